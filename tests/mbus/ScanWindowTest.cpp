@@ -1,0 +1,355 @@
+// The scan window worked as a user works it: a wired scan through the
+// simulated converter, its progress list and tree, the ticks, and the saves
+// into M_Bus.xml with their questions and start-position dialogs.
+#include "ScanWindowFixture.h"
+
+#include "Screenshot.h"
+
+#include <QFile>
+#include <QTimer>
+
+#include "controls/FxButton.h"
+#include "mbus/ScanDecodeControls.h"
+#include "mbus/UMBusScanDecode.h"
+#include "mbus/UModbusStartAdd_SD.h"
+#include "mbus/UScanDecode.h"
+#include "mbus/UScanModbusStart.h"
+#include "platform/Dialogs.h"
+#include "platform/ExtCtrls.h"
+#include "platform/FileSystem.h"
+#include "platform/Lists.h"
+#include "platform/StdControls.h"
+#include "platform/StringList.h"
+#include "platform/TestHooks.h"
+#include "platform/XmlDocument.h"
+#include "shell/UComon.h"
+#include "shell/ULanguage.h"
+#include "treeview/NodeTrees.h"
+
+namespace {
+
+QByteArray Hex(const char* text) { return QByteArray::fromHex(text); }
+
+const QString Data_Dir = QStringLiteral(TEST_DATA_DIR "/mbus/scanwin/");
+
+QString Lang(Integer n) { return Language_Texts->Strings(n); }
+
+class ScanWindowWired : public ScanWindowTest {
+protected:
+    // Two meters: address 1 with a volume and a BCD temperature, address 3
+    // with one power record.
+    void Two_Meters()
+    {
+        sim.Meters.push_back({1, QStringLiteral("12345678"),
+                              {Rsp_Ud(1, QStringLiteral("12345678"), Hex("04132A000000" "0A5A4502"))}});
+        sim.Meters.push_back({3, QStringLiteral("00000042"),
+                              {Rsp_Ud(3, QStringLiteral("00000042"), Hex("022B0500"), 0x1593, 2, 4)}});
+    }
+    void Scan()
+    {
+        Open();
+        Scan_To_End(form->Btn_StartScan);
+        ASSERT_TRUE(form->P_TreeView->Visible());
+    }
+    PDataNode Meter_Node(Integer i)
+    {
+        return static_cast<PDataNode>(static_cast<TSlave_MBus*>(Wired_Slave_List->Items(i))->Node);
+    }
+    QString Text(PDataNode n) { return form->NST->GetText(n, NoColumn); }
+    // Presses a save button with the boxes' answers queued; Dialog runs
+    // inside the start-position dialog the save opens, when it does.
+    void Save(TFxButton* button, std::initializer_list<Integer> answers, std::function<void()> Dialog = {})
+    {
+        DialogSeam::Clear();
+        for (Integer a : answers)
+            DialogSeam::QueueAnswer(a);
+        bool ran = false;
+        if (Dialog)
+            QTimer::singleShot(0, [&] {
+                ran = true;
+                Dialog();
+            });
+        TestInput::Click(button);
+        EXPECT_EQ(ran, bool(Dialog));
+    }
+    QStringList Boxes()
+    {
+        QStringList texts;
+        for (const TShownDialog& d : DialogSeam::Shown())
+            texts << d.Text;
+        return texts;
+    }
+    // An attribute of every element of that name in M_Bus.xml.
+    QStringList Values(const char* element, const char* attribute)
+    {
+        TXMLDocument xml;
+        EXPECT_TRUE(xml.LoadFromFile(M_Bus_File));
+        QStringList out;
+        std::function<void(TXMLNode)> walk = [&](TXMLNode n) {
+            for (Integer i = 0; i < n.ChildCount(); ++i) {
+                TXMLNode c = n.Child(i);
+                if (c.NodeName() == QLatin1String(element))
+                    out << c.Attribute(QLatin1String(attribute));
+                walk(c);
+            }
+        };
+        walk(xml.Root());
+        return out;
+    }
+};
+
+TEST_F(ScanWindowWired, OpensForSetUpWithTheWiredOptionsOnly)
+{
+    Open();
+    EXPECT_EQ(form->Caption(), "Scan & Decode");
+    EXPECT_EQ(form->ClientHeight(), 523);
+    EXPECT_TRUE(form->P_Main->Visible());
+    EXPECT_FALSE(form->P_TreeView->Visible());
+    EXPECT_FALSE(form->CB_ScanMethod->Visible());
+    EXPECT_FALSE(form->E_Port->Visible());
+    EXPECT_FALSE(form->CB_wMBus_Mode->Visible());
+    EXPECT_TRUE(form->CB_Opt_Use_Fix_C_Field_Value->Visible());
+    EXPECT_EQ(form->CB_Opt_Enable_Remote_Scan->Top(), 323);
+    EXPECT_EQ(form->CB_MBus_Baud->Text(), "2400");
+    EXPECT_EQ(form->CB_MBus_Parity->Text(), "EVEN");
+    EXPECT_FALSE(form->CB_HardwareType->Enabled());
+    EXPECT_TRUE(form->Btn_StartScan->Visible());
+    for (TFxButton* b : {form->Btn_StopScan, form->Btn_AbortScan, form->Btn_NewScan, form->Btn_SaveConf,
+                         form->Btn_SaveConfManual})
+        EXPECT_FALSE(b->Visible());
+    Screenshot("TFScanDecode-setup");
+}
+
+TEST_F(ScanWindowWired, TheConverterAddressComesFromParGenByModelCode)
+{
+    struct Case {
+        Integer Code;
+        const char* Prefix;
+    };
+    for (const Case& c : {Case {0, "IP_"}, Case {6, "BACnet_IP"}, Case {15, "Modbus_TCP_Slave_IP"},
+                          Case {11, "PROFINET_IP"}, Case {19, "Eth_IP"}, Case {18, "Ethernet_IP"}}) {
+        // Only the first three parts are in the file: the fourth edit keeps its text.
+        QByteArray xml = "<Par_Gen><Other>1</Other>";
+        for (int i = 1; i <= 3; ++i)
+            xml += "<" + QByteArray(c.Prefix) + QByteArray::number(i) + ">" + QByteArray::number(10 * i) + "</"
+                   + QByteArray(c.Prefix) + QByteArray::number(i) + ">";
+        Write(ParGen_File, xml + "</Par_Gen>");
+        form->XML_Code_Dev = c.Code;
+        form->E_IP4->SetText(QStringLiteral("77"));
+        form->Hide();
+        form->Show();
+        EXPECT_EQ(form->E_IP1->Text() + "." + form->E_IP2->Text() + "." + form->E_IP3->Text() + "." +
+                      form->E_IP4->Text(),
+                  "10.20.30.77")
+            << c.Code;
+    }
+}
+
+TEST_F(ScanWindowWired, ADotTypedInAnAddressPartIsSwallowed)
+{
+    Open();
+    form->E_IP4->SetText(QString());
+    TestInput::TypeText(form->E_IP4, QStringLiteral("1.2"));
+    EXPECT_EQ(form->E_IP4->Text(), "12");
+    QChar key('.');
+    form->KeyPress(form->E_IP1, key);
+    EXPECT_EQ(key, QChar(0));
+}
+
+TEST_F(ScanWindowWired, APrimaryScanListsEveryAddressAndShowsTheMetersInTheTree)
+{
+    Two_Meters();
+    Open();
+    TestInput::Click(form->Btn_StartScan);
+    EXPECT_TRUE(form->Btn_StopScan->Visible());
+    EXPECT_TRUE(form->Btn_AbortScan->Visible());
+    EXPECT_EQ(form->Btn_AbortScan->Left(), form->Btn_StopScan->Left() + 145 + 8);
+    EXPECT_FALSE(form->Btn_StartScan->Visible());
+    EXPECT_EQ(form->L_ScanProgress->Caption(), Lang(2118));
+    // A second start while the scan runs is refused.
+    if (form->TR_ScanDecode->InScan()) {
+        DialogSeam::QueueAnswer(IDOK);
+        form->StartScan();
+        ASSERT_EQ(DialogSeam::Shown().size(), 1u);
+        EXPECT_EQ(DialogSeam::Shown()[0].Text, Lang(2126));
+        EXPECT_EQ(DialogSeam::Shown()[0].Flags, MB_OK | MB_ICONERROR);
+    }
+    ASSERT_TRUE(Pump_Until([this] { return form->LB_AvailableDevice->Count() >= 40; }));
+    Screenshot("TFScanDecode-wired-scanning");
+    ASSERT_TRUE(Pump_Until([this] { return !form->TR_ScanDecode->InScan(); }));
+    form->T_InScanTimer(nullptr);
+
+    // One line per address 0..250, the last on top.
+    TScanDeviceList* list = form->LB_AvailableDevice;
+    ASSERT_EQ(list->Count(), 251);
+    EXPECT_EQ(list->Line(0), "ID = 0\t[NOT FOUND]");
+    EXPECT_EQ(list->Line(1), "ID = 1\t");
+    EXPECT_EQ(list->Line(3), "ID = 3\t");
+    EXPECT_EQ(list->TopIndex(), 250);
+
+    // Results: the tree with the meters, their records and 12 details each.
+    EXPECT_EQ(form->L_ScanProgress->Caption(), Lang(2119));
+    EXPECT_EQ(form->L_Num_Slave->Caption(), "2");
+    EXPECT_FALSE(form->LB_AvailableDevice->Visible());
+    EXPECT_TRUE(form->Btn_NewScan->Visible());
+    EXPECT_EQ(form->Btn_SaveConf->Left(), form->Btn_StopScan->Left() + 145 + 8);
+    EXPECT_TRUE(form->Btn_SaveConfManual->Visible());
+    TNodeStringTree* t = form->NST;
+    ASSERT_EQ(t->RootNodeCount(), 2u);
+    PDataNode m1 = Meter_Node(0);
+    EXPECT_EQ(Text(m1), "Primary Address = 1 - Secondary Address = 12345678 - Manufacturer = PAD(16420) - "
+                        "Version = 1 - Type = 7");
+    EXPECT_EQ(m1->CheckState, csCheckedNormal);
+    ASSERT_EQ(t->ChildCount(m1), 2u);
+    PDataNode volume = t->GetFirstChild(m1);
+    EXPECT_EQ(Text(volume).left(8), "Value = ");
+    EXPECT_TRUE(Text(volume).endsWith(" (U0S0T0)"));
+    ASSERT_EQ(t->ChildCount(volume), 12u);
+    QStringList details;
+    for (PDataNode d = t->GetFirstChild(volume); d; d = t->GetNextSibling(d))
+        details << Text(d).section(QStringLiteral(" = "), 0, 0);
+    EXPECT_EQ(details, QStringList({"Storage Number", "Tariff", "Unit", "Data Field", "Function Field", "Type", "Value",
+                                    "DIF", "VIF", "DIFE", "VIFE", "DATA"}));
+    EXPECT_EQ(Text(t->GetFirstChild(volume)->NextSibling->NextSibling->NextSibling->NextSibling->NextSibling->NextSibling
+                       ->NextSibling->NextSibling),
+              "VIF = $13");
+    EXPECT_EQ(t->ChildCount(Meter_Node(1)), 1u);
+    t->FullExpand();
+    Screenshot("TFScanDecode-wired-results");
+
+    // New Scan frees the meters and empties the tree.
+    TestInput::Click(form->Btn_NewScan);
+    EXPECT_EQ(Wired_Slave_List->Count(), 0);
+    EXPECT_EQ(t->RootNodeCount(), 0u);
+    EXPECT_TRUE(form->Btn_StartScan->Visible());
+}
+
+TEST_F(ScanWindowWired, AScanThatFindsNothingShowsNoMeters)
+{
+    Scan();
+    EXPECT_EQ(form->L_Num_Slave->Caption(), "0");
+    EXPECT_EQ(form->NST->RootNodeCount(), 0u);
+    // Saving with no meter writes nothing and says nothing.
+    Save(form->Btn_SaveConf, {});
+    EXPECT_TRUE(DialogSeam::Shown().empty());
+    EXPECT_FALSE(FileExists(M_Bus_File));
+}
+
+TEST_F(ScanWindowWired, AConverterThatDoesNotConfirmTheAnalyzerGivesAnErrorAndTheSetUp)
+{
+    sim.Ignore_Enable = true;
+    Open();
+    DialogSeam::QueueAnswer(IDOK);
+    Scan_To_End(form->Btn_StartScan);
+    EXPECT_EQ(Boxes(), QStringList {Lang(2129)});
+    EXPECT_TRUE(form->Btn_StartScan->Visible());
+    EXPECT_FALSE(form->P_TreeView->Visible());
+}
+
+TEST_F(ScanWindowWired, SaveConfWritesTheTickedMetersAndRecords)
+{
+    Two_Meters();
+    Scan();
+    // The user unticks the second record of the first meter and the second meter.
+    form->NST->SetCheckState(form->NST->GetFirstChild(Meter_Node(0))->NextSibling, csUncheckedNormal);
+    form->NST->SetCheckState(Meter_Node(1), csUncheckedNormal);
+    form->CB_Opt_SND_NKE->SetChecked(true);
+    form->E_Opt_Cut_After->SetText(QStringLiteral("x"));  // not a number: 3
+    form->CB_MBus_Baud->SetItemIndex(5);
+    Save(form->Btn_SaveConf, {IDOK});
+    EXPECT_EQ(Boxes(), QStringList {Lang(2130)});
+    EXPECT_EQ(DialogSeam::Shown()[0].Flags, MB_OK | MB_ICONINFORMATION);
+    EXPECT_EQ(Read(M_Bus_File), Read(Data_Dir + "expected-M_Bus-wired.xml"));
+    // The tree stays for another save.
+    EXPECT_EQ(form->NST->RootNodeCount(), 2u);
+}
+
+TEST_F(ScanWindowWired, SavingOntoAnExistingFileAsksFirst)
+{
+    Two_Meters();
+    Scan();
+    const QByteArray old = "<M-Bus_Network><Nodo ID_Primary=\"9\"/></M-Bus_Network>";
+
+    // Cancel writes nothing.
+    Write(M_Bus_File, old);
+    Save(form->Btn_SaveConf, {IDCANCEL});
+    EXPECT_EQ(Boxes(), QStringList {Lang(2137)});
+    EXPECT_EQ(DialogSeam::Shown()[0].Flags, MB_YESNOCANCEL | MB_ICONQUESTION);
+    EXPECT_EQ(Read(M_Bus_File), old);
+
+    // Yes with code 0 asks the start position; Cancel there writes nothing.
+    Save(form->Btn_SaveConf, {IDYES}, [] { TestInput::Click(FScanModbusStart->Btn_Cancel); });
+    EXPECT_EQ(Read(M_Bus_File), old);
+
+    // Yes and a start position: the meters are added behind the old node.
+    Save(form->Btn_SaveConf, {IDYES, IDOK}, [] {
+        FScanModbusStart->E_StartModAdd->SetText(QStringLiteral("100"));
+        TestInput::Click(FScanModbusStart->Btn_OK);
+    });
+    EXPECT_EQ(Values("Nodo", "ID_Primary"), QStringList({"9", "1", "3"}));
+    EXPECT_EQ(Values("Variabile", "ModReg").first(), "100");
+
+    // No overwrites without asking a start position.
+    Save(form->Btn_SaveConf, {IDNO, IDOK});
+    EXPECT_EQ(Boxes(), QStringList({Lang(2137), Lang(2130)}));
+    EXPECT_EQ(Values("Nodo", "ID_Primary"), QStringList({"1", "3"}));
+    EXPECT_EQ(Values("Variabile", "ModReg").first(), "1");
+
+    // A model without start positions appends at once.
+    form->XML_Code_Dev = 2;
+    Save(form->Btn_SaveConf, {IDYES, IDOK});
+    EXPECT_EQ(Values("Nodo", "ID_Primary").size(), 4);
+}
+
+TEST_F(ScanWindowWired, SaveNodeAddConfAsksEachMetersStartPosition)
+{
+    Two_Meters();
+    Scan();
+    // After No as after Yes the per-meter dialog opens, filled with the meters.
+    Write(M_Bus_File, "<M-Bus_Network/>");
+    Save(form->Btn_SaveConfManual, {IDNO}, [] {
+        EXPECT_EQ(Start_Rows(), 3);
+        EXPECT_EQ(Start_Cell(0, 1), "1 - 12345678");
+        EXPECT_EQ(Start_Cell(0, 2), "3 - 42");
+        EXPECT_EQ(Start_Cell(1, 2), "1");
+        TestInput::Click(FModbusStartAdd_SD->Btn_Cancel);
+    });
+    EXPECT_EQ(Read(M_Bus_File), "<M-Bus_Network/>");
+
+    Save(form->Btn_SaveConfManual, {IDNO, IDOK}, [] {
+        Set_Start_Cell(1, 1, QStringLiteral("10"));
+        Set_Start_Cell(1, 2, QStringLiteral("50"));
+        FModbusStartAdd_SD->CB_En_NodeState->SetChecked(true);
+        EXPECT_FALSE(testsupport::SaveScreenshot(GrabControl(FModbusStartAdd_SD), "TFModbusStartAdd_SD-meters").isEmpty());
+        TestInput::Click(FModbusStartAdd_SD->Btn_OK);
+    });
+    // Each meter starts at its own position; the node state takes one.
+    EXPECT_EQ(Values("Nodo", "Node_State"), QStringList({"10", "50"}));
+    EXPECT_EQ(Values("Variabile", "ModReg"), QStringList({"11", "13", "51"}));
+    FModbusStartAdd_SD->CB_En_NodeState->SetChecked(false);
+}
+
+TEST_F(ScanWindowWired, ModelsWithoutPerMeterPositionsHideThatSave)
+{
+    Two_Meters();
+    for (Integer code : {6, 11, 15, 20, 12}) {
+        form->XML_Code_Dev = code;
+        form->Form_Style(3);
+        EXPECT_EQ(form->Btn_SaveConfManual->Visible(), code == 12) << code;
+    }
+    // Code 12 (this program's) saves without any start-position dialog.
+    form->XML_Code_Dev = 12;
+    Scan();
+    Save(form->Btn_SaveConfManual, {IDOK});
+    EXPECT_EQ(Values("Variabile", "BACnet_EngUnits"), QStringList({"95", "95", "95"}));
+}
+
+TEST_F(ScanWindowWired, CloseStopsTheEngineUntilTheNextShowing)
+{
+    Open();
+    form->Close();
+    EXPECT_TRUE(form->TR_ScanDecode->AbortScan());
+    EXPECT_FALSE(form->TR_ScanDecode->InScan());
+}
+
+} // namespace
