@@ -80,7 +80,13 @@ QString SplitOff(QString& Text, const QString& Delimiter);
 QString ConcatStrings(const TStrings* Strings);
 void FillWithChar(QString& Text, QChar Ch);
 
-// Line breaks and separators of the text file formats.
+// Line breaks and separators of the text file formats. The grid's own line
+// break is CR LF; texts from elsewhere are normalised to it as they come in,
+// and writers count CR LF, CR and LF alone as one line break each.
+bool HasLineBreak(const QString& Text);
+// Every line break (CR LF, CR or LF) replaced by Break.
+QString LineBreaksTo(const QString& Text, const QString& Break);
+QString NormalizeLineBreaks(const QString& Text);
 QString LineBreaksToHTML(const QString& Text);
 QString BackslashNToCR(const QString& Text);
 QString CRToBackslashN(const QString& Text);

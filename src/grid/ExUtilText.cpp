@@ -257,9 +257,41 @@ void FillWithChar(QString& Text, QChar Ch)
 
 // ------------------------------------------------------------ line breaks
 
+bool HasLineBreak(const QString& Text)
+{
+    return Text.contains(CR) || Text.contains(LF);
+}
+
+QString LineBreaksTo(const QString& Text, const QString& Break)
+{
+    if (!HasLineBreak(Text))
+        return Text;
+    QString r;
+    r.reserve(Text.size() + Break.size() * 4);
+    const qsizetype n = Text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = Text.at(i);
+        if (c == CR) {
+            r += Break;
+            if (i + 1 < n && Text.at(i + 1) == LF)
+                ++i;
+        } else if (c == LF) {
+            r += Break;
+        } else {
+            r += c;
+        }
+    }
+    return r;
+}
+
+QString NormalizeLineBreaks(const QString& Text)
+{
+    return LineBreaksTo(Text, QStringLiteral("\r\n"));
+}
+
 QString LineBreaksToHTML(const QString& Text)
 {
-    return Text.contains(CR) ? ReplaceChar(Text, CR, QStringLiteral("<br>")) : Text;
+    return LineBreaksTo(Text, QStringLiteral("<br>\n"));
 }
 
 QString BackslashNToCR(const QString& Text)
@@ -281,8 +313,7 @@ QString CRToBackslashN(const QString& Text)
 
 void QuoteCSVLines(QString& Text)
 {
-    Text.replace(QLatin1String("\r\n"), QString(QChar(11)));
-    Text = QLatin1Char('"') + Text + QLatin1Char('"');
+    Text = QLatin1Char('"') + LineBreaksTo(Text, QString(QChar(11))) + QLatin1Char('"');
 }
 
 void CRLFToLF(QString& Text)
@@ -298,8 +329,7 @@ void VTabToCRLF(QString& Text)
 
 void LinesToTilde(QString& Text)
 {
-    Text = ReplaceChar(Text, CR, QStringLiteral("~"));
-    Text.remove(LF);
+    Text = LineBreaksTo(Text, QStringLiteral("~"));
 }
 
 void TildeToLines(QString& Text)
@@ -311,9 +341,11 @@ void TildeToLines(QString& Text)
 
 QString EncodeLineBreaks(const QString& Text)
 {
-    if (!Text.contains(CR))
+    // Every line break is written as CR LF, so that a reader always finds
+    // the character 8 that tells it to decode.
+    if (!HasLineBreak(Text))
         return Text;
-    QString r = Text;
+    QString r = NormalizeLineBreaks(Text);
     for (QChar& c : r) {
         if (c == CR)
             c = QChar(9);
@@ -344,15 +376,17 @@ QString DecodeLineBreaks(const QString& Text, bool MultiLine)
 
 QString ExtractLine(QString& Text, bool KeepRest)
 {
-    const qsizetype p = Text.indexOf(CR);
-    if (p < 0) {
+    qsizetype p = 0;
+    while (p < Text.size() && Text.at(p) != CR && Text.at(p) != LF)
+        ++p;
+    if (p == Text.size()) {
         const QString whole = Text;
         Text.clear();
         return whole;
     }
     const QString line = Text.left(p);
     qsizetype cut = p + 1;
-    if (cut < Text.size() && Text.at(cut) == LF)
+    if (Text.at(p) == CR && cut < Text.size() && Text.at(cut) == LF)
         ++cut;
     if (KeepRest)
         Text.remove(0, cut);
@@ -363,7 +397,10 @@ QString ExtractLine(QString& Text, bool KeepRest)
 
 Integer LineCount(const QString& Text, bool MultiLine)
 {
-    return MultiLine ? Integer(Text.count(CR)) + 1 : 1;
+    if (!MultiLine)
+        return 1;
+    // CR LF is one line break, as are CR and LF alone.
+    return Integer(Text.count(CR) + Text.count(LF) - Text.count(QLatin1String("\r\n"))) + 1;
 }
 
 QString RemoveCR(const QString& Text)

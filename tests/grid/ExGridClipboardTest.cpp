@@ -44,7 +44,8 @@ TEST(ExGridClipboard, CopiedRangesAsTextWithTabsLineBreaksAndQuotes)
     g->SetCells(2, 2, QStringLiteral("x\r\ny"));
     Select(g.get(), 1, 1, 2, 2);
     g->CopySelectionToClipboard();
-    EXPECT_EQ(Clipboard()->AsText(), QStringLiteral("a\tb\r\nc\t\"x\n\ny\"\r\n"));
+    // A line break is one LF inside the field's quotes, as spreadsheets copy it.
+    EXPECT_EQ(Clipboard()->AsText(), QStringLiteral("a\tb\r\nc\t\"x\ny\"\r\n"));
     EXPECT_EQ(g->ClipLastOp(), coCopy);
     EXPECT_EQ(g->ClipTopLeft(), TPoint(1, 1));
     Select(g.get(), 1, 1, 2, 1);
@@ -153,9 +154,9 @@ TEST(ExGridClipboard, TextPasteGrowsTheGridAndInsertsRows)
     EXPECT_EQ(g->Cells(1, 1), QStringLiteral("b"));
     EXPECT_EQ(g->Cells(1, 2), QStringLiteral("d"));
     EXPECT_EQ(g->RowCount(), 3);
-    // A quoted multi-line field loses its quotes.
+    // A quoted multi-line field loses its quotes; its line break is the grid's.
     g->PasteTextAt(1, 1, rows, cols, QStringLiteral("\"x\ny\""));
-    EXPECT_EQ(g->Cells(1, 1), QStringLiteral("x\ny"));
+    EXPECT_EQ(g->Cells(1, 1), QStringLiteral("x\r\ny"));
 
     auto ins = Editing(2, 3);
     ins->SetCells(1, 1, QStringLiteral("old"));

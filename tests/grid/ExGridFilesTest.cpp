@@ -300,9 +300,10 @@ TEST(ExGridFiles, CsvFieldsAreQuotedAsSpreadsheetsWriteThem)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("q.csv"));
     g.SaveToCSV(file, false);
-    TStringList l;
-    ASSERT_TRUE(l.LoadFromFile(file));
-    EXPECT_EQ(l.Strings(0), QStringLiteral("\"\"\"word\"\"\",a b,\"x,y") + QChar(11) + QStringLiteral("z\",\"\""));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    // A line break inside a field is a bare LF within its quotes.
+    EXPECT_EQ(f.readAll(), QByteArray("\"\"\"word\"\"\",a b,\"x,y\nz\",\"\"\r\n"));
 }
 
 TEST(ExGridFiles, CsvWrittenElsewhereIsReadWithItsDelimiterBomAndLineEnds)

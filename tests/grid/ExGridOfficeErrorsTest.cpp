@@ -82,7 +82,7 @@ TEST(ExGridOffice, DatabaseQueryFillsTheGridBelowTheFieldNames)
     EXPECT_EQ(g.ColCount(), 3);
     EXPECT_EQ(g.RowCount(), 3);
     const QString expected[3][3] = {{QStringLiteral("Id"), QStringLiteral("Name"), QStringLiteral("Note")},
-                                    {QStringLiteral("1"), QStringLiteral("Flow"), QStringLiteral("line one\nline two")},
+                                    {QStringLiteral("1"), QStringLiteral("Flow"), QStringLiteral("line one\r\nline two")},
                                     {QStringLiteral("2"), QString::fromUtf8("\xD0\xA2"), QString()}};
     for (Integer r = 0; r < 3; ++r)
         for (Integer c = 0; c < 3; ++c)

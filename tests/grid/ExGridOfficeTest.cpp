@@ -152,3 +152,36 @@ TEST(ExGridOffice, DocumentGetsTheGridAsATable)
     EXPECT_EQ(after.count(QStringLiteral("<w:tbl>")), 2);
     EXPECT_GT(after.indexOf(QStringLiteral("appended")), after.indexOf(QStringLiteral("end")));
 }
+
+// A workbook LibreOffice wrote, whose cells break lines with LF alone, reads
+// with the grid's CR LF; its CSV then keeps one record per row.
+TEST(ExGridOffice, WorkbookTextsTakeTheGridsLineBreaks)
+{
+    if (!OfficeInstalled())
+        GTEST_SKIP() << "LibreOffice is not installed (scripts/install-deps installs it)";
+    TExStringGrid g(nullptr);
+    g.SetFixedCols(0);
+    g.SetFixedRows(0);
+    g.LoadFromXLS(QStringLiteral(TEST_DATA_DIR "/grid/exchange/libreoffice-texts.xlsx"));
+    ASSERT_EQ(g.RowCount(), 12);
+    ASSERT_EQ(g.ColCount(), 3);
+    const struct {
+        Integer row;
+        const char* text;
+    } breaks[] = {{3, "line1\r\nline2"}, {4, "lf1\r\nlf2"}, {5, "cr1\r\ncr2"}, {10, "end\"\r\nnext"}};
+    for (const auto& b : breaks)
+        EXPECT_EQ(g.Cells(1, b.row), QLatin1String(b.text)) << b.row;
+    EXPECT_EQ(g.Cells(1, 7), QStringLiteral("   three blanks"));
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("texts.csv"));
+    g.SaveToCSV(csv, true);
+    TExStringGrid back(nullptr);
+    back.SetFixedCols(0);
+    back.SetFixedRows(0);
+    back.LoadFromCSV(csv);
+    EXPECT_EQ(back.RowCount(), 12);
+    for (Integer r = 0; r < 12; ++r) {
+        EXPECT_EQ(back.Cells(1, r), g.Cells(1, r)) << r;
+        EXPECT_EQ(back.Cells(2, r), r == 0 ? QStringLiteral("mark") : QStringLiteral("end")) << r;
+    }
+}

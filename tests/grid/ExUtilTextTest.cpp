@@ -115,17 +115,20 @@ TEST(ExUtilText, LineBreakConversions)
     auto inplace = [](void (*f)(QString&)) { return [f](QString s) { f(s); return s; }; };
     const Case cases[] = {
         {"LineBreaksToHTML", "a\r\nb", LineBreaksToHTML, "a<br>\nb"},
-        {"LineBreaksToHTML no CR", "a\nb", LineBreaksToHTML, "a\nb"},
+        {"LineBreaksToHTML LF and CR alone", "a\nb\rc", LineBreaksToHTML, "a<br>\nb<br>\nc"},
+        {"NormalizeLineBreaks", "a\nb\rc\r\nd\n\re", NormalizeLineBreaks, "a\r\nb\r\nc\r\nd\r\n\r\ne"},
         {"BackslashNToCR", "a\\nb\\n", BackslashNToCR, "a\rb\r"},
         {"CRToBackslashN", "a\r\nb", CRToBackslashN, "a\\nb"},
-        {"QuoteCSVLines", "a\r\nb", inplace(QuoteCSVLines), "\"a\x0b" "b\""},
+        {"QuoteCSVLines", "a\r\nb\nc", inplace(QuoteCSVLines), "\"a\x0b" "b\x0b" "c\""},
         {"CRLFToLF", "a\r\nb\rc", inplace(CRLFToLF), "a\nb\rc"},
         {"VTabToCRLF", "a\x0b" "b", inplace(VTabToCRLF), "a\r\nb"},
-        {"LinesToTilde", "a\r\nb\rc", inplace(LinesToTilde), "a~b~c"},
+        {"LinesToTilde", "a\r\nb\rc\nd", inplace(LinesToTilde), "a~b~c~d"},
         {"TildeToLines", "a~b", inplace(TildeToLines), "a\r\nb"},
         {"TildeToLines caret", "^", inplace(TildeToLines), ""},
         {"EncodeLineBreaks", QString("a\r\nb") + QChar(0), EncodeLineBreaks, QString("a\t\bb") + QChar(1)},
-        {"EncodeLineBreaks no CR", "a\nb", EncodeLineBreaks, "a\nb"},
+        {"EncodeLineBreaks LF alone", "a\nb", EncodeLineBreaks, "a\t\bb"},
+        {"EncodeLineBreaks CR alone", "a\rb", EncodeLineBreaks, "a\t\bb"},
+        {"EncodeLineBreaks tab only", "a\tb", EncodeLineBreaks, "a\tb"},
         {"DecodeLineBreaks multi", QString("a\t\bb") + QChar(1), [](QString s) { return DecodeLineBreaks(s, true); },
          QString("a\r\nb") + QChar(0)},
         {"DecodeLineBreaks first line", "a\t\bb", [](QString s) { return DecodeLineBreaks(s, false); }, "a"},
@@ -139,6 +142,7 @@ TEST(ExUtilText, LineBreakConversions)
         EXPECT_EQ(c.fn(c.in), c.out) << c.name;
 
     EXPECT_EQ(LineCount("a\rb\rc", true), 3);
+    EXPECT_EQ(LineCount("a\r\nb\nc\rd", true), 4);
     EXPECT_EQ(LineCount("a\rb\rc", false), 1);
 }
 
@@ -153,6 +157,11 @@ TEST(ExUtilText, ExtractLineKeepsOrDropsTheRest)
     t = "a\rb\rc";
     EXPECT_EQ(ExtractLine(t, false), QStringLiteral("a"));
     EXPECT_TRUE(t.isEmpty());
+
+    t = "a\nb\r\nc";
+    EXPECT_EQ(ExtractLine(t, true), QStringLiteral("a"));
+    EXPECT_EQ(ExtractLine(t, true), QStringLiteral("b"));
+    EXPECT_EQ(t, QStringLiteral("c"));
 }
 
 TEST(ExUtilText, OemCodePageRoundTrip)

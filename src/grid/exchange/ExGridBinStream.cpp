@@ -30,6 +30,14 @@ enum : Byte { vaNull = 0, vaList = 1, vaInt32 = 3, vaDouble = 5, vaFalse = 8, va
 
 const QByteArray Signature("TPF0");
 
+// The fewest bytes a cell record takes: signature, class name, empty object
+// name and the two end markers, without a property.
+constexpr Int64 MinCellRecord = 4 + 1 + 11 + 1 + 2;
+// Cell positions are 16-bit: a block spans at most this many columns or rows.
+constexpr qint32 MaxBlockSide = 0x10000;
+// The cells a full block may reach beyond four times those it carries.
+constexpr Int64 FullBlockSlack = 0x10000;
+
 class TRecordWriter {
 public:
     explicit TRecordWriter(TStream* S) : FStream(S) {}
@@ -557,13 +565,20 @@ void TExStringGrid::ReadBlock(TPoint Point, TStream* Stream, bool Apply)
     TRecordReader rd(Stream);
     const TProps head = rd.Read(QStringLiteral("TGridPropIO"), PropIOKnown);
     const bool full = BoolOf(head, "FullGrid", false);
+    // A block holds a record for each of its cells: its counts are bounded
+    // by the records its bytes can carry, and by what its 16-bit cell
+    // positions reach.
+    const qint32 cols = IntOf(head, "ColCount", 0), rows = IntOf(head, "RowCount", 0);
+    if (cols < 0 || rows < 0 || cols > MaxBlockSide || rows > MaxBlockSide
+        || Int64(cols) * rows > (Stream->Size() - Stream->Position()) / MinCellRecord)
+        throw EReadError(QStringLiteral("Invalid block size"));
     if (full) {
         const std::vector<Integer> widths = IntegerList(StrOf(head, "ColWidths"));
         const std::vector<Integer> heights = IntegerList(StrOf(head, "RowHeights"));
         if (Apply) {
             Clear();
-            SetRowCount(IntOf(head, "RowCount", RowCount()));
-            SetColCount(IntOf(head, "ColCount", ColCount()));
+            SetRowCount(rows);
+            SetColCount(cols);
             for (Integer c = 0; c < ColCount() && c < Integer(widths.size()); ++c)
                 SetColWidths(c, widths[size_t(c)]);
             for (Integer r = 0; r < RowCount() && r < Integer(heights.size()); ++r)
@@ -572,17 +587,28 @@ void TExStringGrid::ReadBlock(TPoint Point, TStream* Stream, bool Apply)
     }
     FLastProgress = -1;
     bool first = true;
-    Integer originCol = 0, originRow = 0, lastRow = -1;
+    Integer firstCol = 0, firstRow = 0, originCol = 0, originRow = 0, lastRow = -1;
     while (Stream->Size() - Stream->Position() >= 2) {
         const TProps cell = rd.Read(QStringLiteral("TGridCellIO"), CellIOKnown);
         const Integer col = IntOf(cell, "Col", 0), row = IntOf(cell, "Row", 0);
         if (first) {
             first = false;
+            firstCol = col;
+            firstRow = row;
             if (!full) {
                 originCol = col;
                 originRow = row;
+            } else if ((Int64(col) + cols) * (Int64(row) + rows) > 4 * Int64(cols) * rows + FullBlockSlack) {
+                // A full block's first cell stands past the writer's fixed
+                // cells, which are few beside the cells the block carries.
+                throw EReadError(QStringLiteral("Invalid cell position"));
             }
         }
+        // Every cell lies in the rectangle the header declares, counted from
+        // the block's first cell.
+        if (col < 0 || row < 0 || col > 0xFFFF || row > 0xFFFF || col - firstCol < 0 || col - firstCol >= cols
+            || row - firstRow < 0 || row - firstRow >= rows)
+            throw EReadError(QStringLiteral("Invalid cell position"));
         const Integer tc = col + Point.X - originCol, tr = row + Point.Y - originRow;
         if (tc < 0 || tr < 0)
             throw EReadError(QStringLiteral("Invalid cell position"));

@@ -50,15 +50,16 @@ void TExStringGrid::WriteCSVFile(const QString& FileName, bool Append, bool Unic
                 else if (QuoteEmptyCells())
                     t = QStringLiteral("\"\"");
             }
-            if (t.contains(D) || t.contains(QChar(13))) {
+            // A line break inside a field is written as spreadsheets write
+            // it, a bare LF inside the field's quotes; CR LF, CR and LF alone
+            // count alike.
+            if (t.contains(D) || HasLineBreak(t)) {
                 if (JavaCSV()) {
-                    t.replace(QChar(13), QChar(u'~'));
-                    t.remove(QChar(10));
-                } else if (q) {
-                    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+                    LinesToTilde(t);
                 } else {
-                    t.replace(QStringLiteral("\r\n"), QString(QChar(11)));
-                    t = Quote + t + Quote;
+                    t = LineBreaksTo(t, QStringLiteral("\n"));
+                    if (!q)
+                        t = Quote + t + Quote;
                 }
             }
             line += t;
@@ -88,8 +89,9 @@ void TExStringGrid::ReadCSVFile(const QString& FileName, bool Insert, Integer Ma
 namespace {
 
 // The delimiter that the first two lines agree on; QChar(0) for none.
-QChar DetectDelimiter(const QString& L1, const QString& L2)
+QChar DetectDelimiter(const QStringList& Lines)
 {
+    const QString L1 = Lines.value(0), L2 = Lines.value(1);
     QChar best;
     Integer bestCount = 0;
     for (QChar c : Candidates) {
@@ -118,19 +120,20 @@ QChar DetectDelimiter(const QString& L1, const QString& L2)
     return best;
 }
 
-void TrimLeadingBlanks(QString& S)
-{
-    while (S.size() >= 2 && S[0] == u' ')
-        S.remove(0, 1);
-}
-
 } // namespace
 
 void TExStringGrid::ReadCSVStream(TStream* Stream, bool Insert, Integer MaxRows)
 {
-    TStringList lines;
-    lines.LoadFromStream(Stream);
-    if (lines.Count() == 0)
+    const Int64 size = std::max<Int64>(0, Stream->Size() - Stream->Position());
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    Stream->ReadBuffer(bytes.data(), bytes.size());
+    const QString text = DecodeExchangeText(bytes);
+    bytes.clear();
+    // The delimiter is detected on the first two records, cut where any
+    // candidate could end a field; the records are then cut at the one found.
+    const QChar D0 = Delimiter().isNull() ? DetectDelimiter(DelimitedRecords(text, Candidates, 2)) : Delimiter();
+    const QStringList lines = DelimitedRecords(text, D0.isNull() ? QString() : QString(D0));
+    if (lines.isEmpty())
         throw std::runtime_error("File is empty");
     const QChar oldDelimiter = Delimiter();
     Integer W = Insert ? RowCount() : SaveStartRow();
@@ -144,8 +147,7 @@ void TExStringGrid::ReadCSVStream(TStream* Stream, bool Insert, Integer MaxRows)
             SetGridCell(c, RowCount() - 1, QString());
         W = RowCount() - 1;
     }
-    if (Delimiter().isNull())
-        SetDelimiter(DetectDelimiter(lines.Strings(0), lines.Count() > 1 ? lines.Strings(1) : QString()));
+    SetDelimiter(D0);
     const QChar D = Delimiter();
     struct TRestore {
         TExStringGrid* G;
@@ -154,13 +156,13 @@ void TExStringGrid::ReadCSVStream(TStream* Stream, bool Insert, Integer MaxRows)
     } restore{this, oldDelimiter};
 
     const Integer first = LoadFirstRow() ? 0 : 1;
-    const Integer N = lines.Count() - first;
+    const Integer N = Integer(lines.size()) - first;
     if (OnFileProgress)
-        SetRowCount(Insert ? RowCount() + lines.Count() : SaveStartRow() + lines.Count() + FixedFooters());
+        SetRowCount(Insert ? RowCount() + Integer(lines.size()) : SaveStartRow() + Integer(lines.size()) + FixedFooters());
     // Rows for every line to be read, made at once: a visible footer row
     // then moves once, before any row is written.
     {
-        Integer toRead = lines.Count() - first;
+        Integer toRead = Integer(lines.size()) - first;
         if (MaxRows > 0)
             toRead = std::min(toRead, MaxRows);
         // The shown footer row is the fixed footer: counted once.
@@ -179,57 +181,55 @@ void TExStringGrid::ReadCSVStream(TStream* Stream, bool Insert, Integer MaxRows)
         } else {
             VTabToCRLF(F);
         }
-        return F;
+        // A quoted field's line breaks come as the file has them.
+        return NormalizeLineBreaks(F);
     };
     auto grow = [this, H](Integer C) {
         if (C + 1 >= H + ColCount())
             SetColCount(C + 1 - H);
     };
-    for (Integer li = first; li < lines.Count(); ++li) {
+    for (Integer li = first; li < Integer(lines.size()); ++li) {
         if (MaxRows > 0 && read >= MaxRows)
             break;
-        QString line = lines.Strings(li);
+        QString line = lines[li];
         if (OemConvert())
             OemToString(line);
         if (W >= RowCount() - FixedFooters())
             SetRowCount(W + 1000);
+        // The record's fields, left to right. A field whose first character
+        // after blanks is a double quote is quoted: its text runs to the
+        // closing quote ("" inside for one quote), and what follows that
+        // quote up to the delimiter is dropped; without a closing quote
+        // the field is empty and reading goes on after the next delimiter
+        // (the last field keeps its text). A bare field keeps its blanks.
         Integer C = SaveStartCol();
-        qsizetype p = D.isNull() ? -1 : line.indexOf(D);
-        while (p >= 0) {
-            TrimLeadingBlanks(line);
-            p = line.indexOf(D);
+        const qsizetype n = line.size();
+        TQuoteFinder quotes(line);
+        qsizetype i = 0;
+        while (n > 0) {
+            qsizetype k = i;
+            while (k < n && line.at(k) == u' ')
+                ++k;
             QString field;
-            if (line.startsWith(Quote)) {
-                line.remove(0, 1);
-                Integer closing = 0;
-                if (FindClosingQuote(Quote, line, closing) > 0 && closing > 0) {
-                    field = line.left(closing - 1).replace(QStringLiteral("\"\""), QStringLiteral("\""));
-                    line.remove(0, closing);
-                    p = line.indexOf(D);
-                } else {
-                    p = line.indexOf(D);
-                }
+            qsizetype next;  // the delimiter after the field, -1 for none
+            if (k < n && line.at(k) == Quote) {
+                const qsizetype close = quotes.Closing(k + 1);
+                next = D.isNull() ? -1 : line.indexOf(D, close >= 0 ? close + 1 : k + 1);
+                if (close >= 0)
+                    field = line.mid(k + 1, close - k - 1);
+                else if (next < 0)
+                    field = line.mid(k + 1);
+                field.replace(QStringLiteral("\"\""), QStringLiteral("\""));
             } else {
-                field = line.left(p);
+                next = D.isNull() ? -1 : line.indexOf(D, i);
+                field = line.mid(i, next < 0 ? -1 : next - i);
             }
             LoadCell(C, W, convert(field));
-            if (p >= 0)
-                line.remove(0, p + 1);
             grow(C);
             ++C;
-            p = line.indexOf(D);
-        }
-        if (!line.isEmpty()) {
-            TrimLeadingBlanks(line);
-            QString field = line;
-            if (field.startsWith(Quote)) {
-                field.remove(0, 1);
-                if (field.endsWith(Quote))
-                    field.chop(1);
-                field.replace(QStringLiteral("\"\""), QStringLiteral("\""));
-            }
-            LoadCell(C, W, convert(field));
-            grow(C);
+            if (next < 0)
+                break;
+            i = next + 1;
         }
         ++W;
         ++read;

@@ -108,15 +108,20 @@ QString TExStringGrid::ClipCellText(Integer C, Integer R)
     SaveCell(RealColIndex(C), R, t);
     if (t.startsWith(QLatin1String("|\\")))
         t = DecodeWideCellText(t);
-    if (t.contains(QChar(13)))
-        t = u'"' + QString(t).replace(QChar(13), QChar(10)) + u'"';
-    if (!FNavigation->CopyHTMLTagsToClipboard() && t.contains(QLatin1String("</")))
+    // Text made from mini-HTML or rich text takes the spreadsheet form with
+    // ExcelClipboardFormat; every other text keeps its line breaks as LF.
+    bool converted = false;
+    if (!FNavigation->CopyHTMLTagsToClipboard() && t.contains(QLatin1String("</"))) {
         t = StripHTMLTags(Cells(RealColIndex(C), R));
-    else if (t.contains(QLatin1String("{\\")))
+        converted = true;
+    } else if (t.contains(QLatin1String("{\\"))) {
         t = RichTextToPlain(Cells(RealColIndex(C), R));
-    if (LineCount(t, Multilinecells()) > 1 && ExcelClipboardFormat())
-        QuoteCSVLines(t);
-    return t;
+        converted = true;
+    }
+    // A field holding a line break, a tab or a leading quote is quoted, so
+    // that a paste (here or in a spreadsheet) finds one cell in it.
+    const bool excel = converted && ExcelClipboardFormat() && LineCount(t, Multilinecells()) > 1;
+    return ClipField(t, excel ? QChar(11) : QChar(10));
 }
 
 QString TExStringGrid::GetRangeAsText(const TGridRect& ARect, bool Disjunct)

@@ -181,7 +181,8 @@ void TExStringGrid::ReadXLSFile(const QString& FileName, const QString& SheetNam
     auto text = [](const TOleVariant& V, QString& T) {
         if (V.Kind() == TOleVariant::vObject || V.Kind() == TOleVariant::vError)
             return false;
-        T = V.IsEmpty() ? QString() : V.ToString();
+        // A workbook's cells break lines with LF: the grid's break is CR LF.
+        T = V.IsEmpty() ? QString() : NormalizeLineBreaks(V.ToString());
         return true;
     };
     QString t;
@@ -350,7 +351,10 @@ void TExStringGrid::LoadFromMDBSQL(const QString& FileName, const QString& SQL)
     while (!records.Get(QStringLiteral("Eof")).ToBool()) {
         for (Integer i = 0; i < N; ++i) {
             const TOleObject f = records.GetObject(QStringLiteral("Fields"), {i});
-            LoadCell(FixedCols() + i, R, f.Get(QStringLiteral("ActualSize")).ToInt() > 0 ? f.Get(QStringLiteral("Value")).ToString() : QString());
+            LoadCell(FixedCols() + i, R,
+                     f.Get(QStringLiteral("ActualSize")).ToInt() > 0
+                         ? NormalizeLineBreaks(f.Get(QStringLiteral("Value")).ToString())
+                         : QString());
         }
         records.Call(QStringLiteral("MoveNext"));
         ++R;

@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include "grid/ExObj.h"
+#include "grid/exchange/ExchangeUtil.h"
 #include "platform/Messages.h"
 #include "platform/StdControls.h"
 #include "platform/Streams.h"
@@ -154,15 +155,12 @@ void DropCell(TExStringGrid* G, TPoint Pt, bool IsColumn, Integer& ACol, Integer
     }
 }
 
-// Rows of a dropped text: its lines, a final line break ending the last.
+// Rows of a dropped text, read as a paste reads them: a final line break
+// ends the last row.
 Integer TextRowCount(const QString& S)
 {
-    QString t = S;
-    Integer n = 0;
-    while (!t.isEmpty()) {
-        ExtractLine(t, true);
-        ++n;
-    }
+    const std::vector<TClipRow> rows = ClipTextRows(S);
+    const Integer n = Integer(rows.size()) - (rows.size() > 1 && rows.back().Empty ? 1 : 0);
     return std::max(n, 1);
 }
 

@@ -3,45 +3,13 @@
 #include "grid/ExGrid.h"
 
 #include "grid/ExObj.h"
+#include "grid/exchange/ExchangeUtil.h"
 #include "platform/Clipboard.h"
 #include "platform/Locale.h"
 #include "platform/Streams.h"
 #include "platform/Text.h"
 
 namespace {
-
-// The lines of a pasted text: cut at CR (a LF right after it skipped); the
-// end of the text ends the last line, which may be empty.
-QStringList PasteLines(const QString& Text)
-{
-    QStringList lines;
-    QString line;
-    for (qsizetype i = 0; i < Text.size(); ++i) {
-        const QChar c = Text[i];
-        if (c == u'\r') {
-            lines << line;
-            line.clear();
-            if (i + 1 < Text.size() && Text[i + 1] == u'\n')
-                ++i;
-        } else {
-            line += c;
-        }
-    }
-    lines << line;
-    return lines;
-}
-
-// A field loses the quotes of a spreadsheet's multi-line cell.
-QString Unquote(QString F)
-{
-    if (F.contains(QChar(10)) && F.startsWith(u'"'))
-        F.remove(0, 1);
-    const qsizetype q = F.indexOf(u'"');
-    if (q >= 0 && q == F.size() - 1)
-        F.chop(1);
-    VTabToCRLF(F);
-    return F;
-}
 
 bool TextToFloat(const QString& Text, double& Value)
 {
@@ -63,12 +31,12 @@ void ReadBlockHeader(TStream* Stream, Integer& Cols, Integer& Rows, Integer& ID)
 void TExStringGrid::GetClipTextExtent(const QString& Text, TPoint& Extent)
 {
     Extent = TPoint(0, 0);
-    const QStringList lines = PasteLines(Text);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        Extent.X = std::max<Integer>(Extent.X, Integer(lines[i].count(u'\t')) + 1);
-        if (lines[i].isEmpty())
+    const std::vector<TClipRow> rows = ClipTextRows(Text);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        Extent.X = std::max<Integer>(Extent.X, Integer(rows[i].Fields.size()));
+        if (rows[i].Empty)
             --Extent.Y;
-        if (i + 1 < lines.size())
+        if (i + 1 < rows.size())
             ++Extent.Y;
     }
 }
@@ -108,26 +76,26 @@ Integer TExStringGrid::PasteTextAt(Integer ACol, Integer ARow, Integer& RowsPast
     Integer count = 0;
     TGridRect pasted{ACol, ARow, ACol, ARow};
     const bool always = FNavigation->AllowClipboardAlways();
-    const QStringList lines = PasteLines(Text);
+    const std::vector<TClipRow> lines = ClipTextRows(Text);
     Integer r = ARow;
-    for (qsizetype li = 0; li < lines.size(); ++li) {
-        const QString& line = lines[li];
+    for (size_t li = 0; li < lines.size(); ++li) {
+        const TClipRow& line = lines[li];
         const bool lastLine = li + 1 == lines.size();
         ++RowsPasted;
         ImportNotification(FPasteAll ? isImportNewRow : isImportSelRow, r);
-        if (!line.isEmpty() && FNavigation->ClipboardPasteAction() == paInsert)
+        if (!line.Empty && FNavigation->ClipboardPasteAction() == paInsert)
             InsertRows(r, 1, true);
-        const QStringList fields = line.split(u'\t');
+        const QStringList& fields = line.Fields;
         ColsPasted = 1;
         Integer c = ACol;
         for (qsizetype fi = 0; fi < fields.size(); ++fi) {
             const bool lastField = fi + 1 == fields.size();
             if (!lastField)
                 ++ColsPasted;
-            QString field = Unquote(fields[fi]);
+            QString field = fields[fi];
             bool written = false;
             if (c <= ColCount() && r <= RowCount() && (always || IsEditable(c, r))
-                && !(lastField && lastLine && line.isEmpty())) {
+                && !(lastField && lastLine && line.Empty)) {
                 bool allow = true;
                 const bool wide = field.startsWith(QLatin1String("|\\"));
                 if (wide) {
@@ -159,7 +127,7 @@ Integer TExStringGrid::PasteTextAt(Integer ACol, Integer ARow, Integer& RowsPast
             }
         }
         // Only text after the line break starts a further row.
-        const bool more = !lastLine && !(li + 2 == lines.size() && lines.last().isEmpty());
+        const bool more = !lastLine && !(li + 2 == lines.size() && lines.back().Empty);
         if (more) {
             ++r;
             const bool footerRow = FFloatingFooter->Visible() && FFloatingFooter->FooterStyle() == fsFixedLastRow;
@@ -179,9 +147,13 @@ Integer TExStringGrid::PasteFromClipboardAt(Integer ACol, Integer ARow, Integer&
 {
     TClipboard* clip = Clipboard();
     if (AllowFmtClipboard() && clip->HasFormat(GridCellsFormat)) {
-        BeginPaste();
         TMemoryStream ms;
         ms.WriteBuffer(clip->AsFormat(GridCellsFormat));
+        // The whole block is read once first: a broken or oversized block
+        // raises before the grid grows for it.
+        ms.SetPosition(0);
+        ReadBlock(TPoint(ACol, ARow), &ms, false);
+        BeginPaste();
         ms.SetPosition(0);
         Integer bc = 0, br = 0, id = 0;
         ReadBlockHeader(&ms, bc, br, id);
@@ -379,15 +351,14 @@ void TExStringGrid::PasteSelectionFromClipboard()
 void TExStringGrid::SetSelectionAsText(const QString& Value)
 {
     const TGridRect S = Selection();
-    const QStringList lines = PasteLines(Value);
+    const std::vector<TClipRow> lines = ClipTextRows(Value);
     Integer r = S.Top, maxC = S.Left;
-    for (qsizetype li = 0; li < lines.size(); ++li) {
-        const QStringList fields = lines[li].split(u'\t');
+    for (size_t li = 0; li < lines.size(); ++li) {
         Integer c = S.Left;
-        for (const QString& f : fields) {
+        for (const QString& f : lines[li].Fields) {
             if (c >= ColCount())
                 SetColCount(c + 1);
-            SetGridCell(RealColIndex(c), r, Unquote(f));
+            SetGridCell(RealColIndex(c), r, f);
             maxC = std::max(maxC, c);
             ++c;
         }

@@ -47,9 +47,9 @@ QString TExStringGrid::SelectedText()
             QString t = Cells(RealColIndex(c), r);
             if (t.contains(QLatin1String("{\\")))
                 t = RichTextToPlain(t);
-            if (LineCount(t, Multilinecells()) > 1 && ExcelClipboardFormat())
-                QuoteCSVLines(t);
-            s += t;
+            // Quoted as the clipboard's text, so that a drop finds one cell.
+            const bool excel = LineCount(t, Multilinecells()) > 1 && ExcelClipboardFormat();
+            s += ClipField(t, excel ? QChar(11) : QChar(10));
             if (c < R.Right)
                 s += u'\t';
         }

@@ -292,6 +292,8 @@ void TExStringGrid::SaveToFixed(const QString& FileName, TIntList* Positions)
         for (Integer c = SaveStartCol(); c <= SaveEndCol() + H; ++c) {
             QString s;
             SaveCell(SaveHiddenCells() ? c : RealColIndex(c), r, s);
+            // One line per row: a text's first line, as its width was measured.
+            s = ExtractLine(s, false);
             const Integer w = std::max(0, Positions->Items(c - SaveStartCol()));
             line += s.size() > w ? s.left(w) : s.leftJustified(w, u' ');
         }

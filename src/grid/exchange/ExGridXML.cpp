@@ -55,14 +55,33 @@ QByteArray EncodeXML(const QString& Text, const QString& Encoding)
     return out;
 }
 
-// All the text below a node, as the document object model gives it.
+// The children of a node in order, each reached once: a child by index
+// would walk the sibling list from its start every time.
+std::vector<TXMLNode> Children(const TXMLNode& N)
+{
+    std::vector<TXMLNode> v;
+    for (TXMLNode c = N.FirstChild(); !c.IsNull(); c = c.NextSibling())
+        v.push_back(c);
+    return v;
+}
+
+// All the text below a node, as the document object model gives it. The
+// walk keeps its own stack, so that a document nested deeper than the
+// program's stack reads as well as a flat one.
 QString DeepText(const TXMLNode& N)
 {
-    if (N.NodeType() == ntText || N.NodeType() == ntCData)
-        return N.Text();
     QString s;
-    for (Integer i = 0; i < N.ChildCount(); ++i)
-        s += DeepText(N.Child(i));
+    std::vector<TXMLNode> stack{N};
+    while (!stack.empty()) {
+        const TXMLNode n = stack.back();
+        stack.pop_back();
+        if (n.NodeType() == ntText || n.NodeType() == ntCData) {
+            s += n.Text();
+            continue;
+        }
+        const std::vector<TXMLNode> children = Children(n);
+        stack.insert(stack.end(), children.rbegin(), children.rend());
+    }
     return s;
 }
 
@@ -141,11 +160,16 @@ void TExStringGrid::LoadFromXML(const QString& FileName, bool LevelToRow, bool L
     auto put = [&](Integer C, Integer R, const QString& T) {
         if (C < 0 || R < 0)
             return;
-        LoadCell(C, R, T);
+        // A parser hands line breaks over as LF: the grid's break is CR LF.
+        LoadCell(C, R, NormalizeLineBreaks(T));
         maxC = std::max(maxC, C);
         maxR = std::max(maxR, R);
     };
-    std::function<void(const TXMLNode&)> walk = [&](const TXMLNode& N) {
+    // One node: its attributes, then its text or its children, which are
+    // walked next in document order (the level grows and never shrinks, as
+    // the walk goes down).
+    std::vector<TXMLNode> pending;
+    auto walk = [&](const TXMLNode& N) {
         Integer attrs = 0;
         if (N.NodeType() == ntElement) {
             attrs = N.AttributeCount();
@@ -161,15 +185,15 @@ void TExStringGrid::LoadFromXML(const QString& FileName, bool LevelToRow, bool L
                 col = level;
             }
         }
-        const Integer K = N.ChildCount();
+        const std::vector<TXMLNode> children = Children(N);
+        const size_t K = children.size();
         if (K > 1) {
             if (LevelToRow && attrs == 0) {
                 ++row;
                 col = 0;
             }
             ++level;
-            for (Integer i = 0; i < K; ++i)
-                walk(N.Child(i));
+            pending.insert(pending.end(), children.rbegin(), children.rend());
         } else if (K == 1) {
             growTo(SC + col, SR + row);
             if (GetGridCell(SC + col, 0).isEmpty() && fixedSaved && LoadFieldDescr)
@@ -189,15 +213,21 @@ void TExStringGrid::LoadFromXML(const QString& FileName, bool LevelToRow, bool L
         TExStringGrid* G;
         ~TFooters() { G->RecalcFooters(); }
     } footers{this};
-    for (Integer i = 0; !root.IsNull() && i < root.ChildCount(); ++i) {
-        const TXMLNode e = root.Child(i);
+    const std::vector<TXMLNode> top = root.IsNull() ? std::vector<TXMLNode>() : Children(root);
+    for (size_t i = 0; i < top.size(); ++i) {
+        const TXMLNode& e = top[i];
         if (e.NodeType() != ntElement)
             continue;
         col = 0;
         level = 1;
         if (LevelToRow && i == 0 && e.AttributeCount() == 0)
             row = -1;
-        walk(e);
+        pending.assign(1, e);
+        while (!pending.empty()) {
+            const TXMLNode n = pending.back();
+            pending.pop_back();
+            walk(n);
+        }
         if (!LevelToRow)
             ++row;
     }

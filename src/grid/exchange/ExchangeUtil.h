@@ -2,6 +2,9 @@
 // Helpers shared by the grid's file exchanges.
 
 #include <QString>
+#include <QStringList>
+#include <limits>
+#include <vector>
 
 #include "platform/Form.h"
 
@@ -32,8 +35,56 @@ private:
 // 8-bit code page (UTF-8 with byte-order mark when the text does not fit
 // it, so that nothing is lost). Raises EFCreateError.
 void SaveExchangeLines(const TStringList& Lines, const QString& FileName, bool Unicode);
+// The text of a file another program may have written: a byte-order mark
+// selects UTF-8 or UTF-16; without one, bytes that are valid UTF-8 (what
+// programs of this platform write) are read as UTF-8, others in the 8-bit
+// code page.
+QString DecodeExchangeText(const QByteArray& Bytes);
 // Reads a text file's lines (a byte-order mark selects the encoding).
 // Raises EFOpenError.
 void LoadExchangeLines(TStringList& Lines, const QString& FileName);
 // The plain text of a rich text (paragraphs as CR LF).
 QString RichTextToPlain(const QString& Rtf);
+
+// The closing double quotes of a delimited text's quoted fields: for a field
+// whose text starts at From (just after its opening quote), the last quote of
+// the first run of quotes of odd length that another character follows, or
+// a quote that ends the text; -1 when there is none. A search that found
+// none tells the later ones, so that a text full of quotes that never close
+// costs one pass, not one per field.
+class TQuoteFinder {
+public:
+    explicit TQuoteFinder(const QString& Text) : FText(Text) {}
+    qsizetype Closing(qsizetype From);
+
+private:
+    const QString& FText;
+    qsizetype FNoneFrom = std::numeric_limits<qsizetype>::max();
+};
+
+// The records of a delimited text (CSV), as RFC 4180 reads them: a line
+// break (CR LF, CR or LF) ends a record unless it lies inside a quoted
+// field, that is a field whose first character after leading blanks is a
+// double quote, up to its closing quote. A quote that never closes opens
+// nothing: its record ends at the next line break, as a line-by-line reader
+// would have it, so one broken field does not swallow the rest of a file.
+// A line break that ends the text opens no further record.
+QStringList DelimitedRecords(const QString& Text, const QString& Delimiters, Integer MaxRecords = -1);
+
+// One row of a tab-separated clipboard text: its fields, unquoted, with
+// their line breaks as CR LF; Empty when the row's text was empty.
+struct TClipRow {
+    QStringList Fields;
+    bool Empty = false;
+};
+// The rows of a clipboard text: cut at line breaks (CR LF, CR or LF) and
+// tabs outside quoted fields. A field that starts with a double quote and
+// has a closing one is quoted, as spreadsheets write a cell holding line
+// breaks, tabs or quotes ("" inside stands for one quote); the end of the
+// text ends the last row, which may be empty.
+std::vector<TClipRow> ClipTextRows(const QString& Text);
+// A cell text as one field of the clipboard's tab-separated text: quoted
+// when it holds a line break or a tab or starts with a double quote, its
+// quotes then doubled and its line breaks written as Break (LF, or
+// character 11 in the spreadsheet clipboard form).
+QString ClipField(const QString& Text, QChar Break);

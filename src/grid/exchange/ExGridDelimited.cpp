@@ -1,0 +1,158 @@
+// Delimited text shared by the CSV reader, the clipboard paste and drops:
+// records and fields with quoted fields across line breaks.
+
+#include "grid/exchange/ExchangeUtil.h"
+
+#include <QStringDecoder>
+
+#include "grid/ExUtil.h"
+#include "platform/Text.h"
+
+namespace {
+
+const QChar Quote(u'"');
+
+bool IsBreak(QChar C)
+{
+    return C == u'\r' || C == u'\n';
+}
+
+// Past the line break at Pos (CR LF counts as one).
+qsizetype SkipBreak(const QString& Text, qsizetype Pos)
+{
+    if (Text.at(Pos) == u'\r' && Pos + 1 < Text.size() && Text.at(Pos + 1) == u'\n')
+        return Pos + 2;
+    return Pos + 1;
+}
+
+} // namespace
+
+qsizetype TQuoteFinder::Closing(qsizetype From)
+{
+    const qsizetype n = FText.size();
+    if (From >= FNoneFrom) {
+        // Past a search that found nothing, only the run of quotes this
+        // field starts with can differ from what that search saw.
+        qsizetype k = From;
+        while (k < n && FText.at(k) == Quote)
+            ++k;
+        if (k == n)
+            return k > From ? n - 1 : -1;
+        return (k - From) % 2 == 1 ? k - 1 : -1;
+    }
+    qsizetype run = 0;
+    for (qsizetype i = From; i < n; ++i) {
+        if (FText.at(i) == Quote) {
+            if (i == n - 1)
+                return i;
+            ++run;
+        } else if (run % 2 == 1) {
+            return i - 1;
+        } else {
+            run = 0;
+        }
+    }
+    FNoneFrom = std::min(FNoneFrom, From);
+    return -1;
+}
+
+QStringList DelimitedRecords(const QString& Text, const QString& Delimiters, Integer MaxRecords)
+{
+    QStringList records;
+    TQuoteFinder quotes(Text);
+    const qsizetype n = Text.size();
+    qsizetype start = 0;
+    while (start < n && (MaxRecords < 0 || records.size() < MaxRecords)) {
+        qsizetype i = start;
+        bool fieldStart = true;
+        for (;;) {
+            if (fieldStart) {
+                fieldStart = false;
+                while (i < n && Text.at(i) == u' ')
+                    ++i;
+                if (i < n && Text.at(i) == Quote) {
+                    const qsizetype close = quotes.Closing(i + 1);
+                    if (close >= 0)
+                        i = close + 1;
+                    else
+                        ++i;  // no closing quote: the field is read as it stands
+                }
+            }
+            while (i < n && !IsBreak(Text.at(i)) && !Delimiters.contains(Text.at(i)))
+                ++i;
+            if (i < n && !IsBreak(Text.at(i))) {
+                ++i;
+                fieldStart = true;
+                continue;
+            }
+            break;
+        }
+        records << Text.mid(start, i - start);
+        start = i < n ? SkipBreak(Text, i) : n;
+    }
+    return records;
+}
+
+std::vector<TClipRow> ClipTextRows(const QString& Text)
+{
+    std::vector<TClipRow> rows;
+    TQuoteFinder quotes(Text);
+    const qsizetype n = Text.size();
+    TClipRow row;
+    qsizetype rowStart = 0, i = 0;
+    for (;;) {
+        // One field from i.
+        QString field;
+        if (i < n && Text.at(i) == Quote) {
+            const qsizetype close = quotes.Closing(i + 1);
+            if (close >= 0) {
+                field = Text.mid(i + 1, close - i - 1).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+                i = close + 1;
+            }
+        }
+        const qsizetype bare = i;
+        while (i < n && Text.at(i) != u'\t' && !IsBreak(Text.at(i)))
+            ++i;
+        // Text after a closing quote stays with its field.
+        field += Text.mid(bare, i - bare);
+        VTabToCRLF(field);
+        row.Fields << NormalizeLineBreaks(field);
+        if (i < n && Text.at(i) == u'\t') {
+            ++i;
+            continue;
+        }
+        row.Empty = i == rowStart;
+        rows.push_back(std::move(row));
+        row = TClipRow();
+        if (i >= n)
+            break;
+        i = SkipBreak(Text, i);
+        rowStart = i;
+    }
+    return rows;
+}
+
+QString ClipField(const QString& Text, QChar Break)
+{
+    if (!HasLineBreak(Text) && !Text.contains(u'\t') && !Text.startsWith(Quote))
+        return Text;
+    QString t = Text;
+    t.replace(Quote, QStringLiteral("\"\""));
+    return Quote + LineBreaksTo(t, QString(Break)) + Quote;
+}
+
+QString DecodeExchangeText(const QByteArray& Bytes)
+{
+    TTextEncoding found = TTextEncoding::ANSI;
+    QString text = DecodeText(Bytes, &found);
+    if (found != TTextEncoding::ANSI)
+        return text;
+    bool ascii = true;
+    for (const char b : Bytes)
+        ascii = ascii && static_cast<unsigned char>(b) < 0x80;
+    if (ascii)
+        return text;
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString u = utf8(Bytes);
+    return utf8.hasError() ? text : u;
+}

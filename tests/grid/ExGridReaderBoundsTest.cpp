@@ -1,0 +1,194 @@
+// Readers of hostile input: a cell block whose header declares more cells
+// than it carries, or whose cells lie outside what it declares, is refused
+// with the reader's error on every road (file, clipboard, drop) and leaves
+// the grid as it was; an XML document nested far deeper than the program's
+// stack is read.
+#include "grid/ExGrid.h"
+
+#include "grid/ExObj.h"
+#include "platform/Clipboard.h"
+#include "platform/Dialogs.h"
+#include "platform/Form.h"
+#include "platform/Messages.h"
+#include "platform/Streams.h"
+#include "platform/TestHooks.h"
+
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+#include "GridSnapshot.h"
+
+#include <memory>
+
+namespace {
+
+// A block of 2 x 20 cells with texts, about 6 KB, written by the grid.
+QByteArray SampleBlock(bool Full)
+{
+    TExStringGrid g(nullptr);
+    g.SetColCount(2);
+    g.SetRowCount(20);
+    for (Integer r = 0; r < 20; ++r)
+        for (Integer c = 0; c < 2; ++c)
+            g.SetCells(c, r, QStringLiteral("cell %1 of row %2, some text to fill the block").arg(c).arg(r));
+    TMemoryStream ms;
+    if (Full)
+        g.SaveToBinStream(&ms);
+    else
+        g.SaveRectToBinStream(TRect(0, 0, 1, 19), &ms);
+    return ms.Bytes();
+}
+
+// The block with one integer property of its header record changed.
+QByteArray WithHeader(QByteArray Block, const char* Name, qint32 Value)
+{
+    const QByteArray key = QByteArray(1, char(qstrlen(Name))) + Name + '\x03';
+    const qsizetype at = Block.indexOf(key);
+    EXPECT_GE(at, 0) << Name;
+    const qint32 le = qToLittleEndian(Value);
+    Block.replace(at + key.size(), 4, QByteArray(reinterpret_cast<const char*>(&le), 4));
+    return Block;
+}
+
+
+} // namespace
+
+TEST(ExGridReaderBounds, CellBlocksDeclaringMoreThanTheyCarryAreRefusedOnEveryRoad)
+{
+    const QByteArray full = SampleBlock(true), part = SampleBlock(false);
+    ASSERT_LT(full.size(), 8000);
+    const struct {
+        const char* what;
+        QByteArray block;
+        const char* error;
+    } blocks[] = {
+        {"2,147,483,647 rows", WithHeader(full, "RowCount", 2147483647), "Invalid block size"},
+        {"30,000,000 rows", WithHeader(full, "RowCount", 30000000), "Invalid block size"},
+        {"70,000 columns", WithHeader(full, "ColCount", 70000), "Invalid block size"},
+        {"negative rows", WithHeader(part, "RowCount", -3), "Invalid block size"},
+        {"cells past the rows declared", WithHeader(part, "RowCount", 2), "Invalid cell position"},
+        {"cells past the columns declared", WithHeader(part, "ColCount", 1), "Invalid cell position"},
+    };
+    QTemporaryDir dir;
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(0, 0, 400, 300);
+    auto* g = new TExStringGrid(form.get());
+    g->SetParent(form.get());
+    g->SetBounds(0, 0, 400, 300);
+    g->SetColCount(4);
+    g->SetRowCount(5);
+    g->SetOptions(g->Options() | goEditing);
+    g->Navigation()->SetAllowClipboardShortCuts(true);
+    g->Navigation()->SetAllowFmtClipboard(true);
+    g->DragDropSettings()->SetOleDropTarget(true);
+    g->SetCells(1, 1, QStringLiteral("kept"));
+    form->Show();
+    const QString before = GridSnapshot(g);
+    for (const auto& b : blocks) {
+        // A file.
+        const QString file = dir.filePath(QStringLiteral("block.bin"));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(b.block);
+        f.close();
+        try {
+            g->LoadFromBinFile(file);
+            ADD_FAILURE() << b.what << ": read";
+        } catch (const EReadError& e) {
+            EXPECT_STREQ(e.what(), b.error) << b.what;
+        }
+        EXPECT_EQ(GridSnapshot(g), before) << b.what << ": file";
+
+        // The clipboard, pasted with the key: the error box, nothing pasted.
+        Clipboard()->SetAsText(QStringLiteral("text"));
+        Clipboard()->AddFormat(QStringLiteral("TExStringGrid Cells"), b.block);
+        g->SetFocus();
+        TestInput::Click(g, [&] {
+            const TRect r = g->CellRect(2, 2);
+            return TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        }());
+        DialogSeam::Clear();
+        DialogSeam::QueueAnswer(IDOK);
+        TestInput::KeyDown(g, 'V', TShiftState(ssCtrl));
+        ASSERT_EQ(DialogSeam::Shown().size(), 1u) << b.what;
+        EXPECT_EQ(DialogSeam::Shown()[0].Text, QLatin1String(b.error) + u'.') << b.what;
+        EXPECT_EQ(GridSnapshot(g), before) << b.what << ": clipboard";
+
+        // A drop of the grid's cell format: the block after its byte count
+        // and four bytes more, as a dragging grid offers it.
+        QMimeData mime;
+        QByteArray dragged(8, '\0');
+        qToLittleEndian<quint32>(quint32(b.block.size()), dragged.data());
+        mime.setData(ClipboardFormatMime(QStringLiteral("TExStringGrid Cells")), dragged + b.block);
+        const TRect r = g->CellRect(1, 2);
+        const TPoint at((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        DialogSeam::Clear();
+        DialogSeam::QueueAnswer(IDOK);
+        ASSERT_TRUE(TestInput::RoutedDrag(g, TestInput::rdEnter, at, &mime));
+        TestInput::RoutedDrag(g, TestInput::rdDrop, at, &mime);
+        ASSERT_EQ(DialogSeam::Shown().size(), 1u) << b.what;
+        EXPECT_EQ(DialogSeam::Shown()[0].Text, QLatin1String(b.error) + u'.') << b.what;
+        EXPECT_EQ(GridSnapshot(g), before) << b.what << ": drop";
+    }
+    DialogSeam::Clear();
+
+    // Blocks the grid writes still read, the whole grid without its fixed
+    // cells too (its first cell stands past them).
+    TExStringGrid src(nullptr);
+    src.SetColCount(4);
+    src.SetRowCount(3);
+    src.SetFixedCols(2);
+    src.SetFixedRows(1);
+    src.SetSaveFixedCells(false);
+    src.SetCells(3, 2, QStringLiteral("last"));
+    TMemoryStream ms;
+    src.SaveToBinStream(&ms);
+    ms.SetPosition(0);
+    TExStringGrid h(nullptr);
+    h.LoadFromBinStream(&ms);
+    EXPECT_EQ(h.ColCount(), 2);
+    EXPECT_EQ(h.RowCount(), 2);
+    EXPECT_EQ(h.GetGridCell(3, 2), QStringLiteral("last"));
+    TMemoryStream pm;
+    pm.WriteBuffer(part);
+    pm.SetPosition(0);
+    h.LoadAtPointFromBinStream(TPoint(0, 0), &pm);
+    EXPECT_EQ(h.Cells(1, 19), QStringLiteral("cell 1 of row 19, some text to fill the block"));
+}
+
+// 100,000 levels of elements: a chain of single children (its text is
+// gathered into one cell) and a chain where every level has two children
+// (each level walked, one row per level): read without running out of stack.
+TEST(ExGridReaderBounds, XmlNestedDeeperThanTheStackIsRead)
+{
+    const Integer depth = 100000;
+    QTemporaryDir dir;
+    auto load = [&](const QByteArray& Body, bool LevelToRow) {
+        const QString file = dir.filePath(QStringLiteral("deep.xml"));
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("<?xml version=\"1.0\"?>\n<list>" + Body + "</list>");
+        f.close();
+        auto g = std::make_unique<TExStringGrid>(nullptr);
+        g->SetFixedCols(0);
+        g->SetFixedRows(0);
+        g->LoadFromXML(file, LevelToRow, false);
+        return g;
+    };
+    const QByteArray chain = "<row><a>" + QByteArray("<d>").repeated(depth) + "deep" + QByteArray("</d>").repeated(depth)
+                             + "</a><b>x</b></row>";
+    ASSERT_GT(chain.size(), 700000);
+    const auto g = load(chain, false);
+    EXPECT_EQ(g->Cells(0, 0), QStringLiteral("deep"));
+    EXPECT_EQ(g->Cells(1, 0), QStringLiteral("x"));
+    EXPECT_EQ(g->RowCount(), 1);
+
+    const QByteArray branches = QByteArray("<n><x/>").repeated(depth - 1) + "<n><y>deep</y></n>"
+                                + QByteArray("</n>").repeated(depth - 1);
+    const auto h = load(branches, true);
+    EXPECT_EQ(h->RowCount(), depth - 1);
+    EXPECT_EQ(h->Cells(1, depth - 2), QStringLiteral("deep"));
+}
