@@ -8,10 +8,78 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <set>
 
 #include "grid/ExGridCellGraphic.h"
+#include "grid/ExObj.h"
 
 namespace {
+
+// A merged area: its base cell and its size in cells.
+struct TMergeArea {
+    Integer Col, Row, Cols, Rows;
+};
+
+// The merged areas with a cell in rows (Rows) or real columns From .. To.
+std::vector<TMergeArea> MergesIn(TExStringGrid* G, bool Rows, Integer From, Integer To)
+{
+    std::vector<TMergeArea> areas;
+    if (G->MergeCount() <= 0)
+        return areas;
+    std::set<std::pair<Integer, Integer>> seen;
+    const Integer across = Rows ? G->TotalColCount() : G->RowCount();
+    for (Integer i = std::max<Integer>(From, 0); i <= To; ++i)
+        for (Integer k = 0; k < across; ++k) {
+            const Integer c = Rows ? k : i, r = Rows ? i : k;
+            if (!G->IsMergedCell(c, r))
+                continue;
+            const TPoint b = G->BaseCell(c, r);
+            // A covered cell whose base is gone belongs to no area.
+            if (!G->IsBaseCell(b.X, b.Y) || !G->IsMergedCell(b.X, b.Y) || !seen.insert({b.X, b.Y}).second)
+                continue;
+            const TPoint span = G->CellSpan(b.X, b.Y);
+            areas.push_back({b.X, b.Y, span.X + 1, span.Y + 1});
+        }
+    return areas;
+}
+
+// The areas that Count rows (columns) inserted at At fell into grow by them,
+// as a spreadsheet's do.
+void GrowMerges(TExStringGrid* G, bool Rows, const std::vector<TMergeArea>& Areas, Integer At, Integer Count)
+{
+    for (const TMergeArea& a : Areas) {
+        if ((Rows ? a.Row : a.Col) >= At)
+            continue;  // below (right of) the new rows: it moved whole
+        if (Rows)
+            G->MergeCells(a.Col, a.Row, a.Cols, a.Rows + Count);
+        else
+            G->MergeCells(a.Col, a.Row, a.Cols + Count, a.Rows);
+    }
+}
+
+// The areas that lost rows (columns) At .. At + Count - 1 shrink by them:
+// what is left begins at the area's first remaining row, and a single cell
+// left is merged no more.
+void ShrinkMerges(TExStringGrid* G, bool Rows, const std::vector<TMergeArea>& Areas, Integer At, Integer Count)
+{
+    for (const TMergeArea& a : Areas) {
+        const Integer first = Rows ? a.Row : a.Col, size = Rows ? a.Rows : a.Cols;
+        const Integer left = size - (std::min(first + size, At + Count) - std::max(first, At));
+        if (left <= 0)
+            continue;
+        const Integer start = std::min(first, At);
+        const Integer c = Rows ? a.Col : start, r = Rows ? start : a.Row;
+        const Integer cols = Rows ? a.Cols : left, rows = Rows ? left : a.Rows;
+        if (cols > 1 || rows > 1) {
+            G->MergeCells(c, r, cols, rows);
+            continue;
+        }
+        TCellProperties* p = G->GetCellProperties(c, r);
+        p->SetIsBaseCell(true);
+        p->SetCellSpanX(-1);
+        p->SetCellSpanY(-1);
+    }
+}
 
 // Deletes entry Index of a per-row list when the list reaches that far.
 template <class List>
@@ -32,6 +100,7 @@ void TExStringGrid::RemoveRows(Integer RowIndex, Integer RCount)
     RCount = std::min(RCount, RowCount() - RowIndex);
     if (RCount <= 0)
         return;
+    const std::vector<TMergeArea> merges = MergesIn(this, true, RowIndex, RowIndex + RCount - 1);
     // The removed rows' objects go with them.
     FreeCellGraphics(0, RowIndex, TotalColCount() - 1, RowIndex + RCount - 1);
     const Integer lastWidth = ColWidths(ColCount() - 1);
@@ -81,6 +150,7 @@ void TExStringGrid::RemoveRows(Integer RowIndex, Integer RCount)
     }
     EndUpdate();
     FEntered = entered;
+    ShrinkMerges(this, true, merges, RowIndex, RCount);
     CellsChanged({0, RowIndex, ColCount() - 1, RowIndex + RCount});
 }
 
@@ -94,7 +164,9 @@ void TExStringGrid::DoRemoveRows(Integer RowIndex, Integer RCount)
         for (Integer i = 0; i < RCount; ++i)
             DeleteEntry(FRowSelect.get(), RowIndex);
     const Integer oldRow = Row();
+    const std::vector<TMergeArea> merges = MergesIn(this, true, RowIndex, RowIndex + RCount - 1);
     DoDeleteRows(RowIndex, RCount, true);
+    ShrinkMerges(this, true, merges, RowIndex, RCount);
     if (oldRow >= RowCount() - FixedFooters()) {
         if (FixedRows() < RowCount() - FixedFooters())
             MoveColRow(Col(), RowCount() - FixedFooters() - 1, true, false);
@@ -113,8 +185,10 @@ void TExStringGrid::InsertRows(Integer RowIndex, Integer RCount, bool UpdateCell
         UnHideSelection();
     // A visible floating footer keeps the last row: the new rows go above it.
     const Integer at = FFloatingFooter->Visible() && RowIndex >= RowCount() ? RowCount() - 1 : RowIndex;
+    const std::vector<TMergeArea> merges = MergesIn(this, true, std::max(at, 0), std::min(std::max(at, 0), RowCount() - 1));
     ShiftHiddenRowsForInsertion(std::max(at, 0), RCount);
     DoInsertRows(std::max(at, 0), RCount);
+    GrowMerges(this, true, merges, std::max(at, 0), RCount);
     if (FShowModified->Enabled())
         for (Integer i = 0; i < RCount; ++i)
             if (RowIndex < FModifiedRows->Count())
@@ -140,6 +214,7 @@ void TExStringGrid::InsertCols(Integer ColIndex, Integer CCount)
     if (CCount <= 0)
         return;
     const Integer rows = AllRowCount();
+    const std::vector<TMergeArea> merges = MergesIn(this, false, ColIndex, std::min(ColIndex, ColCount() + FNumHidden - 1));
     SetColCount(ColCount() + CCount);
     const Integer total = ColCount() + FNumHidden;
     for (Integer i = total - 1; i >= ColIndex + CCount; --i) {
@@ -163,6 +238,7 @@ void TExStringGrid::InsertCols(Integer ColIndex, Integer CCount)
             SetGridObject(i, r, nullptr);
         }
     }
+    GrowMerges(this, false, merges, ColIndex, CCount);
     Invalidate();
 }
 
@@ -187,6 +263,7 @@ void TExStringGrid::RemoveCols(Integer ColIndex, Integer CCount)
         return;
     const Integer shown = shownIn(ColIndex, CCount);
     const Integer rows = AllRowCount();
+    const std::vector<TMergeArea> merges = MergesIn(this, false, ColIndex, ColIndex + CCount - 1);
     FreeCellGraphics(ColIndex, 0, ColIndex + CCount - 1, rows - 1);
     for (Integer i = ColIndex; i < total; ++i) {
         const bool inside = i + CCount < total;
@@ -202,6 +279,7 @@ void TExStringGrid::RemoveCols(Integer ColIndex, Integer CCount)
     // Hidden columns removed leave the hidden count, shown ones the displayed.
     FNumHidden -= CCount - shown;
     SetColCount(ColCount() - shown);
+    ShrinkMerges(this, false, merges, ColIndex, CCount);
     CellsChanged({ColIndex, 0, ColIndex + CCount, RowCount() - 1});
 }
 

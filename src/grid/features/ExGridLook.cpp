@@ -121,6 +121,13 @@ void TExStringGrid::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count)
     if (FromIndex == ToIndex || Count <= 0 || FromIndex < 0 || FromIndex + Count > RowCount())
         return;
     const Integer total = ColCount() + FNumHidden;
+    // Merged areas among the rows the move shifts are split first: their
+    // cells would land apart.
+    if (MergeCount() > 0)
+        for (Integer r = std::min(FromIndex, ToIndex); r <= std::min(std::max(FromIndex + Count, ToIndex), RowCount() - 1); ++r)
+            for (Integer c = 0; c < total; ++c)
+                if (IsMergedCell(c, r))
+                    SplitCells(c, r);
     std::vector<std::vector<std::pair<QString, TObject*>>> saved{size_t(Count)};
     std::vector<Integer> heights;
     for (Integer r = 0; r < Count; ++r) {
