@@ -62,16 +62,41 @@ bool Better(bool Min, double Value, double Current)
 {
     return Min ? Value < Current : Value > Current;
 }
+
+// A cell's number for the extremes: as the float getters read it, but a
+// text that holds no number raises instead of counting as 0, so that the
+// extremes pass over it (an empty cell or "-" still counts as 0).
+double NumberOf(TExStringGrid* G, Integer ACol, Integer ARow, bool RealRows)
+{
+    const double v = RealRows ? G->AllFloats(ACol, ARow) : G->Floats(ACol, ARow);
+    if (v == 0) {
+        const QString t = (RealRows ? G->AllCells(ACol, ARow) : G->StrippedCells(ACol, ARow)).trimmed();
+        if (!t.isEmpty() && t != QLatin1String("-") && ExtractNumber(t).isEmpty())
+            throw DOzeDidoRivar(QStringLiteral("Cell does not contain a float value"));
+    }
+    return v;
+}
 } // namespace
 
-static double ColumnExtreme(TExStringGrid* G, Integer ACol, Integer FromRow, Integer ToRow, bool Min,
-                            const std::function<bool(Integer, bool, std::unique_ptr<TIntList>&)>& Counts,
-                            const std::function<void(Integer&, Integer&, bool&)>& Range)
+// The smallest (Min) or largest number of a column's counted rows. The
+// first cell of the range is read before any test: with FirstRaises a text
+// there raises, as the column functions do; without it (the footer) it is
+// passed over like any other text. 0 when no cell holds a number.
+double ColumnExtreme(TExStringGrid* G, Integer ACol, Integer FromRow, Integer ToRow, bool Min, bool FirstRaises,
+                     const std::function<bool(Integer, bool, std::unique_ptr<TIntList>&)>& Counts,
+                     const std::function<void(Integer&, Integer&, bool&)>& Range)
 {
     bool realRows = false;
     Range(FromRow, ToRow, realRows);
-    // The first cell is read before any test: a text there raises.
-    double v = G->Floats(ACol, FromRow);
+    bool found = false;
+    double v = 0;
+    try {
+        v = NumberOf(G, ACol, FromRow, false);
+        found = true;
+    } catch (const DOzeDidoRivar&) {
+        if (FirstRaises)
+            throw;
+    }
     std::unique_ptr<TIntList> hidden;
     G->ExportNotification(esExportStart, FromRow);
     for (Integer r = FromRow; r <= ToRow; ++r) {
@@ -79,9 +104,10 @@ static double ColumnExtreme(TExStringGrid* G, Integer ACol, Integer FromRow, Int
             continue;
         G->ExportNotification(esExportNextRow, r);
         try {
-            const double x = realRows ? G->AllFloats(ACol, r) : G->Floats(ACol, r);
-            if (Better(Min, x, v))
+            const double x = NumberOf(G, ACol, r, realRows);
+            if (!found || Better(Min, x, v))
                 v = x;
+            found = true;
         } catch (const DOzeDidoRivar&) {
         }
     }
@@ -92,7 +118,7 @@ static double ColumnExtreme(TExStringGrid* G, Integer ACol, Integer FromRow, Int
 double TExStringGrid::ColumnMin(Integer ACol, Integer FromRow, Integer ToRow)
 {
     return ColumnExtreme(
-        this, ACol, FromRow, ToRow, true,
+        this, ACol, FromRow, ToRow, true, true,
         [&](Integer r, bool real, std::unique_ptr<TIntList>& h) { return StatRowCounts(ACol, r, real, h); },
         [this](Integer& f, Integer& t, bool& real) { StatRange(f, t, real); });
 }
@@ -100,7 +126,7 @@ double TExStringGrid::ColumnMin(Integer ACol, Integer FromRow, Integer ToRow)
 double TExStringGrid::ColumnMax(Integer ACol, Integer FromRow, Integer ToRow)
 {
     return ColumnExtreme(
-        this, ACol, FromRow, ToRow, false,
+        this, ACol, FromRow, ToRow, false, true,
         [&](Integer r, bool real, std::unique_ptr<TIntList>& h) { return StatRowCounts(ACol, r, real, h); },
         [this](Integer& f, Integer& t, bool& real) { StatRange(f, t, real); });
 }
@@ -183,12 +209,12 @@ double TExStringGrid::RowAvg(Integer ARow, Integer FromCol, Integer ToCol)
 // from the first cell's.
 static double RowExtreme(TExStringGrid* G, Integer ARow, Integer FromCol, Integer ToCol, bool Min)
 {
-    double v = G->Floats(FromCol, ARow);
+    double v = NumberOf(G, FromCol, ARow, false);
     for (Integer c = FromCol; c <= ToCol; ++c) {
         if (!G->IsBaseCell(c, ARow))
             continue;
         try {
-            const double x = G->Floats(c, ARow);
+            const double x = NumberOf(G, c, ARow, false);
             if (Better(Min, x, v))
                 v = x;
         } catch (const DOzeDidoRivar&) {

@@ -61,6 +61,11 @@ QString TExStringGrid::SelectedText()
 
 void TExStringGrid::SwapColumns(Integer ACol1, Integer ACol2)
 {
+    // Both indexes are checked before anything moves: a column outside the
+    // grid would take the other's cells with it.
+    for (Integer c : {ACol1, ACol2})
+        if (c < 0 || c >= ColCount() + NumHiddenColumns())
+            throw DOzeDidoRivar(QStringLiteral("Invalid column %1 accessed").arg(c));
     if (ACol1 == ACol2)
         return;
     const Integer buffer = ColCount() + NumHiddenColumns();
@@ -100,6 +105,9 @@ void TExStringGrid::SwapColumns(Integer ACol1, Integer ACol2)
 
 void TExStringGrid::SwapRows(Integer ARow1, Integer ARow2)
 {
+    for (Integer r : {ARow1, ARow2})
+        if (r < 0 || r >= RowCount())
+            throw DOzeDidoRivar(QStringLiteral("Invalid row %1 accessed").arg(r));
     if (ARow1 == ARow2)
         return;
     const Integer buffer = RowCount();

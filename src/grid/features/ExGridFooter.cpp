@@ -443,6 +443,10 @@ void TExStringGrid::UpdateFooter()
         FFloatingFooter->Invalidate();
 }
 
+double ColumnExtreme(TExStringGrid* G, Integer ACol, Integer FromRow, Integer ToRow, bool Min, bool FirstRaises,
+                     const std::function<bool(Integer, bool, std::unique_ptr<TIntList>&)>& Counts,
+                     const std::function<void(Integer&, Integer&, bool&)>& Range);
+
 void TExStringGrid::DoCalcFooter(Integer ACol)
 {
     if (!FFloatingFooter->Visible() || FFloatingFooter->FooterStyle() != fsFixedLastRow
@@ -466,8 +470,18 @@ void TExStringGrid::DoCalcFooter(Integer ACol)
         case acSUM: SetFloats(c, F, ColumnSum(c, from, to)); break;
         case acAVG: SetFloats(c, F, ColumnAvg(c, from, to)); break;
         case acCOUNT: SetInts(c, F, RowCount() - FixedRows() - 1 + H); break;
-        case acMIN: SetFloats(c, F, ColumnMin(c, from, to)); break;
-        case acMAX: SetFloats(c, F, ColumnMax(c, from, to)); break;
+        case acMIN:
+        case acMAX: {
+            // Texts are passed over, the first row's too: a footer does not
+            // fail on the data it sums up.
+            const bool min = PropsOf(c, F)->CalcType() == acMIN;
+            SetFloats(c, F,
+                      ColumnExtreme(
+                          this, c, from, to, min, false,
+                          [&](Integer r, bool real, std::unique_ptr<TIntList>& h) { return StatRowCounts(c, r, real, h); },
+                          [this](Integer& f, Integer& t, bool& real) { StatRange(f, t, real); }));
+            break;
+        }
         case acDISTINCT: SetFloats(c, F, ColumnDistinct(c, from, to)); break;
         case acSTDDEV: SetFloats(c, F, ColumnStdDev(c, from, to)); break;
         case acCUSTOM: {

@@ -672,6 +672,29 @@ void TExStringGrid::ApplyRowOrder(Integer Left, const std::vector<Integer>& Orde
             SetGridCell(0, Left + i, col0Texts[size_t(i)]);
             SetGridObject(0, Left + i, col0Objects[size_t(i)]);
         }
+    // A hidden row (a contracted node's child, a filtered row) stays after
+    // the shown row it followed, so that expanding shows it there again.
+    if (NumHiddenRows() > 0) {
+        struct THidden {
+            TGridItem* Item;
+            Integer Anchor;  // the shown row before it, -1 for none
+        };
+        std::vector<THidden> hidden;
+        for (Integer i = 0; i < NumHiddenRows(); ++i)
+            hidden.push_back({FGridItems->ItemsAs<TGridItem>(i), 0});
+        std::stable_sort(hidden.begin(), hidden.end(),
+                         [](const THidden& a, const THidden& b) { return a.Item->Idx() < b.Item->Idx(); });
+        for (size_t k = 0; k < hidden.size(); ++k) {
+            Integer a = hidden[k].Item->Idx() - Integer(k) - 1;
+            if (a >= Left && a < Left + n)
+                a = Left + where[size_t(a - Left)];
+            hidden[k].Anchor = a;
+        }
+        std::stable_sort(hidden.begin(), hidden.end(),
+                         [](const THidden& a, const THidden& b) { return a.Anchor < b.Anchor; });
+        for (size_t k = 0; k < hidden.size(); ++k)
+            hidden[k].Item->SetIdx(hidden[k].Anchor + 1 + Integer(k));
+    }
 
     // The disjunct row selection follows its rows when the cursor does.
     if (FMouseActions->DisjunctRowSelect() && FNavigation->MoveRowOnSort()) {
