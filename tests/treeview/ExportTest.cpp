@@ -6,7 +6,11 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMimeData>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "TreeFixture.h"
@@ -109,13 +113,13 @@ TEST_F(TExportTest, ATreeWithColumnsExportsAsTheExpectedFiles)
     EXPECT_EQ(tree->ContentToText(tstAll, QLatin1Char(',')).toUtf8(), Expected("columns.csv"));
 }
 
-TEST_F(TExportTest, CsvQuotesFieldsWithTheSeparatorOrALineBreakOnly)
+TEST_F(TExportTest, CsvQuotesFieldsWithTheSeparatorAQuoteOrALineBreak)
 {
     const QStringList lines = tree->ContentToText(tstAll, QLatin1Char(',')).split(QStringLiteral("\r\n"));
     // The header line: the main column followed by two indentation separators.
     EXPECT_EQ(lines[0], QStringLiteral("Name,,,Value,Note"));
-    // A comma is quoted; a double quote alone is written unchanged.
-    EXPECT_EQ(lines[1], QStringLiteral("Meter 1,,,\"12,5\",say \"hi\""));
+    // A comma is quoted, and so is a double quote, doubled.
+    EXPECT_EQ(lines[1], QStringLiteral("Meter 1,,,\"12,5\",\"say \"\"hi\"\"\""));
     EXPECT_EQ(lines[2], QStringLiteral(",Register A,,7,"));
     // A line break inside a field keeps the record on one row.
     EXPECT_EQ(lines[3], QStringLiteral(",,Temp < 5 \u00B0C,-3,\"line1"));
@@ -123,6 +127,40 @@ TEST_F(TExportTest, CsvQuotesFieldsWithTheSeparatorOrALineBreakOnly)
     // No node selected: no levels to make room for.
     EXPECT_EQ(tree->ContentToText(tstSelected, QStringLiteral(";")), QStringLiteral("Name;Value;Note\r\n"));
     EXPECT_EQ(tree->ContentToUnicode(tstAll, QLatin1Char('\t')), tree->ContentToText(tstAll, QStringLiteral("\t")));
+}
+
+// Texts with quotes, read back by Python's csv reader from the CSV export,
+// with columns and without.
+TEST_F(TExportTest, CsvReadsBackInPythonsCsvReader)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
+        GTEST_SKIP() << "python3 is not installed";
+    rows[0] = {QStringLiteral("\"quoted\""), QStringLiteral("a \"b\" c"), QStringLiteral("\"\r\nx")};
+    QTemporaryDir dir;
+    auto pythonRows = [&](const QString& Text) {
+        QFile f(dir.filePath(QStringLiteral("tree.csv")));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(Text.toUtf8());
+        f.close();
+        QProcess p;
+        p.start(QStringLiteral("python3"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("import csv,json,sys;print(json.dumps(list(csv.reader(open(sys.argv[1],newline='',encoding='utf-8')))))"),
+                 f.fileName()});
+        p.waitForFinished(60000);
+        return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+    };
+    const QJsonArray withColumns = pythonRows(tree->ContentToText(tstAll, QLatin1Char(',')));
+    ASSERT_EQ(withColumns.size(), 5);
+    const QJsonArray meter = withColumns[1].toArray();
+    EXPECT_EQ(meter[0].toString(), QStringLiteral("\"quoted\""));
+    EXPECT_EQ(meter[3].toString(), QStringLiteral("a \"b\" c"));
+    EXPECT_EQ(meter[4].toString(), QStringLiteral("\"\r\nx"));
+    while (header->Columns()->Count() > 0)
+        delete header->Columns()->Items(0);
+    const QJsonArray plain = pythonRows(tree->ContentToText(tstAll, QLatin1Char(',')));
+    ASSERT_EQ(plain.size(), 4);
+    EXPECT_EQ(plain[0].toArray()[0].toString(), QStringLiteral("\"quoted\""));
 }
 
 TEST_F(TExportTest, WithoutColumnsEachNodeIsOneCellIndentedByItsLevel)

@@ -519,10 +519,13 @@ QByteArray TNodeTreeExport::Rtf(TNSTTextSourceType Source)
 // ---------------------------------------------------------------- text
 
 namespace {
-// A field holding the separator or a line break is quoted, inner quotes doubled.
+// A field holding the separator, a double quote or a line break is quoted,
+// inner quotes doubled: a CSV reader takes a bare field's leading quote for
+// the start of a quoted one.
 QString CsvField(const QString& Text, const QString& Separator)
 {
-    if (Text.contains(Separator) || Text.contains(QLatin1Char('\n')) || Text.contains(QLatin1Char('\r'))) {
+    if (Text.contains(Separator) || Text.contains(QLatin1Char('"')) || Text.contains(QLatin1Char('\n'))
+        || Text.contains(QLatin1Char('\r'))) {
         QString q = Text;
         q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
         return QLatin1Char('"') + q + QLatin1Char('"');
