@@ -128,27 +128,30 @@ print(json.dumps(tables))
     return tables;
 }
 
-// Every case in its row of a table read back: name, text, "end".
-void ExpectTable(const std::function<QString(Integer C, Integer R)>& Cell, Integer RowCount, const char* Way)
+// Every case in its row of a table read back: name, text, "end". A grid
+// holds each text with its line breaks as CR LF; another reader's line
+// breaks are compared as line breaks.
+void ExpectTable(const std::function<QString(Integer C, Integer R)>& Cell, Integer RowCount, const char* Way,
+                 bool Grid)
 {
     EXPECT_EQ(RowCount, Rows) << Way;
     EXPECT_EQ(Cell(0, 0), QStringLiteral("case")) << Way;
     for (Integer r = 1; r <= Integer(Cases.size()) && r < RowCount; ++r) {
         const TCase& k = Cases[size_t(r - 1)];
         EXPECT_EQ(Cell(0, r), QLatin1String(k.Name)) << Way << ": row " << r;
-        EXPECT_EQ(Normal(Cell(1, r)), Normal(k.Text)) << Way << ": " << k.Name;
+        EXPECT_EQ(Grid ? Cell(1, r) : Normal(Cell(1, r)), Normal(k.Text)) << Way << ": " << k.Name;
         EXPECT_EQ(Cell(2, r), QStringLiteral("end")) << Way << ": " << k.Name;
     }
 }
 
 void ExpectGrid(TExStringGrid* G, const char* Way)
 {
-    ExpectTable([G](Integer C, Integer R) { return G->Cells(C, R); }, G->RowCount(), Way);
+    ExpectTable([G](Integer C, Integer R) { return G->Cells(C, R); }, G->RowCount(), Way, true);
 }
 
 void ExpectRows(const TTable& T, const char* Way)
 {
-    ExpectTable([&T](Integer C, Integer R) { return T[size_t(R)].value(C); }, Integer(T.size()), Way);
+    ExpectTable([&T](Integer C, Integer R) { return T[size_t(R)].value(C); }, Integer(T.size()), Way, false);
 }
 
 // Two grids on a form, side by side, each showing the whole table.
