@@ -408,29 +408,84 @@ TEST(ExGridTextExchange, EveryTextRoundTripsThroughEveryWay)
     }
 }
 
-// A text set by a program with LF line breaks alone is written as one
-// record: Python's csv reads one record for it, the grid one row.
-TEST(ExGridTextExchange, ATextWithLineFeedsIsOneRecord)
+// Texts a program set with LF or CR line breaks alone: every writer takes
+// each as one line break. The grid reads one row per row back, Python one
+// record per row from the CSV file and the clipboard's text and the line
+// breaks from the HTML table; the column-aligned and fixed-width files keep
+// one line per row.
+TEST(ExGridTextExchange, LineFeedsAndReturnsAloneAreLineBreaksInEveryWriter)
 {
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("lf.csv"));
     TExStringGrid g(nullptr);
+    g.SetFixedCols(0);
+    g.SetFixedRows(0);
     g.SetColCount(3);
     g.SetRowCount(9);
-    g.SetCells(1, 7, QStringLiteral("lf1\nlf2"));
+    g.SetCells(1, 6, QStringLiteral("lf1\nlf2"));
+    g.SetCells(1, 7, QStringLiteral("cr1\rcr2"));
     g.SetCells(2, 8, QStringLiteral("below"));
-    g.SaveToCSV(file, false);
-    TExStringGrid h(nullptr);
-    h.LoadFromCSV(file);
-    EXPECT_EQ(h.RowCount(), 9);
-    EXPECT_EQ(h.Cells(1, 7), QStringLiteral("lf1\r\nlf2"));
-    EXPECT_EQ(h.Cells(2, 8), QStringLiteral("below"));
+    auto path = [&dir](const char* Name) { return dir.filePath(QLatin1String(Name)); };
+    const struct {
+        const char* what;
+        std::function<void(TExStringGrid* h)> carry;
+    } ways[] = {
+        {"CSV", [&](TExStringGrid* h) { g.SaveToCSV(path("t.csv"), false); h->LoadFromCSV(path("t.csv")); }},
+        {"cell list", [&](TExStringGrid* h) { g.SaveToFile(path("t.txt"), false); h->LoadFromFile(path("t.txt")); }},
+        {"cell list stream",
+         [&](TExStringGrid* h) {
+             TMemoryStream ms;
+             g.SaveToStream(&ms);
+             ms.SetPosition(0);
+             h->LoadFromStream(&ms);
+         }},
+        {"XML",
+         [&](TExStringGrid* h) {
+             g.SaveToXML(path("t.xml"), QStringLiteral("l"), QStringLiteral("r"), nullptr, true);
+             h->LoadFromXML(path("t.xml"), false, false);
+         }},
+        {"clipboard",
+         [&](TExStringGrid* h) {
+             g.CopyToClipBoard();
+             QFile f(path("clip.txt"));
+             EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(Clipboard()->AsText().toUtf8());
+             f.close();
+             h->SetOptions(h->Options() | goEditing);
+             h->PasteFromClipboard();
+         }},
+    };
+    for (const auto& w : ways) {
+        TExStringGrid h(nullptr);
+        h.SetFixedCols(0);
+        h.SetFixedRows(0);
+        h.SetRowCount(2);
+        h.SetMultilineCells(true);
+        w.carry(&h);
+        EXPECT_EQ(h.RowCount(), 9) << w.what;
+        EXPECT_EQ(h.Cells(1, 6), QStringLiteral("lf1\r\nlf2")) << w.what;
+        EXPECT_EQ(h.Cells(1, 7), QStringLiteral("cr1\r\ncr2")) << w.what;
+        EXPECT_EQ(h.Cells(2, 8), QStringLiteral("below")) << w.what;
+    }
+    g.SaveToASCII(path("t.asc"), false);
+    TIntList widths(0, 0);
+    g.SaveToFixed(path("t.fix"), &widths);
+    for (const char* name : {"t.asc", "t.fix"}) {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll().count('\n'), 9) << name;
+    }
+    g.SaveToHTML(path("t.html"), false, false);
     if (!PythonInstalled())
         GTEST_SKIP() << "python3 is not installed";
-    const TTable rows = PythonTables({{QStringLiteral(","), file}})[0];
-    ASSERT_EQ(rows.size(), 9u);
-    EXPECT_EQ(rows[7][1], QStringLiteral("lf1\nlf2"));
-    EXPECT_EQ(rows[8][2], QStringLiteral("below"));
+    const std::vector<TTable> tables = PythonTables({{QStringLiteral(","), path("t.csv")},
+                                                     {QStringLiteral("\t"), path("clip.txt")},
+                                                     {QStringLiteral("html"), path("t.html")}});
+    for (const TTable& t : tables) {
+        ASSERT_EQ(t.size(), 9u);
+        EXPECT_EQ(t[6][1], QStringLiteral("lf1\nlf2"));
+        EXPECT_EQ(t[7][1], QStringLiteral("cr1\ncr2"));
+        EXPECT_EQ(t[8][2], QStringLiteral("below"));
+    }
 }
 
 // The CSV reader: records cut at line breaks outside quoted fields.
@@ -448,6 +503,7 @@ TEST(ExGridTextExchange, CsvQuotedFieldsSpanLines)
         {"a quote that never closes stays in its line", "a,\"bad,c\r\nd,e\r\nf,g\r\n",
          {{"a", "", "c"}, {"d", "e"}, {"f", "g"}}},
         {"blanks before a quote", "a, \"b,c\" ,d\r\n", {{"a", "b,c", "d"}}},
+        {"an empty last field empties its cell", "a,\r\nb,c\r\n", {{"a", ""}, {"b", "c"}}},
         {"blanks of a bare field kept", "  a,  b\r\n", {{"  a", "  b"}}},
         {"semicolons detected past a multi-line first record", "\"x\r\n;y\";1;2\r\na;b;c\r\n",
          {{"x\r\n;y", "1", "2"}, {"a", "b", "c"}}},
@@ -462,9 +518,13 @@ TEST(ExGridTextExchange, CsvQuotedFieldsSpanLines)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(c.file);
         f.close();
+        // Into a grid whose cells hold other texts.
         TExStringGrid g(nullptr);
         g.SetFixedCols(0);
         g.SetFixedRows(0);
+        for (Integer r = 0; r < 3; ++r)
+            for (Integer k = 0; k < 3; ++k)
+                g.SetCells(k, r, QStringLiteral("stale"));
         g.LoadFromCSV(file);
         EXPECT_EQ(g.RowCount(), Integer(c.cells.size())) << c.what;
         for (size_t r = 0; r < c.cells.size(); ++r)
