@@ -7,6 +7,7 @@
 #include "grid/ExObj.h"
 #include "grid/features/ExGridPanels.h"
 #include "platform/Form.h"
+#include "platform/Locale.h"
 #include "platform/Messages.h"
 #include "platform/TestHooks.h"
 
@@ -58,6 +59,25 @@ TEST(ExGridExtremes, TextsArePassedOverAndAFirstTextRaises)
         EXPECT_DOUBLE_EQ(g.RowMin(1, 1, n), k.min) << what;
         EXPECT_DOUBLE_EQ(g.RowMax(1, 1, n), k.max) << what;
     }
+    // The deviation has no text to pass over: it raises.
+    TExStringGrid g(nullptr);
+    g.SetRowCount(4);
+    g.SetCells(1, 1, QStringLiteral("2"));
+    g.SetCells(1, 2, QStringLiteral("4"));
+    EXPECT_DOUBLE_EQ(g.ColumnStdDev(1, 1, 2), 1);
+    g.SetCells(1, 3, QStringLiteral("abc"));
+    EXPECT_THROW(g.ColumnStdDev(1, 1, 3), DOzeDidoRivar);
+
+    // With the comma as decimal separator and the point between thousands.
+    TFormatSettings german = TFormatSettings::Invariant();
+    german.DecimalSeparator = QLatin1Char(',');
+    german.ThousandSeparator = QLatin1Char('.');
+    FormatSettings() = german;
+    g.SetCells(1, 1, QStringLiteral("1.234,5"));
+    g.SetCells(1, 2, QStringLiteral("(5)"));
+    EXPECT_DOUBLE_EQ(g.ColumnSum(1, 1, 3), 1229.5);
+    EXPECT_DOUBLE_EQ(g.ColumnMax(1, 1, 3), 1234.5);
+    ResetFormatSettings();
 }
 
 // The footer's MIN and MAX over a column whose first row holds a text:
@@ -105,6 +125,10 @@ TEST(ExGridExtremes, FooterMinAndMaxPassOverTexts)
     g->LoadFromCSV(f.fileName());
     EXPECT_EQ(g->Cells(1, g->RowCount() - 1), QStringLiteral("3.00"));
     EXPECT_EQ(g->Cells(2, g->RowCount() - 1), QStringLiteral("30.00"));
+    // A deviation over a text is none: the footer cell stays empty.
+    ff->SetColumnCalc(1, acSTDDEV);
+    g->CalcFooter(-1);
+    EXPECT_EQ(g->Cells(1, g->RowCount() - 1), QString());
 }
 
 TEST(ExGridOrder, SwapChecksBothIndexesBeforeAnythingMoves)

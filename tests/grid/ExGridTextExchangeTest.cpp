@@ -527,6 +527,7 @@ TEST(ExGridTextExchange, CsvQuotedFieldsSpanLines)
                 g.SetCells(k, r, QStringLiteral("stale"));
         g.LoadFromCSV(file);
         EXPECT_EQ(g.RowCount(), Integer(c.cells.size())) << c.what;
+        EXPECT_EQ(g.MaxRowCount(), g.RowCount()) << c.what;
         for (size_t r = 0; r < c.cells.size(); ++r)
             for (size_t k = 0; k < c.cells[r].size(); ++k)
                 EXPECT_EQ(g.Cells(Integer(k), Integer(r)), QString::fromUtf8(c.cells[r][k])) << c.what << " " << k << "," << r;
@@ -550,5 +551,11 @@ TEST(ExGridTextExchange, PastedRowsEndAtAnyLineBreak)
         TPoint extent;
         t.b->GetClipTextExtent(QString::fromLatin1(text), extent);
         EXPECT_EQ(extent, TPoint(2, 1)) << text;
+        // Set as the selection's text: two rows, the final break no third.
+        t.a->SetRowCount(2);
+        t.a->SetSelection(TGridRect{0, 0, 0, 0});
+        t.a->SetSelectionAsText(QString::fromLatin1(text));
+        EXPECT_EQ(t.a->RowCount(), 2) << text;
+        EXPECT_EQ(t.a->Cells(1, 1), QStringLiteral("d")) << text;
     }
 }

@@ -236,8 +236,10 @@ void TExStringGrid::ReadCSVStream(TStream* Stream, bool Insert, Integer MaxRows)
         if (OnFileProgress)
             FileProgress(N > 0 ? qRound(double(read) / N * 100) : 100);
     }
-    // The footer kept aside gets a row of its own after the new ones.
+    // The footer kept aside gets a row of its own after the new ones; the
+    // rows grown in steps are gone.
     SetRowCount(W + std::max<Integer>(FixedFooters(), keepFooter ? 1 : 0));
+    FMaxRowCount = RowCount();
     if (keepFooter) {
         for (qsizetype c = 0; c < footer.size(); ++c)
             SetGridCell(Integer(c), RowCount() - 1, footer[c]);

@@ -353,7 +353,9 @@ void TExStringGrid::SetSelectionAsText(const QString& Value)
     const TGridRect S = Selection();
     const std::vector<TClipRow> lines = ClipTextRows(Value);
     Integer r = S.Top, maxC = S.Left;
-    for (size_t li = 0; li < lines.size(); ++li) {
+    // A final line break ends the last row: the empty end is no row.
+    const size_t count = lines.size() > 1 && lines.back().Empty ? lines.size() - 1 : lines.size();
+    for (size_t li = 0; li < count; ++li) {
         Integer c = S.Left;
         for (const QString& f : lines[li].Fields) {
             if (c >= ColCount())
@@ -362,7 +364,7 @@ void TExStringGrid::SetSelectionAsText(const QString& Value)
             maxC = std::max(maxC, c);
             ++c;
         }
-        if (li + 1 < lines.size()) {
+        if (li + 1 < count) {
             const bool footerRow = FFloatingFooter->Visible() && FFloatingFooter->FooterStyle() == fsFixedLastRow;
             if (r + 1 >= (footerRow ? RowCount() - 1 : RowCount()))
                 SetRowCount(RowCount() + 1);

@@ -141,8 +141,9 @@ double TExStringGrid::ColumnStdDev(Integer ACol, Integer FromRow, Integer ToRow)
         return 0;
     const double avg = ColumnAvg(ACol, FromRow, ToRow);
     double sq = 0;
+    // A text raises here: the deviation has no value to pass over.
     for (Integer r = from; r <= to; ++r) {
-        const double d = (realRows ? AllFloats(ACol, r) : Floats(ACol, r)) - avg;
+        const double d = NumberOf(this, ACol, r, realRows) - avg;
         sq += d * d;
     }
     return std::sqrt(sq / n);

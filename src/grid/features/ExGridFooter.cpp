@@ -483,7 +483,14 @@ void TExStringGrid::DoCalcFooter(Integer ACol)
             break;
         }
         case acDISTINCT: SetFloats(c, F, ColumnDistinct(c, from, to)); break;
-        case acSTDDEV: SetFloats(c, F, ColumnStdDev(c, from, to)); break;
+        case acSTDDEV:
+            // A column with a text has no deviation: the footer shows none.
+            try {
+                SetFloats(c, F, ColumnStdDev(c, from, to));
+            } catch (const DOzeDidoRivar&) {
+                SetCells(c, F, QString());
+            }
+            break;
         case acCUSTOM: {
             QString value;
             if (OnFooterCalc)
