@@ -207,6 +207,20 @@ TEST(ExGridClipboard, SmartFillSeriesAndRepeats)
     }
     EXPECT_EQ(g->Cells(4, 2), QStringLiteral("v"));  // all four cells of the 2 x 2 block
 
+    // One value and a line break (LF alone too) counts two: the column
+    // repeat fills the selection's first row only.
+    for (const char* clip : {"w\r\n", "w\n"}) {
+        auto f = Editing(5, 5);
+        f->Navigation()->SetAllowSmartClipboard(true);
+        Clipboard()->SetAsText(QLatin1String(clip));
+        f->SetSelection(TGridRect{1, 1, 3, 3});
+        f->PasteSelectionFromClipboard();
+        for (Integer c = 1; c <= 3; ++c) {
+            EXPECT_EQ(f->Cells(c, 1), QStringLiteral("w")) << c;
+            EXPECT_EQ(f->Cells(c, 2), QString()) << c;
+        }
+    }
+
     // Without smart paste one value stays in one cell.
     auto p = Editing(4, 4);
     Clipboard()->SetAsText(QStringLiteral("w"));
