@@ -200,8 +200,9 @@ void TExStringGrid::ReadCSVStream(TStream* Stream, bool Insert, Integer MaxRows)
         // after blanks is a double quote is quoted: its text runs to the
         // closing quote ("" inside for one quote), and what follows that
         // quote up to the delimiter is dropped; without a closing quote
-        // the field is empty and reading goes on after the next delimiter
-        // (the last field keeps its text). A bare field keeps its blanks.
+        // the field is empty and reading goes on after the next delimiter.
+        // The last field is all that follows its opening quote, less a
+        // quote at its very end. A bare field keeps its blanks.
         Integer C = SaveStartCol();
         const qsizetype n = line.size();
         TQuoteFinder quotes(line);
@@ -215,10 +216,13 @@ void TExStringGrid::ReadCSVStream(TStream* Stream, bool Insert, Integer MaxRows)
             if (k < n && line.at(k) == Quote) {
                 const qsizetype close = quotes.Closing(k + 1);
                 next = D.isNull() ? -1 : line.indexOf(D, close >= 0 ? close + 1 : k + 1);
-                if (close >= 0)
-                    field = line.mid(k + 1, close - k - 1);
-                else if (next < 0)
+                if (next < 0) {
                     field = line.mid(k + 1);
+                    if (field.endsWith(Quote))
+                        field.chop(1);
+                } else if (close >= 0) {
+                    field = line.mid(k + 1, close - k - 1);
+                }
                 field.replace(QStringLiteral("\"\""), QStringLiteral("\""));
             } else {
                 next = D.isNull() ? -1 : line.indexOf(D, i);
