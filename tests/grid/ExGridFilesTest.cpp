@@ -302,8 +302,8 @@ TEST(ExGridFiles, CsvFieldsAreQuotedAsSpreadsheetsWriteThem)
     g.SaveToCSV(file, false);
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    // A line break inside a field is a bare LF within its quotes.
-    EXPECT_EQ(f.readAll(), QByteArray("\"\"\"word\"\"\",a b,\"x,y\nz\",\"\"\r\n"));
+    // A line break inside a field quoted for it is character 11.
+    EXPECT_EQ(f.readAll(), QByteArray("\"\"\"word\"\"\",a b,\"x,y\x0bz\",\"\"\r\n"));
 }
 
 TEST(ExGridFiles, CsvWrittenElsewhereIsReadWithItsDelimiterBomAndLineEnds)

@@ -107,7 +107,10 @@ for kind, name in zip(sys.argv[1::2], sys.argv[2::2]):
         t.feed(text)
         tables.append(t.rows)
     else:
-        tables.append(list(csv.reader(io.StringIO(text, newline=''), delimiter=kind)))
+        # The grid's CSV carries a line break of a field it quotes for that
+        # reason as character 11 (a spreadsheet's in-cell break).
+        tables.append([[c.replace('\x0b', '\n') for c in row]
+                       for row in csv.reader(io.StringIO(text, newline=''), delimiter=kind)])
 print(json.dumps(tables))
 )")} + args);
     p.waitForFinished(60000);

@@ -50,17 +50,16 @@ void TExStringGrid::WriteCSVFile(const QString& FileName, bool Append, bool Unic
                 else if (QuoteEmptyCells())
                     t = QStringLiteral("\"\"");
             }
-            // A line break inside a field is written as spreadsheets write
-            // it, a bare LF inside the field's quotes; CR LF, CR and LF alone
-            // count alike.
+            // CR LF, CR and LF alone count alike as a line break: inside a
+            // field already quoted it is a bare LF, else character 11 in a
+            // quoted field, which reading turns back into a line break.
             if (t.contains(D) || HasLineBreak(t)) {
-                if (JavaCSV()) {
+                if (JavaCSV())
                     LinesToTilde(t);
-                } else {
+                else if (q)
                     t = LineBreaksTo(t, QStringLiteral("\n"));
-                    if (!q)
-                        t = Quote + t + Quote;
-                }
+                else
+                    QuoteCSVLines(t);
             }
             line += t;
         }
