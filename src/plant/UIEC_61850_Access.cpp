@@ -48,8 +48,10 @@ struct TColumn {
     const char* Fixed_Header = nullptr;
 };
 
+// The Index column names the catalogue device a row was added from: it is
+// kept by the window (Add Var, Remove IEC Device), never typed.
 const TColumn DA_Table[DA_Columns] = {
-    {30, kText, 4918, 4935},       {45, kText, 4919, 4936},       {85, kReadOnly, 4920, 4937},
+    {30, kText, 4918, 4935},       {45, kReadOnly, 4919, 4936},   {85, kReadOnly, 4920, 4937},
     {35, kReadOnly, 4921, 4938},   {250, kReadOnly, 4922, 4939},  {70, kText, 4958, 4960},
     {70, kText, 4959, 4961},       {105, kText, 4923, 4940},      {50, kText, 4924, 4941},
     {70, kCheck, 4925, 4942},      {60, kCheck, 4926, 4943},      {65, kCheck, 4927, 4944},
@@ -59,7 +61,7 @@ const TColumn DA_Table[DA_Columns] = {
 };
 
 const TColumn DataSet_Table[DataSet_Columns] = {
-    {30, kText, -1, -1, "N"},           {45, kText, -1, -1, "Index"},        {260, kReadOnly, -1, -1, "Reference"},
+    {30, kText, -1, -1, "N"},           {45, kReadOnly, -1, -1, "Index"},    {260, kReadOnly, -1, -1, "Reference"},
     {110, kReadOnly, -1, -1, "Goose Name"}, {70, kCheck, -1, -1, "En. Goose"}, {105, kText, -1, -1, "IP Address"},
     {50, kText, -1, -1, "Port"},         {70, kText, -1, -1, "Time (ms)"},     {120, kText, -1, -1, "Mnemonic"},
 };
@@ -418,16 +420,32 @@ void TFIEC_61850_Access::Btn_Add_IEC_DeviceClick(TObject*)
     Show_IEC_Devices();
 }
 
+bool TFIEC_61850_Access::Holds_DataSet(const TIEC_Device& Device, const TIEC_DataSet* DataSet)
+{
+    for (const auto& ld : Device.List_LDevice)
+        for (const auto& ln : ld->List_LN)
+            for (const auto& ds : ln->List_DataSet)
+                if (ds.get() == DataSet)
+                    return true;
+    return false;
+}
+
 void TFIEC_61850_Access::Btn_Remove_IEC_DeviceClick(TObject*)
 {
     const Integer i = LB_IEC_Devices->ItemIndex();
     if (i < 0 || i >= Integer(List_IEC_Dev.size()))
         return;
-    // A device that a row still reads from stays.
+    // A device that a row still reads from stays: the rows name it by
+    // position, and the chosen data sets (with their members) point into
+    // its model, whatever their rows' Index cells say.
     for (TExColumnGrid* g : {ACG_DA, ACG_DataSet})
         for (Integer r = 1; r < g->GetRowCount(); ++r)
             if (Text_To_Int(g->GetCellEx(1, r), -1) == i)
                 return;
+    const TIEC_Device& device = *List_IEC_Dev[size_t(i)];
+    for (const auto& choice : List_DataSet)
+        if (choice->Select_DataSet != nullptr && Holds_DataSet(device, choice->Select_DataSet))
+            return;
     if (FTree_Device == List_IEC_Dev[size_t(i)].get()) {
         TV_IEC_Device->Items()->Clear();
         NODE_ORIG = nullptr;

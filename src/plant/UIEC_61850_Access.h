@@ -153,6 +153,9 @@ public:
 private:
     void Make_Glyphs();
     TExColumnGrid* Make_Grid(TWinControl* Parent, const char* Name, Integer Columns);
+    // True when DataSet is one of Device's own (a chosen data set's members
+    // are that data set's, so they belong to the same device).
+    static bool Holds_DataSet(const TIEC_Device& Device, const TIEC_DataSet* DataSet);
     // The list box's chosen device, or nothing.
     TIEC_Device* Chosen_Device() const;
     // The row Add Var fills: the only row when it is blank, else a new one.

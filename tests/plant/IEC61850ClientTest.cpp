@@ -416,6 +416,59 @@ TEST_F(IECClientWindow, ADeviceInUseStaysAndRemovingAnotherRenumbersTheRows)
     EXPECT_TRUE(QFile::exists(Copy_Of("substation.icd")));
 }
 
+TEST_F(IECClientWindow, TheIndexCannotBeTypedAndADeviceADataSetPointsIntoStays)
+{
+    Open_Shown();
+    ASSERT_TRUE(Add_Device(Fixture("substation.icd")).isEmpty());
+    ASSERT_TRUE(Add_Device(Fixture("bay.cid")).isEmpty());
+    Choose_Device(0);
+    Add_Var("PROT/LLN0/NamPlt/vendor");
+    Add_Var("PROT/LLN0/Trips");
+    ASSERT_EQ(ds()->GetCellEx(1, 1), "0");
+    // The user types another position, or a word, into the Index cells:
+    // they keep the device the row was added from.
+    for (TExColumnGrid* g : {da(), ds()})
+        for (const char* typed : {"1", "x"}) {
+            SCOPED_TRACE(typed);
+            form->PC_DA_DataSet->SetActivePage(g == da() ? form->TS_DA : form->TS_DataSet);
+            Click_Cell(g, cIndex, 1);
+            TestInput::TypeText(g, QString::fromLatin1(typed));
+            if (g->GetNormalEdit() != nullptr)
+                TestInput::PressKey(g->GetNormalEdit(), VK_RETURN);
+            Application->ProcessMessages();
+            EXPECT_EQ(g->GetCellEx(cIndex, 1), "0");
+        }
+    Screenshot("TFIEC_61850_Access-index-kept");
+
+    // Device 0 is read from: Remove IEC Device keeps it. So it does when
+    // the data set's Index cell names another device: the data set still
+    // points into device 0.
+    ds()->SetCellEx(cIndex, 1, "1");
+    da()->SetCellEx(cIndex, 1, "1");
+    Choose_Device(0);
+    TestInput::Click(form->Btn_Remove_IEC_Device);
+    EXPECT_EQ(Devices(), (QStringList{"IED_A", "IED_B"}));
+    ASSERT_EQ(form->List_IEC_Dev.size(), 2u);
+    ds()->SetCellEx(cIndex, 1, "0");
+    da()->SetCellEx(cIndex, 1, "0");
+
+    // The row clicked shows its members, and OK writes them.
+    form->PC_DA_DataSet->SetActivePage(form->TS_DataSet);
+    Click_Cell(ds(), 2, 1);
+    ASSERT_EQ(members()->GetRowCount(), 4);
+    EXPECT_EQ(Row(members(), 1), "BOOLEAN|IED_APROT/PTOC1.Str.general|||||");
+    Valid_Row(1, "VisString255");
+    da()->SetCellEx(cNum_Byte, 1, "10");
+    OK_Passes();
+    TXMLDocument xml;
+    ASSERT_TRUE(xml.LoadFromFile(IEC_61850_Client_File));
+    const TXMLNode set = xml.Root().FindChild("List_DataSet_Selected").FindChild("DataSet_Item");
+    EXPECT_EQ(set.Attribute("Index"), "0");
+    const TXMLNode first = set.FindChild("DataSet_List_DAs").Child(0);
+    EXPECT_EQ(first.Attribute("bType") + "|" + first.Attribute("Reference"), "BOOLEAN|IED_APROT/PTOC1.Str.general");
+    EXPECT_EQ(xml.Root().FindChild("List_ICD_Files").ChildCount(), 2);
+}
+
 TEST_F(IECClientWindow, OKChecksTheVariableRowsInOrder)
 {
     Open_Shown();
