@@ -66,7 +66,8 @@ Integer Find_SDO_Index(Integer Index);
 // Every object's sub-indexes ascending; equal ones keep their order.
 void Sort_SDO_Sub_Indexes();
 
-// "MM-DD-YYYY" and the hour in the file's own AM/PM form ("12:00AM" at noon).
+// "MM-DD-YYYY" and the time on a twelve-hour clock with its AM/PM mark,
+// "hh:mmAM": noon is "12:00PM", a quarter past midnight "12:15AM".
 QString EDS_Date_Text(TDateTime When);
 QString EDS_Time_Text(TDateTime When);
 
