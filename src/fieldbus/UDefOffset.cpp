@@ -213,7 +213,10 @@ bool TFDefOffset::Load_Slave_DN()
             const char* names[4] = {"ID", "NB_IN", "NB_OUT", "Mnemonic"};
             for (Integer c = 0; c < 4; ++c)
                 ACG_DN_Slaves->SetCellEx(c, r, Required(rows[i], names[c], file));
+            // Each number must fit its field: an ID of 8 bits, byte counts
+            // of 16 bits.
             Integer numbers[3];
+            const Integer highest[3] = {255, 65535, 65535};
             for (Integer c = 0; c < 3; ++c) {
                 const QString text = ACG_DN_Slaves->GetCellEx(c, r);
                 if (!Try_Text_To_Int(text, numbers[c]))
@@ -222,6 +225,12 @@ bool TFDefOffset::Load_Slave_DN()
                                             .arg(r)
                                             .arg(file)
                                             );
+                if (numbers[c] < 0 || numbers[c] > highest[c])
+                    throw EConvertError(QStringLiteral("%1 '%2' is out of range: it must be between 0 and %3 (row %4 of %5)")
+                                            .arg(QLatin1String(names[c]), text)
+                                            .arg(highest[c])
+                                            .arg(r)
+                                            .arg(file));
             }
             auto slave = std::make_unique<TSlave_DN>();
             slave->ID = Byte(numbers[0]);

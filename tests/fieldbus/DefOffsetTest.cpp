@@ -152,6 +152,16 @@ TEST_F(DefOffset, ABrokenFileIsReportedAndNeverWrittenOver)
          "'x'"},
         {"missing attribute", "DNETM_Net.xml", "<DNET_Net><row ID=\"5\" NB_IN=\"1\" Mnemonic=\"\"/></DNET_Net>",
          "NB_OUT"},
+        // Numbers beyond their fields (an ID of 8 bits, byte counts of 16)
+        // are refused, not wrapped into other slaves.
+        {"ID 300", "DNETM_Net.xml", "<DNET_Net><row ID=\"300\" NB_IN=\"1\" NB_OUT=\"1\" Mnemonic=\"\"/></DNET_Net>",
+         "ID '300' is out of range: it must be between 0 and 255 (row 1 of DNETM_Net.xml)"},
+        {"NB_IN -1", "DNETM_Net.xml", "<DNET_Net><row ID=\"3\" NB_IN=\"-1\" NB_OUT=\"1\" Mnemonic=\"\"/></DNET_Net>",
+         "NB_IN '-1' is out of range"},
+        {"NB_OUT 70000", "DNETM_Net.xml",
+         "<DNET_Net><row ID=\"3\" NB_IN=\"0\" NB_OUT=\"1\" Mnemonic=\"\"/><row ID=\"255\" NB_IN=\"65535\" "
+         "NB_OUT=\"70000\" Mnemonic=\"\"/></DNET_Net>",
+         "NB_OUT '70000' is out of range: it must be between 0 and 65535 (row 2"},
         {"not XML", "DNETM_Net.xml", "<DNET_Net><row", ""},
         {"offset missing", "DNETM_DefOff.xml",
          "<Define_Offset><Nodo_DNET><ByteIN><row Mnemonic=\"a\"/></ByteIN></Nodo_DNET></Define_Offset>", "Offset"},
