@@ -142,13 +142,15 @@ void TFOPC_UA_Scan_Server::Erase_Table()
 void TFOPC_UA_Scan_Server::Timer_ScanTimer(TObject*)
 {
     Timer_Scan->SetEnabled(false);
-    auto error = [](Integer n) {
-        Application->MessageBox(Lang_Text(n), Application->Title(), MB_OK | MB_ICONERROR);
+    auto error = [](Integer n, const QString& Detail = QString()) {
+        const QString text = Detail.isEmpty() ? Lang_Text(n) : Lang_Text(n) + QStringLiteral("\n\n") + Detail;
+        Application->MessageBox(text, Application->Title(), MB_OK | MB_ICONERROR);
     };
     // Loaded for this browse only; the destructor unloads it.
     TLibrary library;
     if (!library.Load(QLatin1String(Library_Name), Exe_Folder)) {
-        error(5730);
+        // What the loader found tells the user which file to put where.
+        error(5730, library.ErrorString());
         return;
     }
     const auto begin = reinterpret_cast<opcua_client_begin_proc>(library.Proc("opcua_client_begin"));

@@ -1,12 +1,29 @@
 #include "platform/Library.h"
 
+#include <dlfcn.h>
+
 #include <QDir>
-#include <QLibrary>
+#include <QFileInfo>
 
 struct TLibrary::TImpl {
-    QLibrary Library;
+    void* Handle = nullptr;
     QString Error;
 };
+
+namespace {
+
+// Opens one file through the system's loader; its own words on a failure.
+void* Open(const QString& File, QString& Error)
+{
+    void* handle = dlopen(QFile::encodeName(File).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        const char* reason = dlerror();
+        Error = reason ? QString::fromLocal8Bit(reason) : File + QStringLiteral(": cannot be loaded");
+    }
+    return handle;
+}
+
+} // namespace
 
 TLibrary::TLibrary() : F(std::make_unique<TImpl>()) {}
 
@@ -19,39 +36,40 @@ bool TLibrary::Load(const QString& Name, const QString& Folder)
 {
     Unload();
     F->Error.clear();
-    // QLibrary adds the prefix and the extension; a bare name is looked for
-    // where the system's loader looks.
+    // The file name with the platform's prefix and extension. Each place is
+    // tried once, so that the error tells what was found there: a missing
+    // file, or the loader's reason for refusing the file that stands there.
+    const QString file = QStringLiteral("lib") + Name + QStringLiteral(".so");
     QStringList tried;
+    QString error;
     if (!Folder.isEmpty()) {
-        F->Library.setFileName(QDir(Folder).filePath(Name));
-        if (F->Library.load())
+        const QString path = QDir(Folder).filePath(file);
+        if (QFileInfo::exists(path) && (F->Handle = Open(path, error)) != nullptr)
             return true;
-        tried << F->Library.errorString();
+        tried << (QFileInfo::exists(path) ? error : QStringLiteral("%1: no such file").arg(QDir::toNativeSeparators(path)));
     }
-    F->Library.setFileName(Name);
-    if (F->Library.load())
+    if ((F->Handle = Open(file, error)) != nullptr)
         return true;
-    tried << F->Library.errorString();
+    tried << QStringLiteral("On the system's library path: ") + error;
     F->Error = tried.join(QLatin1Char('\n'));
     return false;
 }
 
 bool TLibrary::Loaded() const
 {
-    return F->Library.isLoaded();
+    return F->Handle != nullptr;
 }
 
 void* TLibrary::Proc(const char* Name) const
 {
-    if (!F->Library.isLoaded())
-        return nullptr;
-    return reinterpret_cast<void*>(F->Library.resolve(Name));
+    return F->Handle != nullptr ? dlsym(F->Handle, Name) : nullptr;
 }
 
 void TLibrary::Unload()
 {
-    if (F->Library.isLoaded())
-        F->Library.unload();
+    if (F->Handle != nullptr)
+        dlclose(F->Handle);
+    F->Handle = nullptr;
 }
 
 QString TLibrary::ErrorString() const

@@ -15,7 +15,9 @@ public:
 
     // Loads the library Name from Folder when it stands there, otherwise
     // from the system's library search path. False when it is found nowhere
-    // or cannot be loaded; ErrorString then says why.
+    // or cannot be loaded; ErrorString then says, one line a place, where
+    // it looked and why it failed there (no file, or the loader's reason
+    // for refusing the file it found).
     bool Load(const QString& Name, const QString& Folder = QString());
     bool Loaded() const;
     // The address of the exported function Name; nullptr when the library

@@ -136,23 +136,43 @@ TEST_F(OPCUAScanWindow, NoVariablesGiveAnEmptyTableWithoutAMessage)
 
 TEST_F(OPCUAScanWindow, AMissingLibraryOrEntryPointIsReported)
 {
+    // After text 5730, what the loader found: where it looked and why it
+    // failed there.
+    const QString beside = dir.filePath("libOPC_UA_Search.so");
+    const QString system = "On the system's library path: libOPC_UA_Search.so: cannot open shared object file";
     const struct {
         const char* what;
-        const char* library;  // nullptr: none beside the program
+        const char* library;  // nullptr: none beside the program; "": a file that is no library
         Integer text;
-    } cases[] = {{"missing", nullptr, 5730}, {"incomplete", OPC_UA_SEARCH_PARTIAL, 5731}};
+        QStringList details;
+    } cases[] = {
+        {"missing", nullptr, 5730, {beside + ": no such file", system}},
+        {"no library", "", 5730, {beside + ": invalid ELF header", system}},
+        {"incomplete", OPC_UA_SEARCH_PARTIAL, 5731, {}},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.library)
+        if (c.library && *c.library)
             Put_Browse_Library(dir.path(), c.library);
+        else if (c.library)
+            Write(beside, QString(256, u'x'));  // no ELF file
         address = "opc.tcp://plant:4840";
         form->Server.server_address = address.constData();
         Open();
         DialogSeam::QueueAnswer(IDOK);
         ASSERT_TRUE(Wait_For_Browse(form));
         ASSERT_EQ(DialogSeam::Shown().size(), 1u);
-        EXPECT_EQ(DialogSeam::Shown()[0].Text, Text(c.text));
-        EXPECT_TRUE(DialogSeam::Shown()[0].Text.startsWith("Error! The library OPC_UA_Search"));
+        const QString shown = DialogSeam::Shown()[0].Text;
+        EXPECT_TRUE(shown.startsWith("Error! The library OPC_UA_Search"));
+        if (c.details.isEmpty()) {
+            EXPECT_EQ(shown, Text(c.text));
+        } else {
+            ASSERT_TRUE(shown.startsWith(Text(c.text) + "\n\n")) << shown.toStdString();
+            const QStringList lines = shown.mid(Text(c.text).size() + 2).split(u'\n');
+            ASSERT_EQ(lines.size(), 2) << shown.toStdString();
+            for (int i = 0; i < 2; ++i)
+                EXPECT_TRUE(lines[i].startsWith(c.details[i])) << lines[i].toStdString();
+        }
         EXPECT_EQ(DialogSeam::Shown()[0].Flags, MB_OK | MB_ICONERROR);
         // The waiting label stays and the table stays empty.
         EXPECT_TRUE(form->LWaiting->Visible());
