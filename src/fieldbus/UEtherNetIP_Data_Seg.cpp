@@ -151,7 +151,7 @@ bool TFEtherNetIP_Data_Seg::Check_Value()
             continue;
         Int64 v = 0;
         // Unreadable text is below every limit.
-        const bool number = Try_Text_To_Int64(ESG_DataSeg->Cells(Col_Value, Integer(i) + 1), v);
+        const bool number = Try_Decimal_Or_0x_To_Int64(ESG_DataSeg->Cells(Col_Value, Integer(i) + 1), v);
         if (number && v >= p.Min && v <= p.Max)
             continue;
         QString text;
@@ -175,7 +175,7 @@ void TFEtherNetIP_Data_Seg::Btn_OKClick(TObject*)
         for (size_t i = 0; i < TC->ListParamObject.size(); ++i) {
             TTC_ParamObj& p = TC->ListParamObject[i];
             if (!p.Enum)
-                p.Value = Text_To_Int64(ESG_DataSeg->Cells(Col_Value, Integer(i) + 1), p.Value);
+                p.Value = Decimal_Or_0x_To_Int64(ESG_DataSeg->Cells(Col_Value, Integer(i) + 1), p.Value);
         }
     SetModalResult(mrOk);
 }

@@ -43,7 +43,7 @@ Integer GetDeviceValue(const QString& Line, const QString& Key)
     const qsizetype semicolon = rest.indexOf(u';');
     if (semicolon < 0)
         return 0;
-    return Text_To_Int(Trim(rest.left(semicolon)), 0);
+    return Decimal_Or_0x_To_Int(Trim(rest.left(semicolon)), 0);
 }
 
 void Split_EDS_Fields(const QString& Text, QStringList& List)
@@ -82,7 +82,7 @@ public:
                 break;
             // Only bare hexadecimal pieces are bytes: a prefix or a symbol is
             // no number here.
-            const Integer v = piece.isEmpty() ? -1 : Text_To_Int(QStringLiteral("0x") + piece, -1);
+            const Integer v = piece.isEmpty() ? -1 : Decimal_Or_0x_To_Int(QStringLiteral("0x") + piece, -1);
             if (v >= 0 && v <= 255)
                 FBytes.push_back(Byte(v));
         }
@@ -169,7 +169,7 @@ void DecodeConnStr(const QString& Entry, std::vector<TConnData>& List)
     if (fields.size() < 15)
         return;
     TConnData conn;
-    const Integer params = Text_To_Int(Trim(fields[1]), -1);
+    const Integer params = Decimal_Or_0x_To_Int(Trim(fields[1]), -1);
     conn.DimHeaderOT = Byte((params >> 8) & 7);
     conn.DimHeaderTO = Byte((params >> 12) & 7);
     conn.TargetConfSize = Trim(fields[10]);

@@ -58,13 +58,13 @@ const TRuleGridLook Look{true, true, false, false, true};
 const TRuleTexts Texts{4100, 4101, {4102, 4103, 4104, 4105, 4106, 4107}, {4108, 4109, 4110, 4111, 4112, 4113}, 4140, 4131};
 const TRuleFile File{&EtherNetIP_Master_Rules_File, "EtherNetIP_Master_Access", "1.000"};
 
-// The byte-list test: 1 for an item that is no integer 0 .. 255, else the
-// number of items.
+// The byte-list test: 1 for an item that is no integer 0 .. 255 (decimal, or
+// hexadecimal after "0x"), else the number of items.
 Integer Count_Byte_Items(const QString& Text, Integer& Count)
 {
     Count = 0;
     for (const QString& item : Text.split(u',')) {
-        const Integer v = Text_To_Int(Trim(item), -1);
+        const Integer v = Decimal_Or_0x_To_Int(Trim(item), -1);
         if (v < 0 || v > 255)
             return 1;
         ++Count;
@@ -90,7 +90,7 @@ Int64 Required_Number(const TXMLNode& Node, const char* Name)
 {
     Int64 v = 0;
     const QString text = Required(Node, Name);
-    if (!Try_Text_To_Int64(text, v))
+    if (!Try_Decimal_Or_0x_To_Int64(text, v))
         throw EConvertError(QStringLiteral("\"%1\" is not a valid integer value (attribute \"%2\" of %3)")
                                 .arg(text, QLatin1String(Name), Node.NodeName())
                                 );

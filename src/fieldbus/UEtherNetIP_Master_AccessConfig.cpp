@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QHash>
+
 #include "fieldbus/UEtherNetIP_EDS.h"
 #include "platform/Object.h"
 #include "platform/Text.h"
@@ -76,44 +78,25 @@ bool Section_End(const QString& Line)
     return Line.startsWith(u'[') && Line.contains(u']');
 }
 
-// The lines of the section opened by the first line containing Header, up to
-// the next section, as every search reads them.
-QStringList Section(const QStringList& Lines, const QString& Header)
-{
-    QStringList section;
-    bool inside = false;
-    for (const QString& raw : Lines) {
-        const QString line = EDS_Line(raw);
-        if (!inside) {
-            inside = line.contains(Header);
-            continue;
-        }
-        if (Section_End(line))
-            break;
-        section.append(line);
-    }
-    return section;
-}
-
-// The line names Key: it holds Key right before a blank or "=", and an "=".
-bool Names_Key(const QString& Line, const QString& Key)
-{
-    if (!Line.contains(u'='))
-        return false;
-    for (qsizetype at = Line.indexOf(Key); at >= 0; at = Line.indexOf(Key, at + 1)) {
-        const qsizetype next = at + Key.size();
-        if (next < Line.size() && (Line[next] == u' ' || Line[next] == u'='))
-            return true;
-        if (Key.isEmpty() && next >= Line.size())
-            break;
-    }
-    return false;
-}
-
 // The text after a line's first "=", trimmed.
 QString After_Equals(const QString& Line)
 {
     return Trim(Line.mid(Line.indexOf(u'=') + 1));
+}
+
+// The key a line opens an entry with: the text before its first "=" when
+// that is one word ("Param5 = ..." opens Param5); empty for any other line
+// (a continued entry, whose quoted texts may hold an "=" of their own).
+QString Line_Key(const QString& Line)
+{
+    const qsizetype equals = Line.indexOf(u'=');
+    if (equals <= 0)
+        return QString();
+    const QString key = Trim(Line.left(equals));
+    for (const QChar c : key)
+        if (c == u' ' || c == u'\t' || c == u'"' || c == u',' || c == u';')
+            return QString();
+    return key;
 }
 
 // Closing rules of the entries: assemblies and named values end on a line
@@ -129,32 +112,67 @@ bool Closes_Param(const QString& Text)
     return semicolon >= 0 && semicolon == Text.size() - 1;
 }
 
-// Collects one entry of a section, line by line: it starts on the first line
-// that names its key and runs to the line that closes it.
-class TEntry_Collector {
+// One section of an EDS file (from the first line containing its header up
+// to the next section), indexed once by the keys of its entries, so that any
+// number of look-ups reads each line once. An entry is the text after the
+// "=" of the line that opens it, followed directly by the lines after it, up
+// to the line that closes it; an entry that does not close before the next
+// entry opens ends there (its ";" is missing). A key given twice: the first
+// entry counts.
+class TEDS_Section {
 public:
-    TEntry_Collector(const QString& Key, bool (*Closes)(const QString&)) : FKey(Key), FCloses(Closes) {}
-    void Take(const QString& Line)
+    TEDS_Section(const QStringList& Lines, const QString& Header)
     {
-        if (FState == Waiting) {
-            if (!Names_Key(Line, FKey))
-                return;
-            FText = After_Equals(Line);
-            FState = FCloses(FText) ? Done : Collecting;
-        } else if (FState == Collecting) {
-            FText += Line;
-            if (FCloses(Line))
-                FState = Done;
+        bool inside = false;
+        for (const QString& raw : Lines) {
+            const QString line = EDS_Line(raw);
+            if (!inside) {
+                inside = line.contains(Header);
+                continue;
+            }
+            if (Section_End(line))
+                break;
+            const QString key = Line_Key(line);
+            FOpens.push_back(!key.isEmpty());
+            if (!key.isEmpty() && !FFirst.contains(key))
+                FFirst.insert(key, FLines.size());
+            FLines.append(line);
         }
     }
-    bool Done_() const { return FState == Done; }
-    const QString& Text() const { return FText; }
+
+    // The entry Key (trailing blanks of the key left out); empty when the
+    // section has none. Blank keys name nothing.
+    QString Entry(const QString& Key, bool (*Closes)(const QString&)) const
+    {
+        QString key = Key;
+        while (key.endsWith(u' '))
+            key.chop(1);
+        const auto first = FFirst.constFind(key);
+        if (key.isEmpty() || first == FFirst.cend())
+            return QString();
+        // Read once under each closing rule.
+        const QString read_as = (Closes == Closes_Param ? QStringLiteral("P ") : QStringLiteral("L ")) + key;
+        const auto cached = FEntries.constFind(read_as);
+        if (cached != FEntries.cend())
+            return *cached;
+        qsizetype i = *first;
+        QString text = After_Equals(FLines[i]);
+        if (!Closes(text))
+            for (++i; i < FLines.size() && !FOpens[size_t(i)]; ++i) {
+                text += FLines[i];
+                if (Closes(FLines[i]))
+                    break;
+            }
+        FEntries.insert(read_as, text);
+        return text;
+    }
 
 private:
-    enum { Waiting, Collecting, Done } FState = Waiting;
-    QString FKey;
-    bool (*FCloses)(const QString&);
-    QString FText;
+    QStringList FLines;          // the section's lines, as searches read them
+    std::vector<bool> FOpens;    // per line: it opens an entry
+    QHash<QString, qsizetype> FFirst;  // key -> the line that opens its entry
+    // Entries read so far: a key looked up again costs nothing.
+    mutable QHash<QString, QString> FEntries;
 };
 
 // Without a final ";", trimmed.
@@ -164,46 +182,48 @@ QString Without_Semicolon(const QString& Text)
     return t.endsWith(u';') ? Trim(t.chopped(1)) : t;
 }
 
-void Find_In_Params(const QString& Reference, const QStringList& Params, QString& Param, QString& Enum)
+void Find_In_Params(const QString& Reference, const TEDS_Section& Params, QString& Param, QString& Enum)
 {
     // Param12 has its named values under Enum12.
-    TEntry_Collector param(Reference, Closes_Param);
-    TEntry_Collector named(QStringLiteral("Enum") + Reference.mid(5), Closes_List);
-    for (const QString& line : Params) {
-        // A key given twice: the first entry counts.
-        param.Take(line);
-        named.Take(line);
-        if (param.Done_() && named.Done_())
-            break;
-    }
-    Param = param.Text();
-    Enum = named.Text();
+    Param = Params.Entry(Reference, Closes_Param);
+    Enum = Params.Entry(QStringLiteral("Enum") + Reference.mid(5), Closes_List);
 }
 
-// The trimmed item as a 64-bit number; Current when the item is empty.
+// The trimmed item as a 64-bit number (decimal, or hexadecimal after "0x";
+// 0 when it is neither); Current when the item is empty.
 Int64 Number_Item(const QString& Item, Int64 Current)
 {
     const QString t = Trim(Item);
-    return t.isEmpty() ? Current : Text_To_Int64(t, 0);
+    return t.isEmpty() ? Current : Decimal_Or_0x_To_Int64(t, 0);
+}
+
+// A member without a reference: padding of its bit size (none given is no
+// bits), in whole bytes of the data segment; the bits of a partial byte go
+// with the member that shares it.
+TTC_ParamObj Padding(const QString& BitSize, const QString& Format, const QString& FileName)
+{
+    TTC_ParamObj p;
+    p.BitSize = BitSize;
+    Integer bits = 0;
+    if (!Trim(BitSize).isEmpty() && (!Try_Decimal_Or_0x_To_Int(Trim(BitSize), bits) || bits < 0))
+        throw EConvertError(QStringLiteral("The padding member of the assembly %1 in %2 has the size \"%3\", "
+                                           "which is no number of bits")
+                                .arg(Format, FileName, BitSize));
+    p.DataSizeByte = bits / 8;
+    return p;
 }
 
 } // namespace
 
 QString TTargetConfig::Find_Assembly_Object(const QStringList& Lines, const QString& Format)
 {
-    TEntry_Collector assembly(Format, Closes_List);
-    for (const QString& line : Section(Lines, QStringLiteral("[Assembly]"))) {
-        assembly.Take(line);
-        if (assembly.Done_())
-            break;
-    }
-    return assembly.Text();
+    return TEDS_Section(Lines, QStringLiteral("[Assembly]")).Entry(Format, Closes_List);
 }
 
 void TTargetConfig::find_Param_Enum_Object(const QString& Reference, const QStringList& Lines, QString& Param,
                                            QString& Enum)
 {
-    Find_In_Params(Reference, Section(Lines, QStringLiteral("[Params]")), Param, Enum);
+    Find_In_Params(Reference, TEDS_Section(Lines, QStringLiteral("[Params]")), Param, Enum);
 }
 
 void TTargetConfig::DecodeAssemblyObj(const QString& Entry, const QStringList& Lines)
@@ -218,8 +238,14 @@ void TTargetConfig::DecodeAssemblyObj(const QString& Entry, const QStringList& L
         throw EConvertError(QStringLiteral("The assembly %1 has more than %2 members").arg(Format).arg(Max_Assembly_Members)
                                 );
     // The section is read once for all members.
-    const QStringList params = Section(Lines, QStringLiteral("[Params]"));
+    const TEDS_Section params(Lines, QStringLiteral("[Params]"));
     for (qsizetype k = 0; k < pairs; ++k) {
+        // An empty reference is how the file writes padding: never another
+        // member's parameter.
+        if (Trim(items[7 + 2 * k]).isEmpty()) {
+            ListParamObject.push_back(Padding(items[6 + 2 * k], Format, FileName));
+            continue;
+        }
         TTC_ParamObj p;
         p.BitSize = items[6 + 2 * k];
         p.ParamName = items[7 + 2 * k];
@@ -257,7 +283,7 @@ void TTargetConfig::DecodeAssemblyObj(const QString& Entry, const QStringList& L
         if (p.Enum) {
             const QStringList values = Split_Config_Fields(named);
             for (qsizetype v = 0; v + 1 < values.size(); v += 2) {
-                const TTC_EnumObj e{Text_To_Int(Trim(values[v]), 0), Trim(values[v + 1])};
+                const TTC_EnumObj e{Decimal_Or_0x_To_Int(Trim(values[v]), 0), Trim(values[v + 1])};
                 p.ListEnum.push_back(e);
                 p.EnumString.append(e.Description);
             }
@@ -288,7 +314,7 @@ QString TTargetConfig::GetConfigStrData() const
         if (!room)
             break;
     }
-    const Integer size = Text_To_Int(Size, -1);
+    const Integer size = Decimal_Or_0x_To_Int(Trim(Size), -1);
     while (room && items.size() < size)
         room = add(0);
     return items.join(u',');

@@ -50,8 +50,9 @@ public:
     std::vector<TTC_ParamObj> ListParamObject;
 
     // Decodes the assembly named by Format from FileName. A missing file or
-    // assembly leaves no parameters; a member the [Params] section lacks, or
-    // gives too few fields, throws EConvertError.
+    // assembly leaves no parameters; a member without a reference is padding
+    // of its bit size; a member the [Params] section lacks, or gives too few
+    // fields, throws EConvertError.
     void DecodeTargetConf();
     // The data segment: each parameter's DataSizeByte bytes of Value, least
     // significant first, as "0x" and two upper-case digits, joined by ",",
@@ -59,13 +60,14 @@ public:
     // Max_Config_Bytes bytes.
     QString GetConfigStrData() const;
 
-    // The assembly entry named Format in the [Assembly] section; empty when
-    // none.
+    // The assembly entry whose key is Format in the [Assembly] section;
+    // empty when none.
     static QString Find_Assembly_Object(const QStringList& Lines, const QString& Format);
     // Fills AO_Name, AO_SizeBit and the parameters from an assembly entry.
     void DecodeAssemblyObj(const QString& Entry, const QStringList& Lines);
-    // The parameter entry of a member reference and the entry of its named
-    // values in the [Params] section; empty where the section lacks them.
+    // The parameter entry whose key is a member reference and the entry of
+    // its named values in the [Params] section; empty where the section
+    // lacks them (and for a blank reference).
     static void find_Param_Enum_Object(const QString& Reference, const QStringList& Lines, QString& Param,
                                        QString& Enum);
 };

@@ -89,10 +89,13 @@ bool ParseDecimal(const QString& text, QChar sep, double& result)
 
 namespace {
 
+// Which hexadecimal prefixes a reading takes.
+enum class THex { None, Only_0x, Any };
+
 // The integer reading for a signed integer of Bits bits (32 or 64): decimal
-// within the signed range, hexadecimal (when Hex_Allowed) as a bit pattern of
-// that width.
-bool Read_Integer(const QString& text, int Bits, qint64& value, bool Hex_Allowed)
+// within the signed range, hexadecimal (after the prefixes Hex allows) as a
+// bit pattern of that width.
+bool Read_Integer(const QString& text, int Bits, qint64& value, THex Hex)
 {
     const qsizetype n = text.size();
     qsizetype i = 0;
@@ -104,10 +107,10 @@ bool Read_Integer(const QString& text, int Bits, qint64& value, bool Hex_Allowed
         ++i;
     }
     bool hex = false;
-    if (Hex_Allowed && i < n && (text[i] == u'$' || text[i] == u'x' || text[i] == u'X')) {
+    if (Hex == THex::Any && i < n && (text[i] == u'$' || text[i] == u'x' || text[i] == u'X')) {
         hex = true;
         ++i;
-    } else if (Hex_Allowed && i + 1 < n && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
+    } else if (Hex != THex::None && i + 1 < n && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
         hex = true;
         i += 2;
     }
@@ -150,32 +153,36 @@ bool Read_Integer(const QString& text, int Bits, qint64& value, bool Hex_Allowed
 
 // The reading into an integer of T's width; value is set only on success.
 template <class T>
-bool Read_As(const QString& text, T& value, bool Hex_Allowed)
+bool Read_As(const QString& text, T& value, THex Hex)
 {
     qint64 v = 0;
-    if (!Read_Integer(text, int(sizeof(T) * 8), v, Hex_Allowed))
+    if (!Read_Integer(text, int(sizeof(T) * 8), v, Hex))
         return false;
     value = T(v);
     return true;
 }
 
 template <class T>
-T Read_Or(const QString& text, T fallback, bool Hex_Allowed)
+T Read_Or(const QString& text, T fallback, THex Hex)
 {
     T v = fallback;
-    Read_As(text, v, Hex_Allowed);
+    Read_As(text, v, Hex);
     return v;
 }
 
 } // namespace
 
-bool Try_Text_To_Int(const QString& text, Integer& value) { return Read_As(text, value, true); }
-bool Try_Text_To_Int64(const QString& text, Int64& value) { return Read_As(text, value, true); }
-Int64 Text_To_Int64(const QString& text, Int64 fallback) { return Read_Or(text, fallback, true); }
-Integer Text_To_Int(const QString& text, Integer fallback) { return Read_Or(text, fallback, true); }
-bool Try_Decimal_To_Int(const QString& text, Integer& value) { return Read_As(text, value, false); }
-bool Try_Decimal_To_Int64(const QString& text, Int64& value) { return Read_As(text, value, false); }
-Integer Decimal_To_Int(const QString& text, Integer fallback) { return Read_Or(text, fallback, false); }
+bool Try_Text_To_Int(const QString& text, Integer& value) { return Read_As(text, value, THex::Any); }
+bool Try_Text_To_Int64(const QString& text, Int64& value) { return Read_As(text, value, THex::Any); }
+Int64 Text_To_Int64(const QString& text, Int64 fallback) { return Read_Or(text, fallback, THex::Any); }
+Integer Text_To_Int(const QString& text, Integer fallback) { return Read_Or(text, fallback, THex::Any); }
+bool Try_Decimal_To_Int(const QString& text, Integer& value) { return Read_As(text, value, THex::None); }
+bool Try_Decimal_To_Int64(const QString& text, Int64& value) { return Read_As(text, value, THex::None); }
+Integer Decimal_To_Int(const QString& text, Integer fallback) { return Read_Or(text, fallback, THex::None); }
+bool Try_Decimal_Or_0x_To_Int(const QString& text, Integer& value) { return Read_As(text, value, THex::Only_0x); }
+Integer Decimal_Or_0x_To_Int(const QString& text, Integer fallback) { return Read_Or(text, fallback, THex::Only_0x); }
+bool Try_Decimal_Or_0x_To_Int64(const QString& text, Int64& value) { return Read_As(text, value, THex::Only_0x); }
+Int64 Decimal_Or_0x_To_Int64(const QString& text, Int64 fallback) { return Read_Or(text, fallback, THex::Only_0x); }
 
 bool Split_IP_Address(const QString& text, QString& part1, QString& part2, QString& part3, QString& part4)
 {

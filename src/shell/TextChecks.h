@@ -29,6 +29,13 @@ Int64 Text_To_Int64(const QString& text, Int64 fallback);
 bool Try_Decimal_To_Int(const QString& text, Integer& value);
 Integer Decimal_To_Int(const QString& text, Integer fallback);
 bool Try_Decimal_To_Int64(const QString& text, Int64& value);
+// The reading of description files that write numbers in decimal or in C's
+// hexadecimal form: the decimal reading, or "0x" or "0X" with hexadecimal
+// digits ("$10", "x10" and "X10" do not convert).
+bool Try_Decimal_Or_0x_To_Int(const QString& text, Integer& value);
+Integer Decimal_Or_0x_To_Int(const QString& text, Integer fallback);
+bool Try_Decimal_Or_0x_To_Int64(const QString& text, Int64& value);
+Int64 Decimal_Or_0x_To_Int64(const QString& text, Int64 fallback);
 
 // True when text is four dot-separated parts, each 0..255 by the integer
 // reading (parts trimmed, the fourth being everything after the third dot).

@@ -81,11 +81,38 @@ TEST(TargetConfig, DecodesTheAssemblyAndItsParameters)
     EXPECT_EQ(Describe(twice.ListParamObject[1]), Describe(twice.ListParamObject[0]));
 }
 
+TEST(TargetConfig, AMemberWithoutAReferenceIsPaddingAndAReferenceNamesOnlyItsOwnEntry)
+{
+    // 24 bits of padding, Param1, padding without a size, Param2, then one
+    // byte of padding written with blanks: never the first entry of
+    // [Params].
+    const TTargetConfig padded = Decode("Assem20", "7");
+    ASSERT_EQ(padded.ListParamObject.size(), 5u);
+    for (size_t i : {0u, 2u, 4u}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(padded.ListParamObject[i].ParamName.trimmed(), "");
+        EXPECT_EQ(Describe(padded.ListParamObject[i]), QStringLiteral("|%1|0|0|0|0|0|-").arg(i == 0 ? 3 : i == 4 ? 1 : 0));
+    }
+    EXPECT_EQ(padded.ListParamObject[1].Name, "Mode");
+    EXPECT_EQ(padded.ListParamObject[3].Name, "Rate \"fast\"");
+    EXPECT_EQ(padded.GetConfigStrData(), "0x00,0x00,0x00,0x01,0x34,0x12,0x00");
+
+    // Param13 is neither ProxyParam13 nor the entry whose name holds
+    // "Param13 =".
+    const TTargetConfig proxy = Decode("Assem21");
+    ASSERT_EQ(proxy.ListParamObject.size(), 1u);
+    EXPECT_EQ(Describe(proxy.ListParamObject[0]), "Thirteen|1|198|0|9|3|3|-");
+
+    // Numbers are decimal or "0x" hexadecimal: "x10" and "X20" are no
+    // numbers, so they read 0.
+    EXPECT_EQ(Describe(Decode("Assem23").ListParamObject[0]), "Hex forms|1|198|0|0|5|5|-");
+}
+
 TEST(TargetConfig, FaultsOfTheFileStopTheDecodingOrLeaveNoParameters)
 {
     // A member written with a blank after its comma, one with too few
-    // fields, one the section lacks.
-    for (const char* format : {"Assem4", "Assem5", "Assem6"}) {
+    // fields, one the section lacks, padding whose size is no number.
+    for (const char* format : {"Assem4", "Assem5", "Assem6", "Assem22"}) {
         SCOPED_TRACE(format);
         EXPECT_THROW(Decode(format), EConvertError);
     }
@@ -230,7 +257,8 @@ TEST_F(DataSegEditor, ValuesOutsideTheirLimitsAreRefused)
     const struct {
         const char* value;
         bool passes;
-    } cases[] = {{"100001", false}, {"-1", false}, {"many", false}, {"", false}, {"0", true}, {"0x186A0", true}};
+    } cases[] = {{"100001", false}, {"-1", false}, {"many", false}, {"", false},    {"$186A0", false},
+                 {"x186A0", false}, {"X10", false},  {"0", true},     {"0x186A0", true}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.value);
         form->SetModalResult(mrNone);

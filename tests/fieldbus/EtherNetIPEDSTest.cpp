@@ -114,6 +114,8 @@ TEST(EDSReader, DeviceKeysFollowTheirGrammar)
         {"VENDCODE =  0X10 ; $", "VENDCODE =", 16},
         {"VENDCODE = 1", "VENDCODE =", 0},
         {"VENDCODE = ABC;", "VENDCODE =", 0},
+        {"VENDCODE = $10;", "VENDCODE =", 0},
+        {"VENDCODE = X10;", "VENDCODE =", 0},
         {"MINREV = -1;", "MINREV =", -1},
         {"PRODCODE = 5;", "VENDCODE =", 0},
     };

@@ -136,11 +136,15 @@ TEST_F(EtherNetIPRules, EveryCheckRefusesItsFaultWithTheRowItIsIn)
                         {"key empty", with({{14, "y"}}), Lang(4171)},
                         {"key byte 256", with({{14, "Y"}, {15, "1,2,3,4,5,6,7,256"}}), Lang(4169)},
                         {"key byte 0x100", with({{14, "Y"}, {15, "1,2,3,4,5,6,7,0x100"}}), Lang(4169)},
+                        {"key byte $FF", with({{14, "Y"}, {15, "1,2,3,4,5,6,7,$FF"}}), Lang(4169)},
+                        {"key byte x1", with({{14, "Y"}, {15, "x1,2,3,4,5,6,7,8"}}), Lang(4169)},
                         {"key good", with({{14, "Y"}, {15, " 0x01, 0x00,12,0,42,0,0x83,1 "}}), ""},
                         {"segment empty", with({{16, "Y"}}), Lang(4174)},
                         {"segment 511", with({{16, "Y"}, {17, bytes511}}), Lang(4173)},
                         {"segment 510", with({{16, "Y"}, {17, bytes510.join(u',')}}), ""},
                         {"segment byte", with({{16, "Y"}, {17, "1,,2"}}), Lang(4172)},
+                        {"segment byte X10", with({{16, "Y"}, {17, "0X10,X10"}}), Lang(4172)},
+                        {"segment 0X", with({{16, "Y"}, {17, "0X10,0xff"}}), ""},
                     });
 }
 

@@ -90,6 +90,30 @@ TEST(IntegerReading, TheDecimalReadingRefusesTheHexadecimalForms)
     EXPECT_FALSE(Try_Decimal_To_Int64(QStringLiteral("0x1"), w));
 }
 
+TEST(IntegerReading, TheDescriptionFileReadingTakesDecimalOr0xOnly)
+{
+    struct Case { const char* text; bool ok; Integer value; };
+    const Case cases[] = {
+        {"12", true, 12},           {" -7", true, -7},          {"0x1F", true, 31},
+        {"0XfF", true, 255},        {"0xFFFFFFFF", true, -1},   {"-0x10", true, -16},
+        {"$10", false, 0},          {"x10", false, 0},          {"X10", false, 0},
+        {"0x", false, 0},           {"0x1G", false, 0},         {"0x100000000", false, 0},
+        {"12 ", false, 0},          {"", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        Integer v = 0;
+        EXPECT_EQ(Try_Decimal_Or_0x_To_Int(text, v), c.ok);
+        EXPECT_EQ(Decimal_Or_0x_To_Int(text, -99), c.ok ? c.value : -99);
+    }
+    Int64 w = 0;
+    EXPECT_TRUE(Try_Decimal_Or_0x_To_Int64(QStringLiteral("0xFFFFFFFF"), w));
+    EXPECT_EQ(w, 4294967295LL);
+    EXPECT_EQ(Decimal_Or_0x_To_Int64(QStringLiteral("-9223372036854775808"), 0), INT64_MIN);
+    EXPECT_EQ(Decimal_Or_0x_To_Int64(QStringLiteral("$FF"), -5), -5);
+}
+
 TEST(SplitIpAddress, ChecksFourTrimmedParts)
 {
     struct Case { const char* text; bool ok; };
