@@ -256,6 +256,23 @@ TEST_F(EtherNetIPRules, ImportsATargetFromItsEDSFile)
     EXPECT_EQ(g->GetCellEx(8, 5), "3");
     EXPECT_EQ(g->GetCellEx(17, 5), "");
     EXPECT_EQ(Config(5), nullptr);
+    // A member the file's [Params] lacks: the same, the box names it.
+    const QStringList missing = Import("config.eds", 5, true, 1);
+    ASSERT_EQ(missing.size(), 1);
+    EXPECT_TRUE(missing[0].contains(QLatin1String("\"Param9\" of the assembly Assem6 is missing from [Params]")))
+        << missing[0].toStdString();
+    EXPECT_EQ(g->GetCellEx(8, 6), "5");
+    EXPECT_EQ(Config(6), nullptr);
+    // Padding members (no reference) give zero bytes of their size.
+    g->SetCellEx(8, 6, "");
+    EXPECT_TRUE(Import("config.eds", 4).isEmpty());
+    EXPECT_EQ(g->GetCellEx(17, 6), "0x00,0x00,0x00,0x01,0x34,0x12,0x00");
+    ASSERT_NE(Config(6), nullptr);
+    EXPECT_EQ(Config(6)->ListParamObject.size(), 5u);
+    // Row 6 free again for what follows.
+    g->SetCellEx(8, 6, "");
+    g->SetCellEx(17, 6, "");
+    form->ArrTargetConf[5].reset();
 
     // Cancelled in the reader or in the file dialog: nothing changes.
     EXPECT_TRUE(Import("device.eds", 1, false).isEmpty());
