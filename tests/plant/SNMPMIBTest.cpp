@@ -7,6 +7,10 @@
 
 #include "platform/Dialogs.h"
 
+#include <QHash>
+#include <QProcess>
+#include <QStandardPaths>
+
 namespace {
 
 class SNMPMIBTest : public TDescriptionFileTest {
@@ -110,23 +114,7 @@ TEST_F(SNMPMIBTest, AnExistingFileNeedsYesAndCancelOrErrorsWriteNothing)
     EXPECT_EQ(Read(Out("agent.mib")), "old");
     EXPECT_EQ(DialogSeam::Shown().back().Flags, MB_OK | MB_ICONERROR);
 
-    // A double quote in an enabled row's Description would end the MIB's
-    // text early: refused by name, the old file kept. A disabled row is
-    // not written and passes.
-    for (const char* side : {"SNMP_Trap_Read", "SNMP_Trap_Write"}) {
-        SCOPED_TRACE(side);
-        DialogSeam::Clear();
-        Write(SNMP_Trap_File, QStringLiteral("<SNMP_Trap><%1><row Enable=\"Y\" Type=\"INT\" Description=\"say &quot;hi&quot;\"/>"
-                                             "</%1></SNMP_Trap>").arg(QLatin1String(side)).toUtf8());
-        DialogSeam::QueueAnswer(IDYES);
-        DialogSeam::QueueAnswer(IDOK);
-        Step("agent.mib");
-        EXPECT_EQ(Read(Out("agent.mib")), "old");
-        ASSERT_FALSE(DialogSeam::Shown().empty());
-        EXPECT_EQ(DialogSeam::Shown().back().Flags, MB_OK | MB_ICONERROR);
-        EXPECT_TRUE(DialogSeam::Shown().back().Text.contains(QStringLiteral("say \"hi\""))) << DialogSeam::Shown().back().Text.toStdString();
-        EXPECT_TRUE(DialogSeam::Shown().back().Text.contains(QStringLiteral("SNMP_Trap.xml")));
-    }
+    // A disabled row is not written, whatever its Description.
     DialogSeam::Clear();
     Write(SNMP_Trap_File, "<SNMP_Trap><SNMP_Trap_Read><row Enable=\"N\" Description=\"a&quot;b\"/>"
                           "<row Enable=\"Y\" Type=\"INT\" Description=\"ok\"/></SNMP_Trap_Read></SNMP_Trap>");
@@ -135,6 +123,129 @@ TEST_F(SNMPMIBTest, AnExistingFileNeedsYesAndCancelOrErrorsWriteNothing)
     const QByteArray mib = Read(Out("agent.mib"));
     EXPECT_TRUE(mib.contains("ok OBJECT-TYPE SYNTAX INTEGER MAX-ACCESS read-only STATUS current DESCRIPTION \"ok\""));
     EXPECT_FALSE(mib.contains("a\"b"));
+}
+
+TEST_F(SNMPMIBTest, ADescriptionThatIsNoMIBNameOrNamesAnObjectTwiceIsRefusedByItsRow)
+{
+    // Each Description of an enabled row names its object: a MIB name is a
+    // lower-case letter, then letters and digits (at most 64), and no name
+    // is defined twice. A row is "Enable|Type|Description".
+    const QString long_name = "v" + QString(63, u'9');
+    const struct {
+        const char* what;
+        QStringList read, write;
+        QString box;  // how the box begins; empty: written
+    } cases[] = {
+        {"two words", {"Y|Int|ok", "N|Int|", "Y|Int|two words"}, {}, "Error row 3 [SNMP Read] of SNMP_Trap.xml: the Description \"two words\""},
+        {"brace", {}, {"Y|Int|x}y"}, "Error row 1 [SNMP Write] of SNMP_Trap.xml: the Description \"x}y\""},
+        {"digit first", {"Y|String|9lives"}, {}, "Error row 1 [SNMP Read] of SNMP_Trap.xml: the Description \"9lives\""},
+        {"upper case first", {}, {"Y|Int|Temp"}, "Error row 1 [SNMP Write]"},
+        {"double quote", {"Y|Int|say \"hi\""}, {}, "Error row 1 [SNMP Read] of SNMP_Trap.xml: the Description \"say \"hi\"\""},
+        {"65 characters", {"Y|Int|" + long_name + "x"}, {}, "Error row 1 [SNMP Read]"},
+        {"64 characters", {"Y|Int|" + long_name, "Y|Int|a", "Y|String|"}, {"Y|Int|zZ9"}, ""},
+        {"same name both sides", {"Y|Int|temp1"}, {"Y|Int|temp1"},
+         "Error row 1 [SNMP Write] of SNMP_Trap.xml: the MIB object name \"temp1\" is taken by row 1 [SNMP Read]"},
+        {"a generated name", {"Y|Int|bufferinval2", "Y|Int|"}, {},
+         "Error row 2 [SNMP Read] of SNMP_Trap.xml: the MIB object name \"bufferinval2\" is taken by row 1 [SNMP Read]"},
+        {"a name of the module", {}, {"Y|Int|data"}, "Error row 1 [SNMP Write] of SNMP_Trap.xml: the MIB object name \"data\" is taken by the module itself"},
+        {"a notification's name", {"Y|Int|a", "Y|Int|b"}, {"Y|Int|trapval2"}, "Error row 1 [SNMP Write] of SNMP_Trap.xml: the MIB object name \"trapval2\""},
+    };
+    const auto rows = [](const QStringList& list) {
+        QString xml;
+        for (const QString& r : list) {
+            const QStringList f = r.split(u'|');
+            xml += QStringLiteral("<row Enable=\"%1\" Type=\"%2\" Description=\"%3\"/>")
+                       .arg(f[0], f[1], f[2].toHtmlEscaped());
+        }
+        return xml;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(SNMP_Trap_File, ("<SNMP_Trap><SNMP_Trap_Read>" + rows(c.read) + "</SNMP_Trap_Read><SNMP_Trap_Write>" +
+                               rows(c.write) + "</SNMP_Trap_Write></SNMP_Trap>").toUtf8());
+        Write(Out("agent.mib"), "old");
+        DialogSeam::Clear();
+        DialogSeam::QueueAnswer(IDYES);
+        if (!c.box.isEmpty())
+            DialogSeam::QueueAnswer(IDOK);
+        Step("agent.mib");
+        if (c.box.isEmpty()) {
+            EXPECT_EQ(Boxes(), QStringList{"File already exists. Do you want to overwrite?"});
+            EXPECT_TRUE(Read(Out("agent.mib")).contains(("\r\n" + long_name + " OBJECT-TYPE").toLatin1()));
+            continue;
+        }
+        // Nothing is written: the old file stays.
+        EXPECT_EQ(Read(Out("agent.mib")), "old");
+        ASSERT_EQ(Boxes().size(), 2);
+        EXPECT_TRUE(Boxes()[1].startsWith(c.box)) << Boxes()[1].toStdString();
+        EXPECT_EQ(DialogSeam::Shown().back().Flags, MB_OK | MB_ICONERROR);
+    }
+}
+
+// Runs one of the SNMP tools of Debian's smitools on File, with the small
+// stand-in base modules of the test data in its module path; what it said.
+QString Run_Smi_Tool(const QString& Program, QStringList Arguments, const QString& File)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("SMIPATH"), QStringLiteral(TEST_DATA_DIR "/plant/mib/base"));
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(Program, Arguments << File);
+    EXPECT_TRUE(process.waitForFinished(30000)) << Program.toStdString();
+    return QString::fromLocal8Bit(process.readAll());
+}
+
+TEST_F(SNMPMIBTest, AManagersMIBReaderFindsEveryObjectUnderItsNumber)
+{
+    const QString smilint = QStandardPaths::findExecutable(QStringLiteral("smilint"));
+    const QString smidump = QStandardPaths::findExecutable(QStringLiteral("smidump"));
+    if (smilint.isEmpty() || smidump.isEmpty())
+        GTEST_SKIP() << "smilint and smidump (Debian's smitools) are not installed: scripts/install-deps installs them";
+
+    const QString long_name = "v" + QString(63, u'9');
+    Write(SNMP_Trap_File,
+          ("<SNMP_Trap><SNMP_Trap_Read><row Enable=\"Y\" Type=\"Int\" Description=\"temp1\"/>"
+           "<row Enable=\"Y\" Type=\"String\" Description=\"\"/><row Enable=\"N\" Description=\"off\"/>"
+           "<row Enable=\"Y\" Type=\"Int\" Description=\"a\"/><row Enable=\"Y\" Type=\"Int\" Description=\"" + long_name +
+           "\"/></SNMP_Trap_Read><SNMP_Trap_Write><row Enable=\"Y\" Type=\"Int\" Description=\"setp1\"/>"
+           "<row Enable=\"Y\" Type=\"String\" Description=\"\"/><row Enable=\"Y\" Type=\"Int\" Description=\"zZ9\"/>"
+           "</SNMP_Trap_Write></SNMP_Trap>").toUtf8());
+    Step("agent.mib");
+    ASSERT_TRUE(Boxes().isEmpty());
+    const QString path = Out("agent.mib");
+    const QStringList lines = Lines(path);
+
+    // The reader's reports of errors: none on the objects; only the
+    // notification lines, whose form the module keeps as it is, are
+    // flagged.
+    const QString report = Run_Smi_Tool(smilint, {"-s", "-l", "3"}, path);
+    for (const QString& message : report.split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList parts = message.split(u':');
+        ASSERT_GE(parts.size(), 3) << message.toStdString();
+        const int line = parts[1].toInt();
+        ASSERT_TRUE(line >= 1 && line <= lines.size()) << message.toStdString();
+        EXPECT_TRUE(lines[line - 1].startsWith(QLatin1String("trapval"))) << message.toStdString();
+    }
+
+    // Every object, with the number of its place under its table.
+    QHash<QString, QString> numbers;
+    for (const QString& l : Run_Smi_Tool(smidump, {"-k", "-f", "identifiers"}, path).split(u'\n')) {
+        const QStringList f = l.simplified().split(u' ');
+        if (f.size() == 4 && f[0] == QLatin1String("GATEWAY"))
+            numbers.insert(f[1], f[3]);
+    }
+    const QString data = "1.3.6.1.4.1.59016.1.1.1.";
+    const struct {
+        QString name, number;
+    } objects[] = {
+        {"temp1", "4.9.1"},    {"bufferinval2", "4.9.2"}, {"a", "4.9.3"},   {long_name, "4.9.4"},
+        {"setp1", "5.9.1"},    {"bufferoutval2", "5.9.2"}, {"zZ9", "5.9.3"}, {"bufferinblk8", "4.8"},
+        {"countout", "3"},
+    };
+    for (const auto& o : objects)
+        EXPECT_EQ(numbers.value(o.name), data + o.number) << o.name.toStdString();
+    EXPECT_FALSE(numbers.contains(QStringLiteral("off")));
 }
 
 } // namespace
