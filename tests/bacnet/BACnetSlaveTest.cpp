@@ -146,6 +146,21 @@ TEST_F(BACnetSlave, TheFileIsLoadedAndWrittenBackForTheEDEWriter)
     EXPECT_TRUE(lines.back().contains(";Setpoint;1;0;"));     // analog output
 }
 
+TEST_F(BACnetSlave, AFileOpenedAndSavedUnchangedIsWrittenAsItWas)
+{
+    // Comments between objects, a missing Swap, blanks and escaped
+    // characters in the texts: OK writes the file this window writes.
+    Use("bacnet/slave/BACnet_Slave_SetAccess.xml", BACnet_Slave_SetAccess_File);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        Open();
+        EXPECT_TRUE(Press_OK(0).isEmpty());
+        EXPECT_EQ(form->ModalResult(), mrOk);
+        ExpectSameFile(Read(BACnet_Slave_SetAccess_File),
+                       Read(Data("bacnet/slave/expected-BACnet_Slave_SetAccess.xml")));
+    }
+}
+
 TEST_F(BACnetSlave, AFailedSaveKeepsTheWindowOpen)
 {
     BACnet_Slave_SetAccess_File = Out("missing/BACnet_Slave_SetAccess.xml");

@@ -68,6 +68,11 @@ TEST_F(IECVariablesWindow, TheFileIsReadWithItsDefaultsAndWrittenBackAsItStands)
     EXPECT_EQ(xml.Root().Child(1).Attribute("Enable"), "N");
 }
 
+TEST_F(IECVariablesWindow, AFileOpenedAndSavedUnchangedIsWrittenAsItWas)
+{
+    Expect_Unchanged_Round_Trip(QStringLiteral("iec61850vars"), IEC61850_Variables_File);
+}
+
 TEST_F(IECVariablesWindow, OKChecksTheEnabledRowsInOrder)
 {
     const QString e = "Error row 2";

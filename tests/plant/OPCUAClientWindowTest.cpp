@@ -116,6 +116,11 @@ TEST_F(OPCUAClientWindow, ShowsTheServersAndTheVariablesOfTheSelectedOne)
     EXPECT_EQ(Read_Bytes(OPC_UA_Client_File), Fixture_Rewritten());
 }
 
+TEST_F(OPCUAClientWindow, AFileOpenedAndSavedUnchangedIsWrittenAsItWas)
+{
+    Expect_Unchanged_Round_Trip(QStringLiteral("opcua"), OPC_UA_Client_File);
+}
+
 TEST_F(OPCUAClientWindow, LeavingATableWritesItIntoTheServerItShowed)
 {
     Open_Fixture();

@@ -85,6 +85,11 @@ TEST_F(TLSCertWindow, OKWritesTheListUpToTheFirstRowWithoutACertificate)
     EXPECT_EQ(xml.Root().ChildCount(), 1);
 }
 
+TEST_F(TLSCertWindow, AFileOpenedAndSavedUnchangedIsWrittenAsItWas)
+{
+    Expect_Unchanged_Round_Trip(QStringLiteral("tls"), TLS_Known_Cert_File);
+}
+
 TEST_F(TLSCertWindow, AFileIsReadIntoTheTenRowsOnly)
 {
     QString rows;

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -40,6 +41,23 @@ struct TableWindowTest : TableWindowFixture<TWindow> {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(text.toUtf8());
+    }
+    // The fixture tests/data/plant/<folder>/<name of Path> opened at Path and
+    // saved twice without an edit: each OK writes the file as
+    // tests/data/plant/<folder>/expected-<name> holds it.
+    void Expect_Unchanged_Round_Trip(const QString& folder, const QString& path)
+    {
+        const QString name = QFileInfo(path).fileName();
+        Copy_Fixture(folder + QLatin1Char('/') + name, path);
+        const QByteArray expected =
+            Read_Bytes(QStringLiteral(TEST_DATA_DIR "/plant/") + folder + QStringLiteral("/expected-") + name);
+        ASSERT_FALSE(expected.isEmpty());
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass);
+            this->Open();
+            this->OK_Passes();
+            EXPECT_EQ(Read_Bytes(path), expected);
+        }
     }
     // The last box's text after pressing a button with an answer queued.
     QString Press(TFxButton* button, Integer answer)
