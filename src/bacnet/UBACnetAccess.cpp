@@ -3,9 +3,9 @@
 #include "bacnet/UBACnetAccessColumns.h"
 #include "bacnet/UImportEDEFile.h"
 
+#include "shell/TableEngine.h"
 #include "shell/TextChecks.h"
 #include "shell/UComon.h"
-#include "shell/URuleTableFrame.h"
 #include "bacnet/BACnetLang.h"
 
 #include "controls/FxButton.h"
@@ -26,13 +26,13 @@ constexpr Integer Client_Height = 337;
 constexpr Integer Wide_Client_Width = 1305;
 constexpr Integer Narrow_Client_Width = 1000;
 
-const QString Version_Comment = QStringLiteral("SW_VERSION = 1.006");
+const TRuleFile File{&BACnet_Master_Access_File, "BACnet_Master_Access", "1.006"};
 
 } // namespace
 
 TFBACnetAccess::TFBACnetAccess(TComponent* AOwner)
     : TStepDialog(AOwner, QStringLiteral("FBACnetAccess"), Wide_Client_Width, Client_Height),
-      FXML1(std::make_unique<TXMLDocument>())
+      FTables(std::make_unique<TTableEngine>(this, File, -1, 1336))
 {
     // The window shows the tables where the frame's label would stand.
     Label1->SetVisible(false);
@@ -59,6 +59,8 @@ TFBACnetAccess::TFBACnetAccess(TComponent* AOwner)
     Make_Grid(ACG1, btRead);
     ACG2 = Make_Control<TExColumnGrid>(this, TS_BACnet_Write, "ACG2");
     Make_Grid(ACG2, btWrite);
+    FTables->Add(BACnet_Access_Table(btRead), ACG1, TS_BACnet_Read);
+    FTables->Add(BACnet_Access_Table(btWrite), ACG2, TS_BACnet_Write);
     // Only the read table explains its NByte cells.
     ACG1->SetShowHint(true);
     ACG2->SetShowHint(false);
@@ -76,10 +78,14 @@ TFBACnetAccess::~TFBACnetAccess()
         FBACnetAccess = nullptr;
 }
 
+TXMLDocument* TFBACnetAccess::XML1() const
+{
+    return FTables->Document();
+}
+
 void TFBACnetAccess::Make_Grid(TExColumnGrid* Grid, TBACnet_Table Table)
 {
-    const TBACnet_Columns columns = BACnet_Access_Columns(Table);
-    Setup_BACnet_Grid(Grid, columns.Column, columns.Count, BACnet_Access_Rows + 1);
+    Setup_BACnet_Grid(Grid, BACnet_Access_Table(Table), 32, BACnet_Access_Rows + 1);
     Grid->OnGridHint = [this](TObject* s, Integer r, Integer c, QString& h) { ACG1GridHint(s, r, c, h); };
 }
 
@@ -119,8 +125,7 @@ void TFBACnetAccess::Read_BACnet_Type()
 
 void TFBACnetAccess::FormShow(TObject*)
 {
-    Blank_BACnet_Rows(ACG1, BACnet_Access_Rows, QStringLiteral("Y"));
-    Blank_BACnet_Rows(ACG2, BACnet_Access_Rows, QStringLiteral("Y"));
+    FTables->Blank_Rows();
     PageControl1->SetActivePage(TS_BACnet_Read);
     Read_BACnet_Type();
 
@@ -142,43 +147,11 @@ void TFBACnetAccess::FormShow(TObject*)
             items->Add(QString::number(i));
     }
 
-    FLoad.Begin(BACnet_Master_Access_File);
-    if (!FileExists(BACnet_Master_Access_File))
-        return;
-    if (!FXML1->LoadFromFile(BACnet_Master_Access_File)) {
-        // A broken file: its reason; the tables stay blank, and OK asks
-        // before it replaces the file.
-        FLoad.Set_Failed();
-        Application->MessageBox(FXML1->ErrorMessage(), Application->Title(), MB_OK | MB_ICONERROR);
-        return;
-    }
-    Load_Table(ACG1, btRead);
-    Load_Table(ACG2, btWrite);
-    FLoad.Report_Left_Out();
-}
-
-void TFBACnetAccess::Load_Table(TExColumnGrid* Grid, TBACnet_Table Table)
-{
-    const TBACnet_Columns columns = BACnet_Access_Columns(Table);
-    const TXMLNode table = FXML1->Root().FindChild(QString::fromLatin1(columns.Element));
-    Integer r = 1;
-    // Rows past the table's last one cannot be shown and are not read; the
-    // user is told.
-    TXMLNode row = table.FirstChild();
-    for (; !row.IsNull() && r <= BACnet_Access_Rows; row = row.NextSibling()) {
-        if (row.NodeType() != ntElement)
-            continue;
-        for (Integer c = 1; c < columns.Count; ++c) {
-            const TBACnet_Column& col = columns.Column[c];
-            if (col.Attribute == nullptr)
-                continue;
-            const QString name = QString::fromLatin1(col.Attribute);
-            Grid->SetCellEx(c, r, row.HasAttribute(name) ? row.Attribute(name) : QString::fromLatin1(col.Missing));
-        }
-        ++r;
-    }
-    const TTabSheet* sheet = Table == btRead ? TS_BACnet_Read : TS_BACnet_Write;
-    FLoad.Left_Out(sheet->Caption(), Count_Elements_From(row), BACnet_Access_Rows);
+    // The address ends the tables while there is an address column, else
+    // the Object Type.
+    FTables->Set_Key(btRead, Key_Col());
+    FTables->Set_Key(btWrite, Key_Col());
+    FTables->Load();
 }
 
 // ------------------------------------------------------------ OK
@@ -188,75 +161,22 @@ Integer TFBACnetAccess::Key_Col() const
     return App_BACnet_Type == 0 || App_BACnet_Type == 1 ? 2 : 3;
 }
 
-void TFBACnetAccess::Save_Table(TExColumnGrid* Grid, TBACnet_Table Table)
-{
-    const TBACnet_Columns columns = BACnet_Access_Columns(Table);
-    TXMLNode table = FXML1->Root().AddChild(QString::fromLatin1(columns.Element));
-    const Integer key = Key_Col();
-    for (Integer r = 1; r <= BACnet_Access_Rows; ++r) {
-        if (Grid->GetCellEx(key, r).trimmed().isEmpty())
-            break;
-        TXMLNode row = table.AddChild(QStringLiteral("row"));
-        for (Integer c = 1; c < columns.Count; ++c)
-            if (columns.Column[c].Attribute != nullptr)
-                row.SetAttribute(QString::fromLatin1(columns.Column[c].Attribute), Grid->GetCellEx(c, r));
-    }
-}
-
-bool TFBACnetAccess::Check_Blank_Rows()
-{
-    const Integer key = Key_Col();
-    for (auto [grid, table] : {std::pair{ACG1, btRead}, std::pair{ACG2, btWrite}}) {
-        const TBACnet_Columns columns = BACnet_Access_Columns(table);
-        const auto kept = [&columns](Integer c) {
-            return c < columns.Count && columns.Column[c].Attribute && columns.Column[c].Editor != edDataCheckBox;
-        };
-        Integer end = 1;
-        while (end <= BACnet_Access_Rows && !grid->GetCellEx(key, end).trimmed().isEmpty())
-            ++end;
-        if (const Integer row = Rows_Lost_Below(grid, end, kept)) {
-            PageControl1->SetActivePage(table == btRead ? TS_BACnet_Read : TS_BACnet_Write);
-            Row_Error(table, row, BACnet_Lang(1108));
-            return false;
-        }
-    }
-    return true;
-}
-
 void TFBACnetAccess::Btn_OKClick(TObject*)
 {
-    if (!Controllo_dati() || !Check_Blank_Rows() || !FLoad.Confirm_Replace())
-        return;
-    FXML1->Clear();
-    FXML1->SetActive(true);
-    FXML1->AddChild(QStringLiteral("BACnet_Master_Access"));
-    FXML1->AddComment(Version_Comment);
-    Save_Table(ACG1, btRead);
-    Save_Table(ACG2, btWrite);
-    if (!FXML1->SaveToFile(BACnet_Master_Access_File)) {
-        // The window stays open with the edits; the old file is kept.
-        Application->MessageBox(FXML1->ErrorMessage(), Application->Title(), MB_OK | MB_ICONERROR);
-        return;
-    }
-    SetModalResult(mrOk);
+    if (Controllo_dati() && FTables->Save())
+        SetModalResult(mrOk);
 }
 
 // ------------------------------------------------------------ rows
 
-TExColumnGrid* TFBACnetAccess::Active_Grid() const
-{
-    return PageControl1->ActivePage() == TS_BACnet_Write ? ACG2 : ACG1;
-}
-
 void TFBACnetAccess::Btn_DelRowClick(TObject*)
 {
-    Delete_Current_Row(Active_Grid(), 1336);
+    FTables->Delete_Row(FTables->Active());
 }
 
 void TFBACnetAccess::Btn_InsRowClick(TObject*)
 {
-    TExColumnGrid* grid = Active_Grid();
-    Grid_Insert_Row(grid->GetRowEx(), grid, true);
+    FTables->Insert_Row(FTables->Active());
 }
 
 // ------------------------------------------------------------ hints
@@ -289,11 +209,6 @@ void TFBACnetAccess::Set_Lang()
     Btn_Import_CSV->SetCaption(BACnet_Lang(1359));
     TS_BACnet_Read->SetCaption(BACnet_Lang(1306));
     TS_BACnet_Write->SetCaption(BACnet_Lang(1307));
-    for (auto [grid, table] : {std::pair{ACG1, btRead}, std::pair{ACG2, btWrite}}) {
-        const TBACnet_Columns columns = BACnet_Access_Columns(table);
-        grid->Columns()->BeginUpdate();  // the header list brought up to date once
-        for (Integer c = 0; c < columns.Count; ++c)
-            grid->Columns()->Items(c)->SetHeader(BACnet_Lang(columns.Column[c].Header));
-        grid->Columns()->EndUpdate();
-    }
+    Set_Rule_Headers(ACG1, BACnet_Access_Table(btRead));
+    Set_Rule_Headers(ACG2, BACnet_Access_Table(btWrite));
 }

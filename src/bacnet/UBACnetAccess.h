@@ -11,7 +11,6 @@
 //   UBACnetAccessChecks.cpp  the checks of OK and the NByte hint
 //   UBACnetAccessImport.cpp  the EDE import's rows
 
-#include "shell/ConfigFileGuard.h"
 #include "shell/DialogFrame.h"
 
 #include <memory>
@@ -21,6 +20,7 @@ class TFxButton;
 class TOpenDialog;
 class TPageControl;
 class TTabSheet;
+class TTableEngine;
 class TXMLDocument;
 
 // Which table a check names: the read rules or the write rules.
@@ -48,7 +48,7 @@ public:
     TExColumnGrid* ACG1;  // read table
     TExColumnGrid* ACG2;  // write table
     TOpenDialog* OD_EDE_File;
-    TXMLDocument* XML1() const { return FXML1.get(); }
+    TXMLDocument* XML1() const;
 
     // Events of the window.
     void FormCreate(TObject* Sender);
@@ -96,11 +96,6 @@ public:
 private:
     void Make_Grid(TExColumnGrid* Grid, TBACnet_Table Table);
     void Read_BACnet_Type();
-    void Load_Table(TExColumnGrid* Grid, TBACnet_Table Table);
-    void Save_Table(TExColumnGrid* Grid, TBACnet_Table Table);
-    // OK refuses, naming the row, while a blank row would drop typed rows.
-    bool Check_Blank_Rows();
-    TExColumnGrid* Active_Grid() const;
     // Shows a message of a table row: prefix, row number, fault text.
     void Row_Error(TBACnet_Table Table, Integer Row, const QString& Fault);
     bool Check_Destination(TExColumnGrid* Grid, TBACnet_Table Table, Integer Row, Integer FirstCol);
@@ -109,8 +104,9 @@ private:
     // Fills the rows of the objects the import dialog marked.
     void Import_Rows();
 
-    std::unique_ptr<TXMLDocument> FXML1;
-    TConfig_File_Guard FLoad;
+    // Loads, ends, checks for lost rows and writes both tables (index
+    // btRead and btWrite).
+    std::unique_ptr<TTableEngine> FTables;
     QChar FSeparator;
 };
 

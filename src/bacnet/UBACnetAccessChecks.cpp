@@ -229,8 +229,7 @@ Integer TFBACnetAccess::Check_Num_Byte_Max(const QString& DataType)
 
 void TFBACnetAccess::Row_Error(TBACnet_Table Table, Integer Row, const QString& Fault)
 {
-    const QString text = BACnet_Lang(Table == btRead ? 1337 : 1346) + QString::number(Row) + Fault;
-    Application->MessageBox(text, Application->Title(), MB_OK | MB_ICONERROR);
+    FTables->Row_Error(Table, Row, Fault);
 }
 
 bool TFBACnetAccess::Check_Dest_Add(const QString& Address, Integer N, TBACnet_Table Table, Integer Row)
@@ -374,11 +373,9 @@ bool TFBACnetAccess::Check_Write_Row(Integer r)
 bool TFBACnetAccess::Controllo_dati()
 {
     FSeparator = Get_Decimal_Separator();
-    const Integer key = Key_Col();
     for (auto [grid, table] : {std::pair{ACG1, btRead}, std::pair{ACG2, btWrite}}) {
-        for (Integer r = 1; r <= BACnet_Access_Rows; ++r) {
-            if (grid->GetCellEx(key, r).trimmed().isEmpty())
-                break;
+        const Integer end = FTables->Table_End(table);
+        for (Integer r = 1; r < end; ++r) {
             if (grid->GetCellEx(Col_Enable, r) != QLatin1String("Y"))
                 continue;
             if (!(table == btRead ? Check_Read_Row(r) : Check_Write_Row(r)))

@@ -2,42 +2,22 @@
 // The columns of the BACnet client request tables: header text, editor,
 // width, list items and the file attribute of each, and the real column
 // index of every field the checks and the EDE import use. Also the grid
-// setup, row blanking and Delete Row question that every BACnet table
-// shares.
+// setup that every BACnet table shares.
 
 #include "bacnet/UBACnetAccess.h"
-#include "grid/ExObj.h"
+#include "shell/TableEngine.h"
 
-struct TBACnet_Column {
-    Integer Header;         // text number of the header
-    TEditorType Editor;
-    Integer Width;
-    const char* Attribute;  // attribute of the row element; nullptr: not stored
-    const char* Missing;    // value for a row element without the attribute
-    const char* const* Items = nullptr;
-    Integer Item_Count = 0;
-    bool Read_Only = false;
-};
-
-struct TBACnet_Columns {
-    const char* Element;  // BACnet_Read or BACnet_Write
-    const TBACnet_Column* Column;
-    Integer Count;
-};
-
-TBACnet_Columns BACnet_Access_Columns(TBACnet_Table Table);
+// The read or the write request table: rows "row" under BACnet_Read or
+// BACnet_Write, ending at the first blank address (the window moves the
+// key to the Object Type when there is no address column).
+const TRuleTable& BACnet_Access_Table(TBACnet_Table Table);
 
 class TExColumnGrid;
 
-// Gives a table grid its columns (headers come from Set_Lang), a fixed
-// row-number column and header row, and Rows rows; cells are editable.
-void Setup_BACnet_Grid(TExColumnGrid* Grid, const TBACnet_Column* Columns, Integer Count, Integer Rows);
-// Data rows 1 to Rows: the row number in column 0, First in column 1 and
-// the empty text in every other column, hidden ones included.
-void Blank_BACnet_Rows(TExColumnGrid* Grid, Integer Rows, const QString& First);
-// Delete Row of a table: asks text Question + the current row number
-// (Yes/No) and on Yes deletes the grid's current row.
-void Delete_Current_Row(TExColumnGrid* Grid, Integer Question);
+// Gives a table grid Table's columns (headers come from Set_Lang), a fixed
+// row-number column N_Width wide and a header row, and Rows rows; cells are
+// editable.
+void Setup_BACnet_Grid(TExColumnGrid* Grid, const TRuleTable& Table, Integer N_Width, Integer Rows);
 
 // Fields shared by both tables sit in the same columns.
 enum : Integer { Col_Enable = 1, Col_Address = 2, Col_Object_Type = 3 };

@@ -4,9 +4,9 @@
 #include "bacnet/UBACnetAccessColumns.h"
 #include "bacnet/UBACnet_Eng_Unit.h"
 
+#include "shell/TableEngine.h"
 #include "shell/TextChecks.h"
 #include "shell/UComon.h"
-#include "shell/URuleTableFrame.h"
 
 #include "controls/FxButton.h"
 #include "grid/columns/ExColumnGrid.h"
@@ -18,55 +18,46 @@
 #include "platform/StringList.h"
 #include "platform/XmlDocument.h"
 
-#include <iterator>
-
 TFBACnetSlaveSetAccess* FBACnetSlaveSetAccess = nullptr;
 
 namespace {
 
 enum : Integer { colData_Type = 1, colEng_Unit = 2, colPosition = 3, colBit = 4, colLength = 5, colSwap = 6 };
 
-const char* const Read_Types[] = {
-    "Analog Input",      "Analog Value",      "Binary Input",      "Binary Value",     "Positive Integer Value",
-    "Large Analog Value", "Integer Value",    "Multi State Input", "Multi State Value", "Life Safety Point",
-    "Life Safety Zone",  "Access Door",       "Accumulator",
+constexpr const char* Read_Types =
+    "Analog Input|Analog Value|Binary Input|Binary Value|Positive Integer Value|Large Analog Value|Integer Value|"
+    "Multi State Input|Multi State Value|Life Safety Point|Life Safety Zone|Access Door|Accumulator";
+
+constexpr const char* Write_Types =
+    "Analog Out|Analog Value|Binary Out|Binary Value|Positive Integer Value|Large Analog Value|Integer Value|"
+    "Multi State Output|Multi State Value|Access Door";
+
+// Every attribute but Swap is required. The Position lists are filled when
+// the window opens.
+constexpr TRuleColumn Read_Columns[] = {
+    {"Data_Type", reCombo, 150, 1517, -1, rmRequired, "", Read_Types},
+    {"Eng_Unit", reText, 100, 1518, -1},
+    {"Position", reCombo, 64, 1519, -1},
+    {"Bit", reCombo, 64, 1520, -1, rmRequired, "", "#8"},
+    {"Length", reText, 64, 1521, -1},
+    {"Swap", reCheck, 40, 1522, -1, rmDefault, "N"},
+    {"Mnemonic", reText, 250, 1523, -1},
 };
 
-const char* const Write_Types[] = {
-    "Analog Out",    "Analog Value",       "Binary Out",       "Binary Value",      "Positive Integer Value",
-    "Large Analog Value", "Integer Value", "Multi State Output", "Multi State Value", "Access Door",
+constexpr TRuleColumn Write_Columns[] = {
+    {"Data_Type", reCombo, 150, 1525, -1, rmRequired, "", Write_Types},
+    {"Eng_Unit", reText, 100, 1526, -1},
+    {"Position", reCombo, 64, 1527, -1},
+    {"Bit", reCombo, 64, 1528, -1, rmRequired, "", "#8"},
+    {"Length", reText, 64, 1529, -1},
+    {"Swap", reCheck, 40, 1530, -1, rmDefault, "N"},
+    {"Mnemonic", reText, 250, 1531, -1},
 };
 
-const char* const Bits[] = {"0", "1", "2", "3", "4", "5", "6", "7"};
-
-#define ITEMS(list) list, Integer(std::size(list))
-
-// The Position lists are filled when the window opens.
-const TBACnet_Column Read_Columns[] = {
-    {1516, edNormal, 40, nullptr, ""},
-    {1517, edComboList, 150, "Data_Type", "", ITEMS(Read_Types)},
-    {1518, edNormal, 100, "Eng_Unit", ""},
-    {1519, edComboList, 64, "Position", ""},
-    {1520, edComboList, 64, "Bit", "", ITEMS(Bits)},
-    {1521, edNormal, 64, "Length", ""},
-    {1522, edDataCheckBox, 40, "Swap", "N"},
-    {1523, edNormal, 250, "Mnemonic", ""},
-};
-
-const TBACnet_Column Write_Columns[] = {
-    {1524, edNormal, 40, nullptr, ""},
-    {1525, edComboList, 150, "Data_Type", "", ITEMS(Write_Types)},
-    {1526, edNormal, 100, "Eng_Unit", ""},
-    {1527, edComboList, 64, "Position", ""},
-    {1528, edComboList, 64, "Bit", "", ITEMS(Bits)},
-    {1529, edNormal, 64, "Length", ""},
-    {1530, edDataCheckBox, 40, "Swap", "N"},
-    {1531, edNormal, 250, "Mnemonic", ""},
-};
-
-#undef ITEMS
-
-constexpr Integer Column_Count = Integer(std::size(Read_Columns));
+// A table ends at its first blank Data Type.
+const TRuleTable Read_Table{"BACnet_in_Read", Read_Columns, 1516, 1508, colData_Type, false};
+const TRuleTable Write_Table{"BACnet_in_Write", Write_Columns, 1524, 1509, colData_Type, false};
+const TRuleFile File{&BACnet_Slave_SetAccess_File, "BACnet_to_Modbus", "1.000"};
 
 // Length ranges by Data Type, with the fault text of each table (0: the
 // table has no such type, and its Length is not checked).
@@ -112,12 +103,11 @@ void Error_Box(const QString& Text)
     Application->MessageBox(Text, Application->Title(), MB_OK | MB_ICONERROR);
 }
 
-const QString Version_Comment = QStringLiteral("SW_VERSION = 1.000");
-
 } // namespace
 
 TFBACnetSlaveSetAccess::TFBACnetSlaveSetAccess(TComponent* AOwner)
-    : TStepDialog(AOwner, QStringLiteral("FBACnetSlaveSetAccess"), 764, 337), FXML1(std::make_unique<TXMLDocument>())
+    : TStepDialog(AOwner, QStringLiteral("FBACnetSlaveSetAccess"), 764, 337),
+      FTables(std::make_unique<TTableEngine>(this, File, 1532, 1560))
 {
     Label1->SetVisible(false);
 
@@ -147,8 +137,23 @@ TFBACnetSlaveSetAccess::TFBACnetSlaveSetAccess(TComponent* AOwner)
     TS_BACnet_in_Write = Make_Control<TTabSheet>(this, PageControl1, "TS_BACnet_in_Write");
     ACG_BACnet_in_Read = Make_Control<TExColumnGrid>(this, TS_BACnet_in_Read, "ACG_BACnet_in_Read");
     ACG_BACnet_in_Write = Make_Control<TExColumnGrid>(this, TS_BACnet_in_Write, "ACG_BACnet_in_Write");
-    Setup_BACnet_Grid(ACG_BACnet_in_Read, Read_Columns, Column_Count, Table_Rows() + 1);
-    Setup_BACnet_Grid(ACG_BACnet_in_Write, Write_Columns, Column_Count, Table_Rows() + 1);
+    Setup_BACnet_Grid(ACG_BACnet_in_Read, Read_Table, 40, Table_Rows() + 1);
+    Setup_BACnet_Grid(ACG_BACnet_in_Write, Write_Table, 40, Table_Rows() + 1);
+    FTables->Add(Read_Table, ACG_BACnet_in_Read, TS_BACnet_in_Read, &Do_Copy_Read);
+    FTables->Add(Write_Table, ACG_BACnet_in_Write, TS_BACnet_in_Write, &Do_Copy_Write);
+    // The reports of a file that lacks a table or a row's attribute name
+    // the file; the loading ends there.
+    FTables->Missing_Element = [this](Integer Index) {
+        const QString element = QLatin1String(FTables->Table(Index).Element);
+        Error_Box(QStringLiteral("%1: no %2 element").arg(BACnet_Slave_SetAccess_File, element));
+        return false;
+    };
+    FTables->Missing_Attribute = [](Integer, const TXMLNode& Table, Integer Row, const QString& Name) {
+        Error_Box(QStringLiteral("%1: row %2 of %3 has no %4 attribute")
+                      .arg(BACnet_Slave_SetAccess_File)
+                      .arg(Row)
+                      .arg(Table.NodeName(), Name));
+    };
     for (TExColumnGrid* g : {ACG_BACnet_in_Read, ACG_BACnet_in_Write}) {
         g->OnClickCell = [this](TObject* s, Integer r, Integer c) { ClickCell(s, r, c); };
         g->OnKeyPress = [this](TObject* s, QChar& k) { KeyPress(s, k); };
@@ -174,6 +179,11 @@ TFBACnetSlaveSetAccess::~TFBACnetSlaveSetAccess()
         FBACnetSlaveSetAccess = nullptr;
 }
 
+TXMLDocument* TFBACnetSlaveSetAccess::XML1() const
+{
+    return FTables->Document();
+}
+
 // ------------------------------------------------------------ creation and showing
 
 void TFBACnetSlaveSetAccess::FormCreate(TObject*)
@@ -186,8 +196,6 @@ void TFBACnetSlaveSetAccess::FormCreate(TObject*)
 
 void TFBACnetSlaveSetAccess::FormShow(TObject*)
 {
-    Blank_BACnet_Rows(ACG_BACnet_in_Read, ACG_BACnet_in_Read->RowCount() - 1, QString());
-    Blank_BACnet_Rows(ACG_BACnet_in_Write, ACG_BACnet_in_Write->RowCount() - 1, QString());
     TS_BACnet_in_Read->SetTabVisible(true);
     TS_BACnet_in_Write->SetTabVisible(true);
     PageControl1->SetActivePage(TS_BACnet_in_Write);
@@ -212,79 +220,27 @@ void TFBACnetSlaveSetAccess::FormShow(TObject*)
             // that an OK cannot drop them for an unrelated broken file.
             Error_Box(pargen.ErrorMessage());
     }
-    for (TExColumnGrid* g : {ACG_BACnet_in_Read, ACG_BACnet_in_Write}) {
-        const Integer before = g->RowCount();
+    for (TExColumnGrid* g : {ACG_BACnet_in_Read, ACG_BACnet_in_Write})
         g->SetRowCount(Table_Rows() + 1);
-        if (g->RowCount() > before)
-            Blank_BACnet_Rows(g, g->RowCount() - 1, QString());
-    }
-
-    Do_Copy_Read = false;
-    Do_Copy_Write = false;
-    FLoad.Begin(BACnet_Slave_SetAccess_File);
-    if (!FileExists(BACnet_Slave_SetAccess_File))
-        return;
+    FTables->Blank_Rows();
+    FTables->Forget_Copies();
     // A file read only in part is replaced by OK only after a question.
-    if (!FXML1->LoadFromFile(BACnet_Slave_SetAccess_File)) {
-        FLoad.Set_Failed();
-        Error_Box(FXML1->ErrorMessage());
-        return;
-    }
-    if (!Load_Table(ACG_BACnet_in_Read, QStringLiteral("BACnet_in_Read"))
-        || !Load_Table(ACG_BACnet_in_Write, QStringLiteral("BACnet_in_Write"))) {
-        FLoad.Set_Failed();
-        return;
-    }
-    FLoad.Report_Left_Out();
-}
-
-bool TFBACnetSlaveSetAccess::Load_Table(TExColumnGrid* Grid, const QString& Element)
-{
-    const TXMLNode table = FXML1->Root().FindChild(Element);
-    if (table.IsNull()) {
-        Error_Box(QStringLiteral("%1: no %2 element").arg(BACnet_Slave_SetAccess_File, Element));
-        return false;
-    }
-    const Integer rows = Table_Rows();
-    Integer r = 1;
-    TXMLNode row = table.FirstChild();
-    for (; !row.IsNull() && r <= rows; row = row.NextSibling()) {
-        if (row.NodeType() != ntElement)
-            continue;
-        for (Integer c = 1; c < Column_Count; ++c) {
-            const QString name = QString::fromLatin1(Read_Columns[c].Attribute);
-            if (row.HasAttribute(name)) {
-                Grid->SetCellEx(c, r, row.Attribute(name));
-            } else if (c == colSwap) {
-                Grid->SetCellEx(c, r, QStringLiteral("N"));
-            } else {
-                Error_Box(QStringLiteral("%1: row %2 of %3 has no %4 attribute")
-                              .arg(BACnet_Slave_SetAccess_File)
-                              .arg(r)
-                              .arg(Element, name));
-                return false;
-            }
-        }
-        ++r;
-    }
-    // Objects past the table's rows cannot be shown; the user is told.
-    const TTabSheet* sheet = Grid == ACG_BACnet_in_Read ? TS_BACnet_in_Read : TS_BACnet_in_Write;
-    FLoad.Left_Out(sheet->Caption(), Count_Elements_From(row), rows);
-    return true;
+    FTables->Load();
 }
 
 // ------------------------------------------------------------ check and OK
 
-bool TFBACnetSlaveSetAccess::Check_Table(TExColumnGrid* Grid, bool Read, Integer& Objects)
+bool TFBACnetSlaveSetAccess::Check_Table(Integer Index, Integer& Objects)
 {
+    const bool Read = Index == 0;
+    TExColumnGrid* Grid = FTables->Grid(Index);
     const Integer area = Read ? NByte_IN : NByte_OUT;
-    for (Integer r = 1; r < Grid->RowCount(); ++r) {
+    const Integer end = FTables->Table_End(Index);
+    for (Integer r = 1; r < end; ++r) {
         const QString type = Grid->GetCellEx(colData_Type, r);
-        if (type.trimmed().isEmpty())
-            break;
         ++Objects;
         auto fail = [&](Integer read_text, Integer write_text, const QString& tail = QString()) {
-            Error_Box(BACnet_Lang(1532) + QString::number(r) + BACnet_Lang(Read ? read_text : write_text) + tail);
+            FTables->Row_Error(Index, r, BACnet_Lang(Read ? read_text : write_text) + tail);
             return false;
         };
         Integer unit = -1;
@@ -304,7 +260,7 @@ bool TFBACnetSlaveSetAccess::Check_Table(TExColumnGrid* Grid, bool Read, Integer
             for (const TLength_Rule& rule : Length_Rules) {
                 const Integer text = Read ? rule.Read_Text : rule.Write_Text;
                 if (text != 0 && type == QLatin1String(rule.Type) && (length < rule.Min || length > rule.Max)) {
-                    Error_Box(BACnet_Lang(1532) + QString::number(r) + BACnet_Lang(text));
+                    FTables->Row_Error(Index, r, BACnet_Lang(text));
                     return false;
                 }
             }
@@ -319,7 +275,7 @@ bool TFBACnetSlaveSetAccess::Check_Table(TExColumnGrid* Grid, bool Read, Integer
 bool TFBACnetSlaveSetAccess::Controllo_dati()
 {
     Integer objects = 0;
-    if (!Check_Table(ACG_BACnet_in_Read, true, objects) || !Check_Table(ACG_BACnet_in_Write, false, objects))
+    if (!Check_Table(0, objects) || !Check_Table(1, objects))
         return false;
     const Integer limit = Desc_Lenght ? 1000 : 2000;
     if (objects > limit) {
@@ -329,52 +285,10 @@ bool TFBACnetSlaveSetAccess::Controllo_dati()
     return true;
 }
 
-void TFBACnetSlaveSetAccess::Save_Table(TExColumnGrid* Grid, const QString& Element)
-{
-    TXMLNode table = FXML1->Root().AddChild(Element);
-    for (Integer r = 1; r < Grid->RowCount(); ++r) {
-        if (Grid->GetCellEx(colData_Type, r).trimmed().isEmpty())
-            break;
-        TXMLNode row = table.AddChild(QStringLiteral("row"));
-        for (Integer c = 1; c < Column_Count; ++c)
-            row.SetAttribute(QString::fromLatin1(Read_Columns[c].Attribute), Grid->GetCellEx(c, r));
-    }
-}
-
-bool TFBACnetSlaveSetAccess::Check_Blank_Rows()
-{
-    const auto kept = [](Integer c) {
-        return c < Column_Count && Read_Columns[c].Attribute && Read_Columns[c].Editor != edDataCheckBox;
-    };
-    for (TExColumnGrid* grid : {ACG_BACnet_in_Read, ACG_BACnet_in_Write}) {
-        Integer end = 1;
-        while (end < grid->RowCount() && !grid->GetCellEx(colData_Type, end).trimmed().isEmpty())
-            ++end;
-        if (const Integer row = Rows_Lost_Below(grid, end, kept)) {
-            PageControl1->SetActivePage(grid == ACG_BACnet_in_Read ? TS_BACnet_in_Read : TS_BACnet_in_Write);
-            Error_Box(BACnet_Lang(1532) + QString::number(row) + BACnet_Lang(1108));
-            return false;
-        }
-    }
-    return true;
-}
-
 void TFBACnetSlaveSetAccess::bitbtn1Click(TObject*)
 {
-    if (!Controllo_dati() || !Check_Blank_Rows() || !FLoad.Confirm_Replace())
-        return;
-    FXML1->Clear();
-    FXML1->SetActive(true);
-    FXML1->AddChild(QStringLiteral("BACnet_to_Modbus"));
-    FXML1->AddComment(Version_Comment);
-    Save_Table(ACG_BACnet_in_Read, QStringLiteral("BACnet_in_Read"));
-    Save_Table(ACG_BACnet_in_Write, QStringLiteral("BACnet_in_Write"));
-    if (!FXML1->SaveToFile(BACnet_Slave_SetAccess_File)) {
-        // The window stays open with the edits; the old file is kept.
-        Error_Box(FXML1->ErrorMessage());
-        return;
-    }
-    SetModalResult(mrOk);
+    if (Controllo_dati() && FTables->Save())
+        SetModalResult(mrOk);
 }
 
 // ------------------------------------------------------------ grid events
@@ -429,34 +343,24 @@ void TFBACnetSlaveSetAccess::GridHint(TObject*, Integer, Integer, QString&) {}
 
 // ------------------------------------------------------------ row buttons
 
-TExColumnGrid* TFBACnetSlaveSetAccess::Active_Grid() const
-{
-    return PageControl1->ActivePage() == TS_BACnet_in_Read ? ACG_BACnet_in_Read : ACG_BACnet_in_Write;
-}
-
 void TFBACnetSlaveSetAccess::Btn_DelRow_Click(TObject*)
 {
-    Delete_Current_Row(Active_Grid(), 1560);
+    FTables->Delete_Row(FTables->Active());
 }
 
 void TFBACnetSlaveSetAccess::Btn_InsRowClick(TObject*)
 {
-    TExColumnGrid* grid = Active_Grid();
-    Grid_Insert_Row(grid->GetRowEx(), grid, false);
+    FTables->Insert_Row(FTables->Active());
 }
 
 void TFBACnetSlaveSetAccess::Btn_CopyRowClick(TObject*)
 {
-    TExColumnGrid* grid = Active_Grid();
-    Grid_Copy_Row(grid, grid->GetRowEx());
-    Do_Copy_Read = grid == ACG_BACnet_in_Read;
-    Do_Copy_Write = grid == ACG_BACnet_in_Write;
+    FTables->Copy_Row(FTables->Active());
 }
 
 void TFBACnetSlaveSetAccess::Btn_PasteRowClick(TObject*)
 {
-    TExColumnGrid* grid = Active_Grid();
-    Grid_Paste_Row(grid, grid->GetRowEx(), grid == ACG_BACnet_in_Read ? Do_Copy_Read : Do_Copy_Write);
+    FTables->Paste_Row(FTables->Active());
 }
 
 // ------------------------------------------------------------ texts
@@ -472,8 +376,6 @@ void TFBACnetSlaveSetAccess::Set_Lang()
     }
     TS_BACnet_in_Read->SetCaption(BACnet_Lang(1508));
     TS_BACnet_in_Write->SetCaption(BACnet_Lang(1509));
-    for (Integer c = 0; c < Column_Count; ++c) {
-        ACG_BACnet_in_Read->Columns()->Items(c)->SetHeader(BACnet_Lang(Read_Columns[c].Header));
-        ACG_BACnet_in_Write->Columns()->Items(c)->SetHeader(BACnet_Lang(Write_Columns[c].Header));
-    }
+    Set_Rule_Headers(ACG_BACnet_in_Read, Read_Table);
+    Set_Rule_Headers(ACG_BACnet_in_Write, Write_Table);
 }

@@ -5,7 +5,6 @@
 // BACnet_Slave_SetAccess.xml (which the EDE writer reads). Made at start-up
 // and following language changes; no step of this model opens it.
 
-#include "shell/ConfigFileGuard.h"
 #include "shell/DialogFrame.h"
 
 #include <memory>
@@ -14,6 +13,7 @@ class TExColumnGrid;
 class TFxButton;
 class TPageControl;
 class TTabSheet;
+class TTableEngine;
 class TXMLDocument;
 
 class TFBACnetSlaveSetAccess : public TStepDialog {
@@ -41,7 +41,7 @@ public:
     TTabSheet* TS_BACnet_in_Write;
     TExColumnGrid* ACG_BACnet_in_Read;
     TExColumnGrid* ACG_BACnet_in_Write;
-    TXMLDocument* XML1() const { return FXML1.get(); }
+    TXMLDocument* XML1() const;
 
     void FormCreate(TObject* Sender);
     void FormShow(TObject* Sender);
@@ -66,19 +66,13 @@ public:
     Integer Table_Rows() const { return Desc_Lenght ? 1000 : 2000; }
 
 private:
-    TExColumnGrid* Active_Grid() const;
     // The unit picker on an Eng. Unit cell.
     void Pick_Eng_Unit(TExColumnGrid* Grid, Integer ARow, Integer ACol);
-    // Loads one table; false (with the box shown) when the file lacks it or
-    // a row lacks an attribute.
-    bool Load_Table(TExColumnGrid* Grid, const QString& Element);
-    bool Check_Table(TExColumnGrid* Grid, bool Read, Integer& Objects);
-    void Save_Table(TExColumnGrid* Grid, const QString& Element);
-    // OK refuses, naming the row, while a blank row would drop typed objects.
-    bool Check_Blank_Rows();
+    bool Check_Table(Integer Index, Integer& Objects);
 
-    std::unique_ptr<TXMLDocument> FXML1;
-    TConfig_File_Guard FLoad;
+    // Loads, ends, checks for lost rows and writes both tables (index 0
+    // read, 1 write).
+    std::unique_ptr<TTableEngine> FTables;
 };
 
 extern TFBACnetSlaveSetAccess* FBACnetSlaveSetAccess;

@@ -14,7 +14,6 @@
 #include "platform/StringList.h"
 
 #include <array>
-#include <iterator>
 
 TFImportEDEFile* FImportEDEFile = nullptr;
 
@@ -34,17 +33,14 @@ enum : Integer {
     colCommandable = 8,
 };
 
-const TBACnet_Column Import_Columns[] = {
-    {1404, edNormal, 32, nullptr, "", nullptr, 0, true},
-    {1405, edDataCheckBox, 50, nullptr, ""},
-    {1406, edDataCheckBox, 40, nullptr, ""},
-    {1407, edDataCheckBox, 40, nullptr, ""},
-    {1408, edNormal, 150, nullptr, "", nullptr, 0, true},
-    {1409, edNormal, 85, nullptr, "", nullptr, 0, true},
-    {1410, edNormal, 60, nullptr, "", nullptr, 0, true},
-    {1411, edNormal, 150, nullptr, "", nullptr, 0, true},
-    {1412, edDataCheckBox, 90, nullptr, "", nullptr, 0, true},
+// The objects of the file: the three ticks are the user's, the rest (and
+// the row number) is read-only.
+constexpr TRuleColumn Import_Columns[] = {
+    {nullptr, reCheck, 50, 1405, -1}, {nullptr, reCheck, 40, 1406, -1},  {nullptr, reCheck, 40, 1407, -1},
+    {nullptr, reText, 150, 1408, -1}, {nullptr, reText, 85, 1409, -1},   {nullptr, reText, 60, 1410, -1},
+    {nullptr, reText, 150, 1411, -1}, {nullptr, reCheck, 90, 1412, -1},
 };
+const TRuleTable Import_Table{nullptr, Import_Columns, 1404, -1, colName, false};
 
 // The header marker of the template: "#" and then "mandatory".
 bool Is_Marker(const QString& Line)
@@ -158,7 +154,10 @@ TFImportEDEFile::TFImportEDEFile(TComponent* AOwner)
     E_ID_IP->SetBounds(280, 7, 160, 21);
 
     ACG = Make_Control<TExColumnGrid>(this, this, "ACG");
-    Setup_BACnet_Grid(ACG, Import_Columns, Integer(std::size(Import_Columns)), Grid_Rows + 1);
+    Setup_BACnet_Grid(ACG, Import_Table, 32, Grid_Rows + 1);
+    for (Integer c : {0, Integer(colName), Integer(colObject_Type), Integer(colInstance), Integer(colDescription),
+                      Integer(colCommandable)})
+        ACG->Columns()->Items(c)->SetReadOnly(true);
     ACG->OnCheckBoxClick = [this](TObject* s, Integer c, Integer r, bool st) { ACGCheckBoxClick(s, c, r, st); };
 
     auto button = [this](const char* name, Integer left) {
@@ -193,7 +192,7 @@ void TFImportEDEFile::FormCreate(TObject*)
 void TFImportEDEFile::FormShow(TObject*)
 {
     ACG->SetRowCount(Grid_Rows + 1);
-    Blank_BACnet_Rows(ACG, Grid_Rows, QString());
+    Blank_Table_Rows(ACG, 1, QString());
     if (E_ID_IP->CanFocus())
         E_ID_IP->SetFocus();
     Cancel_EDE_List_Vars();
@@ -303,8 +302,7 @@ void TFImportEDEFile::Set_Lang()
     L_SW_Desc->SetCaption(BACnet_Lang(1401));
     Btn_OK->SetCaption(BACnet_Lang(1402));
     Btn_Cancel->SetCaption(BACnet_Lang(1403));
-    for (Integer c = 0; c < Integer(std::size(Import_Columns)); ++c)
-        ACG->Columns()->Items(c)->SetHeader(BACnet_Lang(Import_Columns[c].Header));
+    Set_Rule_Headers(ACG, Import_Table);
     LID_IP->SetCaption(BACnet_Lang(1415));
     Btn_Select_All->SetCaption(BACnet_Lang(1420));
     Btn_Unselect_All->SetCaption(BACnet_Lang(1421));

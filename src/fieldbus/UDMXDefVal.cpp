@@ -20,11 +20,12 @@ constexpr TRuleColumn Columns[] = {
     {"Mnemonic", reText, 280, 4008, 4010, rmDefault, ""},
 };
 
-const TRuleTable Table{nullptr, Columns, 4006, -1, 1, false};
+// Every channel is written, as a "Row" element.
+const TRuleTable Table{nullptr, Columns, 4006, -1, 1, false, teAll_Rows};
 const TRuleGridLook Look{true, false, true, true, true};
 // No row buttons: the rows are the channels.
 const TRuleTexts Texts{4000, 4001, {4002, 4003, -1, -1, -1, -1}, {4004, 4005, -1, -1, -1, -1}, -1, 4011};
-const TRuleFile File{&DMX_Default_Values_File, "DMX_Default_Values", "1.000"};
+const TRuleFile File{&DMX_Default_Values_File, "DMX_Default_Values", "1.000", "Row"};
 
 } // namespace
 
@@ -66,11 +67,6 @@ void TFDMXDefVal::Set_Limits()
 {
     for (Integer r = 1; r < ACG_DMX_Def_Val->GetRowCount(); ++r)
         ACG_DMX_Def_Val->SetCellEx(1, r, QStringLiteral("0"));
-}
-
-Integer TFDMXDefVal::Write_End(Integer) const
-{
-    return ACG_DMX_Def_Val->GetRowCount();
 }
 
 bool TFDMXDefVal::Controllo_dati()

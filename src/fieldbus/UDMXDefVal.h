@@ -20,9 +20,6 @@ protected:
     void Prepare_Show() override;
     // Every channel starts at 0.
     void Set_Limits() override;
-    // Every channel is written, as a "Row" element.
-    Integer Write_End(Integer Index) const override;
-    QString Row_Element() const override { return QStringLiteral("Row"); }
 };
 
 // The channels of the general parameters: 512 when they name none (or no

@@ -15,7 +15,8 @@ constexpr TRuleColumn Columns[] = {
     {"Mnemonic", reText, 300, 3818, 3822},
 };
 
-const TRuleTable Table{nullptr, Columns, 3814, -1, Col_ID, false};
+// The table ends at the first empty ID cell, a blank being text.
+const TRuleTable Table{nullptr, Columns, 3814, -1, Col_ID, false, teEmpty_Key};
 const TRuleGridLook Look{true, false, true, true, true};
 const TRuleTexts Texts{3800, 3801, {3802, 3803, 3804, 3805, 3806, 3807}, {3808, 3809, 3810, 3811, 3812, 3813}, 3827, 3823};
 const TRuleFile File{&DNETM_Net_File, "DNET_Net", "1.000"};
@@ -31,11 +32,6 @@ TFDNet::~TFDNet()
 {
     if (FDNet == this)
         FDNet = nullptr;
-}
-
-Integer TFDNet::Write_End(Integer Index) const
-{
-    return Empty_End(Index, Col_ID);
 }
 
 bool TFDNet::Controllo_dati()

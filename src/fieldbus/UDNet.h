@@ -14,10 +14,6 @@ public:
     TExColumnGrid* ESG;
 
     bool Controllo_dati() override;
-
-protected:
-    // The table ends at the first empty ID cell, a blank being text.
-    Integer Write_End(Integer Index) const override;
 };
 
 // The one instance, made at start-up.

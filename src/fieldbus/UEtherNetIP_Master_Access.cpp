@@ -170,6 +170,22 @@ TFEtherNetIP_Master_Access::TFEtherNetIP_Master_Access(TComponent* AOwner)
 {
     ACG = Add_Grid(Table, Look, "ACG", Rules);
     ACG->OnDblClickCell = [this](TObject* s, Integer r, Integer c) { ACGDblClickCell(s, r, c); };
+    // The configurations move with their rows; an insert pushes the last
+    // one out, a delete lets its row's go.
+    Tables().Row_Inserted = [this](Integer, Integer row) {
+        if (row < 1 || row > Rules)
+            return;
+        for (Integer i = Rules - 1; i > row - 1; --i)
+            ArrTargetConf[size_t(i)] = std::move(ArrTargetConf[size_t(i - 1)]);
+        ArrTargetConf[size_t(row - 1)].reset();
+    };
+    Tables().Row_Deleted = [this](Integer, Integer row) {
+        if (row < 1 || row > Rules)
+            return;
+        for (Integer i = row - 1; i < Rules - 1; ++i)
+            ArrTargetConf[size_t(i)] = std::move(ArrTargetConf[size_t(i + 1)]);
+        ArrTargetConf[size_t(Rules - 1)].reset();
+    };
 
     Btn_Import_EDS = Make_Control<TFxButton>(this, P_Button, "Btn_Import_EDS");
     Btn_Import_EDS->SetBounds(400, 7, 100, 30);
@@ -314,34 +330,6 @@ bool TFEtherNetIP_Master_Access::Controllo_dati()
         return false;
     }
     return true;
-}
-
-// ------------------------------------------------------------ row buttons
-
-void TFEtherNetIP_Master_Access::Btn_InsRowClick(TObject* Sender)
-{
-    const Integer row = ACG->GetRowEx();
-    if (row >= 1 && row <= Rules) {
-        // The configurations move down with their rows; the last one falls off.
-        for (Integer i = Rules - 1; i > row - 1; --i)
-            ArrTargetConf[size_t(i)] = std::move(ArrTargetConf[size_t(i - 1)]);
-        ArrTargetConf[size_t(row - 1)].reset();
-    }
-    TRuleTableForm::Btn_InsRowClick(Sender);
-}
-
-void TFEtherNetIP_Master_Access::Btn_DelRowClick(TObject*)
-{
-    const Integer row = ACG->GetRowEx();
-    if (Application->MessageBox(Lang_Text(4140) + QString::number(row), Application->Title(),
-                                MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return;
-    if (row >= 1 && row <= Rules) {
-        for (Integer i = row - 1; i < Rules - 1; ++i)
-            ArrTargetConf[size_t(i)] = std::move(ArrTargetConf[size_t(i + 1)]);
-        ArrTargetConf[size_t(Rules - 1)].reset();
-    }
-    Grid_Delete_Row(row, ACG);
 }
 
 // ------------------------------------------------------------ import, editing

@@ -29,13 +29,11 @@ public:
     Integer Num_Byte_In = 0;
     Integer Num_Byte_Out = 0;
     // The configuration of each rule row (entry r - 1 for grid row r), or
-    // none; each moves with its row.
+    // none; each moves with its row when a row is deleted or inserted.
     std::array<std::unique_ptr<TTargetConfig>, 10> ArrTargetConf;
 
     bool Controllo_dati() override;
     void Btn_OKClick(TObject* Sender) override;
-    void Btn_DelRowClick(TObject* Sender) override;
-    void Btn_InsRowClick(TObject* Sender) override;
     void Btn_Import_EDSClick(TObject* Sender);
     // A double click on a Data Segment cell edits that row's configuration.
     void ACGDblClickCell(TObject* Sender, Integer ARow, Integer ACol);

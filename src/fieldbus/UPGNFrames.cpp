@@ -35,11 +35,6 @@ void TPGNReceiveForm::Set_Limits()
     NUM_BYTE_IN = FRules.Budget;
 }
 
-Integer TPGNReceiveForm::Write_End(Integer Index) const
-{
-    return Empty_End(Index, FRules.Col_PGN);
-}
-
 Integer TPGNReceiveForm::Message_Bytes(Integer r, Integer Max, Integer T_Start, Integer T_Sum)
 {
     if (!Check_Range(0, r, FRules.Col_Start, 0, Max, T_Start))
@@ -124,11 +119,6 @@ TPGNSendForm::TPGNSendForm(TComponent* AOwner, const QString& Name, Integer Widt
 void TPGNSendForm::Set_Limits()
 {
     NUM_BYTE_OUT = FRules.Budget;
-}
-
-Integer TPGNSendForm::Write_End(Integer Index) const
-{
-    return Empty_End(Index, FRules.Col_Priority);
 }
 
 bool TPGNSendForm::Controllo_dati()

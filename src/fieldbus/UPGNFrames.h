@@ -34,8 +34,6 @@ protected:
                     const TRuleFile& File, const TRuleTable& Table, const TRuleGridLook& Look, Integer Rows,
                     const TPGNReceiveRules& Rules);
     void Set_Limits() override;
-    // The table ends at the first empty PGN cell, a blank being text.
-    Integer Write_End(Integer Index) const override;
 
 private:
     // The bytes the row captures, or -1 after its error.
@@ -58,8 +56,6 @@ protected:
                  const TRuleFile& File, const TRuleTable& Table, const TRuleGridLook& Look, Integer Rows,
                  const TPGNSendRules& Rules);
     void Set_Limits() override;
-    // The writer ends at the first empty Priority cell.
-    Integer Write_End(Integer Index) const override;
 
 private:
     const TPGNSendRules& FRules;

@@ -19,7 +19,8 @@ constexpr TRuleColumn Columns[] = {
     {"Mnemonic", reText, 130, 4324, 4334, rmDefault, ""},
 };
 
-const TRuleTable Table{nullptr, Columns, 4314, -1, 2, false};
+// The table ends at the first empty PGN cell, a blank being text.
+const TRuleTable Table{nullptr, Columns, 4314, -1, 2, false, teEmpty_Key};
 const TRuleGridLook Look{true, false, false, true, true};
 const TRuleTexts Texts{4300, 4301, {4302, 4303, 4304, 4305, 4306, 4307}, {4308, 4309, 4310, 4311, 4312, 4313}, 4347, 4335};
 const TRuleFile File{&J1939_Rec_Frames_File, "Receive_J1939", "1.000"};

@@ -17,7 +17,8 @@ constexpr TRuleColumn Columns[] = {
     {"Mnemonic", reText, 180, 4622, 4630, rmDefault, ""},
 };
 
-const TRuleTable Table{nullptr, Columns, 4614, -1, 1, false};
+// The table ends at the first empty PGN cell, a blank being text.
+const TRuleTable Table{nullptr, Columns, 4614, -1, 1, false, teEmpty_Key};
 const TRuleGridLook Look{true, false, false, true, true};
 const TRuleTexts Texts{4600, 4601, {4602, 4603, 4604, 4605, 4606, 4607}, {4608, 4609, 4610, 4611, 4612, 4613}, 4643, 4631};
 const TRuleFile File{&NMEA_Rec_Frames_File, "Receive_NMEA_2000", "1.000"};

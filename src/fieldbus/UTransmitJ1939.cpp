@@ -24,7 +24,8 @@ constexpr TRuleColumn Columns[] = {
     {"Mnemonic", reText, 130, 4424, 4434, rmDefault, ""},
 };
 
-const TRuleTable Table{nullptr, Columns, 4414, -1, 3, false};
+// The writer ends at the first empty Priority cell, a blank being text.
+const TRuleTable Table{nullptr, Columns, 4414, -1, 1, false, teEmpty_Key};
 const TRuleGridLook Look{true, false, false, true, true};
 const TRuleTexts Texts{4400, 4401, {4402, 4403, 4404, 4405, 4406, 4407}, {4408, 4409, 4410, 4411, 4412, 4413}, 4443, 4435};
 const TRuleFile File{&J1939_Send_Frames_File, "Transmit_J1939", "1.000"};

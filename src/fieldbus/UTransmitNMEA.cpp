@@ -19,7 +19,8 @@ constexpr TRuleColumn Columns[] = {
     {"Mnemonic", reText, 95, 4724, 4734, rmDefault, ""},
 };
 
-const TRuleTable Table{nullptr, Columns, 4714, -1, 2, false};
+// The writer ends at the first empty Priority cell, a blank being text.
+const TRuleTable Table{nullptr, Columns, 4714, -1, 1, false, teEmpty_Key};
 // The grid shows no hints; its list is kept all the same.
 const TRuleGridLook Look{false, false, false, true, true};
 const TRuleTexts Texts{4700, 4701, {4702, 4703, 4704, 4705, 4706, 4707}, {4708, 4709, 4710, 4711, 4712, 4713}, 4742, 4735};

@@ -63,8 +63,9 @@ constexpr TRuleColumn Write_Columns[] = {
     {nullptr, reText, 150, 5476, 5488, rmDefault},
 };
 
-const TRuleTable Read_Rules{nullptr, Read_Columns, 5445, -1, 2, true};
-const TRuleTable Write_Rules{nullptr, Write_Columns, 5464, -1, 2, true};
+// A table ends at its first empty Display Name (a blank is a name).
+const TRuleTable Read_Rules{nullptr, Read_Columns, 5445, -1, 2, true, teEmpty_Key};
+const TRuleTable Write_Rules{nullptr, Write_Columns, 5464, -1, 2, true, teEmpty_Key};
 const TRuleGridLook Look{true, true, true, true, true};
 const TRuleTexts Texts{5400, 5401, {5433, 5434, 5435, 5436, 5437, 5438}, {5439, 5440, 5441, 5442, 5443, 5444}, 5493,
                        -1};
@@ -223,11 +224,13 @@ void TFOPC_UA_Client_Access::Show_Done()
     for (Integer c = 0; c < ACG_OPC_UA_Server->GetColCount() + ACG_OPC_UA_Server->NumHiddenColumns(); ++c)
         ACG_OPC_UA_Server->SetCellEx(c, 1, QString());
     OPC_UA_Server_List.clear();
-    FClient_Load.Begin(OPC_UA_Client_File);
+    // The frame's tables have no file of their own: the guard watches the
+    // model's.
+    Load_Guard().Begin(OPC_UA_Client_File);
     if (FileExists(OPC_UA_Client_File)) {
         QString error;
         if (!Read_OPC_UA_Client_File(OPC_UA_Client_File, OPC_UA_Server_List, error)) {
-            FClient_Load.Set_Failed();
+            Load_Guard().Set_Failed();
             Error_Box(error);
         }
     }
@@ -262,21 +265,9 @@ void TFOPC_UA_Client_Access::Show_OPC_UA_Server_List()
     }
 }
 
-void TFOPC_UA_Client_Access::Erase_Var_List(TExColumnGrid* Grid)
-{
-    const Integer columns = Grid->GetColCount() + Grid->NumHiddenColumns();
-    for (Integer r = 1; r < Grid->GetRowCount(); ++r) {
-        Grid->SetCellEx(0, r, QString::number(r));
-        Grid->SetCellEx(cEnable, r, QStringLiteral("Y"));
-        for (Integer c = cEnable + 1; c < columns; ++c)
-            Grid->SetCellEx(c, r, QString());
-    }
-}
-
 void TFOPC_UA_Client_Access::Show_OPC_UA_Var_List()
 {
-    Erase_Var_List(ACG_OPC_UA_Var_R);
-    Erase_Var_List(ACG_OPC_UA_Var_W);
+    Tables().Blank_Rows();
     const Integer index = Selected_Server();
     if (index < 0)
         return;
@@ -591,7 +582,7 @@ bool TFOPC_UA_Client_Access::Controllo_dati()
 
 void TFOPC_UA_Client_Access::Btn_OKClick(TObject*)
 {
-    if (!Controllo_dati() || !FClient_Load.Confirm_Replace())
+    if (!Controllo_dati() || !Load_Guard().Confirm_Replace())
         return;
     QString error;
     if (!Write_OPC_UA_Client_File(OPC_UA_Client_File, OPC_UA_Server_List, error)) {

@@ -78,7 +78,6 @@ private:
     // The index of the server at the server table's selected row; -1 when
     // that row names none.
     Integer Selected_Server() const;
-    void Erase_Var_List(TExColumnGrid* Grid);
     void Server_Grid_Hint(TObject* Sender, Integer ARow, Integer ACol, QString& HintStr);
     // Writes Grid back into the variables of server Index, leaving out row
     // Skip.
@@ -87,10 +86,6 @@ private:
     // The table of the shown page back into the selected server.
     void Save_Active_Table(Integer Skip = -1);
     void Import(TOPC_UA_Variable_List& List, Integer Col);
-
-    // What the last load of OPC_UA_Client.xml left behind: a file that could
-    // not be read is replaced only when the user says so.
-    TConfig_File_Guard FClient_Load;
 };
 
 extern TFOPC_UA_Client_Access* FOPC_UA_Client_Access;

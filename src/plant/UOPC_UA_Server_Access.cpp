@@ -31,7 +31,8 @@ constexpr TRuleColumn Columns[] = {
 };
 enum { cEnable = 1, cType, cPosition, cLength, cName, cRead_Write, cMnemonic };
 
-const TRuleTable Table{"OPC_UA_Server_Variables", Columns, 5814, -1, cType, false};
+// The row buttons carry the check boxes and read-only marks.
+const TRuleTable Table{"OPC_UA_Server_Variables", Columns, 5814, -1, cType, false, teBlank_Key, 1, -1, true};
 const TRuleGridLook Look{false, false, false, false, false};
 const TRuleTexts Texts{5800, 5801, {5802, 5803, 5804, 5805, 5806, 5807}, {5808, 5809, 5810, 5811, 5812, 5813}, 5828,
                        -1};
@@ -166,21 +167,10 @@ void TFOPC_UA_Server_Access::Btn_DelRowClick(TObject*)
 {
     const Integer r = ESG->GetRowEx();
     if (Application->MessageBox(Formatted(5828, {r}), Application->Title(), MB_YESNO | MB_ICONQUESTION) == IDYES)
-        CheckBox_Grid_Delete_Row(r, ESG, true);
+        Tables().Remove_Row(0, r);
 }
 
-void TFOPC_UA_Server_Access::Btn_InsRowClick(TObject*)
-{
-    CheckBox_Grid_Insert_Row(ESG->GetRowEx(), ESG, true);
-}
-
-void TFOPC_UA_Server_Access::Btn_CopyRowClick(TObject*)
-{
-    CheckBox_Grid_Copy_Row(ESG, ESG->GetRowEx());
-    Do_Copy = true;
-}
-
-void TFOPC_UA_Server_Access::Btn_PasteRowClick(TObject*)
+void TFOPC_UA_Server_Access::Btn_PasteRowClick(TObject* Sender)
 {
     const Integer r = ESG->GetRowEx();
     auto texts = [&] {
@@ -190,7 +180,7 @@ void TFOPC_UA_Server_Access::Btn_PasteRowClick(TObject*)
         return cells;
     };
     const QStringList before = texts();
-    CheckBox_Grid_Paste_Row(ESG, r, Do_Copy);
+    TRuleTableForm::Btn_PasteRowClick(Sender);
     // The pasted type sets the Length's state; the pasted Length stays. A
     // refused paste leaves the row as it was.
     if (texts() == before)

@@ -20,9 +20,8 @@ public:
 
     // Every ticked row with a Type needs a Position 0 to 1999.
     bool Controllo_dati() override;
+    // Delete Row asks its own question; a paste applies the pasted type.
     void Btn_DelRowClick(TObject* Sender) override;
-    void Btn_InsRowClick(TObject* Sender) override;
-    void Btn_CopyRowClick(TObject* Sender) override;
     void Btn_PasteRowClick(TObject* Sender) override;
     // A choice in the Type column applies the type to its row.
     void ESGComboChange(TObject* Sender, Integer ACol, Integer ARow, Integer AItemIndex, const QString& ASelection);

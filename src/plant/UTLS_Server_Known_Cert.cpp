@@ -1,11 +1,8 @@
 #include "plant/UTLS_Server_Known_Cert.h"
 
 #include "grid/columns/ExColumnGrid.h"
-#include "platform/Dialogs.h"
-#include "platform/Form.h"
 #include "platform/XmlDocument.h"
 #include "shell/UComon.h"
-#include "shell/ULanguage.h"
 
 TFTLS_Server_Known_Cert* FTLS_Server_Known_Cert = nullptr;
 
@@ -22,7 +19,8 @@ constexpr TRuleColumn Columns[] = {
 };
 enum { cEnable = 1, cCertificate, cMnemonic };
 
-const TRuleTable Table{nullptr, Columns, 5114, -1, cCertificate, false};
+// The row buttons carry the check boxes and read-only marks.
+const TRuleTable Table{nullptr, Columns, 5114, -1, cCertificate, false, teBlank_Key, 1, -1, true};
 const TRuleGridLook Look{true, true, true, true, true};
 const TRuleTexts Texts{5100, 5101, {5102, 5103, 5104, 5105, 5106, 5107}, {5108, 5109, 5110, 5111, 5112, 5113}, 5121,
                        -1};
@@ -72,28 +70,4 @@ QString TFTLS_Server_Known_Cert::File_Value(Integer Index, Integer Col, Integer 
         return ESG->GetCheckBoxState(cEnable, Row, state) && state ? QStringLiteral("Y") : QStringLiteral("N");
     }
     return TRuleTableForm::File_Value(Index, Col, Row);
-}
-
-void TFTLS_Server_Known_Cert::Btn_DelRowClick(TObject*)
-{
-    const Integer r = ESG->GetRowEx();
-    if (Application->MessageBox(Lang_Text(5121) + QString::number(r), Application->Title(), MB_YESNO | MB_ICONQUESTION)
-        == IDYES)
-        CheckBox_Grid_Delete_Row(r, ESG, true);
-}
-
-void TFTLS_Server_Known_Cert::Btn_InsRowClick(TObject*)
-{
-    CheckBox_Grid_Insert_Row(ESG->GetRowEx(), ESG, true);
-}
-
-void TFTLS_Server_Known_Cert::Btn_CopyRowClick(TObject*)
-{
-    CheckBox_Grid_Copy_Row(ESG, ESG->GetRowEx());
-    Do_Copy = true;
-}
-
-void TFTLS_Server_Known_Cert::Btn_PasteRowClick(TObject*)
-{
-    CheckBox_Grid_Paste_Row(ESG, ESG->GetRowEx(), Do_Copy);
 }

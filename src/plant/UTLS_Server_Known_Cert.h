@@ -16,11 +16,6 @@ public:
 
     // Nothing to check.
     bool Controllo_dati() override { return true; }
-    // The row buttons move the ticks with the rows.
-    void Btn_DelRowClick(TObject* Sender) override;
-    void Btn_InsRowClick(TObject* Sender) override;
-    void Btn_CopyRowClick(TObject* Sender) override;
-    void Btn_PasteRowClick(TObject* Sender) override;
 
 protected:
     // Every row ticked and editable before the file is read.

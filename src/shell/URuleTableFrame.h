@@ -1,78 +1,21 @@
 #pragma once
 // The frame of the rule-table windows: a title panel, one grid of
-// rules or two grids on the tabs of a page control, six row buttons and the
-// XML document that reads and writes the window's configuration file. Each
-// window describes its tables (columns, attributes, defaults, texts) with the
-// records below and adds its own check routine; the frame does the rest:
-// texts, blank rows, loading, the row buttons, the grid events and writing
-// the file on OK.
+// rules or two grids on the tabs of a page control and six row buttons.
+// Each window describes its tables (columns, attributes, defaults, texts)
+// with the records of the table engine and adds its own check routine; the
+// frame lays the grids out, gives them their texts and events, and leaves
+// blank rows, loading, the row buttons and writing the file on OK to the
+// engine.
 
-#include <functional>
 #include <initializer_list>
 #include <memory>
-#include <span>
 #include <vector>
 
-#include "shell/ConfigFileGuard.h"
 #include "shell/DialogFrame.h"
+#include "shell/TableEngine.h"
 
-class TExColumnGrid;
 class TFxButton;
 class TPageControl;
-class TStringList;
-class TTabSheet;
-class TXMLDocument;
-class TXMLNode;
-
-// reCombo offers a fixed list; reComboEdit also takes free text.
-enum TRuleEditor { reText, reCheck, reCombo, reComboEdit };
-
-// What the reader puts in a cell whose attribute a row element lacks.
-enum TRuleMissing {
-    rmRequired,  // loading stops with an error report
-    rmDefault,   // the column's Default text
-    rmKeep,      // the blank of the show stays
-};
-
-// One column of a table, real columns 1 .. n in order; the file's attributes
-// follow the same order.
-struct TRuleColumn {
-    // nullptr: the column is not kept in the file and a loaded row gets its
-    // Default.
-    const char* Attribute;
-    TRuleEditor Editor;
-    Integer Width;
-    Integer Header;  // language text of the header
-    Integer Hint;    // language text of the header hint
-    TRuleMissing Missing = rmRequired;
-    const char* Default = "";
-    // List items separated by "|"; "#n" is "0" to "n-1".
-    const char* Items = nullptr;
-    // Cell colour as 0xRRGGBB; 0 keeps the grid's colour.
-    unsigned Color = 0;
-    // Characters the editor takes; 0 no limit.
-    Integer Max_Length = 0;
-};
-
-// One table: its file element (nullptr: the rows stand under the root), its
-// columns and how its rows end.
-struct TRuleTable {
-    const char* Element;
-    std::span<const TRuleColumn> Columns;
-    Integer N_Header;  // language text of the header of column 0
-    Integer Tab;       // language text of the tab caption, -1 without tabs
-    Integer Key;       // a row whose key cell is blank ends the table
-    bool Enable;       // column 1 is the "Y"/"N" Enable column
-};
-
-// A row whose key cell is blank ends a table for checking and writing.
-// Every table window decides alike what OK does with rows below such a row:
-// it refuses, naming the blank row, while that row or any row below it still
-// holds text in a column the writer keeps (Kept(c) true), so that no typed
-// row is dropped without a word. End is the first row the writer leaves out;
-// the result is that row, or 0 when nothing would be lost. The refusal is
-// the window's "Error row " text, the row and text 1108.
-Integer Rows_Lost_Below(const TExColumnGrid* Grid, Integer End, const std::function<bool(Integer)>& Kept);
 
 // How a table's grid answers the user.
 struct TRuleGridLook {
@@ -93,14 +36,6 @@ struct TRuleTexts {
     Integer Hints[6];
     Integer Delete_Question;
     Integer Row_Prefix;
-};
-
-// The window's file: its path (a global that changes with the configuration),
-// the root element's name and the version written after it.
-struct TRuleFile {
-    const QString* Path;
-    const char* Root;
-    const char* Version;
 };
 
 class TRuleTableForm : public TStepDialog {
@@ -133,7 +68,7 @@ public:
     // Made with the first tab; none in one-grid windows.
     TPageControl* PageControl1 = nullptr;
 
-    TXMLDocument* XML1() const { return FXML1.get(); }
+    TXMLDocument* XML1() const { return FTables->Document(); }
     // The header hints of a grid, entry k for column k + 1.
     TStringList* Hint_List(const TExColumnGrid* Grid) const;
     // A row of that grid was copied during this show.
@@ -148,6 +83,8 @@ protected:
     TExColumnGrid* Add_Grid(const TRuleTable& Table, const TRuleGridLook& Look, const char* Grid_Name, Integer Rows,
                             const char* Sheet_Name = nullptr, bool* Copied = nullptr);
     TTabSheet* Sheet(Integer Index) const;
+    // The engine that loads, checks and writes the tables.
+    TTableEngine& Tables() const { return *FTables; }
 
     // Steps of the show around the frame's own: before the blank rows, and
     // after them (limits and combo items).
@@ -168,17 +105,13 @@ protected:
     virtual void Missing_Attribute(const TXMLNode& Table, Integer Row, const QString& Name);
     // The text written for a cell (the cell's own by default).
     virtual QString File_Value(Integer Index, Integer Col, Integer Row) const;
-    // The first row that the writer leaves out (the table's end by default).
-    virtual Integer Write_End(Integer Index) const;
-    // The name of the writer's row elements.
-    virtual QString Row_Element() const { return QStringLiteral("row"); }
     // The grid takes the focus at the end of the show.
     bool Focus_On_Show = false;
     // Every show starts on the first tab (else the tab last shown stays).
     bool First_Tab_On_Show = true;
 
     // ---- helpers of the check routines
-    // The first row whose key cell, trimmed, is blank.
+    // The first row that the writer leaves out (by the table's end rule).
     Integer Table_End(Integer Index) const;
     // The first row whose cell in column Col is empty, untrimmed (a blank is
     // text there).
@@ -201,27 +134,22 @@ protected:
     // Shows Text in an error box.
     void Error_Box(const QString& Text);
     // What the last load of the window's file left behind.
-    TConfig_File_Guard& Load_Guard() { return FLoad; }
+    TConfig_File_Guard& Load_Guard() { return FTables->Guard(); }
     // The fixed items of a combo column.
     static void Set_Combo_Items(TExColumnGrid* Grid, Integer Col, std::initializer_list<QString> Items);
 
 private:
-    struct TRuleGrid;
-    TRuleGrid* Find(const TObject* Grid) const;
-    TRuleGrid& Active() const;
-    void Blank_Rows();
-    // Fills the grids from the file; false when a required attribute is
-    // missing (reported).
-    bool Load_File();
-    bool Fill_Table(Integer Index, const TXMLNode& Table);
-    // OK refuses, naming the row, while a blank row would drop typed rows.
-    bool Check_Blank_Rows();
-    void Write_Table(Integer Index, TXMLNode& Root);
+    // What the frame keeps of a grid beside the engine's table: its look
+    // and header hints, by the table's index.
+    struct TRuleGrid {
+        TRuleGridLook Look;
+        std::unique_ptr<TStringList> Hints;
+    };
+    // What the frame keeps of that grid; nullptr for none of its grids.
+    const TRuleGrid* Find(const TObject* Grid) const;
 
     bool FStop_Loading = false;
     TRuleTexts FTexts;
-    TRuleFile FFile;
-    std::vector<std::unique_ptr<TRuleGrid>> FGrids;
-    std::unique_ptr<TXMLDocument> FXML1;
-    TConfig_File_Guard FLoad;
+    std::vector<TRuleGrid> FGrids;
+    std::unique_ptr<TTableEngine> FTables;
 };
