@@ -24,43 +24,44 @@ constexpr const char* Node_Types = "Numeric|String|Guid|ByteString";
 constexpr const char* Data_Types =
     "Boolean|Int8|UInt8|Int16|UInt16|Int32|UInt32|Int64|UInt64|Float|Double|String|DateTime|Guid|ByteString";
 
-// The variable tables keep no file of their own: the model does.
+// The variable tables go into the model, which OPC_UA_Client.xml keeps
+// under these attributes; the frame itself reads and writes no file.
 constexpr TRuleColumn Read_Columns[] = {
-    {nullptr, reCheck, 50, 5446, 5455, rmDefault},
-    {nullptr, reText, 180, 5447, 5456, rmDefault},
-    {nullptr, reCombo, 90, 5448, 5457, rmDefault, "", Node_Types},
-    {nullptr, reText, 160, 5449, 5458, rmDefault},
-    {nullptr, reCombo, 85, 5450, 5459, rmDefault, "", Data_Types},
-    {nullptr, reText, 115, 5451, 5460, rmDefault},
-    {nullptr, reCombo, 75, 5513, 5516, rmDefault, "", "Variable|Array"},
-    {nullptr, reText, 50, 5514, 5517, rmDefault},
-    {nullptr, reText, 55, 5515, 5518, rmDefault},
-    {nullptr, reText, 70, 5452, 5461, rmDefault},
-    {nullptr, reText, 65, 5453, 5462, rmDefault},
-    {nullptr, reCombo, 60, 5529, 5530, rmDefault, "", "#8"},
-    {nullptr, reCheck, 45, 5505, 5507, rmDefault},
-    {nullptr, reCheck, 60, 5506, 5508, rmDefault},
-    {nullptr, reCheck, 55, 5525, 5526, rmDefault},
-    {nullptr, reText, 150, 5454, 5463, rmDefault},
+    {"Enable", reCheck, 50, 5446, 5455, rmDefault},
+    {"DisplayName", reText, 180, 5447, 5456, rmDefault},
+    {"NodeType", reCombo, 90, 5448, 5457, rmDefault, "", Node_Types},
+    {"NodeID", reText, 160, 5449, 5458, rmDefault},
+    {"VarType", reCombo, 85, 5450, 5459, rmDefault, "", Data_Types},
+    {"NameSpaceIndex", reText, 115, 5451, 5460, rmDefault},
+    {"VarArray", reCombo, 75, 5513, 5516, rmDefault, "", "Variable|Array"},
+    {"Start", reText, 50, 5514, 5517, rmDefault},
+    {"Length", reText, 55, 5515, 5518, rmDefault},
+    {"Time", reText, 70, 5452, 5461, rmDefault},
+    {"Position", reText, 65, 5453, 5462, rmDefault},
+    {"StartBit", reCombo, 60, 5529, 5530, rmDefault, "", "#8"},
+    {"Swap", reCheck, 45, 5505, 5507, rmDefault},
+    {"Swap_Word", reCheck, 60, 5506, 5508, rmDefault},
+    {"Swap_All", reCheck, 55, 5525, 5526, rmDefault},
+    {"Mnemonic", reText, 150, 5454, 5463, rmDefault},
 };
 
 constexpr TRuleColumn Write_Columns[] = {
-    {nullptr, reCheck, 50, 5465, 5477, rmDefault},
-    {nullptr, reText, 180, 5466, 5478, rmDefault},
-    {nullptr, reCombo, 90, 5467, 5479, rmDefault, "", Node_Types},
-    {nullptr, reText, 160, 5468, 5480, rmDefault},
-    {nullptr, reCombo, 85, 5469, 5481, rmDefault, "", Data_Types},
-    {nullptr, reText, 115, 5470, 5482, rmDefault},
-    {nullptr, reCheck, 75, 5471, 5484, rmDefault},
-    {nullptr, reCheck, 60, 5472, 5483, rmDefault},
-    {nullptr, reCheck, 65, 5473, 5485, rmDefault},
-    {nullptr, reText, 70, 5474, 5486, rmDefault},
-    {nullptr, reText, 65, 5475, 5487, rmDefault},
-    {nullptr, reCombo, 60, 5531, 5532, rmDefault, "", "#8"},
-    {nullptr, reCheck, 45, 5509, 5511, rmDefault},
-    {nullptr, reCheck, 60, 5510, 5512, rmDefault},
-    {nullptr, reCheck, 55, 5527, 5528, rmDefault},
-    {nullptr, reText, 150, 5476, 5488, rmDefault},
+    {"Enable", reCheck, 50, 5465, 5477, rmDefault},
+    {"DisplayName", reText, 180, 5466, 5478, rmDefault},
+    {"NodeType", reCombo, 90, 5467, 5479, rmDefault, "", Node_Types},
+    {"NodeID", reText, 160, 5468, 5480, rmDefault},
+    {"VarType", reCombo, 85, 5469, 5481, rmDefault, "", Data_Types},
+    {"NameSpaceIndex", reText, 115, 5470, 5482, rmDefault},
+    {"OnChange", reCheck, 75, 5471, 5484, rmDefault},
+    {"OnCMD", reCheck, 60, 5472, 5483, rmDefault},
+    {"OnTimer", reCheck, 65, 5473, 5485, rmDefault},
+    {"Time", reText, 70, 5474, 5486, rmDefault},
+    {"Position", reText, 65, 5475, 5487, rmDefault},
+    {"StartBit", reCombo, 60, 5531, 5532, rmDefault, "", "#8"},
+    {"Swap", reCheck, 45, 5509, 5511, rmDefault},
+    {"Swap_Word", reCheck, 60, 5510, 5512, rmDefault},
+    {"Swap_All", reCheck, 55, 5527, 5528, rmDefault},
+    {"Mnemonic", reText, 150, 5476, 5488, rmDefault},
 };
 
 // A table ends at its first empty Display Name (a blank is a name).
@@ -397,13 +398,13 @@ void TFOPC_UA_Client_Access::Btn_DelRowClick(TObject* Sender)
     Save_Active_Table();
 }
 
-void TFOPC_UA_Client_Access::Btn_InsRowClick(TObject* Sender)
+void TFOPC_UA_Client_Access::Btn_InsRowClick(TObject*)
 {
     // The new blank row would end the table there and cut the server's
     // variables below it: it is left out until the user names it.
     const Integer row = Active_Table()->GetRowEx();
-    TRuleTableForm::Btn_InsRowClick(Sender);
-    Save_Active_Table(row);
+    if (Tables().Insert_Row(Tables().Active()))
+        Save_Active_Table(row);
 }
 
 void TFOPC_UA_Client_Access::Btn_PasteRowClick(TObject* Sender)

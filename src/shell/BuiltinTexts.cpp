@@ -633,6 +633,7 @@ const TBuiltinText Builtin_Texts[] = {
     {1109, u"Warning!! The table %2 holds %4 rows: rows of %3 not loaded: %1. OK will not keep them"},
     // The start of a row's error message in windows without their own.
     {1110, u"Error row "},
+    {1111, u"!! The table is full: Insert Row would push this last row out of the table. Delete a row first"},
 
     // ---- 1200-1255: LoRaWAN rule tables TFLoRa_Set_Access
     {1200, u"Set LoRaWAN Access"},

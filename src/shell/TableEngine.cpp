@@ -308,9 +308,11 @@ Integer TTableEngine::Table_End(Integer Index) const
 bool TTableEngine::Holds_Kept_Text(Integer Index, Integer Row) const
 {
     const TEntry& e = *FTables[size_t(Index)];
+    // A column hidden in this mode (the FPort of fixed ports) keeps what the
+    // file gave it, but a row the user sees as empty is empty.
     for (size_t i = 0; i < e.Table->Columns.size(); ++i) {
         const Integer c = Integer(i) + 1;
-        if (Kept_Text(e.Table->Columns[i]) && !Trim(e.Grid->GetCellEx(c, Row)).isEmpty())
+        if (Kept_Text(e.Table->Columns[i]) && !e.Grid->IsHiddenColumn(c) && !Trim(e.Grid->GetCellEx(c, Row)).isEmpty())
             return true;
     }
     return false;
@@ -415,6 +417,12 @@ bool TTableEngine::Insert_Row(Integer Index)
     const Integer last = e.Grid->GetRowCount() - 1;
     if (r < 1 || r > last)
         return false;
+    // The insert pushes the last row out of the table: never one that holds
+    // what the user typed or the file gave.
+    if (Holds_Kept_Text(Index, last)) {
+        Row_Error(Index, last, Lang_Text(1111));
+        return false;
+    }
     if (e.Table->Check_Box_Cells)
         CheckBox_Grid_Insert_Row(r, e.Grid, true);
     else

@@ -145,8 +145,8 @@ public:
     // ---- checks
     // The first row that the writer leaves out.
     Integer Table_End(Integer Index) const;
-    // The row holds text that the writer keeps (a check box alone is no
-    // typed row).
+    // The row holds text that the writer keeps in a column the user sees (a
+    // check box alone is no typed row).
     bool Holds_Kept_Text(Integer Index, Integer Row) const;
     // OK refuses, naming the row on its tab, while a row that ends a table
     // or a row below it holds kept text: nothing typed is dropped without a
@@ -162,7 +162,8 @@ public:
     bool Delete_Row(Integer Index);
     // Deletes grid row Row without a question.
     void Remove_Row(Integer Index, Integer Row);
-    // True when the row was inserted.
+    // Refused with an error box while the last row holds kept text, which
+    // the insert would push out of the table; true when the row was inserted.
     bool Insert_Row(Integer Index);
     void Copy_Row(Integer Index);
     void Paste_Row(Integer Index);

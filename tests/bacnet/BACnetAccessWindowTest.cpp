@@ -286,7 +286,8 @@ TEST_F(BACnetAccessWindow, RowButtonsWorkOnTheActiveTableAtItsCurrentRow)
     EXPECT_EQ(form->ACG2->GetCellEx(23, 3), "w3");
     EXPECT_EQ(form->ACG2->GetCellEx(1, 3), "N");
 
-    // At the last row: delete clears it, insert clears it and enables it.
+    // At the last row: delete clears it; insert clears it and enables it
+    // while it holds no typed text.
     form->ACG2->SetRowEx(512);
     Row(form->ACG2, 512, {{1, "N"}, {23, "last"}});
     DialogSeam::Clear();
@@ -294,9 +295,43 @@ TEST_F(BACnetAccessWindow, RowButtonsWorkOnTheActiveTableAtItsCurrentRow)
     TestInput::Click(form->Btn_DelRow);
     EXPECT_EQ(Boxes(), QStringList{"Are you sure to delete the Row number 512"});
     EXPECT_EQ(Cells(form->ACG2, 512).join(""), "");
-    Row(form->ACG2, 512, {{1, "N"}, {23, "last"}});
+    Row(form->ACG2, 512, {{1, "N"}});
     TestInput::Click(form->Btn_InsRow);
     EXPECT_EQ(Cells(form->ACG2, 512).join(""), "Y");
+}
+
+TEST_F(BACnetAccessWindow, InsertRowIsRefusedWhileItWouldPushTheLastRequestOut)
+{
+    // 512 read requests: the read table is full.
+    ParGen_Type("0");
+    QByteArray xml = "<BACnet_Master_Access><BACnet_Read>";
+    for (int i = 1; i <= 512; ++i)
+        xml += "<row IP_Address_Slave_ID=\"10.0.0.1\" Mnemonic=\"m" + QByteArray::number(i) + "\"/>";
+    Write(BACnet_Master_Access_File, xml + "</BACnet_Read><BACnet_Write/></BACnet_Master_Access>");
+    Open();
+    form->ACG1->SetRowEx(5);
+    DialogSeam::QueueAnswer(IDOK);
+    TestInput::Click(form->Btn_InsRow);
+    ASSERT_EQ(Boxes(), QStringList{"Error in Read, row 512" + Language_Texts->Strings(1111)});
+    EXPECT_EQ(DialogSeam::Shown()[0].Flags, MB_OK | MB_ICONERROR);
+    EXPECT_EQ(form->ACG1->GetCellEx(19, 5), "m5");
+    EXPECT_EQ(form->ACG1->GetCellEx(19, 512), "m512");
+
+    // A last row with typed text at the end of a table that ends above it
+    // is kept all the same; the write table has room.
+    form->PageControl1->SetActivePage(form->TS_BACnet_Write);
+    Row(form->ACG2, 512, {{23, "typed"}});
+    form->ACG2->SetRowEx(1);
+    DialogSeam::Clear();
+    DialogSeam::QueueAnswer(IDOK);
+    TestInput::Click(form->Btn_InsRow);
+    EXPECT_EQ(Boxes(), QStringList{"Error in Write, row 512" + Language_Texts->Strings(1111)});
+    Row(form->ACG2, 512, {{23, ""}});
+    Row(form->ACG2, 1, {{23, "first"}});
+    DialogSeam::Clear();
+    TestInput::Click(form->Btn_InsRow);
+    EXPECT_TRUE(Boxes().isEmpty());
+    EXPECT_EQ(form->ACG2->GetCellEx(23, 2), "first");
 }
 
 TEST_F(BACnetAccessWindow, NByteHintOfTheReadTable)

@@ -5,6 +5,7 @@
 
 #include "fieldbus/UReceiveCAN.h"
 #include "fieldbus/UTransmitCAN.h"
+#include "platform/XmlDocument.h"
 
 namespace {
 
@@ -158,6 +159,30 @@ TEST_F(ReceiveWindow, CancelWritesNothingAndAGapEndsTheTable)
     EXPECT_EQ(ReceiveWindow::Row(form->ACG_CAN_Receive, 1).section('|', -1), "drive status");
     EXPECT_EQ(ReceiveWindow::Row(form->ACG_CAN_Receive, 2), "Y|||||||||||||");
     EXPECT_EQ(ReceiveWindow::Row(form->ACG_CAN_Receive, 3), "Y|||||||||||||");
+}
+
+TEST_F(ReceiveWindow, AFullTableRefusesInsertRow)
+{
+    // 512 frames: every row holds one.
+    QString rows;
+    for (int i = 1; i <= 512; ++i)
+        rows += QStringLiteral("<row Enable=\"Y\" COBID=\"%1\" CAN_Type=\"2.0A (11 bits)\" Dim=\"1\" TimeOut=\"0\" "
+                               "Byte1=\"None\" Mnemonic=\"f%1\"/>")
+                    .arg(i);
+    Write(QStringLiteral("CAN_Rec_Frames.xml"), QStringLiteral("<Receive_Frames>%1</Receive_Frames>").arg(rows));
+    Open();
+    TExColumnGrid* g = form->ACG_CAN_Receive;
+    Select(g, 1);
+    DialogSeam::QueueAnswer(IDOK);
+    TestInput::Click(form->Btn_InsRow);
+    ASSERT_EQ(DialogSeam::Shown().size(), 1u);
+    EXPECT_EQ(DialogSeam::Shown()[0].Text, Lang(3344) + "512" + Lang(1111));
+    EXPECT_EQ(g->GetCellEx(14, 1), "f1");
+    EXPECT_EQ(g->GetCellEx(14, 512), "f512");
+    OK_Passes();
+    TXMLDocument xml;
+    ASSERT_TRUE(xml.LoadFromFile(CAN_Rec_Frames_File));
+    EXPECT_EQ(xml.Root().ChildCount(), 512);
 }
 
 TEST_F(TransmitWindow, RowButtonsHintsAndTexts)

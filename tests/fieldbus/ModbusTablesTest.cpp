@@ -288,9 +288,18 @@ TEST_F(TcpWindow, RowButtonsWorkOnTheActiveTabsTable)
     EXPECT_EQ(rd->GetCellEx(tReadMnemonic, 2), "alarms");
     EXPECT_EQ(rd->GetCellEx(0, 2), "2");
 
-    // Insert on the last row empties it with Enable ticked.
+    // Insert on the last row would push its address out: refused. Without
+    // typed text the row is emptied with Enable ticked.
     Select(rd, 512);
     rd->SetCellEx(tIP, 512, QStringLiteral("1.1.1.1"));
+    DialogSeam::Clear();
+    DialogSeam::QueueAnswer(IDOK);
+    TestInput::Click(form->Btn_InsRow);
+    ASSERT_EQ(DialogSeam::Shown().size(), 1u);
+    EXPECT_EQ(DialogSeam::Shown()[0].Text, Lang(3138) + "512" + Lang(1111));
+    EXPECT_EQ(rd->GetCellEx(tIP, 512), "1.1.1.1");
+    rd->SetCellEx(tIP, 512, QString());
+    rd->SetCellEx(1, 512, QStringLiteral("N"));
     TestInput::Click(form->Btn_InsRow);
     EXPECT_EQ(TcpWindow::Row(rd, 512), "Y||||||||||||||");
     Select(rd, 1);

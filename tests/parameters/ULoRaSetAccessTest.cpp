@@ -90,6 +90,19 @@ struct LoRaWindow : ::testing::Test {
                                            "<LoRa_FPort>%2</LoRa_FPort></Par_Gen>")
                                 .arg(payload, fport));
     }
+    // Count uplink rules r0, r1 ... (Start Byte i, FPort i % 223 + 1) and an
+    // empty downlink table.
+    void Write_Uplink_Rules(int count)
+    {
+        QString rows;
+        for (int i = 0; i < count; ++i)
+            rows += QStringLiteral("<row Enable=\"Y\" StartByte=\"%1\" NumByte=\"1\" FPort=\"%2\" Mnemonic=\"r%1\"/>")
+                        .arg(i)
+                        .arg(i % 223 + 1);
+        Write("LoRaWAN_SetAccess.xml", QStringLiteral("<LoRaWAN_Set_Access><LoRaWAN_Uplink>%1</LoRaWAN_Uplink>"
+                                                      "<LoRaWAN_Downlink/></LoRaWAN_Set_Access>")
+                                           .arg(rows));
+    }
     // Opens the window as the main window's step does (without the modal
     // loop); Warned expects the missing payload size warning.
     void Open(bool warned = false) { Open_Warning(warned ? Lang(1242) : QString()); }
@@ -386,14 +399,7 @@ TEST_F(LoRaWindow, VariableFPortShowsTheColumnsAndHolds223Rules)
 {
     Write_ParGen(QStringLiteral("222"), QStringLiteral(" variable "));
     // A file saved with 230 rules while the port was fixed: the first 223 show.
-    QString rows;
-    for (int i = 0; i < 230; ++i)
-        rows += QStringLiteral("<row Enable=\"Y\" StartByte=\"%1\" NumByte=\"1\" FPort=\"%2\" Mnemonic=\"r%1\"/>")
-                    .arg(i)
-                    .arg(i % 223 + 1);
-    Write("LoRaWAN_SetAccess.xml", QStringLiteral("<LoRaWAN_Set_Access><LoRaWAN_Uplink>%1</LoRaWAN_Uplink>"
-                                                  "<LoRaWAN_Downlink/></LoRaWAN_Set_Access>")
-                                       .arg(rows));
+    Write_Uplink_Rules(230);
     // The seven rules the table cannot hold are named when it opens.
     Open_Warning("Warning!! The table LoRaWAN Uplink holds 223 rows: rows of LoRaWAN_SetAccess.xml not loaded: 7. "
                  "OK will not keep them");
@@ -463,6 +469,48 @@ TEST_F(LoRaWindow, DeleteAsksForTheGridRowAndInsertMakesAnEnabledBlankRow)
     EXPECT_EQ(Row(down, 1), "Y||||");
     EXPECT_EQ(Row(down, 2), "Y|500|8||Setpoints");
     EXPECT_EQ(Row(up, 1), "Y|0|10|Y|N|N|||Temperatures");
+}
+
+TEST_F(LoRaWindow, AFullTableRefusesInsertRowAndAHiddenFPortDoesNotHoldAClearedRow)
+{
+    // 256 uplink rules in fixed-port mode: every row holds one, each with
+    // the FPort it had while the ports were variable.
+    Write_ParGen(QStringLiteral("51"), QStringLiteral("Fixed"));
+    Write_Uplink_Rules(256);
+    Open();
+    EXPECT_EQ(Row(up, 256), "Y|255|1|N|N|N||33|r255");
+
+    // Insert Row would push rule 255 out: refused, nothing moves.
+    Select(up, 3);
+    DialogSeam::QueueAnswer(IDOK);
+    TestInput::Click(form->Btn_InsRow);
+    ASSERT_EQ(DialogSeam::Shown().size(), 1u);
+    EXPECT_EQ(DialogSeam::Shown()[0].Text, Lang(1243) + "256" + Lang(1111));
+    EXPECT_EQ(DialogSeam::Shown()[0].Flags, MB_OK | MB_ICONERROR);
+    EXPECT_EQ(Row(up, 3), "Y|2|1|N|N|N||3|r2");
+    EXPECT_EQ(Row(up, 256), "Y|255|1|N|N|N||33|r255");
+    Screenshot("TFLoRa_Set_Access-table-full");
+    OK_Passes();
+    TXMLDocument xml;
+    ASSERT_TRUE(xml.LoadFromFile(LoRaWAN_SetAccess_File));
+    EXPECT_EQ(xml.Root().FindChild("LoRaWAN_Uplink").ChildCount(), 256);
+
+    // The user clears what rule 255 shows; its FPort stays hidden in the
+    // row. The row looks empty, so OK does not name it, and Insert Row has
+    // room again.
+    Open();
+    for (Integer c : {cStart, cNum, cMnemonic})
+        up->SetCellEx(c, 256, QString());
+    EXPECT_EQ(up->GetCellEx(cFPort, 256), "33");
+    OK_Passes();
+    ASSERT_TRUE(xml.LoadFromFile(LoRaWAN_SetAccess_File));
+    EXPECT_EQ(xml.Root().FindChild("LoRaWAN_Uplink").ChildCount(), 255);
+    Open();
+    Select(up, 3);
+    TestInput::Click(form->Btn_InsRow);
+    EXPECT_TRUE(DialogSeam::Shown().empty());
+    EXPECT_EQ(Row(up, 3), "Y||||||||");
+    EXPECT_EQ(Row(up, 256), "Y|254|1|N|N|N||32|r254");
 }
 
 TEST_F(LoRaWindow, PasteTakesOnlyARowCopiedFromTheSameTableInThisOpening)

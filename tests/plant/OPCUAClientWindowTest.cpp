@@ -358,6 +358,23 @@ TEST_F(OPCUAClientWindow, RowButtonsWorkOnTheShownTableAndGoIntoTheServer)
     EXPECT_EQ(server(0).Var_List_W[1]->OnTimer(), "Y");
 }
 
+TEST_F(OPCUAClientWindow, InsertRowInAFullVariableTableIsRefusedAndDropsNothing)
+{
+    Open_Fixture();
+    rd()->SetFocus();
+    for (Integer r = 3; r <= 1024; ++r)
+        rd()->SetCellEx(cName, r, QStringLiteral("v%1").arg(r));
+    Select(rd(), 2);
+    EXPECT_EQ(Press(form->Btn_InsRow, IDOK), Text(1110) + "1024" + Text(1111));
+    EXPECT_EQ(rd()->GetCellEx(cName, 2), "Batch");
+    EXPECT_EQ(rd()->GetCellEx(cName, 1024), "v1024");
+    // The refused row is not left out of the server's variables.
+    ASSERT_GE(server(0).Var_List_R.size(), 2u);
+    EXPECT_EQ(server(0).Var_List_R[1]->DispalyName(), "Batch");
+    form->Btn_OK->SetFocus();
+    EXPECT_EQ(server(0).Var_List_R.size(), 1024u);
+}
+
 TEST_F(OPCUAClientWindow, AutoPosStartsAfterThePreviousServer)
 {
     Open_Fixture();

@@ -126,9 +126,15 @@ TEST_F(TLSCertWindow, RowButtonsMoveTheTicksWithTheRows)
     Fill(1, false, "A", "first");
     Fill(10, false, "J", "last");
 
-    // Inserting at the last row drops its contents; the new row is ticked.
+    // Insert Row would push the last certificate out: refused. An unticked
+    // last row without text is emptied, the new row ticked.
     Select(g(), 10);
+    EXPECT_EQ(Press(form->Btn_InsRow, IDOK), Text(1110) + "10" + Text(1111));
+    EXPECT_EQ(Cells(10), "N|J|last");
+    Fill(10, false, "", "");
+    DialogSeam::Clear();
     TestInput::Click(form->Btn_InsRow);
+    EXPECT_TRUE(DialogSeam::Shown().empty());
     EXPECT_EQ(Cells(10), "Y||");
     Select(g(), 1);
     TestInput::Click(form->Btn_InsRow);
