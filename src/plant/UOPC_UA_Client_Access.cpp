@@ -270,6 +270,7 @@ void TFOPC_UA_Client_Access::Show_OPC_UA_Var_List()
 {
     Tables().Blank_Rows();
     const Integer index = Selected_Server();
+    FShown = index;
     if (index < 0)
         return;
     const TOPC_UA_Server& server = *OPC_UA_Server_List[size_t(index)];
@@ -315,7 +316,12 @@ void TFOPC_UA_Client_Access::Save_Variables(TExColumnGrid* Grid, Integer Index, 
     for (size_t i = shown; i < list.size(); ++i)
         beyond.push_back(std::move(list[i]));
     list.clear();
-    for (Integer r = 1; r < Grid->GetRowCount() && (r == Skip || !Grid->GetCellEx(cName, r).isEmpty()); ++r) {
+    // The rows up to the table's end; the row Skip does not end it.
+    const Integer table = Tables().Find(Grid);
+    Integer end = Tables().Table_End(table);
+    if (end == Skip)
+        end = Tables().Table_End(table, Skip + 1);
+    for (Integer r = 1; r < end; ++r) {
         if (r == Skip)
             continue;
         auto cell = [&](Integer c) { return Grid->GetCellEx(c, r); };
@@ -363,7 +369,9 @@ void TFOPC_UA_Client_Access::Save_Variable_in_Write()
 
 void TFOPC_UA_Client_Access::ACG_OPC_UA_Var_Enter(TObject*)
 {
-    Ind_Server = Selected_Server();
+    // The server the tables show, which the keys may have moved the server
+    // table's selection away from.
+    Ind_Server = FShown;
 }
 
 void TFOPC_UA_Client_Access::ACG_OPC_UA_Var_Exit(TObject* Sender)
@@ -386,7 +394,7 @@ TExColumnGrid* TFOPC_UA_Client_Access::Active_Table() const
 
 void TFOPC_UA_Client_Access::Save_Active_Table(Integer Skip)
 {
-    Save_Variables(Active_Table(), Selected_Server(), Skip);
+    Save_Variables(Active_Table(), FShown, Skip);
     Ind_Server = -1;
 }
 
@@ -415,10 +423,21 @@ void TFOPC_UA_Client_Access::Btn_PasteRowClick(TObject* Sender)
 
 // ------------------------------------------------------------ servers
 
+bool TFOPC_UA_Client_Access::Variables_Kept()
+{
+    return FShown < 0 || Tables().Check_Blank_Rows();
+}
+
 void TFOPC_UA_Client_Access::ACG_OPC_UA_ServerClickCell(TObject*, Integer ARow, Integer)
 {
-    if (ARow > 0)
-        Show_OPC_UA_Var_List();
+    if (ARow <= 0)
+        return;
+    if (!Variables_Kept()) {
+        // The server whose variables the tables show stays selected.
+        ACG_OPC_UA_Server->SetRowEx(FShown + 1);
+        return;
+    }
+    Show_OPC_UA_Var_List();
 }
 
 void TFOPC_UA_Client_Access::ACG_OPC_UA_ServerDblClickCell(TObject*, Integer ARow, Integer)
@@ -523,6 +542,8 @@ void TFOPC_UA_Client_Access::Scan_Server()
         Error_Box(Lang_Text(5490));
         return;
     }
+    if (!Variables_Kept())
+        return;
     TOPC_UA_Server& server = *OPC_UA_Server_List[size_t(index)];
     // The library gets 8-bit texts; they live until the scan window closes.
     const QByteArray address = server.ServerAddress().toLocal8Bit();
@@ -568,7 +589,7 @@ void TFOPC_UA_Client_Access::Scan_Server()
 void TFOPC_UA_Client_Access::Btn_AutoPositionClick(TObject*)
 {
     const Integer index = Selected_Server();
-    if (index < 0 || Ask(5494, MB_YESNO) != IDYES)
+    if (index < 0 || !Variables_Kept() || Ask(5494, MB_YESNO) != IDYES)
         return;
     Auto_Position(OPC_UA_Server_List, index + 1);
     Show_OPC_UA_Var_List();
@@ -583,7 +604,7 @@ bool TFOPC_UA_Client_Access::Controllo_dati()
 
 void TFOPC_UA_Client_Access::Btn_OKClick(TObject*)
 {
-    if (!Controllo_dati() || !Load_Guard().Confirm_Replace())
+    if (!Controllo_dati() || !Tables().Check_Blank_Rows() || !Load_Guard().Confirm_Replace())
         return;
     QString error;
     if (!Write_OPC_UA_Client_File(OPC_UA_Client_File, OPC_UA_Server_List, error)) {

@@ -44,7 +44,8 @@ public:
     Integer Ind_Server = -1;
 
     bool Controllo_dati() override;
-    // Checks the model, writes the file and closes with the OK result.
+    // Checks the model, refuses while a blank Display Name would drop typed
+    // variables, writes the file and closes with the OK result.
     void Btn_OKClick(TObject* Sender) override;
     // Row buttons on the shown variable table; the table then goes back
     // into the selected server.
@@ -79,13 +80,20 @@ private:
     // that row names none.
     Integer Selected_Server() const;
     void Server_Grid_Hint(TObject* Sender, Integer ARow, Integer ACol, QString& HintStr);
-    // Writes Grid back into the variables of server Index, leaving out row
-    // Skip.
+    // Writes Grid back into the variables of server Index, up to the
+    // table's end, leaving out row Skip.
     void Save_Variables(TExColumnGrid* Grid, Integer Index, Integer Skip = -1);
+    // Before the tables show the selected server's variables anew: false
+    // (the table windows' refusal shown, naming the row) while a blank
+    // Display Name would drop typed variables of the server on show.
+    bool Variables_Kept();
     TExColumnGrid* Active_Table() const;
     // The table of the shown page back into the selected server.
     void Save_Active_Table(Integer Skip = -1);
     void Import(TOPC_UA_Variable_List& List, Integer Col);
+
+    // The server whose variables the tables show; -1 for none.
+    Integer FShown = -1;
 };
 
 extern TFOPC_UA_Client_Access* FOPC_UA_Client_Access;

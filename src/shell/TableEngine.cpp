@@ -1,5 +1,6 @@
 #include "shell/TableEngine.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <QStringList>
@@ -290,13 +291,13 @@ void TTableEngine::Report_Missing(Integer Row, const QString& Name) const
 
 // ------------------------------------------------------------ checks, writing
 
-Integer TTableEngine::Table_End(Integer Index) const
+Integer TTableEngine::Table_End(Integer Index, Integer From) const
 {
     const TEntry& e = *FTables[size_t(Index)];
     const Integer rows = e.Grid->GetRowCount();
     if (e.Table->End == teAll_Rows)
         return rows;
-    Integer r = 1;
+    Integer r = std::max<Integer>(From, 1);
     for (; r < rows; ++r) {
         const QString key = e.Grid->GetCellEx(e.Key, r);
         if (e.Table->End == teBlank_Key ? Trim(key).isEmpty() : key.isEmpty())

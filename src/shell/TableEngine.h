@@ -143,8 +143,9 @@ public:
     bool Load();
 
     // ---- checks
-    // The first row that the writer leaves out.
-    Integer Table_End(Integer Index) const;
+    // The first row that the writer leaves out; with From, the first such
+    // row from From on.
+    Integer Table_End(Integer Index, Integer From = 1) const;
     // The row holds text that the writer keeps in a column the user sees (a
     // check box alone is no typed row).
     bool Holds_Kept_Text(Integer Index, Integer Row) const;

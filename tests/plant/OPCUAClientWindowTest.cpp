@@ -130,15 +130,31 @@ TEST_F(OPCUAClientWindow, LeavingATableWritesItIntoTheServerItShowed)
     // A node ID is read by the row's own node type.
     Set_Row(rd(), 3, "Y|G|Guid|01020304-0506-0708-090a-0b0c0d0e0f10|UInt8|70000|Variable|||100|8|0|N|N|N|");
     Set_Row(rd(), 4, "Y|N|Numeric|01020304-0506-0708-090a-0b0c0d0e0f10|UInt8|$10|Variable|||100|9|0|N|N|N|");
-    // An empty display name ends the table: row 6 is dropped.
-    Set_Row(rd(), 6, "Y|Dropped|Numeric|1|Int8|0|Variable|||100|9|0|N|N|N|");
+    // A variable typed one row below an empty display name: that row would
+    // end the table and drop it, so the window keeps showing the server's
+    // variables and names the row, as OK does.
+    Set_Row(rd(), 6, "Y|Kept|Numeric|1|Int8|0|Variable|||100|9|0|N|N|N|");
+    DialogSeam::Clear();
+    DialogSeam::QueueAnswer(IDOK);
+    Click_Row(servers(), 2);
+    ASSERT_EQ(DialogSeam::Shown().size(), 1u);
+    EXPECT_EQ(DialogSeam::Shown()[0].Text, Text(1110) + "5" + Text(1108));
+    EXPECT_EQ(DialogSeam::Shown()[0].Flags, MB_OK | MB_ICONERROR);
+    EXPECT_EQ(servers()->GetRowEx(), 1);
+    EXPECT_EQ(rd()->GetCellEx(cName, 6), "Kept");
+    Screenshot("TFOPC_UA_Client_Access-blank-name-refused");
+    EXPECT_EQ(OK_Fails(), Text(1110) + "5" + Text(1108));
+    EXPECT_FALSE(QFile::exists(OPC_UA_Client_File + ".bad"));
 
-    // The click on the other server takes the focus from the table first.
+    // The blank row deleted, the click on the other server (which takes the
+    // focus from the table first) shows it.
+    Select(rd(), 5);
+    Press(form->Btn_DelRow, IDYES);
     Click_Row(servers(), 2);
     EXPECT_EQ(form->Ind_Server, -1);
     EXPECT_EQ(rd()->GetCellEx(cName, 1), "Pressure");
     const TOPC_UA_Variable_List& read = server(0).Var_List_R;
-    EXPECT_EQ(Names(read), (QStringList{"Temperature", "Batch", "G", "N"}));
+    EXPECT_EQ(Names(read), (QStringList{"Temperature", "Batch", "G", "N", "Kept"}));
     EXPECT_EQ(read[0]->Mnemonic(), "edited");
     EXPECT_EQ(read[2]->NodeID(), "01020304-0506-0708-090A-0B0C0D0E0F10");
     EXPECT_EQ(read[2]->nameSpaceIndex, 4464);  // low 16 bits
@@ -157,6 +173,27 @@ TEST_F(OPCUAClientWindow, LeavingATableWritesItIntoTheServerItShowed)
     EXPECT_EQ(server(1).Var_List_W[0]->OnCMD(), "Y");
     EXPECT_EQ(server(1).Var_List_W[0]->VarArray(), "");
     EXPECT_TRUE(server(1).Var_List_W[0]->Swap());
+}
+
+TEST_F(OPCUAClientWindow, TheTablesGoIntoTheServerTheyShowWhicheverTheKeysSelect)
+{
+    Open_Fixture();
+    // The arrow key moves the server table's selection; the variable tables
+    // still show the first server's variables, and take them back there.
+    servers()->SetFocus();
+    TestInput::PressKey(servers(), VK_DOWN);
+    EXPECT_EQ(servers()->GetRowEx(), 2);
+    EXPECT_EQ(rd()->GetCellEx(cName, 1), "Temperature");
+    rd()->SetFocus();
+    rd()->SetCellEx(cMnemonic, 1, "edited");
+    form->Btn_OK->SetFocus();
+    EXPECT_EQ(Names(server(1).Var_List_R), QStringList{"Pressure"});
+    EXPECT_EQ(server(0).Var_List_R[0]->Mnemonic(), "edited");
+    // So do the row buttons.
+    Select(rd(), 1);
+    Press(form->Btn_DelRow, IDYES);
+    EXPECT_EQ(Names(server(0).Var_List_R), QStringList{"Batch"});
+    EXPECT_EQ(Names(server(1).Var_List_R), QStringList{"Pressure"});
 }
 
 TEST_F(OPCUAClientWindow, TheServerDialogAddsAndModifiesServers)
@@ -385,6 +422,19 @@ TEST_F(OPCUAClientWindow, AutoPosStartsAfterThePreviousServer)
     // Float at 0 and Guid at 4 end at 20.
     EXPECT_EQ(rd()->GetCellEx(cPosition, 1), "20");
     EXPECT_EQ(server(1).Var_List_R[0]->Position(), "20");
+}
+
+TEST_F(OPCUAClientWindow, AutoPosWaitsWhileABlankNameWouldDropVariables)
+{
+    Open_Fixture();
+    rd()->SetFocus();
+    Set_Row(rd(), 4, "Y|Late|Numeric|1|Int8|0|Variable|||100|9|0|N|N|N|");
+    // Auto Pos shows the server's variables anew from what the table keeps:
+    // refused before its question, nothing moved.
+    EXPECT_EQ(Press(form->Btn_AutoPosition, IDOK), Text(1110) + "3" + Text(1108));
+    EXPECT_EQ(DialogSeam::Shown().size(), 1u);
+    EXPECT_EQ(rd()->GetCellEx(cName, 4), "Late");
+    EXPECT_EQ(rd()->GetCellEx(cPosition, 2), "4");
 }
 
 TEST_F(OPCUAClientWindow, OKChecksTheModelAndCancelWritesNothing)
