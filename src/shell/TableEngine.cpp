@@ -180,11 +180,6 @@ void TTableEngine::Set_Key(Integer Index, Integer Col)
     FTables[size_t(Index)]->Key = Col;
 }
 
-Integer TTableEngine::Key(Integer Index) const
-{
-    return FTables[size_t(Index)]->Key;
-}
-
 // ------------------------------------------------------------ showing, reading
 
 void TTableEngine::Blank_Rows()

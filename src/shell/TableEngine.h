@@ -129,7 +129,6 @@ public:
     // The key column of the end rule, where the window changes it while it
     // runs (the table's own Key until then).
     void Set_Key(Integer Index, Integer Col);
-    Integer Key(Integer Index) const;
 
     // ---- showing
     void Blank_Rows();
@@ -171,8 +170,7 @@ public:
 
     TConfig_File_Guard& Guard() { return FGuard; }
     TXMLDocument* Document() const { return FXML.get(); }
-    // The window's own "Error row " message: Text after the table's prefix
-    // and the row.
+    // An error box: the table's "Error row " text, the row, then Text.
     void Row_Error(Integer Index, Integer Row, const QString& Text) const;
     // The report of a row element that lacks a required attribute, when the
     // window has none of its own.
