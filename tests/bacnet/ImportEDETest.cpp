@@ -121,8 +121,9 @@ TEST_F(ImportEDE, EmptyTruncatedAndRandomFilesGiveOnlyTheObjectsTheyHoldWhole)
         // Every object but a cut last line is the intact file's own.
         for (size_t i = 0; i + 1 < vars.size(); ++i)
             EXPECT_EQ(vars[i]->object_name, whole[i]->object_name);
-        if (QByteArray(b.Name) != "truncated")
+        if (QByteArray(b.Name) != "truncated") {
             EXPECT_TRUE(vars.empty());
+        }
     }
 }
 
