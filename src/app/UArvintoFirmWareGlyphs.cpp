@@ -1,6 +1,7 @@
 // The pictures on the main window's buttons, drawn here so that the program
 // needs no image files: small signs for the steps, larger ones for about,
-// options and close.
+// options and close. Each is drawn for the screen's pixel ratio, so that it
+// is as sharp as the captions on a scaled screen.
 #include "app/UArvintoFirmWare.h"
 
 #include "controls/FxButton.h"
@@ -18,7 +19,7 @@ constexpr TColor Glyph_Background = clFuchsia;
 
 void Set_Glyph(TFxButton* Button, Integer Size, const std::function<void(TCanvas*)>& Draw)
 {
-    TBitmap bitmap(Size, Size);
+    TBitmap bitmap(Size, Size, ScreenPixelRatio());
     TCanvas* c = bitmap.Canvas();
     c->Brush()->SetColor(Glyph_Background);
     c->FillRect(TRect{0, 0, Size, Size});

@@ -277,14 +277,18 @@ void TFxButton::Paint()
     const bool hot = Hot();
     const bool focused = Focused();
     FFocusDrawn = focused;
-    TBitmap bmp(w, h);
+    // Drawn at the finer grain of a scaled screen, so that the caption and
+    // the glyph come out as sharp as the rest of the window.
+    const double ratio = Canvas()->RequireHandle() ? Canvas()->PixelRatio() : 1.0;
+    TBitmap bmp(w, h, ratio);
     TFont font;
     font.Assign(hot && FUseHTFont ? FHTFont.get() : Font());
     TCanvas* c = bmp.Canvas();
     if (FStyle == bsModern || FStyle == bsShape || FStyle == bsQuicken) {
         // The rounded styles start from a see-through bitmap: what the face
         // leaves untouched shows the parent, and smoothed text edges blend.
-        QImage clear(w, h, QImage::Format_ARGB32_Premultiplied);
+        QImage clear(qRound(w * ratio), qRound(h * ratio), QImage::Format_ARGB32_Premultiplied);
+        clear.setDevicePixelRatio(ratio);
         clear.fill(Qt::transparent);
         bmp.SetImage(clear);
     }

@@ -52,8 +52,12 @@ void DrawGlyphCell(TCanvas* Canvas, TBitmap* Glyph, Integer X, Integer Y, Intege
         CellLeft = 0;
     if (CellTop < 0 || CellTop + CellHeight > Glyph->Height())
         CellTop = 0;
+    // The cell in the strip's own pixels, however fine they are.
+    const double ratio = Glyph->PixelRatio();
+    QImage part = Glyph->Image().copy(QRectF(CellLeft * ratio, CellTop * ratio, CellWidth * ratio, CellHeight * ratio).toRect());
+    part.setDevicePixelRatio(ratio);
     TBitmap cell;
-    cell.SetImage(Glyph->Image().copy(CellLeft, CellTop, CellWidth, CellHeight));
+    cell.SetImage(part);
     cell.SetTransparentMode(tmAuto);
     cell.SetTransparent(true);
     Canvas->Draw(X, Y, &cell);

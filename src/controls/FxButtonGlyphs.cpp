@@ -1,8 +1,10 @@
 // The push button's own pictures: the glyph strips of the preset kinds (a
 // normal and a disabled 18-pixel cell each, on an olive background that is
 // left out when drawn) and the popup arrow. Drawn here in a few classic
-// colours, without smoothing.
+// colours, without smoothing, for the screen's pixel ratio (a screen scaled
+// to twice the size gets pictures of twice the pixels, as sharp as the text).
 
+#include <algorithm>
 #include <functional>
 #include <QImage>
 #include <QPainter>
@@ -43,34 +45,45 @@ void Cross(QPainter& p, const QColor& c)
     p.drawLine(13, 4, 4, 13);
 }
 
-// A strip of two cells: the picture, then the same picture greyed and embossed.
+// An image of width x height pixels for the screen's pixel ratio, filled.
+QImage For_Screen(int width, int height, const QColor& fill)
+{
+    const double ratio = ScreenPixelRatio();
+    QImage image(qRound(width * ratio), qRound(height * ratio), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(fill);
+    return image;
+}
+
+// A strip of two cells: the picture, then the same picture greyed and
+// embossed (its shadow one pixel of the cell's size down and right).
 QImage Strip(int height, const TCellPainter& paint)
 {
-    QImage cell(18, height, QImage::Format_RGB32);
-    cell.fill(Background);
+    QImage cell = For_Screen(18, height, Background);
     {
         QPainter p(&cell);
         p.setRenderHint(QPainter::Antialiasing, false);
         paint(p);
     }
-    QImage strip(36, height, QImage::Format_RGB32);
-    strip.fill(Background);
+    const int w = cell.width(), h = cell.height();
+    const int shift = std::max(1, qRound(cell.devicePixelRatio()));
+    QImage strip = For_Screen(36, height, Background);
     const QRgb bg = Background.rgb();
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < 18; ++x) {
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
             const QRgb px = cell.pixel(x, y);
             strip.setPixel(x, y, px);
             if (px == bg)
                 continue;
-            strip.setPixel(18 + x, y, Grey.rgb());
-            if (x + 1 < 18 && y + 1 < height && cell.pixel(x + 1, y + 1) == bg)
-                strip.setPixel(18 + x + 1, y + 1, qRgb(255, 255, 255));
+            strip.setPixel(w + x, y, Grey.rgb());
+            if (x + shift < w && y + shift < h && cell.pixel(x + shift, y + shift) == bg)
+                strip.setPixel(w + x + shift, y + shift, qRgb(255, 255, 255));
         }
     // The disabled cell's shadow may not cover a grey pixel set before it.
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < 18; ++x)
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
             if (cell.pixel(x, y) != bg)
-                strip.setPixel(18 + x, y, Grey.rgb());
+                strip.setPixel(w + x, y, Grey.rgb());
     return strip;
 }
 
@@ -159,12 +172,16 @@ std::unique_ptr<TBitmap> LoadFxButtonBitmap(const QString& Name)
 {
     auto bmp = std::make_unique<TBitmap>();
     if (Name == QLatin1String("LBARROW")) {
-        // A small black triangle pointing down on white.
-        QImage arrow(5, 3, QImage::Format_RGB32);
-        arrow.fill(QColor(255, 255, 255));
-        for (int y = 0; y < 3; ++y)
-            for (int x = y; x < 5 - y; ++x)
-                arrow.setPixel(x, y, qRgb(0, 0, 0));
+        // A small black triangle pointing down on white: rows of 5, 3 and 1
+        // pixels.
+        QImage arrow = For_Screen(5, 3, QColor(255, 255, 255));
+        {
+            QPainter p(&arrow);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0, 0, 0));
+            p.drawPolygon(QPolygonF({QPointF(0, 0), QPointF(5, 0), QPointF(2.5, 3)}));
+        }
         bmp->SetImage(arrow);
         return bmp;
     }

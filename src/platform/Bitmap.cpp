@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
@@ -136,6 +137,17 @@ TBitmap::TBitmap(Integer width, Integer height) : TBitmap()
     SetSize(width, height);
 }
 
+TBitmap::TBitmap(Integer width, Integer height, double PixelRatio) : TBitmap()
+{
+    pixelRatio_ = PixelRatio > 0 ? PixelRatio : 1;
+    SetSize(width, height);
+}
+
+double ScreenPixelRatio()
+{
+    return qGuiApp != nullptr ? std::max(1.0, qGuiApp->devicePixelRatio()) : 1.0;
+}
+
 TBitmap::~TBitmap()
 {
     canvas_.reset();
@@ -155,8 +167,9 @@ TCanvas* TBitmap::Canvas()
 }
 
 bool TBitmap::Empty() const { return image_->isNull() || image_->width() == 0 || image_->height() == 0; }
-Integer TBitmap::Width() const { return image_->width(); }
-Integer TBitmap::Height() const { return image_->height(); }
+Integer TBitmap::Width() const { return qRound(image_->width() / pixelRatio_); }
+Integer TBitmap::Height() const { return qRound(image_->height() / pixelRatio_); }
+double TBitmap::PixelRatio() const { return pixelRatio_; }
 void TBitmap::SetWidth(Integer value) { SetSize(value, Height()); }
 void TBitmap::SetHeight(Integer value) { SetSize(Width(), value); }
 
@@ -169,9 +182,10 @@ void TBitmap::SetSize(Integer width, Integer height)
     ReleaseCanvas();
     QImage next;
     if (width > 0 && height > 0) {
-        next = QImage(width, height, StorageFormat(pixelFormat_));
+        next = QImage(qRound(width * pixelRatio_), qRound(height * pixelRatio_), StorageFormat(pixelFormat_));
         if (next.isNull())
             return; // no memory for it: keep the old pixels
+        next.setDevicePixelRatio(pixelRatio_);
         next.fill(pixelFormat_ == pf32bit ? QColor(Qt::transparent) : QColor(Qt::white));
         if (!image_->isNull()) {
             QPainter p(&next);
@@ -196,7 +210,7 @@ void TBitmap::SetPixelFormat(TPixelFormat value)
 
 Byte* TBitmap::ScanLine(Integer y)
 {
-    if (y < 0 || y >= Height())
+    if (y < 0 || y >= image_->height())
         return nullptr;
     ReleaseCanvas();
     return image_->scanLine(y);
@@ -209,7 +223,7 @@ TColor TBitmap::TransparentColor() const
     if (Empty())
         return clDefault;
     ReleaseCanvas();
-    return FromQColor(image_->pixelColor(0, Height() - 1));
+    return FromQColor(image_->pixelColor(0, image_->height() - 1));
 }
 
 void TBitmap::SetTransparentColor(TColor value)
@@ -244,6 +258,7 @@ void TBitmap::SetImage(const QImage& image)
     else if (pixelFormat_ == pf32bit)
         pixelFormat_ = pfDevice;
     *image_ = image.isNull() ? QImage() : image.convertToFormat(StorageFormat(pixelFormat_));
+    pixelRatio_ = image.isNull() ? 1 : image.devicePixelRatio();
     Changed();
 }
 
@@ -269,10 +284,12 @@ void TBitmap::Draw(TCanvas* canvas, const TRect& rect)
 {
     if (!canvas || Empty())
         return;
+    // The whole of the stored pixels, however fine, into rect.
+    const TRect all(0, 0, image_->width(), image_->height());
     if (transparent_)
-        canvas->StretchImage(rect, ToImage(), TRect(0, 0, Width(), Height()));
+        canvas->StretchImage(rect, ToImage(), all);
     else
-        canvas->StretchImage(rect, Image(), TRect(0, 0, Width(), Height()));
+        canvas->StretchImage(rect, Image(), all);
 }
 
 bool TBitmap::LoadFromBytes(const QByteArray& data)
@@ -310,6 +327,7 @@ void TBitmap::Assign(const TPersistent* Source)
         transparentMode_ = b->transparentMode_;
         transparentColor_ = b->transparentColor_;
         *image_ = b->Image();
+        pixelRatio_ = b->pixelRatio_;
         Changed();
         return;
     }

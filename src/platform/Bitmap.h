@@ -50,10 +50,21 @@ protected:
 enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
 enum TTransparentMode { tmAuto, tmFixed };
 
+// Device pixels per pixel on the screens the program shows on (the highest
+// of them): 2 on a screen scaled to twice the size. Pictures drawn in code
+// are made for it, so that they are as sharp as the text.
+double ScreenPixelRatio();
+
 class TBitmap : public TGraphic {
 public:
     TBitmap();
     TBitmap(Integer width, Integer height);
+    // A bitmap made for a screen of PixelRatio device pixels per pixel: it
+    // holds width x height pixels times that ratio. Its size, its canvas and
+    // where it is drawn stay in pixels of width x height, so that drawing it
+    // code draws at the finer grain and shows it at the size it has on any
+    // other screen; Image, ScanLine and saved files carry the finer pixels.
+    TBitmap(Integer width, Integer height, double PixelRatio);
     ~TBitmap() override;
     QString ClassName() const override { return QStringLiteral("TBitmap"); }
 
@@ -67,11 +78,15 @@ public:
     void SetHeight(Integer value) override;
     // Keeps the pixels that stay inside; new pixels are white (clear with pf32bit).
     void SetSize(Integer width, Integer height);
+    // Device pixels per pixel of the size: 1 but for bitmaps made for a
+    // finer screen (or given such an image).
+    double PixelRatio() const;
     // pf32bit keeps an alpha byte per pixel; every other format is stored
     // as opaque 32-bit pixels. Pixels are 4 bytes each: blue, green, red, alpha.
     TPixelFormat PixelFormat() const { return pixelFormat_; }
     void SetPixelFormat(TPixelFormat value);
-    // The first byte of row y (4 bytes a pixel); null outside the bitmap.
+    // The first byte of row y of the stored pixels (4 bytes a pixel); null
+    // outside the bitmap.
     Byte* ScanLine(Integer y);
 
     // The colour left out when drawing a transparent bitmap: the
@@ -102,6 +117,7 @@ private:
 
     std::unique_ptr<QImage> image_;
     std::unique_ptr<TBitmapCanvas> canvas_;
+    double pixelRatio_ = 1;
     TPixelFormat pixelFormat_ = pfDevice;
     TTransparentMode transparentMode_ = tmAuto;
     TColor transparentColor_ = clDefault;

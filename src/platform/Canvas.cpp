@@ -278,6 +278,12 @@ QImage* TCanvas::DeviceImage() const
     return nullptr;
 }
 
+double TCanvas::PixelRatio() const
+{
+    const QPaintDevice* dev = d_->painter ? d_->painter->device() : nullptr;
+    return dev ? dev->devicePixelRatio() : 1.0;
+}
+
 void TCanvas::CreateHandle() {}
 
 bool TCanvas::RequireHandle()
@@ -501,7 +507,9 @@ TColor TCanvas::Pixels(Integer X, Integer Y)
     const QImage* img = DeviceImage();
     if (!img)
         return clNone;
-    const QPoint d = d_->painter->worldTransform().map(QPoint(X, Y));
+    // The device pixel at the pixel's top left (one of several on a bitmap
+    // made for a finer screen).
+    const QPoint d = d_->painter->deviceTransform().map(QPoint(X, Y));
     if (!img->rect().contains(d))
         return clNone;
     return FromQColor(img->pixelColor(d));
@@ -522,7 +530,7 @@ void TCanvas::FloodFill(Integer X, Integer Y, TColor Color, TFillStyle FillStyle
     const QImage* img = DeviceImage();
     if (!img)
         return;
-    const QPoint start = d_->painter->worldTransform().map(QPoint(X, Y));
+    const QPoint start = d_->painter->deviceTransform().map(QPoint(X, Y));
     if (!img->rect().contains(start))
         return;
     const QRgb key = ToQColor(Color).rgb() & 0xFFFFFF;
@@ -536,6 +544,7 @@ void TCanvas::FloodFill(Integer X, Integer Y, TColor Color, TFillStyle FillStyle
     // Scan-line fill into a mask, then paint the mask through the painter so
     // that the clip region holds.
     QImage mask(w, h, QImage::Format_ARGB32_Premultiplied);
+    mask.setDevicePixelRatio(img->devicePixelRatio());
     mask.fill(Qt::transparent);
     const QRgb fill = ToQColor(brush_->Color()).rgba();
     std::vector<QPoint> stack{start};
@@ -723,7 +732,7 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source)
     if (!src)
         return;
     // The source rectangle is in the source canvas's logical coordinates.
-    const QRect s = Canvas->Painter()->worldTransform().mapRect(ToQRect(Source));
+    const QRect s = Canvas->Painter()->deviceTransform().mapRect(ToQRect(Source));
     StretchImage(Dest, src->copy(s), TRect(0, 0, s.width(), s.height()));
 }
 

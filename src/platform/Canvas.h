@@ -109,6 +109,10 @@ public:
     // The image the attached painter draws on, when it draws on one (pixel
     // reads, flood fill and copies from this canvas need it); else null.
     QImage* DeviceImage() const;
+    // Device pixels per pixel of what the canvas draws on (2 on a screen
+    // scaled to twice the size); 1 while nothing is attached. A picture
+    // made for the canvas at this ratio (TBitmap) shows as sharp as its text.
+    double PixelRatio() const;
     // Runs CreateHandle when no painter is attached; true when one is.
     bool RequireHandle();
 

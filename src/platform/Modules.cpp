@@ -1,12 +1,40 @@
 #include "platform/Modules.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
 
 #include <map>
 #include <mutex>
 #include <string>
+
+namespace {
+
+QString& Test_Module_Folder()
+{
+    static QString folder;
+    return folder;
+}
+
+QStringList ModuleFolders()
+{
+    QStringList folders;
+    if (QCoreApplication::instance() != nullptr) {
+        const QString exe = QCoreApplication::applicationDirPath();
+        folders << exe << QDir::cleanPath(exe + QStringLiteral("/" ARVINTO_MODULES_FROM_BINDIR));
+    }
+    if (!Test_Module_Folder().isEmpty())
+        folders << Test_Module_Folder();
+    return folders;
+}
+
+} // namespace
+
+void ModuleSeam::SetFolder(const QString& Folder)
+{
+    Test_Module_Folder() = Folder;
+}
 
 void* ModuleSymbol(const char* Name, const char* Symbol, QString* Error)
 {
@@ -16,13 +44,8 @@ void* ModuleSymbol(const char* Name, const char* Symbol, QString* Error)
     QLibrary*& lib = loaded[Name];
     if (lib == nullptr) {
         const QString file = QStringLiteral("lib%1.so").arg(QLatin1String(Name));
-        QStringList folders;
-        if (QCoreApplication::instance() != nullptr)
-            folders << QCoreApplication::applicationDirPath();
-#ifdef ARVINTO_MODULE_DIR
-        folders << QStringLiteral(ARVINTO_MODULE_DIR);
-#endif
-        QString why = QStringLiteral("%1 was not found").arg(file);
+        const QStringList folders = ModuleFolders();
+        QString why = QStringLiteral("%1 was not found in %2").arg(file, folders.join(QStringLiteral(", ")));
         for (const QString& folder : folders) {
             const QString path = folder + QLatin1Char('/') + file;
             if (!QFileInfo::exists(path))

@@ -5,7 +5,8 @@
 // libraries, and what they pull in, at every start.
 //
 // A module is a shared library named lib<Name>.so, looked for beside the
-// program, then in the folder the build put it in.
+// program (where the build puts it), then in the install's library folder
+// as seen from the program's folder (../lib/arvinto).
 
 #include <QByteArray>
 #include <QString>
@@ -16,6 +17,12 @@
 
 class QPagedPaintDevice;
 class QUrl;
+
+// Test programs stand elsewhere in the build than the program: they name the
+// folder the build put the modules in, looked in last.
+namespace ModuleSeam {
+void SetFolder(const QString& Folder);
+}
 
 // The entry point Symbol of module Name; null when the module or the symbol
 // cannot be loaded (Error then says why). A loaded module stays loaded.

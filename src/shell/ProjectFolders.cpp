@@ -6,6 +6,8 @@
 #include "platform/StringList.h"
 #include "platform/Text.h"
 
+#include <QDir>
+
 namespace {
 
 // A name that would not stay one folder level inside Projects_Folder. The
@@ -39,10 +41,17 @@ QStringList Make_Program_Folders(const QString& UserFolder)
 {
     const bool beside = DirectoryWritable(Exe_Folder);
     Data_Folder = beside ? Exe_Folder : UserFolder;
-    // Read-only folders the install brought are used where they stand.
+    // A folder beside the program is used where it stands; else the one the
+    // install brought into its data folder (read-only in a system-wide
+    // install); else one made in Data_Folder.
     auto place = [&](const char* Name) {
-        const QString installed = Exe_Folder + PathDelim + QLatin1String(Name);
-        return !beside && DirectoryExists(installed) ? installed : Data_Folder + PathDelim + QLatin1String(Name);
+        const QString name = QLatin1String(Name);
+        const QString beside_program = Exe_Folder + PathDelim + name;
+        const QString installed = QDir::cleanPath(Exe_Folder + PathDelim + QStringLiteral(ARVINTO_DATA_FROM_BINDIR))
+                                  + PathDelim + name;
+        if (DirectoryExists(beside_program))
+            return beside_program;
+        return DirectoryExists(installed) ? installed : Data_Folder + PathDelim + name;
     };
     Master_Folder = place("MASTER");
     Projects_Folder = Data_Folder + PathDelim + QStringLiteral("PROJECTS");

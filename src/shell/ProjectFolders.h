@@ -10,11 +10,12 @@
 class TStringList;
 
 // Places the program's folders and makes those that are missing. Where the
-// program's own folder (Exe_Folder) can be written, MASTER, PROJECTS and
-// LANGUAGE stand beside the program and Data_Folder is Exe_Folder. Otherwise
-// (a system-wide install) Data_Folder is UserFolder, the per-user data
-// folder: PROJECTS goes there, and MASTER and LANGUAGE too unless the
-// install brought them beside the program, where they are only read.
+// program's own folder (Exe_Folder) can be written, Data_Folder is
+// Exe_Folder; otherwise (a system-wide install) it is UserFolder, the
+// per-user data folder. PROJECTS goes into Data_Folder. MASTER and LANGUAGE
+// are used beside the program when they stand there, else in the install's
+// data folder (share/arvinto beside the program's bin folder) when the
+// install brought them, where they may only be read, else in Data_Folder.
 // Returns a message for each folder that could not be made; empty when all
 // stand.
 QStringList Make_Program_Folders(const QString& UserFolder);

@@ -54,6 +54,55 @@ TEST(Bitmap, CanvasDrawsIntoThePixelsAndSizeKeepsThem)
     EXPECT_EQ(Px(b, 3, 3), clRed);
 }
 
+TEST(Bitmap, ABitmapForAFinerScreenDrawsInItsSizesPixels)
+{
+    // 10 x 10 for a screen of two device pixels per pixel.
+    TBitmap b(10, 10, 2);
+    EXPECT_EQ(b.Width(), 10);
+    EXPECT_EQ(b.Height(), 10);
+    EXPECT_EQ(b.PixelRatio(), 2.0);
+    EXPECT_EQ(b.Image().size(), QSize(20, 20));
+    TCanvas* c = b.Canvas();
+    c->Brush()->SetColor(clFuchsia);
+    c->FillRect(Rect(0, 0, 10, 10));
+    c->Brush()->SetColor(clRed);
+    c->FillRect(Rect(2, 2, 5, 5));
+    c->Brush()->SetColor(clBlue);
+    c->FloodFill(8, 8, clFuchsia, fsSurface);
+    // The canvas speaks in the size's pixels; the image holds twice as many.
+    EXPECT_EQ(c->Pixels(2, 2), clRed);
+    EXPECT_EQ(c->Pixels(5, 5), clBlue);
+    EXPECT_EQ(Px(b, 4, 4), clRed);
+    EXPECT_EQ(Px(b, 9, 9), clRed);
+    EXPECT_EQ(Px(b, 10, 10), clBlue);
+    EXPECT_EQ(Px(b, 3, 3), clBlue);
+    EXPECT_EQ(b.TransparentColor(), clBlue);
+
+    // A copy, a canvas copy and a picture keep the finer pixels.
+    TBitmap copy;
+    copy.Assign(&b);
+    EXPECT_EQ(copy.Width(), 10);
+    EXPECT_EQ(copy.Image(), b.Image());
+    TBitmap part(4, 4, 2);
+    part.Canvas()->CopyRect(Rect(0, 0, 4, 4), b.Canvas(), Rect(3, 3, 7, 7));
+    EXPECT_EQ(Px(part, 0, 0), clRed);
+    EXPECT_EQ(Px(part, 3, 3), clRed);
+    EXPECT_EQ(Px(part, 4, 4), clBlue);
+
+    // Drawn where it belongs at its size: pixel for pixel on a canvas as
+    // fine as itself, shrunk on a plain one.
+    for (const double ratio : {2.0, 1.0}) {
+        TBitmap target(20, 20, ratio);
+        target.Canvas()->Draw(5, 5, &b);
+        const int d = int(ratio);
+        EXPECT_EQ(Px(target, 5 * d, 5 * d), clBlue) << ratio;
+        EXPECT_EQ(Px(target, 7 * d, 7 * d), clRed) << ratio;
+        EXPECT_EQ(Px(target, 15 * d, 15 * d), clWhite) << ratio;
+        if (ratio == 2.0)
+            EXPECT_EQ(target.Image().copy(10, 10, 20, 20), b.Image().convertToFormat(target.Image().format()));
+    }
+}
+
 TEST(Bitmap, ScanLineReadsAndWritesBlueGreenRedAlpha)
 {
     auto b = Filled(4, 3, RGB(10, 20, 30));

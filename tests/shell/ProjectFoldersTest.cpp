@@ -187,4 +187,41 @@ TEST(ProgramFolders, BesideAWritableProgramOrInTheUsersDataFolder)
     Data_Folder.clear();
 }
 
+TEST(ProgramFolders, TheInstallsDataFolderHoldsMasterAndLanguage)
+{
+    // An installed tree: the program in bin/, its data in share/arvinto/.
+    QTemporaryDir prefix, user;
+    ASSERT_TRUE(prefix.isValid() && user.isValid());
+    const QString bin = prefix.path() + "/bin", data = prefix.path() + "/share/arvinto";
+    for (const QString& folder : {bin, data + "/LANGUAGE", data + "/MASTER"})
+        ASSERT_TRUE(QDir().mkpath(folder)) << folder.toStdString();
+    Exe_Folder = bin;
+    const QString userData = user.path() + "/Arvinto";
+
+    // Installed system-wide: the data is only read where it stands, the
+    // user's own things go into the user's data folder.
+    ASSERT_TRUE(QFile::setPermissions(bin, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QStringList failures;
+    std::string why;
+    ASSERT_TRUE(testsupport::WithoutCapabilities({CAP_DAC_OVERRIDE}, [&] { failures = Make_Program_Folders(userData); },
+                                                 why)) << why;
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+    EXPECT_EQ(Language_Folder, data + "/LANGUAGE");
+    EXPECT_EQ(Master_Folder, data + "/MASTER");
+    EXPECT_EQ(Projects_Folder, userData + "/PROJECTS");
+    EXPECT_TRUE(QDir(userData + "/PROJECTS").exists());
+    EXPECT_FALSE(QDir(userData + "/LANGUAGE").exists());
+    EXPECT_FALSE(QDir(userData + "/MASTER").exists());
+
+    // Installed into a prefix the user may write: the data stays where the
+    // install put it, the configurations beside the program.
+    ASSERT_TRUE(QFile::setPermissions(bin, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    EXPECT_TRUE(Make_Program_Folders(userData).isEmpty());
+    EXPECT_EQ(Language_Folder, data + "/LANGUAGE");
+    EXPECT_EQ(Master_Folder, data + "/MASTER");
+    EXPECT_EQ(Projects_Folder, bin + "/PROJECTS");
+    EXPECT_FALSE(QDir(bin + "/LANGUAGE").exists());
+    Data_Folder.clear();
+}
+
 } // namespace

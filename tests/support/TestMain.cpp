@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/DragDrop.h"
 #include "platform/Form.h"
+#include "platform/Modules.h"
 
 namespace {
 // Each test starts with no queued answers and no boxes shown.
@@ -26,6 +27,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The HTTP and print modules stand beside the program, not beside the tests.
+    ModuleSeam::SetFolder(QStringLiteral(ARVINTO_MODULE_DIR));
     ::testing::InitGoogleTest(&argc, argv);
     DialogSeam::SetStrict(true);
     DialogSeam::SetUnansweredHandler([](const TShownDialog& d) {

@@ -1,0 +1,139 @@
+// Preloaded into the installed program by the install test (LD_PRELOAD), so
+// that the test sees what a user sees without the program taking arguments:
+// once the main window shows, it saves its picture, clicks Options, the
+// connection page and its update check (the road that loads the HTTP
+// module), notes where the module was loaded from, closes the dialog and
+// clicks the main window's close button. What it saw goes, line by line,
+// into $ARVINTO_PROBE_REPORT.
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QPointer>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+void Report(const QString& line)
+{
+    QFile f(qEnvironmentVariable("ARVINTO_PROBE_REPORT"));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Append))
+        f.write((line + QLatin1Char('\n')).toUtf8());
+}
+
+QWidget* Main_Window()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle().startsWith(QLatin1String("Velmora - Configurator")))
+            return w;
+    return nullptr;
+}
+
+// A click where the user would make it: at a point of the window's client area.
+void Click_At(QWidget* Window, QPoint At)
+{
+    QWidget* target = Window->childAt(At);
+    if (target == nullptr)
+        target = Window;
+    const QPoint local = target->mapFrom(Window, At);
+    // Queued: a click that opens a modal dialog returns only when it closes.
+    QMetaObject::invokeMethod(
+        qApp, [target = QPointer<QWidget>(target), local] {
+            if (target)
+                QTest::mouseClick(target, Qt::LeftButton, {}, local);
+        },
+        Qt::QueuedConnection);
+}
+
+QString Mapped(const char* File)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray& line : maps.readAll().split('\n'))
+        if (line.endsWith(File))
+            return QString::fromUtf8(line.mid(line.indexOf('/')));
+    return {};
+}
+
+enum TStage { Wait_Main, Wait_Options, Wait_Page, Wait_Check, Wait_Closed, Done };
+
+void Start()
+{
+    auto* timer = new QTimer(qApp);
+    auto stage = std::make_shared<TStage>(Wait_Main);
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, stage, ticks] {
+        QWidget* main = Main_Window();
+        QWidget* modal = QApplication::activeModalWidget();
+        switch (*stage) {
+        case Wait_Main:
+            if (main == nullptr || !main->windowHandle() || !main->windowHandle()->isExposed())
+                return;
+            Report(QStringLiteral("main %1 %2x%3").arg(main->windowTitle()).arg(main->width()).arg(main->height()));
+            main->grab().toImage().save(qEnvironmentVariable("ARVINTO_PROBE_SHOTS") + "/arvinto-installed-main.png");
+            Click_At(main, {574 + 25, 8 + 25});  // Options
+            *stage = Wait_Options;
+            return;
+        case Wait_Options: {
+            if (modal == nullptr || modal == main)
+                return;
+            Report(QStringLiteral("options %1").arg(modal->windowTitle()));
+            modal->grab().toImage().save(qEnvironmentVariable("ARVINTO_PROBE_SHOTS") + "/arvinto-installed-options.png");
+            QTabBar* tabs = modal->findChild<QTabBar*>();
+            if (tabs == nullptr || tabs->count() < 2) {
+                Report(QStringLiteral("no connection page"));
+                modal->close();
+                *stage = Wait_Closed;
+                return;
+            }
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+            *stage = Wait_Page;
+            return;
+        }
+        case Wait_Page: {
+            // The connection page's update check button: 220 x 30 at 16, 80.
+            QTabBar* tabs = modal ? modal->findChild<QTabBar*>() : nullptr;
+            if (tabs == nullptr)
+                return;
+            for (QWidget* page : tabs->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (page != tabs && page->isVisible())
+                    for (QWidget* w : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                        if (w->isVisible() && w->geometry() == QRect(16, 80, 220, 30)) {
+                            Click_At(page, {16 + 110, 80 + 15});
+                            *stage = Wait_Check;
+                            return;
+                        }
+            return;
+        }
+        case Wait_Check: {
+            const QString http = Mapped("/libarvinto_http.so");
+            if (http.isEmpty() && ++*ticks < 400)
+                return;
+            Report(QStringLiteral("module %1").arg(http));
+            if (modal != nullptr && modal != main)
+                modal->close();
+            *stage = Wait_Closed;
+            return;
+        }
+        case Wait_Closed:
+            if (modal != nullptr && modal != main)
+                return;
+            Report(QStringLiteral("closing"));
+            if (main != nullptr)
+                Click_At(main, {632 + 25, 8 + 25});  // Close
+            *stage = Done;
+            timer->stop();
+            return;
+        case Done:
+            return;
+        }
+    });
+    timer->start(25);
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(Start)
