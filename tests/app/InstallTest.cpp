@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -16,9 +17,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <climits>
 #include <sys/inotify.h>
+#include <linux/capability.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -29,7 +33,7 @@ struct TRun {
     QString Output;
 };
 
-TRun Run(const QString& Program, const QStringList& Arguments, const QProcessEnvironment& Env,
+TRun Run_Program(const QString& Program, const QStringList& Arguments, const QProcessEnvironment& Env,
          const std::function<void()>& InChild = {}, int TimeoutMs = 120000)
 {
     QProcess p;
@@ -53,8 +57,17 @@ void Without_Privilege()
 {
     if (geteuid() != 0)
         return;
-    for (int cap = 0; prctl(PR_CAPBSET_DROP, cap, 0, 0, 0) == 0 || errno != EINVAL; ++cap) {
+    // Nothing inherited, nothing in the bounding set: the program gets none.
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    if (syscall(SYS_capget, &header, data) == 0) {
+        data[0].inheritable = data[1].inheritable = 0;
+        syscall(SYS_capset, &header, data);
     }
+    prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0);
+    for (int cap = 0; cap < 64; ++cap)
+        if (prctl(PR_CAPBSET_DROP, cap, 0, 0, 0) != 0 && errno == EINVAL)
+            break;
 }
 
 // Names of the files opened in a folder while a watch stands.
@@ -101,22 +114,33 @@ void Set_Folders_Read_Only(const QString& Root, bool ReadOnly)
         QFile::setPermissions(f, ReadOnly ? mode : mode | QFileDevice::WriteOwner);
 }
 
+// One install for the tests of the suite.
 class InstallTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite()
+    {
+        tmp = new QTemporaryDir;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DESTDIR", tmp->path() + "/stage");
+        install = new TRun(Run_Program(ARVINTO_CMAKE, {"--install", TEST_BUILD_DIR, "--prefix", "/opt/arvinto"}, env));
+    }
+    static void TearDownTestSuite()
+    {
+        Set_Folders_Read_Only(tmp->path(), false);
+        delete install;
+        delete tmp;
+    }
     void SetUp() override
     {
-        ASSERT_TRUE(tmp.isValid());
-        stage = tmp.path() + "/stage";
+        ASSERT_TRUE(tmp->isValid());
+        ASSERT_TRUE(install->Finished && install->ExitCode == 0) << install->Output.toStdString();
+        stage = tmp->path() + "/stage";
         prefix = stage + "/opt/arvinto";
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DESTDIR", stage);
-        const TRun install = Run(ARVINTO_CMAKE, {"--install", TEST_BUILD_DIR, "--prefix", "/opt/arvinto"}, env);
-        ASSERT_TRUE(install.Finished && install.ExitCode == 0) << install.Output.toStdString();
-        manifest = install.Output;
+        manifest = install->Output;
     }
-    void TearDown() override { Set_Folders_Read_Only(stage, false); }
 
-    QTemporaryDir tmp;
+    static inline QTemporaryDir* tmp = nullptr;
+    static inline TRun* install = nullptr;
     QString stage, prefix, manifest;
 };
 
@@ -130,12 +154,14 @@ TEST_F(InstallTest, EveryFileGoesUnderTheStagedPrefixInTheFreedesktopLayout)
     EXPECT_TRUE(QFileInfo(prefix + "/bin/arvinto").isExecutable());
     EXPECT_EQ(QImage(prefix + "/share/icons/hicolor/48x48/apps/arvinto.png").size(), QSize(48, 48));
     // Nothing is written outside DESTDIR: every file cmake names is staged.
-    for (const QString& line : manifest.split('\n', Qt::SkipEmptyParts))
-        if (line.startsWith("-- Installing: ") || line.startsWith("-- Up-to-date: "))
+    for (const QString& line : manifest.split('\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith("-- Installing: ") || line.startsWith("-- Up-to-date: ")) {
             EXPECT_TRUE(line.mid(15).startsWith(stage + "/")) << line.toStdString();
+        }
+    }
 
     // The menu entry by the desktop's own checker.
-    const TRun check = Run("desktop-file-validate", {prefix + "/share/applications/arvinto.desktop"},
+    const TRun check = Run_Program("desktop-file-validate", {prefix + "/share/applications/arvinto.desktop"},
                            QProcessEnvironment::systemEnvironment());
     ASSERT_TRUE(check.Finished) << "desktop-file-validate (desktop-file-utils) is missing: scripts/install-deps";
     EXPECT_EQ(check.ExitCode, 0) << check.Output.toStdString();
@@ -147,7 +173,7 @@ TEST_F(InstallTest, TheInstalledProgramStartsFromAReadOnlyPrefix)
 #ifndef ARVINTO_INSTALL_PROBE
     GTEST_SKIP() << "no probe in a sanitizer build (it cannot be preloaded before the sanitizer's runtime)";
 #else
-    const QString home = tmp.path() + "/home", data = home + "/data", report = tmp.path() + "/report.txt";
+    const QString home = tmp->path() + "/home", data = home + "/data", report = tmp->path() + "/report.txt";
     ASSERT_TRUE(QDir().mkpath(home));
     Set_Folders_Read_Only(prefix, true);
 
@@ -163,7 +189,7 @@ TEST_F(InstallTest, TheInstalledProgramStartsFromAReadOnlyPrefix)
     QDir().mkpath(testsupport::ScreenshotDir());
 
     TOpenWatch languages(prefix + "/share/arvinto/LANGUAGE");
-    const TRun run = Run(prefix + "/bin/arvinto", {}, env, Without_Privilege, 90000);
+    const TRun run = Run_Program(prefix + "/bin/arvinto", {}, env, Without_Privilege, 90000);
     ASSERT_TRUE(run.Finished) << "the program did not end: " << run.Output.toStdString();
     EXPECT_EQ(run.ExitCode, 0) << run.Output.toStdString();
 

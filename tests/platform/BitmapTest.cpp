@@ -98,8 +98,9 @@ TEST(Bitmap, ABitmapForAFinerScreenDrawsInItsSizesPixels)
         EXPECT_EQ(Px(target, 5 * d, 5 * d), clBlue) << ratio;
         EXPECT_EQ(Px(target, 7 * d, 7 * d), clRed) << ratio;
         EXPECT_EQ(Px(target, 15 * d, 15 * d), clWhite) << ratio;
-        if (ratio == 2.0)
+        if (ratio == 2.0) {
             EXPECT_EQ(target.Image().copy(10, 10, 20, 20), b.Image().convertToFormat(target.Image().format()));
+        }
     }
 }
 

@@ -1,8 +1,8 @@
 // Preloaded into the installed program by the install test (LD_PRELOAD), so
 // that the test sees what a user sees without the program taking arguments:
 // once the main window shows, it saves its picture, clicks Options, the
-// connection page and its update check (the road that loads the HTTP
-// module), notes where the module was loaded from, closes the dialog and
+// connection page, its two internet options and its update check (the road
+// that loads the HTTP module), notes where the module was loaded from, closes the dialog and
 // clicks the main window's close button. What it saw goes, line by line,
 // into $ARVINTO_PROBE_REPORT.
 #include <QApplication>
@@ -13,6 +13,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+
+#include <memory>
 
 namespace {
 
@@ -58,7 +61,7 @@ QString Mapped(const char* File)
     return {};
 }
 
-enum TStage { Wait_Main, Wait_Options, Wait_Page, Wait_Check, Wait_Closed, Done };
+enum TStage { Wait_Main, Wait_Options, Wait_Page, Wait_Button, Wait_Check, Wait_Closed, Done };
 
 void Start()
 {
@@ -93,19 +96,33 @@ void Start()
             *stage = Wait_Page;
             return;
         }
-        case Wait_Page: {
-            // The connection page's update check button: 220 x 30 at 16, 80.
+        case Wait_Page:
+        case Wait_Button: {
+            // The connection page: the internet and update check boxes
+            // (440 x 20 at 16, 16 and 16, 44), which enable its update
+            // check button (220 x 30 at 16, 80).
             QTabBar* tabs = modal ? modal->findChild<QTabBar*>() : nullptr;
             if (tabs == nullptr)
                 return;
-            for (QWidget* page : tabs->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-                if (page != tabs && page->isVisible())
-                    for (QWidget* w : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-                        if (w->isVisible() && w->geometry() == QRect(16, 80, 220, 30)) {
-                            Click_At(page, {16 + 110, 80 + 15});
-                            *stage = Wait_Check;
-                            return;
-                        }
+            for (QWidget* page : tabs->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (page == tabs || !page->isVisible())
+                    continue;
+                for (QWidget* w : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                    if (!w->isVisible())
+                        continue;
+                    const QRect g = w->geometry();
+                    if (*stage == Wait_Page && g.size() == QSize(440, 20) && (g.topLeft() == QPoint(16, 16) || g.topLeft() == QPoint(16, 44)))
+                        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, 10));
+                    if (*stage == Wait_Button && g == QRect(16, 80, 220, 30) && w->isEnabled()) {
+                        Click_At(page, {16 + 110, 80 + 15});
+                        *stage = Wait_Check;
+                        return;
+                    }
+                }
+                if (*stage == Wait_Page)
+                    *stage = Wait_Button;
+                return;
+            }
             return;
         }
         case Wait_Check: {

@@ -7,7 +7,7 @@
 
 #include "Screenshot.h"
 #include "controls/FxButton.h"
-#include "parameters/ULoRa_Set_Access.h"
+#include "bacnet/UBACnetAccess.h"
 #include "platform/Bitmap.h"
 #include "platform/TestHooks.h"
 
@@ -87,11 +87,13 @@ TEST_F(HighDensityTest, TheMainWindowsGlyphsAreDrawnForTheScreen)
 
 TEST_F(HighDensityTest, ATableWindowsButtonsAreDrawnForTheScreen)
 {
-    TFLoRa_Set_Access* w = FLoRa_Set_Access;
+    TFBACnetAccess* w = FBACnetAccess;
+    // Without a configuration it says the BACnet type is not chosen yet.
+    DialogSeam::QueueAnswer(IDOK);
     w->Show();
     const QImage window = GrabControl(w);
     EXPECT_EQ(window.size(), QSize(2 * w->ClientWidth(), 2 * w->ClientHeight()));
-    EXPECT_FALSE(testsupport::SaveScreenshot(window, "TFLoRa_Set_Access-scale-2").isEmpty());
+    EXPECT_FALSE(testsupport::SaveScreenshot(window, "TFBACnetAccess-scale-2").isEmpty());
     for (TFxButton* b : {w->Btn_OK, w->Btn_Cancel}) {
         SCOPED_TRACE(b->Name().toStdString());
         const QImage shot = GrabControl(b);
@@ -104,6 +106,7 @@ TEST_F(HighDensityTest, ATableWindowsButtonsAreDrawnForTheScreen)
     ok.SetParent(w);
     ok.SetBounds(8, 8, 90, 30);
     ok.SetKind(bkOK);
+    DialogSeam::QueueAnswer(IDOK);
     w->Show();
     EXPECT_EQ(ok.Glyph()->Height(), 18);
     EXPECT_EQ(ok.Glyph()->Image().height(), 36);
