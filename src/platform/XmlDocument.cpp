@@ -3,6 +3,10 @@
 #include "FileSystem.h"
 
 #include <QFileInfo>
+#include <QStringConverter>
+#include <algorithm>
+#include <functional>
+#include <optional>
 #include <pugixml.hpp>
 
 namespace {
@@ -36,6 +40,128 @@ struct ByteWriter : pugi::xml_writer {
     QByteArray bytes;
     void write(const void* data, size_t size) override { bytes.append(static_cast<const char*>(data), qsizetype(size)); }
 };
+
+// Line and column of a byte offset, counted in the bytes as given.
+QString Where(const QByteArray& Bytes, qsizetype Offset)
+{
+    Offset = std::clamp<qsizetype>(Offset, 0, Bytes.size());
+    const QByteArray before = Bytes.left(Offset);
+    const qsizetype line = before.count('\n') + 1;
+    const qsizetype column = Offset - (before.lastIndexOf('\n') + 1) + 1;
+    return QStringLiteral("line %1, column %2").arg(line).arg(column);
+}
+
+// The encoding the XML declaration names, or empty when there is none. The
+// declaration stands first and is plain ASCII in every 8-bit encoding.
+QByteArray Declared_Encoding(const QByteArray& Bytes)
+{
+    qsizetype i = 0;
+    while (i < Bytes.size() && (Bytes[i] == ' ' || Bytes[i] == '\t' || Bytes[i] == '\r' || Bytes[i] == '\n'))
+        ++i;
+    if (!Bytes.mid(i, 6).startsWith("<?xml") || i + 5 >= Bytes.size() || !QByteArrayView(" \t\r\n").contains(Bytes[i + 5]))
+        return {};
+    const qsizetype end = Bytes.indexOf("?>", i);
+    if (end < 0)
+        return {};
+    const QByteArray decl = Bytes.mid(i + 5, end - i - 5);
+    qsizetype at = decl.indexOf("encoding");
+    if (at < 0)
+        return {};
+    at += 8;
+    auto blanks = [&] {
+        while (at < decl.size() && QByteArrayView(" \t\r\n").contains(decl[at]))
+            ++at;
+    };
+    blanks();
+    if (at >= decl.size() || decl[at] != '=')
+        return {};
+    ++at;
+    blanks();
+    if (at >= decl.size() || (decl[at] != '"' && decl[at] != '\''))
+        return {};
+    const char quote = decl[at];
+    const qsizetype close = decl.indexOf(quote, at + 1);
+    return close < 0 ? QByteArray() : decl.mid(at + 1, close - at - 1).trimmed();
+}
+
+// Where the character the decoder cannot read begins; the whole length when
+// only the end is cut short. Used on the error road only.
+qsizetype First_Unreadable(const QByteArray& Bytes, const std::function<QStringDecoder()>& Make)
+{
+    // Whole blocks first, then byte by byte within the block that failed.
+    constexpr qsizetype Block = 65536;
+    qsizetype good = 0;
+    {
+        QStringDecoder d = Make();
+        for (; good < Bytes.size(); good += Block) {
+            // The decoding is done when its result is taken.
+            const QString part = d.decode(QByteArrayView(Bytes).sliced(good, std::min(Block, Bytes.size() - good)));
+            if (d.hasError())
+                break;
+        }
+    }
+    if (good >= Bytes.size())
+        return Bytes.size();
+    QStringDecoder d = Make();
+    const QString before = d.decode(QByteArrayView(Bytes).first(good));
+    // A byte that gives no character yet continues the one that began at
+    // the last boundary.
+    qsizetype boundary = good;
+    for (qsizetype i = good; i < Bytes.size(); ++i) {
+        const QString out = d.decode(QByteArrayView(Bytes).sliced(i, 1));
+        if (d.hasError())
+            return boundary;
+        if (!out.isEmpty())
+            boundary = i + 1;
+    }
+    return Bytes.size();
+}
+
+// The file's text as UTF-8 for the parser: the encoding a byte-order mark
+// or the declaration names, UTF-8 when neither names one. False, with the
+// reason, when the encoding is unknown or the bytes are not valid in it.
+bool To_Utf8(const QByteArray& Bytes, QByteArray& Utf8, QString& Error)
+{
+    const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(Bytes, u'<');
+    QByteArray name;
+    if (marked) {
+        name = QStringConverter::nameForEncoding(*marked);
+    } else {
+        name = Declared_Encoding(Bytes);
+        // Bytes in an ASCII form cannot be UTF-16 or UTF-32, whatever the
+        // declaration says: they are read as UTF-8.
+        const std::optional<QStringConverter::Encoding> known = QStringConverter::encodingForName(name.constData());
+        if (name.isEmpty() || (known && *known != QStringConverter::Latin1 && *known != QStringConverter::System))
+            name = "UTF-8";
+    }
+    const bool utf8 = name == "UTF-8";
+    if (utf8) {
+        const qsizetype bom = Bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+        if (QByteArrayView(Bytes).sliced(bom).isValidUtf8()) {
+            Utf8 = bom ? Bytes.mid(bom) : Bytes;
+            return true;
+        }
+    }
+    const auto make = [&] { return QStringDecoder(name.constData(), QStringConverter::Flag::Stateless); };
+    QStringDecoder decoder = make();
+    if (!decoder.isValid()) {
+        Error = QStringLiteral("the encoding \"%1\" is not supported").arg(QString::fromLatin1(name));
+        return false;
+    }
+    const QString text = decoder.decode(Bytes);
+    if (decoder.hasError()) {
+        const qsizetype at = First_Unreadable(Bytes, [&] { return QStringDecoder(name.constData()); });
+        Error = at < Bytes.size()
+                    ? QStringLiteral("the byte 0x%1 is not valid %2 (%3)")
+                          .arg(QString::number(uchar(Bytes[at]), 16).toUpper().rightJustified(2, u'0'),
+                               QString::fromLatin1(decoder.name()), Where(Bytes, at))
+                    : QStringLiteral("the file ends inside a character of %1 (%2)")
+                          .arg(QString::fromLatin1(decoder.name()), Where(Bytes, at));
+        return false;
+    }
+    Utf8 = text.toUtf8();
+    return true;
+}
 
 } // namespace
 
@@ -237,7 +363,7 @@ TXMLNode TXMLDocument::DocumentNode() const
     return TXMLNode(d_->doc.internal_object());
 }
 
-bool TXMLDocument::Parse(const QByteArray& Bytes, const QString& Source)
+bool TXMLDocument::Parse(const QByteArray& Bytes, const QString& Source, bool Decoded)
 {
     d_->doc.reset();
     active_ = true;
@@ -246,7 +372,19 @@ bool TXMLDocument::Parse(const QByteArray& Bytes, const QString& Source)
         error_ = QStringLiteral("%1 is empty.").arg(Source);
         return false;
     }
-    const pugi::xml_parse_result r = d_->doc.load_buffer(Bytes.constData(), size_t(Bytes.size()), kParseFlags, pugi::encoding_auto);
+    // The parser reads UTF-8 only; the file's own encoding is decoded first,
+    // once for the whole text.
+    QByteArray text;
+    if (Decoded) {
+        text = Bytes;
+    } else {
+        QString why;
+        if (!To_Utf8(Bytes, text, why)) {
+            error_ = QStringLiteral("%1 is not well-formed XML: %2.").arg(Source, why);
+            return false;
+        }
+    }
+    const pugi::xml_parse_result r = d_->doc.load_buffer(text.constData(), size_t(text.size()), kParseFlags, pugi::encoding_utf8);
     if (r) {
         // The parser takes several top-level elements too; a document has
         // exactly one root element.
@@ -260,14 +398,8 @@ bool TXMLDocument::Parse(const QByteArray& Bytes, const QString& Source)
         return false;
     }
     // Line and column of the fault, counted in the text as read.
-    const qsizetype offset = std::clamp<qsizetype>(qsizetype(r.offset), 0, Bytes.size());
-    const QByteArray before = Bytes.left(offset);
-    const qsizetype line = before.count('\n') + 1;
-    const qsizetype column = offset - (before.lastIndexOf('\n') + 1) + 1;
-    error_ = QStringLiteral("%1 is not well-formed XML: %2 (line %3, column %4).")
-                 .arg(Source, QString::fromLatin1(r.description()))
-                 .arg(line)
-                 .arg(column);
+    error_ = QStringLiteral("%1 is not well-formed XML: %2 (%3).")
+                 .arg(Source, QString::fromLatin1(r.description()), Where(text, qsizetype(r.offset)));
     d_->doc.reset();
     return false;
 }
@@ -289,12 +421,13 @@ bool TXMLDocument::LoadFromFile(const QString& FileName)
         error_ = readError;
         return false;
     }
-    return Parse(bytes, source);
+    return Parse(bytes, source, false);
 }
 
 bool TXMLDocument::LoadFromXML(const QString& XML)
 {
-    return Parse(XML.toUtf8(), QStringLiteral("The text"));
+    // Already text: a declaration's encoding no longer applies.
+    return Parse(XML.toUtf8(), QStringLiteral("The text"), true);
 }
 
 QString TXMLDocument::SaveToXML() const

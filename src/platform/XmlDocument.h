@@ -6,7 +6,8 @@
 //
 // Attributes keep the order in which they were written, and their values
 // keep tabs and line breaks. A file that is missing, empty or not
-// well-formed gives an error message the caller can show.
+// well-formed, or whose bytes are not valid in the encoding it declares
+// (UTF-8 when it declares none), gives an error message the caller can show.
 
 #include <QString>
 #include <memory>
@@ -100,6 +101,8 @@ public:
     void SetActive(bool Value);
 
     // Replaces the content with the file's (the document becomes active).
+    // The file is read in the encoding its byte-order mark or declaration
+    // names (8-bit code pages, UTF-16 and UTF-32 included).
     // On failure the document is left empty, the result is false and
     // ErrorMessage says what went wrong. Declarations and document types are
     // not nodes; comments and processing instructions are.
@@ -124,7 +127,9 @@ public:
     TXMLNode AddComment(const QString& Text);
 
 private:
-    bool Parse(const QByteArray& Bytes, const QString& Source);
+    // Decoded: Bytes are UTF-8 already; else they are a file's bytes in the
+    // encoding its byte-order mark or declaration names (UTF-8 by default).
+    bool Parse(const QByteArray& Bytes, const QString& Source, bool Decoded);
     TXMLNode DocumentNode() const;
 
     struct Impl;

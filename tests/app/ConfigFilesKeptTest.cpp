@@ -112,11 +112,32 @@ TEST_F(ConfigFilesKept, ARootAfterACommentOrInstructionLoadsAndOKKeepsIt)
     }
 }
 
+TEST_F(ConfigFilesKept, AFileInAnEightBitEncodingShowsItsTextAndOKWritesItRight)
+{
+    // As a Windows program writes it: windows-1252, declared.
+    const QByteArray text = "Temp \xB0" "C \x80 marker";
+    const QString shown = QStringLiteral("Temp \u00B0C \u20AC marker");
+    for (const TWindowCase& c : Cases) {
+        if (c.File == &ParGen_File)
+            continue;  // its device name takes letters and digits only
+        SCOPED_TRACE(c.Name);
+        Write(*c.File, "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n" + QByteArray(c.Content).replace("marker", text));
+        EXPECT_EQ(Open(c.Window(), 0), QStringList());
+        EXPECT_EQ(Press_OK(c.OK(), {}), QStringList());
+        EXPECT_EQ(c.Window()->ModalResult(), mrOk);
+        const QByteArray written = Read_File(*c.File);
+        EXPECT_TRUE(written.contains(shown.toUtf8())) << written.toStdString();
+        EXPECT_FALSE(written.contains("\xEF\xBF\xBD")) << "a replacement character";
+    }
+}
+
 TEST_F(ConfigFilesKept, AnUnreadableFileIsReplacedOnlyAfterAQuestionAndKeptBeside)
 {
+    // Cut short, or holding a byte that is not UTF-8 (no encoding declared).
+    for (const bool cut : {true, false})
     for (const TWindowCase& c : Cases) {
-        SCOPED_TRACE(c.Name);
-        const QByteArray broken = QByteArray(c.Content).chopped(8);
+        SCOPED_TRACE(std::string(c.Name) + (cut ? " cut short" : " not UTF-8"));
+        const QByteArray broken = cut ? QByteArray(c.Content).chopped(8) : QByteArray(c.Content).replace("marker", "Temp \xB0" "C");
         Write(*c.File, broken);
         QFile::remove(*c.File + ".bad");
         QFile::remove(*c.File + ".bad2");
@@ -126,7 +147,10 @@ TEST_F(ConfigFilesKept, AnUnreadableFileIsReplacedOnlyAfterAQuestionAndKeptBesid
         const QString kept = *c.File + (c.File == &M_Bus_File ? ".bad2" : ".bad");
 
         // The load's error, and the window opens.
-        EXPECT_EQ(Open(c.Window(), 1).size(), 1);
+        const QStringList error = Open(c.Window(), 1);
+        ASSERT_EQ(error.size(), 1);
+        EXPECT_TRUE(error[0].contains(cut ? QStringLiteral("not well-formed") : QStringLiteral("byte 0xB0 is not valid UTF-8")))
+            << error[0].toStdString();
 
         // No: nothing is written and the window stays open.
         const QStringList asked = Press_OK(c.OK(), {IDNO});

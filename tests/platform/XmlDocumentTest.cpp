@@ -177,6 +177,96 @@ TEST(XmlDocumentTest, BadFilesGiveAnErrorAndAnEmptyDocument)
     EXPECT_FALSE(folder.LoadFromFile(tmp.path()));
 }
 
+// Files written by other programs in the encoding they declare: 8-bit code
+// pages read as they were written, and a byte-order mark names its own.
+TEST(XmlDocumentTest, FilesAreReadInTheEncodingTheyDeclare)
+{
+    QTemporaryDir tmp;
+    const QString temp = QStringLiteral("Temp \u00B0C \u20AC");
+    struct {
+        const char* encoding;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"windows-1252", "Temp \xB0" "C \x80", temp},
+        {"Windows-1252", "Temp \xB0" "C \x80", temp},
+        {"ISO-8859-1", "\xE0 \xB5", QStringLiteral("\u00E0 \u00B5")},
+        {"ISO-8859-15", "Temp \xB0" "C \xA4", temp},
+        {"windows-1250", "\x8A\xE8", QStringLiteral("\u0160\u010D")},
+        {"UTF-8", temp.toUtf8(), temp},
+        {"utf-16", temp.toUtf8(), temp},  // an ASCII form is no UTF-16, whatever it says
+    };
+    for (const auto& c : cases) {
+        const QString path = tmp.filePath(QStringLiteral("%1.xml").arg(QLatin1String(c.encoding)));
+        Put(path, QByteArray("<?xml version=\"1.0\" encoding=\"") + c.encoding + "\"?>\n<LoRaWAN_Set_Access>"
+                      "<row Mnemonic=\"" + c.bytes + "\">" + c.bytes + "</row></LoRaWAN_Set_Access>\n");
+        TXMLDocument xml;
+        ASSERT_TRUE(xml.LoadFromFile(path)) << c.encoding << ": " << xml.ErrorMessage().toStdString();
+        const TXMLNode row = xml.Root().FindChild("row");
+        EXPECT_EQ(row.Attribute("Mnemonic"), c.text) << c.encoding;
+        EXPECT_EQ(row.Text(), c.text) << c.encoding;
+        // Written back as UTF-8, which reads the same.
+        ASSERT_TRUE(xml.SaveToFile(path));
+        EXPECT_TRUE(Get(path).contains(c.text.toUtf8())) << c.encoding;
+        ASSERT_TRUE(xml.LoadFromFile(path));
+        EXPECT_EQ(xml.Root().FindChild("row").Attribute("Mnemonic"), c.text) << c.encoding;
+    }
+
+    // Byte-order marks: UTF-8, and UTF-16 in either order, declared or not.
+    const QString body = QStringLiteral("<a b=\"%1\"/>").arg(temp);
+    const QByteArray le = QByteArray("\xFF\xFE", 2)
+                          + QByteArray(reinterpret_cast<const char*>(body.utf16()), body.size() * 2);
+    QByteArray be = QByteArray("\xFE\xFF", 2);
+    for (QChar ch : body)
+        be += char(ch.unicode() >> 8), be += char(ch.unicode() & 0xFF);
+    for (const QByteArray& bytes : {QByteArray("\xEF\xBB\xBF") + body.toUtf8(), le, be}) {
+        Put(tmp.filePath("bom.xml"), bytes);
+        TXMLDocument xml;
+        ASSERT_TRUE(xml.LoadFromFile(tmp.filePath("bom.xml"))) << xml.ErrorMessage().toStdString();
+        EXPECT_EQ(xml.Root().Attribute("b"), temp);
+    }
+
+    // A text already read names an encoding that no longer applies.
+    TXMLDocument text;
+    ASSERT_TRUE(text.LoadFromXML(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a b=\"%1\"/>").arg(temp)));
+    EXPECT_EQ(text.Root().Attribute("b"), temp);
+}
+
+// Bytes that are not valid in the declared encoding, or in UTF-8 when none
+// is declared, are refused where they stand, as a parse error is; nothing is
+// read in their place.
+TEST(XmlDocumentTest, BytesNotValidInTheirEncodingAreRefused)
+{
+    QTemporaryDir tmp;
+    struct {
+        const char* name;
+        QByteArray bytes;
+        const char* says;
+    } cases[] = {
+        {"latin1-without-declaration", "<a>\n  <b c=\"Temp \xB0" "C\"/>\n</a>", "byte 0xB0 is not valid UTF-8 (line 2, column 14)"},
+        {"latin1-declared-utf8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a b=\"\xE9\"/>",
+         "byte 0xE9 is not valid UTF-8 (line 1, column 45)"},
+        {"utf8-cut-short", "<a b=\"\xE2\x82\"/>", "byte 0xE2 is not valid UTF-8"},
+        {"utf8-ends-cut-short", "<a/>\n\xE2\x82", "the file ends inside a character of UTF-8 (line 2, column 3)"},
+        {"surrogate-in-utf8", "<a b=\"\xED\xA0\x80\"/>", "is not valid UTF-8"},
+        {"undefined-in-8859-3", "<?xml version=\"1.0\" encoding=\"ISO-8859-3\"?>\n<a b=\"\xA5\"/>",
+         "byte 0xA5 is not valid ISO-8859-3 (line 2, column 7)"},
+        {"unknown-encoding", "<?xml version=\"1.0\" encoding=\"x-no-such\"?><a/>", "encoding \"x-no-such\" is not supported"},
+        {"utf16-cut-short", QByteArray("\xFF\xFE<\0a\0/\0>", 9), "(line 1, column 4)"},
+    };
+    for (const auto& c : cases) {
+        const QString path = tmp.filePath(QLatin1String(c.name));
+        Put(path, c.bytes);
+        TXMLDocument xml;
+        EXPECT_FALSE(xml.LoadFromFile(path)) << c.name;
+        const QString error = xml.ErrorMessage();
+        EXPECT_TRUE(error.startsWith(QStringLiteral("The file \"%1\" is not well-formed XML: ").arg(path))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QLatin1String(c.says))) << c.name << ": " << error.toStdString();
+        EXPECT_EQ(xml.ChildCount(), 0) << c.name;
+        EXPECT_EQ(Get(path), c.bytes) << c.name;
+    }
+}
+
 TEST(XmlDocumentTest, RebuildingAndSavingSafely)
 {
     QTemporaryDir tmp;
