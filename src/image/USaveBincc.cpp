@@ -32,6 +32,12 @@ bool Row_Selected(const TNamed_Values& row)
     return !row.Value("Enable", text) || Trim_Upper(text) == QLatin1String("Y");
 }
 
+bool Request_Selected(const TNamed_Values& row)
+{
+    QString text;
+    return !row.Value("Enable", text) || Trim_Upper(text) != QLatin1String("N");
+}
+
 QString Missing_Table_Message(const QString& path, const char* table)
 {
     return QStringLiteral("Error! The file %1 has no element %2").arg(path, QLatin1String(table));

@@ -294,7 +294,7 @@ TBin_Result Read_BACnet_Master_Access(Integer& count)
     // the table's 1024 entries are dropped.
     const auto table = [&](const char* name, auto fill) {
         return file.Visit_Table(name, [&](const TNamed_Values& row) {
-            if (Row_Selected(row) && count < BACnet_Table_Entries)
+            if (Request_Selected(row) && count < BACnet_Table_Entries)
                 fill(BACnet_Request_Table[count++], row, Master_Type_Code, separator);
         });
     };

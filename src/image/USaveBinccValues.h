@@ -29,8 +29,11 @@ Integer Value_Int(const TNamed_Values& values, const char* name, Integer def);
 // Master_Type_Code.
 void Fill_Param_Block(const TNamed_Values& pargen);
 
-// Whether a rule or request row is compiled: ticked, or without Enable.
+// Whether a LoRaWAN rule is compiled: ticked, or without Enable.
 bool Row_Selected(const TNamed_Values& row);
+// Whether a BACnet request is compiled: anything but unticked ("N"), or
+// without Enable.
+bool Request_Selected(const TNamed_Values& row);
 
 // LoRaWAN rules.
 void Fill_Uplink_Entry(LoRaWAN_Entry& entry, const TNamed_Values& row, bool variable_port);

@@ -185,7 +185,7 @@ TEST_F(CompileTest, RulesAndRequestsAtTheirOffsets)
     EXPECT_TRUE(Zero(bank2, 4120, 8192));
 
     // Requests: the golden read, the read without Enable, then the ticked
-    // write; the N read and the unticked write are not compiled.
+    // write; the two unticked rows ("N") are not compiled.
     EXPECT_EQ(Slice(bank2, 8192, 48),
               (TBytes{0x0F, 0x00, 0xA8, 0xC0, 0, 0, 0, 0, 0x0C, 0, 0, 0x04, 0x02, 0, 0, 0,
                       0x55, 0, 0, 0, 0x03, 0, 0, 0, 0xE8, 0x03, 0, 0, 0x03, 0, 0, 0,
@@ -240,6 +240,43 @@ TEST_F(CompileTest, EveryCompileStartsFromClearedImages)
     Compile();
     EXPECT_EQ(Bank("bank1.bin"), bank1);
     EXPECT_EQ(Bank("bank2.bin"), bank2);
+}
+
+TEST_F(CompileTest, BACnetRequestsCompileUnlessUntickedWhileLoRaWANRulesNeedTheirTick)
+{
+    // The same Enable texts in both tables: a request is left out only for
+    // "N", a rule is taken only for "Y" (or no Enable).
+    const char* enables[] = {"Y", "yes", "1", "", " n ", "N", nullptr};
+    QString lora = QStringLiteral("<LoRaWAN_Set_Access><LoRaWAN_Uplink>");
+    QString read = QStringLiteral("<BACnet_Read>");
+    QString write = QStringLiteral("<BACnet_Write>");
+    for (int i = 0; i < int(std::size(enables)); ++i) {
+        const QString enable = enables[i] ? QStringLiteral(" Enable=\"%1\"").arg(QLatin1String(enables[i])) : QString();
+        lora += QStringLiteral("<row%1 StartByte=\"%2\"/>").arg(enable).arg(i + 1);
+        read += QStringLiteral("<row%1 Instance=\"%2\"/>").arg(enable).arg(i + 1);
+        write += QStringLiteral("<row%1 Instance=\"%2\"/>").arg(enable).arg(100 + i + 1);
+    }
+    Write(QStringLiteral("LoRaWAN_SetAccess.xml"), lora + QStringLiteral("</LoRaWAN_Uplink><LoRaWAN_Downlink/></LoRaWAN_Set_Access>"));
+    Write(QStringLiteral("BACnet_Master_Access.xml"), QStringLiteral("<BACnet_Master_Access>") + read
+                                                          + QStringLiteral("</BACnet_Read>") + write
+                                                          + QStringLiteral("</BACnet_Write></BACnet_Master_Access>"));
+    Compile();
+    const TBytes bank1 = Bank("bank1.bin");
+    const TBytes bank2 = Bank("bank2.bin");
+    ASSERT_EQ(bank2.size(), 57344u);
+
+    // Requests: "Y", "yes", "1", "" and no Enable, reads then writes.
+    std::vector<LongWord> instances;
+    for (int e = 0; e < 1024 && bank2[8192 + e * 48 + 8] != 0; ++e)
+        instances.push_back(U32(bank2, 8192 + e * 48 + 28));
+    EXPECT_EQ(instances, (std::vector<LongWord>{1, 2, 3, 4, 7, 101, 102, 103, 104, 107}));
+    EXPECT_EQ(U32(bank1, 260), 10u);
+
+    // Rules: "Y" and no Enable only.
+    EXPECT_EQ(bank2[80], 2); // uplink count
+    EXPECT_EQ(Slice(bank2, 1024, 2), (TBytes{1, 0}));
+    EXPECT_EQ(Slice(bank2, 1024 + 12, 2), (TBytes{7, 0}));
+    EXPECT_TRUE(Zero(bank2, 1024 + 24, 4096));
 }
 
 TEST_F(CompileTest, TablesAreCutAtTheirSize)

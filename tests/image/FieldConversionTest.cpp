@@ -34,7 +34,7 @@ std::vector<Byte> Stored(const LoRaWAN_Entry& e)
 
 } // namespace
 
-TEST(RowSelection, TickedOrWithoutEnable)
+TEST(RowSelection, LoRaWANRulesTickedOrWithoutEnable)
 {
     const std::pair<const char*, bool> cases[] = {
         {"Y", true}, {" y ", true}, {"\tY\n", true}, {"N", false}, {"", false},
@@ -42,6 +42,16 @@ TEST(RowSelection, TickedOrWithoutEnable)
     for (auto [text, selected] : cases)
         EXPECT_EQ(Row_Selected(TRow{{"Enable", text}}), selected) << text;
     EXPECT_TRUE(Row_Selected(TRow{}));
+}
+
+TEST(RowSelection, BACnetRequestsAllButUnticked)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"Y", true}, {"yes", true}, {"1", true}, {"", true}, {" ", true}, {"X", true},
+        {"N", false}, {"n", false}, {" N\t", false}, {"\nn ", false}, {"NO", true}};
+    for (auto [text, selected] : cases)
+        EXPECT_EQ(Request_Selected(TRow{{"Enable", text}}), selected) << text;
+    EXPECT_TRUE(Request_Selected(TRow{}));
 }
 
 TEST(LoRaWANEntry, UplinkFields)
