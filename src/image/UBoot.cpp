@@ -217,8 +217,36 @@ void TFBoot::Btn_UpdateClick(TObject*)
     FUpdating = false;
 }
 
+QString TFBoot::Firmware_File_Name()
+{
+    return Master_Folder + PathDelim + QStringLiteral("Sim59D16.sim");
+}
+
+bool TFBoot::Firmware_Image_Stands()
+{
+    const Integer option = CB_Update_Options->ItemIndex();
+    if (option != Update_Option_Firmware_Configuration && option != Update_Option_Firmware)
+        return true;
+    const QString image = Firmware_File_Name();
+    if (QFileInfo(image).isFile())
+        return true;
+    const QString missing = QStringLiteral("The firmware image \"%1\" is missing.").arg(image);
+    if (option == Update_Option_Firmware) {
+        MessageDlg(missing + QStringLiteral("\nThe firmware cannot be updated."), mtError, mbOK);
+        return false;
+    }
+    // The configuration can still be loaded on its own.
+    if (MessageDlg(missing + QStringLiteral("\nUpdate the configuration alone?"), mtConfirmation, mbYesNo) != mrYes)
+        return false;
+    CB_Update_Options->SetItemIndex(Update_Option_Configuration);
+    return true;
+}
+
 void TFBoot::Run_Update()
 {
+    // A job that names a firmware image that is not there is not started.
+    if (!Firmware_Image_Stands())
+        return;
     const bool found = Send_Ping();
     // Closed while pinging: the user no longer wants the update.
     if (Closing())

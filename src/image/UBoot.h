@@ -73,9 +73,10 @@ public:
 
     // The address as typed: the four edits joined by dots.
     QString IP_Address_Text() const;
-    // Full paths of the job file and of the updater.
+    // Full paths of the job file, of the updater and of the firmware image.
     static QString Job_File_Name();
     static QString Updater_File_Name();
+    static QString Firmware_File_Name();
 
     // True while an update (ping, job file, updater) runs.
     bool Updating() const { return FUpdating; }
@@ -102,6 +103,10 @@ public:
 
 private:
     void Run_Update();
+    // Whether the chosen option's firmware image is in MASTER; when it is
+    // not, a box says so, and with firmware and configuration the user may
+    // go on with the configuration alone (the option then changes to it).
+    bool Firmware_Image_Stands();
     // True once the user has closed the modally shown dialog.
     bool Closing() const { return Modal() && ModalResult() != mrNone; }
     bool FUpdating = false;

@@ -83,7 +83,7 @@ bool TFBoot::Compile_XML_Parameter_New_Boot(QString* Error)
 
     if (option == Update_Option_Firmware_Configuration || option == Update_Option_Firmware)
         Add_Operation(operations,
-                      {Master_Folder + PathDelim + QStringLiteral("Sim59D16.sim"), "0x8000", "1", "1", "0",
+                      {Firmware_File_Name(), "0x8000", "1", "1", "0",
                        option == Update_Option_Firmware},
                       read_back);
     if (option == Update_Option_Firmware_Configuration || option == Update_Option_Configuration) {
@@ -94,7 +94,10 @@ bool TFBoot::Compile_XML_Parameter_New_Boot(QString* Error)
 
     if (XML1->SaveToFile(Job_File_Name()))
         return true;
+    // The updater takes no arguments and looks for its job beside itself.
     if (Error != nullptr)
-        *Error = XML1->ErrorMessage();
+        *Error = QStringLiteral("Updating needs the program's folder to be writable: the job file "
+                                "Ethernet_Update.xml cannot be written in \"%1\".\n%2")
+                     .arg(Exe_Folder, XML1->ErrorMessage());
     return false;
 }

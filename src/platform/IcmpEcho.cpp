@@ -1,6 +1,7 @@
 #include "IcmpEcho.h"
 #include "UdpSocket.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <arpa/inet.h>
@@ -70,6 +71,17 @@ std::uint16_t Get16(const std::uint8_t* p)
 
 std::atomic<std::uint16_t> g_nextId{std::uint16_t(::getpid() * 31)};
 
+// A path as one word of a shell command: quoted where it holds anything
+// but plain path characters.
+QString Shell_Word(const QString& Path)
+{
+    static const QString plain = QStringLiteral("/._-+,:@%");
+    for (QChar c : Path)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && !plain.contains(c))
+            return QLatin1Char('\'') + QString(Path).replace(QLatin1String("'"), QLatin1String("'\\''")) + QLatin1Char('\'');
+    return Path;
+}
+
 // Why no ICMP socket could be had, from the errors of the datagram and the
 // raw socket, and what an administrator does about it.
 QString No_Socket_Message(int datagramError, int rawError)
@@ -84,7 +96,8 @@ QString No_Socket_Message(int datagramError, int rawError)
                             "    sysctl -w net.ipv4.ping_group_range=\"0 2147483647\"\n"
                             "(a line net.ipv4.ping_group_range = 0 2147483647 in a file under /etc/sysctl.d/ "
                             "keeps it after a restart), or for this program alone with\n"
-                            "    setcap cap_net_raw+ep <the program file>");
+                            "    setcap cap_net_raw+ep ")
+           + Shell_Word(QCoreApplication::applicationFilePath());
 }
 
 } // namespace

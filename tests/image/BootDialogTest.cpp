@@ -331,14 +331,87 @@ TEST_F(BootDialogTest, JobThatCannotBeWrittenStopsTheUpdate)
     TFBoot form(nullptr);
     form.Show();
     Set_Address(form, "127", "0", "0", "1");
-    // A folder where the job file should be: it cannot be replaced.
+    // The program's folder is read-only to the user, as a system-wide
+    // install leaves it: the box names it as what updating needs.
+    ASSERT_TRUE(QFile::setPermissions(Exe.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    bool dropped = testsupport::WithoutCapabilities({CAP_DAC_OVERRIDE}, [&] {
+        DialogSeam::QueueAnswer(IDOK);
+        TestInput::Click(form.Btn_Update);
+    }, why);
+    QFile::setPermissions(Exe.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_TRUE(dropped) << why;
+    ASSERT_EQ(DialogSeam::Shown().size(), 1u);
+    EXPECT_EQ(DialogSeam::Shown()[0].Flags & MB_ICONMASK, MB_ICONERROR);
+    const QString text = DialogSeam::Shown()[0].Text;
+    EXPECT_TRUE(text.contains(QStringLiteral("Updating needs the program's folder to be writable"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\"%1\"").arg(Exe.path()))) << text.toStdString();
+    EXPECT_FALSE(QFile::exists(Path("updater-ran")));
+    EXPECT_EQ(Last_IP_Address, QStringLiteral("192.168.2.205"));
+
+    // A folder where the job file should be: it cannot be replaced either.
+    DialogSeam::Clear();
     ASSERT_TRUE(QDir(Exe.path()).mkdir(QStringLiteral("Ethernet_Update.xml")));
     DialogSeam::QueueAnswer(IDOK);
     TestInput::Click(form.Btn_Update);
     ASSERT_EQ(DialogSeam::Shown().size(), 1u);
     EXPECT_EQ(DialogSeam::Shown()[0].Flags & MB_ICONMASK, MB_ICONERROR);
     EXPECT_FALSE(QFile::exists(Path("updater-ran")));
-    EXPECT_EQ(Last_IP_Address, QStringLiteral("192.168.2.205"));
+    form.Hide();
+}
+
+TEST_F(BootDialogTest, AMissingFirmwareImageIsSaidBeforeTheUpdaterStarts)
+{
+    std::string why;
+    if (!Loopback_Answers(why))
+        GTEST_SKIP() << "no ICMP echo on this machine: " << why;
+    Write_Stand_In_Updater();
+    ASSERT_TRUE(QFile::remove(TFBoot::Firmware_File_Name()));
+    TFBoot form(nullptr);
+    std::atomic<int> requests{0};
+    Count_Requests(form, requests);
+    form.Show();
+    Set_Address(form, "127", "0", "0", "1");
+    const QString missing = QStringLiteral("The firmware image \"%1\" is missing.").arg(TFBoot::Firmware_File_Name());
+
+    // Firmware + Configuration, No: nothing is pinged, written or run.
+    ASSERT_EQ(form.CB_Update_Options->ItemIndex(), Update_Option_Firmware_Configuration);
+    DialogSeam::QueueAnswer(IDNO);
+    TestInput::Click(form.Btn_Update);
+    ASSERT_EQ(DialogSeam::Shown().size(), 1u);
+    EXPECT_EQ(DialogSeam::Shown()[0].Flags, Cardinal(MB_YESNO | MB_ICONQUESTION));
+    EXPECT_EQ(DialogSeam::Shown()[0].Text, missing + QStringLiteral("\nUpdate the configuration alone?"));
+    EXPECT_EQ(requests, 0);
+    EXPECT_FALSE(QFile::exists(TFBoot::Job_File_Name()));
+    EXPECT_FALSE(QFile::exists(Path("updater-ran")));
+    EXPECT_EQ(form.CB_Update_Options->ItemIndex(), Update_Option_Firmware_Configuration);
+
+    // Firmware alone cannot go on at all.
+    DialogSeam::Clear();
+    form.CB_Update_Options->SetItemIndex(Update_Option_Firmware);
+    DialogSeam::QueueAnswer(IDOK);
+    TestInput::Click(form.Btn_Update);
+    ASSERT_EQ(DialogSeam::Shown().size(), 1u);
+    EXPECT_EQ(DialogSeam::Shown()[0].Flags & MB_ICONMASK, MB_ICONERROR);
+    EXPECT_TRUE(DialogSeam::Shown()[0].Text.startsWith(missing));
+    EXPECT_EQ(requests, 0);
+    EXPECT_FALSE(QFile::exists(Path("updater-ran")));
+
+    // Firmware + Configuration, Yes: the configuration alone is loaded, and
+    // the dialog shows that option from now on.
+    DialogSeam::Clear();
+    form.CB_Update_Options->SetItemIndex(Update_Option_Firmware_Configuration);
+    DialogSeam::QueueAnswer(IDYES);
+    TestInput::Click(form.Btn_Update);
+    ASSERT_EQ(DialogSeam::Shown().size(), 1u);
+    EXPECT_EQ(requests, 2);
+    EXPECT_TRUE(QFile::exists(Path("updater-ran")));
+    TXMLDocument doc;
+    const std::vector<TJob_Op> ops = Job_Operations(doc, Path("updater-saw.xml"));
+    ASSERT_EQ(ops.size(), 2u);
+    EXPECT_TRUE(ops[0].FileName.endsWith(QStringLiteral("bank1.bin")));
+    EXPECT_TRUE(ops[1].FileName.endsWith(QStringLiteral("bank2.bin")));
+    EXPECT_EQ(form.CB_Update_Options->ItemIndex(), Update_Option_Configuration);
+    EXPECT_EQ(Update_Option, Update_Option_Configuration);
     form.Hide();
 }
 

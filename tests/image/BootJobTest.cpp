@@ -4,7 +4,10 @@
 
 #include <QFile>
 
+#include <linux/capability.h>
+
 #include "BootTestSupport.h"
+#include "Capabilities.h"
 #include "platform/StdControls.h"
 
 namespace {
@@ -102,7 +105,28 @@ TEST_F(BootJobTest, AJobThatCannotBeWrittenSaysWhy)
     Exe_Folder = Exe.filePath(QStringLiteral("gone"));
     QString error;
     EXPECT_FALSE(form.Compile_XML_Parameter_New_Boot(&error));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(error.contains(QStringLiteral("\"%1\"").arg(Exe_Folder))) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(TFBoot::Job_File_Name()));
+}
+
+TEST_F(BootJobTest, AReadOnlyProgramFolderIsNamedAsWhatUpdatingNeeds)
+{
+    // A system-wide install: the program's folder is not the user's to write.
+    TFBoot form(nullptr);
+    ASSERT_TRUE(QFile::setPermissions(Exe.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                      | QFileDevice::ExeOther));
+    QString error;
+    bool written = true;
+    std::string why;
+    const bool dropped =
+        testsupport::WithoutCapabilities({CAP_DAC_OVERRIDE}, [&] { written = form.Compile_XML_Parameter_New_Boot(&error); }, why);
+    QFile::setPermissions(Exe.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_TRUE(dropped) << why;
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Updating needs the program's folder to be writable: the job file "
+                                                "Ethernet_Update.xml cannot be written in \"%1\".")
+                                     .arg(Exe.path())))
+        << error.toStdString();
     EXPECT_FALSE(QFile::exists(TFBoot::Job_File_Name()));
 }
 

@@ -46,6 +46,10 @@ protected:
         Projects_Folder = Exe_Folder + QStringLiteral("/PROJECTS");
         QDir(Exe_Folder).mkpath(QStringLiteral("MASTER"));
         QDir(Exe_Folder).mkpath(QStringLiteral("PROJECTS"));
+        // The firmware image an install brings along.
+        QFile image(TFBoot::Firmware_File_Name());
+        ASSERT_TRUE(image.open(QIODevice::WriteOnly));
+        image.write("stand-in firmware image");
         Last_IP_Address = QStringLiteral("192.168.2.205");
         Update_Option = 0;
         Read_Back = true;

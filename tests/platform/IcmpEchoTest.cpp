@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <functional>
@@ -98,7 +99,9 @@ TEST(IcmpEchoTest, ASystemThatRefusesEchoSaysWhyAndHowToAllowIt)
     EXPECT_EQ(run.result.ReplyStatusType, rsNotSent);
     EXPECT_TRUE(run.result.Msg.contains(QStringLiteral("Permission denied"))) << run.result.Msg.toStdString();
     EXPECT_TRUE(run.result.Msg.contains(QStringLiteral("net.ipv4.ping_group_range")));
-    EXPECT_TRUE(run.result.Msg.contains(QStringLiteral("setcap cap_net_raw+ep")));
+    // The remedy names this very program file, ready to be typed.
+    EXPECT_TRUE(run.result.Msg.endsWith(QStringLiteral("setcap cap_net_raw+ep ") + QCoreApplication::applicationFilePath()))
+        << run.result.Msg.toStdString();
     EXPECT_TRUE(run.replies.empty());
     EXPECT_LT(run.elapsed, 200);
 }
