@@ -12,7 +12,8 @@ namespace {
 const QString RootName = QStringLiteral("M-Bus_Network");
 const QString VersionComment = QStringLiteral("SW_VERSION = 1.002");
 
-// A required attribute that is missing or unreadable.
+// A required attribute that is missing or unreadable; the text follows the
+// name of the node or variable it belongs to.
 struct TLoadError {
     QString Message;
 };
@@ -20,7 +21,7 @@ struct TLoadError {
 QString Required(const TXMLNode& n, const QString& name)
 {
     if (!n.HasAttribute(name))
-        throw TLoadError{QStringLiteral("Attribute \"%1\" was not found").arg(name)};
+        throw TLoadError{QStringLiteral(" has no %1 attribute").arg(name)};
     return n.Attribute(name);
 }
 
@@ -29,7 +30,7 @@ Integer RequiredInt(const TXMLNode& n, const QString& name)
     const QString text = Required(n, name);
     Integer v;
     if (!Try_Text_To_Int(text, v))
-        throw TLoadError{QStringLiteral("'%1' is not a valid integer value").arg(text)};
+        throw TLoadError{QStringLiteral(": %1 \"%2\" is not a valid integer value").arg(name, text)};
     return v;
 }
 
@@ -180,6 +181,12 @@ void WriteVariable(TXMLNode e, const TVariabile& v)
 
 } // namespace
 
+bool Valid_wMBus_Add(const QString& Text)
+{
+    Int64 value = 0;
+    return Try_Text_To_Int64(Text, value) && value >= -2147483648LL && value <= 4294967295LL;
+}
+
 bool Load_MBus_Network(const QString& FileName, TNodo_List& Nodi_List, QString& Error)
 {
     Error.clear();
@@ -192,10 +199,15 @@ bool Load_MBus_Network(const QString& FileName, TNodo_List& Nodi_List, QString& 
         return false;
     }
     const TXMLNode root = xml.Root();
+    // Nodes and variables are counted from 1 in file order, so that the
+    // message names the one that stopped the load.
+    Integer node_number = 0, var_number = 0;
     try {
         for (TXMLNode e = root.FirstChild(); e; e = e.NextSibling()) {
             if (e.NodeType() != ntElement)
                 continue;
+            ++node_number;
+            var_number = 0;
             auto nd = std::make_unique<TNodo>();
             ReadNode(e, *nd);
             TNodo* node = nd.get();
@@ -203,13 +215,16 @@ bool Load_MBus_Network(const QString& FileName, TNodo_List& Nodi_List, QString& 
             for (TXMLNode ve = e.FirstChild(); ve; ve = ve.NextSibling()) {
                 if (ve.NodeType() != ntElement)
                     continue;
+                ++var_number;
                 auto v = std::make_unique<TVariabile>();
                 ReadVariable(ve, *v);
                 node->Var_List.push_back(std::move(v));
             }
         }
     } catch (const TLoadError& e) {
-        Error = e.Message;
+        const QString where = var_number > 0 ? QStringLiteral("variable %1 of node %2").arg(var_number).arg(node_number)
+                                             : QStringLiteral("node %1").arg(node_number);
+        Error = QStringLiteral("%1: %2%3").arg(FileName, where, e.Message);
         return false;
     }
     return true;

@@ -77,6 +77,10 @@ public:
 
 using TNodo_List = std::vector<std::unique_ptr<TNodo>>;
 
+// Whether Text is a wireless meter's 32-bit address: 0..4294967295, or the
+// signed form in which the scan stores 0x80000000 and above (-2147483648..-1).
+bool Valid_wMBus_Add(const QString& Text);
+
 // Reads FileName into Nodi_List (appending). A missing file reads as an
 // empty network. A file that is not well-formed, or a node or variable
 // lacking a required attribute, stops the load: false with Error, and what

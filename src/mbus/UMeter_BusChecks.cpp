@@ -52,7 +52,7 @@ bool TFMeter_Bus::Controllo_Dati_New_Nodo()
     if (wireless) {
         if (!In(Int_Of(E_wMBus_ManID), 0, 65535))
             return Refuse(1845);
-        if (!In(Int64_Of(E_wMBus_Add), 0, 4294967295LL))
+        if (!Valid_wMBus_Add(E_wMBus_Add->Text()))
             return Refuse(1846);
         if (!In(Int_Of(E_wMBus_Ver), 0, 255))
             return Refuse(1847);

@@ -174,8 +174,7 @@ void TFNewIDNode::FxButton2Click(TObject*)
         if (Editor != nullptr && !Editor->Check_Node_ID2(id, primary ? 0 : 1))
             failed = true;
     } else if (Form_Type == 3) {
-        const Int64 address = Text_To_Int64(E_wMBus_Add->Text(), -1);
-        if (address < 0 || address > 4294967295LL)
+        if (!Valid_wMBus_Add(E_wMBus_Add->Text()))
             return Error_Box(2015);
     }
     if (Form_Type == 1 || Form_Type == 3) {

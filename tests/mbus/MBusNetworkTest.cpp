@@ -105,23 +105,31 @@ TEST_F(MBusNetwork, AttributeReadings)
 
 TEST_F(MBusNetwork, FailuresStopTheLoadAndKeepWhatWasRead)
 {
+    // The message names the file and the node or variable, as the table
+    // windows name the row.
     struct TCase {
         const char* xml;
         size_t nodes;
         size_t varsOfLast;
+        const char* says;
     };
     const TCase cases[] = {
-        {"<M-Bus_Network><Nodo Descrizione=\"a\"/><Other ID_Primary=\"3\"/><Nodo Descrizione=\"c\"/></M-Bus_Network>", 1, 0},
+        {"<M-Bus_Network><Nodo Descrizione=\"a\"/><Other ID_Primary=\"3\"/><Nodo Descrizione=\"c\"/></M-Bus_Network>", 1, 0,
+         ": node 2 has no Descrizione attribute"},
         {"<M-Bus_Network><Nodo Descrizione=\"a\"><Variabile Enable=\"1\" Desc=\"v\" Type=\"1\" Fun_Field=\"0\" Dim=\"2\"/>"
-         "<Variabile Desc=\"w\" Fun_Field=\"0\" Dim=\"2\"/></Nodo></M-Bus_Network>", 1, 1},
-        {"<M-Bus_Network><Nodo Descrizione=\"a\"><Variabile Desc=\"w\" Type=\"1\" Fun_Field=\"0\" Dim=\"two\"/></Nodo>"
-         "</M-Bus_Network>", 1, 0},
-        {"<M-Bus_Network><Nodo Descrizione=\"a\"><Variabile Type=\"1\" Fun_Field=\"0\" Dim=\"2\"/></Nodo></M-Bus_Network>", 1, 0},
-        {"<M-Bus_Network><Nodo Descrizione=\"a\"></M-Bus_Network>", 0, 0},
+         "<!-- c --><Variabile Desc=\"w\" Fun_Field=\"0\" Dim=\"2\"/></Nodo></M-Bus_Network>", 1, 1,
+         ": variable 2 of node 1 has no Type attribute"},
+        {"<M-Bus_Network><Nodo Descrizione=\"a\"/><!-- c --><Nodo Descrizione=\"b\"><Variabile Desc=\"w\" Type=\"1\" "
+         "Fun_Field=\"0\" Dim=\"two\"/></Nodo></M-Bus_Network>", 2, 0,
+         ": variable 1 of node 2: Dim \"two\" is not a valid integer value"},
+        {"<M-Bus_Network><Nodo Descrizione=\"a\"><Variabile Type=\"1\" Fun_Field=\"0\" Dim=\"2\"/></Nodo></M-Bus_Network>", 1, 0,
+         ": variable 1 of node 1 has no Desc attribute"},
+        {"<M-Bus_Network><Nodo Descrizione=\"a\"></M-Bus_Network>", 0, 0, " is not well-formed XML"},
     };
     for (const TCase& c : cases) {
         EXPECT_FALSE(Load(c.xml)) << c.xml;
-        EXPECT_FALSE(error.isEmpty()) << c.xml;
+        EXPECT_TRUE(error.contains(QLatin1String(c.says))) << error.toStdString();
+        EXPECT_TRUE(error.contains(dir.filePath(QStringLiteral("M_Bus.xml")))) << error.toStdString();
         ASSERT_EQ(nodes.size(), c.nodes) << c.xml;
         if (c.nodes) {
             EXPECT_EQ(nodes.back()->Var_List.size(), c.varsOfLast) << c.xml;

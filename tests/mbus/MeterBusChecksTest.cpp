@@ -92,6 +92,10 @@ TEST_F(TMeterBusWindow, EveryNodeCheckRefusesItsFault)
         {"ManID", [](F* f) { Wireless(f); Set(f->E_wMBus_ManID, "65536"); }, L(1845)},
         {"Address", [](F* f) { Wireless(f); Set(f->E_wMBus_Add, "4294967296"); }, L(1846)},
         {"Address text", [](F* f) { Wireless(f); Set(f->E_wMBus_Add, "abc"); }, L(1846)},
+        // The scan stores 0x80000000 and above as signed numbers.
+        {"Address as the scan stores 0x80000001", [](F* f) { Wireless(f); Set(f->E_wMBus_Add, "-2147483647"); }, QString()},
+        {"Address as the scan stores 0xFFFFFFFF", [](F* f) { Wireless(f); Set(f->E_wMBus_Add, "-1"); }, QString()},
+        {"Address below the signed form", [](F* f) { Wireless(f); Set(f->E_wMBus_Add, "-2147483649"); }, L(1846)},
         {"Version", [](F* f) { Wireless(f); Set(f->E_wMBus_Ver, "256"); }, L(1847)},
         {"DevType", [](F* f) { Wireless(f); Set(f->E_wMBus_DevType, "-1"); }, L(1848)},
         {"Key 5", [](F* f) { Wireless(f); f->CB_wMBus_EnKey->SetChecked(true);

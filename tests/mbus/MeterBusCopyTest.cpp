@@ -173,18 +173,20 @@ TEST_F(TMeterBusWindow, PastedWirelessNodeTakesANewAddress)
         Shot(dialog, "TFNewIDNode-wireless-node");
         dialog->E_wMBus_Add->SetText(QStringLiteral("4294967296"));
         EXPECT_EQ(Boxes([&] { TestInput::Click(dialog->Btn_OK); }), QStringList({Lang(2015)}));
-        dialog->E_wMBus_Add->SetText(QStringLiteral("87654321"));
+        dialog->E_wMBus_Add->SetText(QStringLiteral("-2147483649"));
+        EXPECT_EQ(Boxes([&] { TestInput::Click(dialog->Btn_OK); }), QStringList({Lang(2015)}));
+        dialog->E_wMBus_Add->SetText(QStringLiteral("-2147483647"));
         dialog->E_wMBus_RSSI->SetText(QStringLiteral("23"));
         EXPECT_EQ(Boxes([&] { TestInput::Click(dialog->Btn_OK); }, 0), QStringList());
     });
     ASSERT_EQ(form->Nodi_List.size(), 4u);
     const TNodo& n = *form->Nodi_List[3];
     EXPECT_EQ(n.MBus_Type, 0);
-    EXPECT_EQ(n.wMBus_Add, "87654321");
+    EXPECT_EQ(n.wMBus_Add, "-2147483647");
     EXPECT_EQ(n.RSSI, 23);
     EXPECT_EQ(n.wMBus_Key[15], "16");
     EXPECT_EQ(n.Var_List[0]->PositionData, 700);
-    EXPECT_EQ(Node_Item(3)->Text(), "wM-Bus Node - Address 87654321 - Radio");
+    EXPECT_EQ(Node_Item(3)->Text(), "wM-Bus Node - Address -2147483647 - Radio");
 }
 
 TEST_F(TMeterBusWindow, PastedVariableGoesToTheSelectedNodeWithNewPositions)

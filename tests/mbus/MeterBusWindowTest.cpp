@@ -224,6 +224,38 @@ TEST_F(TMeterBusWindow, AddModifyAndDeleteThenOKWritesTheNetwork)
     EXPECT_EQ(QString::fromUtf8(Read(M_Bus_File)), QString::fromUtf8(Read(Data("expected.xml"))));
 }
 
+TEST_F(TMeterBusWindow, AWirelessMeterSavedByTheScanIsModifiedAndWrittenAsItStands)
+{
+    // The scan's own file: its first meter's address 0x80000001 is stored as
+    // a signed number.
+    const QString scanned = QStringLiteral(TEST_DATA_DIR "/mbus/scan-wireless-M_Bus.xml");
+    auto use_scan = [&] {
+        QFile::remove(M_Bus_File);
+        ASSERT_TRUE(QFile::copy(scanned, M_Bus_File));
+    };
+    // What OK writes of it when nothing is touched ...
+    use_scan();
+    Open();
+    TestInput::Click(form->Btn_OK);
+    ASSERT_EQ(form->ModalResult(), mrOk);
+    const QByteArray untouched = Read(M_Bus_File);
+    ASSERT_TRUE(untouched.contains("wMBus_Add=\"-2147483647\""));
+
+    // ... is what it writes after MODIFY NODE on that meter, unchanged.
+    use_scan();
+    Open();
+    Click_Node(0);
+    EXPECT_EQ(Node_Item(0)->Text(), "wM-Bus Node - Address -2147483647 - PAD");
+    EXPECT_EQ(form->E_wMBus_Add->Text(), "-2147483647");
+    EXPECT_EQ(Boxes([&] { TestInput::Click(form->btn_Add_Node); }, 0), QStringList());
+    EXPECT_EQ(Node_Item(0)->Text(), "wM-Bus Node - Address -2147483647 - PAD");
+    DialogSeam::Clear();
+    TestInput::Click(form->Btn_OK);
+    EXPECT_TRUE(DialogSeam::Shown().empty());
+    EXPECT_EQ(form->ModalResult(), mrOk);
+    EXPECT_EQ(QString::fromUtf8(Read(M_Bus_File)), QString::fromUtf8(untouched));
+}
+
 TEST_F(TMeterBusWindow, DeleteAllLeavesTheRootAndAnEmptyNetwork)
 {
     Use_Network("network.xml");
@@ -293,7 +325,7 @@ TEST_F(TMeterBusWindow, LoadStoppedByAFaultKeepsWhatWasReadAndStartsUnselected)
     Use_Network("broken.xml");
     const QStringList boxes = Boxes([&] { Open(); });
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes[0].contains("Descrizione")) << boxes[0].toStdString();
+    EXPECT_EQ(boxes[0].toStdString(), (M_Bus_File + ": node 2 has no Descrizione attribute.").toStdString());
     EXPECT_EQ(Tree_Texts(), QStringList({"M-Bus Network", "  ID 3 - Good"}));
     EXPECT_EQ(form->IND_NODO, -1);
     EXPECT_EQ(form->NODE_ID, nullptr);
