@@ -315,15 +315,15 @@ void TMBusRecordDecoder::Decode_Record_Value(Byte VIF, Byte FirstVIFE, TVariable
                 t += QChar(d[i]);
             keepText(t);
         } else if (LVAR <= 0xDF) {
+            // The sign is the LVAR's, also for digits that are no number.
             const int n = LVAR & 0x0F;
-            const bool negative = LVAR >= 0xD0;
-            if (n <= 9) {
-                bcd(n);
-                if (negative)
-                    value = -value;
-            } else {
-                keepText((negative ? QStringLiteral("-") : QString()) + BCD_Digits(d, n));
-            }
+            const QString sign = LVAR >= 0xD0 ? QStringLiteral("-") : QString();
+            if (!BCD_Is_Number(d, n))
+                keepText(QStringLiteral("Not a Number (") + sign + BCD_Digits(d, n) + QLatin1Char(')'));
+            else if (n <= 9)
+                value = sign.isEmpty() ? BCD_To_Int64(n) : -BCD_To_Int64(n);
+            else
+                keepText(sign + BCD_Digits(d, n));
         } else if (LVAR <= 0xF6) {
             if (nbyte <= 8) {
                 value = Signed_LE(d, nbyte);

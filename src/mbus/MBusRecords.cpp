@@ -218,8 +218,11 @@ bool TMBusRecordDecoder::Parse_Data_Records(TVariable_MBus_List& List, Integer L
         var->PrinVIFE = numVife > 0 ? vifes[0] : 0;
         var->VIF_ASCII = unitText;
         if (reserved) {
+            // Kept to be seen, but not ticked: saved, it would be a variable
+            // without bytes.
             var->errata = true;
             var->sterror = QStringLiteral("Non analizabile");
+            var->Enable = false;
         }
         UInt64 a = 0, bsum = 0;
         for (int i = 0; i < dataBytes; ++i) {

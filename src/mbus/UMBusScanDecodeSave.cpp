@@ -212,7 +212,8 @@ bool TMBusScanDecode::Save_XML_Conf_Wired(const TSaveConfXML& DataIn, bool Check
         }
         for (size_t r = 0; r < slave->List_Var.size(); ++r) {
             const TVariable_MBus& var = *slave->List_Var[r];
-            const bool off = unticked(var.Node);
+            // Unticked in the tree, or left unticked by the parser.
+            const bool off = unticked(var.Node) || !var.Enable;
             Add_Variabile(n, var, Integer(r + 1), !off, !(DataIn.StartModnode == 1 && off), DataIn, Check_BCD, pos);
         }
     }

@@ -114,6 +114,7 @@ public:
     void NSTGetImageIndexEx(TBaseNodeTree* Sender, TDataNode* Node, Integer& ImageIndex);
     void NSTFreeNode(TBaseNodeTree* Sender, TDataNode* Node);
     void NST_WirelessChecked(TDataNode* Node);
+    void NSTChecked(TDataNode* Node);
 
     // Applies the progress lines and wireless rows the scan threads left
     // (user-interface thread).

@@ -84,6 +84,7 @@ void TFScanDecode::Make_Trees()
 {
     NST = Make_Tree(P_TreeView, "NST");
     NST->OnInitNode = [this](TBaseNodeTree*, PDataNode p, PDataNode n, TDataNodeInitStates&) { NSTInitNode(p, n); };
+    NST->OnChecked = [this](TBaseNodeTree*, PDataNode n) { NSTChecked(n); };
     NST->SetNodeDataSize(sizeof(TMyRec));
     NST_Wireless = Make_Tree(P_W_Tree, "NST_Wireless");
     NST_Wireless->OnInitNode = [this](TBaseNodeTree*, PDataNode p, PDataNode n, TDataNodeInitStates&) {
@@ -140,18 +141,32 @@ void TFScanDecode::NSTInitNode(TDataNode*, TDataNode* Node)
                        + QString::number(meter->Manufacture) + QStringLiteral(") - ") + QStringLiteral("Version = ")
                        + QString::number(meter->Version) + QStringLiteral(" - ") + QStringLiteral("Type = ")
                        + QString::number(meter->Medium);
+        rec->Check = true;
     } else {
         const PDataNode var_node = level == 1 ? Node : Node->Parent;
         if (var_node->Index >= meter->List_Var.size())
             return;
         const TVariable_MBus& var = *meter->List_Var[var_node->Index];
         rec->Caption = level == 1 ? Record_Line(var) : Detail_Line(var, Integer(Node->Index));
+        // A record the parser could not read whole starts unticked.
+        rec->Check = var.Enable;
     }
     if (level <= 1) {
         Node->CheckType = ctCheckBox;
-        Node->CheckState = csCheckedNormal;
-        rec->Check = true;
+        Node->CheckState = rec->Check ? csCheckedNormal : csUncheckedNormal;
     }
+}
+
+void TFScanDecode::NSTChecked(TDataNode* Node)
+{
+    // A record's tick is its Enable, as the wireless tree keeps it.
+    const TCheckState state = Node->CheckState;
+    if (NST->GetNodeLevel(Node) != 1 || (state != csCheckedNormal && state != csUncheckedNormal))
+        return;
+    auto lock = TR_ScanDecode->Lock_Lists();
+    const TSlave_MBus* meter = Wired_Meter(Integer(Node->Parent->Index));
+    if (meter && Node->Index < meter->List_Var.size())
+        meter->List_Var[Node->Index]->Enable = state == csCheckedNormal;
 }
 
 void TFScanDecode::NSTGetText(TBaseNodeTree* Sender, TDataNode* Node, QString& CellText)

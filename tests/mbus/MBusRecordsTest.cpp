@@ -185,6 +185,7 @@ TEST_F(MBusRecords, PlainTextUnitsAndVariableLength)
     }
     EXPECT_TRUE(Var(0).errata);
     EXPECT_EQ(Var(0).sterror, QStringLiteral("Non analizabile"));
+    EXPECT_FALSE(Var(0).Enable);
 }
 
 TEST_F(MBusRecords, DataBytesBeyondTheEighthAddIntoDatoB)
@@ -285,6 +286,8 @@ TEST_F(MBusRecords, LongBinaryNumbersAndReservedLengths)
         EXPECT_TRUE(Parse((QByteArray("04132A000000" "0D13") + lvar + "04132A000000").constData())) << lvar;
         ASSERT_EQ(list.size(), 2u) << lvar;
         EXPECT_TRUE(Var(1).errata) << lvar;
+        EXPECT_TRUE(Var(0).Enable) << lvar;
+        EXPECT_FALSE(Var(1).Enable) << lvar;  // kept, not ticked
         EXPECT_EQ(Var(1).nbyte, 0) << lvar;
         EXPECT_EQ(Var(1).DataFieldStr, QStringLiteral("Variable Length - Reserved")) << lvar;
         EXPECT_EQ(Var(1).ValueStr, QString()) << lvar;
@@ -310,6 +313,10 @@ TEST_F(MBusRecords, ValuesThatAreTextsOrNoNumbers)
         {"0A5A1A00", "Flow Temperature °C", "Not a Number (001A)", 12, 0},
         {"0B5A1234F5", "Flow Temperature °C", "-5341.2", 12, 0},
         {"0D13C21A00", "Volume m3", "Not a Number (001A)", 2, 0},
+        // A negative variable-length BCD keeps its sign, number or not.
+        {"0D13D21A00", "Volume m3", "Not a Number (-001A)", 2, 0},
+        {"0D13DA000000000000000000A1", "Volume m3", "Not a Number (-A1000000000000000000)", 2, 0},
+        {"0D13DA000000000000000000 01", "Volume m3", "-01000000000000000000", 2, 0},
         // A date and time whose time-invalid bit is set.
         {"046DA115E917", "Time Point Date and Time (Type F)", "Invalid Time", 20, 0},
         {"046D2115E917", "Time Point Date and Time (Type F)", "09/07/15 21:33", 20, 0},

@@ -344,6 +344,31 @@ TEST_F(ScanWindowWired, SaveConfWritesTheTickedMetersAndRecords)
     EXPECT_EQ(form->NST->RootNodeCount(), 2u);
 }
 
+TEST_F(ScanWindowWired, ARecordOfReservedLengthIsShownUntickedAndSavedSo)
+{
+    // A volume, then a variable-length record whose LVAR FB is reserved.
+    sim.Meters.push_back({1, QStringLiteral("12345678"),
+                          {Rsp_Ud(1, QStringLiteral("12345678"), Hex("04132A000000" "0D13FB"))}});
+    Scan();
+    ASSERT_EQ(form->NST->RootNodeCount(), 1u);
+    form->NST->SetExpanded(Meter_Node(0), true);
+    PDataNode volume = form->NST->GetFirstChild(Meter_Node(0));
+    ASSERT_NE(volume, nullptr);
+    PDataNode reserved = volume->NextSibling;
+    ASSERT_NE(reserved, nullptr);
+    EXPECT_EQ(Text(reserved), "Value =  - Type = Volume m3 (U0S0T0)");
+    EXPECT_EQ(volume->CheckState, csCheckedNormal);
+    EXPECT_EQ(reserved->CheckState, csUncheckedNormal);
+    Screenshot("TFScanDecode-wired-reserved-length");
+
+    Save(form->Btn_SaveConf, {IDOK});
+    EXPECT_EQ(Values("Variabile", "Enable"), QStringList({"1", "0"}));
+    // Ticked by the user, it is saved as ticked.
+    form->NST->SetCheckState(reserved, csCheckedNormal);
+    Save(form->Btn_SaveConf, {IDNO, IDOK});
+    EXPECT_EQ(Values("Variabile", "Enable"), QStringList({"1", "1"}));
+}
+
 TEST_F(ScanWindowWired, SavingOntoAnExistingFileAsksFirst)
 {
     Two_Meters();
