@@ -92,12 +92,12 @@ void Create_Windows(TApplication& App)
     App.CreateForm(FTransmitNMEA);
     App.CreateForm(FProfinetFileName);
     App.CreateForm(FIEC_61850_Access);
-    App.CreateForm(FTLS_Server_Known_Cert);
     App.CreateForm(FIEC61850_Variables);
+    App.CreateForm(FTLS_Server_Known_Cert);
     App.CreateForm(FMQTT_Set_Topic);
     App.CreateForm(FTopicTemplate);
-    App.CreateForm(FOPC_UA_Client_Access);
     App.CreateForm(FOPC_UA_Add_Server);
+    App.CreateForm(FOPC_UA_Client_Access);
     App.CreateForm(FOPC_UA_Scan_Server);
     App.CreateForm(FOPC_UA_Server_Access);
     App.CreateForm(FS7_Protocol_Set_Access);

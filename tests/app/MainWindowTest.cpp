@@ -44,6 +44,26 @@ protected:
     QString Projects() const { return tmp.path() + "/PROJECTS"; }
 };
 
+TEST_F(MainWindowTest, EveryWindowIsMadeAtStartInItsFixedOrderTheMainWindowFirst)
+{
+    const QStringList order = {
+        "TFArvintoFirmWare", "TFNew_Project", "TFOpenConf", "TFAbout", "TFSoftOptions", "TFParGen", "TFBoot",
+        "TFLoRa_Set_Access", "TFBACnetAccess", "TFImportEDEFile", "TFBACnet_Eng_Unit", "TFBACnetSlaveSetAccess",
+        "TFMeter_Bus", "TFNewIDNode", "TFInsertKeyWireless", "TFModbusStartAdd_SD", "TFScanDecode",
+        "TFScanModbusStart", "TFSetAccess", "TFModbus_TCP_Master_Set_Access", "TFReceiveCAN", "TFTransmitCAN",
+        "TFSet_PDO_Access", "TFSet_SDO_Client_Access", "TFSet_SDO_Server_Access", "TFDefOffset", "TFDNet",
+        "TFDMXDefVal", "TFEtherNEtIP_EDS", "TFEtherNetIP_Master_Access", "TFReceiveJ1939", "TFTransmitJ1939",
+        "TFKNXAccess", "TFReceiveNMEA", "TFTransmitNMEA", "TFProfinetFileName", "TFIEC_61850_Access",
+        "TFIEC61850_Variables", "TFTLS_Server_Known_Cert", "TFMQTT_Set_Topic", "TFTopicTemplate",
+        "TFOPC_UA_Add_Server", "TFOPC_UA_Client_Access", "TFOPC_UA_Scan_Server", "TFOPC_UA_Server_Access",
+        "TFS7_Protocol_Set_Access", "TFSNMPManagerAccess", "TFSNMP_Trap_Access", "TFEtherNetIP_Data_Seg"};
+    QStringList made;
+    for (Integer i = 0; i < app->ComponentCount(); ++i)
+        made << app->Components(i)->ClassName();
+    EXPECT_EQ(made, order);
+    EXPECT_EQ(app->MainForm(), main);
+}
+
 TEST_F(MainWindowTest, FirstStartInAnEmptyFolderShowsThisModelsStepsAndWritesDefaultsAtClose)
 {
     for (const char* folder : {"MASTER", "PROJECTS", "LANGUAGE"})
