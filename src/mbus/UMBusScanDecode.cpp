@@ -210,6 +210,7 @@ bool TMBusScanDecode::Start_Scan(TScanType ScanT, TSelectHard SelHard, const QSt
         Fix_C_Field = FixCField;
         Fix_C_Field_Value = FixCFieldValue;
         Add_TimeOut = RemoteTimeout ? 10000 : 0;
+        FNot_Read = 0;
     }
     if (!Open_Scan_Link(Wired_Local_Port))
         return false;

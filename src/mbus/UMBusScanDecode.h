@@ -94,6 +94,10 @@ public:
 };
 
 // Progress of a wired scan: (event, value, found, mode), on the worker thread.
+// Found of an address tried or a meter found (event 2): 0 no meter, 1 a
+// meter read, Found_Not_Read a meter that answered with a data structure the
+// parser does not read (it makes no meter).
+inline constexpr Integer Found_Not_Read = 2;
 using TUpdateSlaveList = std::function<void(Integer Event, Integer Value, Integer Found, Integer Mode)>;
 // A wireless meter took in a telegram: its index and the meter (nullptr in
 // the index-only form), on the listener thread.
@@ -181,6 +185,9 @@ public:
     bool StopScan() const { return FStopScan; }
     bool AbortScan() const { return FAbortScan; }
     Integer Step() const { return Step_Scan; }
+    // Meters of the last wired scan that answered with a data structure the
+    // parser does not read, counted apart from Wired_Slave_List.
+    Integer Not_Read_Count() const { return FNot_Read; }
     TRadioModule Radio_Module() const { return RadioModule; }
     // What went wrong when a start failed, a send failed or a report could
     // not be written; emptied by every start.
@@ -286,6 +293,11 @@ private:
     bool Answer_Is_No_Slave() const;
     bool Answer_Is_RSP_UD() const;
     bool Read_RSP_UD();
+    // Reports a meter whose answer made no meter, Value naming it.
+    void Report_Not_Read(Integer Value, Integer Mode);
+    // The secondary selection mask as eight hexadecimal digits, F for each
+    // wildcard digit.
+    Integer Selection_Mask() const;
     void Notify_Slave_List(Integer Event, Integer Value, Integer Found, Integer Mode);
     void Secondary_Next_Value(Integer Level);
     void Secondary_Wait(Integer Level);
@@ -310,6 +322,7 @@ private:
     std::atomic<bool> FStopScan {false};
     std::atomic<bool> FAbortScan {false};
     std::atomic<Integer> Step_Scan {0};
+    std::atomic<Integer> FNot_Read {0};
     std::atomic<bool> Answer_Arrived {false};
     std::atomic<bool> Wireless_Receive_Message {false};
     std::atomic<TRadioModule> RadioModule {rmTelit};

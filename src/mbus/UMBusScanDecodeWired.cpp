@@ -67,6 +67,20 @@ bool TMBusScanDecode::Read_RSP_UD()
     return noMore || Num_Frame_Read >= Cut_After;
 }
 
+void TMBusScanDecode::Report_Not_Read(Integer Value, Integer Mode)
+{
+    ++FNot_Read;
+    Notify_Slave_List(2, Value, Found_Not_Read, Mode);
+}
+
+Integer TMBusScanDecode::Selection_Mask() const
+{
+    LongWord mask = 0;
+    for (Integer digit : Index_Digit)
+        mask = (mask << 4) | LongWord(digit < 0 ? 0x0F : digit & 0x0F);
+    return Integer(mask);
+}
+
 void TMBusScanDecode::Notify_Slave_List(Integer Event, Integer Value, Integer Found, Integer Mode)
 {
     if (!Update_Slave_List)
@@ -168,7 +182,10 @@ void TMBusScanDecode::Scan_Decode()
                 if (Read_RSP_UD()) {
                     ID_Dev_Found = Index_Device >= 0;
                     reported = !ID_Dev_Found;
-                    Notify_Slave_List(2, ID_Dev_Primary, ID_Dev_Found ? 1 : 0, 1);
+                    if (ID_Dev_Found)
+                        Notify_Slave_List(2, ID_Dev_Primary, 1, 1);
+                    else
+                        Report_Not_Read(ID_Dev_Primary, 1);
                     Step_Scan = 4;
                 } else {
                     Step_Scan = 9;
@@ -246,6 +263,9 @@ void TMBusScanDecode::Scan_Decode()
                     if (ID_Dev_Found) {
                         const auto* last = static_cast<TSlave_MBus*>(Wired_Slave_List->Last());
                         Notify_Slave_List(2, Integer(last->Secondary_Addresss.toUInt(nullptr, 16)), 1, 2);
+                    } else {
+                        // Named by the selection it answered.
+                        Report_Not_Read(Selection_Mask(), 2);
                     }
                 } else {
                     Step_Scan = 124;

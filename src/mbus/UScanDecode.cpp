@@ -301,7 +301,7 @@ void TFScanDecode::Make_Tree_Panel()
     L_ScanProgress->SetBounds(8, 6, 150, 14);
     L_ScanProgress->Font()->SetStyle(fsBold);
     L_Num_Slave = Make_Control<TLabel>(this, head, "L_Num_Slave");
-    L_Num_Slave->SetBounds(170, 6, 60, 14);
+    L_Num_Slave->SetBounds(170, 6, 460, 14);
     L_Num_Slave->Font()->SetStyle(fsBold);
     L_AvailableDevice = Make_Control<TLabel>(this, head, "L_AvailableDevice");
     L_AvailableDevice->SetBounds(8, 28, 200, 14);
@@ -435,9 +435,23 @@ void TFScanDecode::FormClose(TObject*, TCloseAction&)
     Cyclic_Scan = false;
     T_InScan->SetEnabled(false);
     // A running scan ends in order, so that the converter leaves analyzer
-    // or configuration mode; the window keeps painting meanwhile. A scan
+    // or configuration mode; the window keeps painting meanwhile and says
+    // what it waits for (a silent converter is asked three times). A scan
     // that does not end within the bound is cut off.
+    const bool running = TR_ScanDecode->InScan();
+    const bool wireless = P_View_Wireless->Visible();
+    if (running) {
+        if (wireless) {
+            P_W_Title->SetCaption(QStringLiteral("Leaving configuration mode..."));
+            P_W_Title->SetShowCaption(true);
+        } else {
+            L_ScanProgress->SetCaption(QStringLiteral("Leaving analyzer mode..."));
+            L_ScanProgress->SetVisible(true);
+        }
+    }
     TR_ScanDecode->End_Scan(TR_ScanDecode->End_Scan_Limit(), [] { Application->ProcessMessages(); });
+    if (running && wireless)
+        P_W_Title->SetShowCaption(false);
     TR_ScanDecode->Reset_Event_Run();
     FClosing = false;
 }

@@ -110,7 +110,10 @@ void TFScanDecode::Show_Slave_in_Tree()
 {
     auto lock = TR_ScanDecode->Lock_Lists();
     const Integer count = Wired_Slave_List ? Wired_Slave_List->Count() : 0;
-    L_Num_Slave->SetCaption(QString::number(count));
+    // Meters whose data structure is not read make no meter: counted apart.
+    const Integer not_read = TR_ScanDecode->Not_Read_Count();
+    L_Num_Slave->SetCaption(not_read == 0 ? QString::number(count)
+                                          : QStringLiteral("%1   (%2 answered, data structure not read)").arg(count).arg(not_read));
     for (Integer i = 0; i < count; ++i) {
         TSlave_MBus* meter = Wired_Meter(i);
         PDataNode root = NST->AddChild(nullptr);

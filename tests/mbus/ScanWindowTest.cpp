@@ -285,10 +285,12 @@ TEST_F(ScanWindowWired, RealMetersShowWhatTheyMeasure)
 TEST_F(ScanWindowWired, ASecondaryScansProgressNamesEachIdentificationNumber)
 {
     Open();
-    // As the engine's thread reports: start, two numbers tried, end.
+    // As the engine's thread reports: start, two numbers tried, a meter
+    // whose data structure is not read (named by its selection), end.
     form->Update_Device_List(1, 0, 0, 2);
     form->Update_Device_List(2, 0x00012345, 0, 2);
     form->Update_Device_List(2, Integer(0xFFFFFFFF), 1, 2);
+    form->Update_Device_List(2, 0x05FFFFFF, Found_Not_Read, 2);
     form->Update_Device_List(3, 0, 0, 2);
     // The primary search reports nothing at its start and end.
     form->Update_Device_List(1, 0, 0, 1);
@@ -296,12 +298,46 @@ TEST_F(ScanWindowWired, ASecondaryScansProgressNamesEachIdentificationNumber)
     EXPECT_EQ(form->LB_AvailableDevice->Count(), 0); // delivered by the message loop
     Application->ProcessMessages();
     TScanDeviceList* list = form->LB_AvailableDevice;
-    ASSERT_EQ(list->Count(), 4);
+    ASSERT_EQ(list->Count(), 5);
     EXPECT_EQ(list->Line(0), Lang(2127));
     EXPECT_EQ(list->Line(1), "ID = 00012345");
     EXPECT_EQ(list->Line(2), "ID = FFFFFFFF");
-    EXPECT_EQ(list->Line(3), Lang(2128));
-    EXPECT_EQ(list->TopIndex(), 3);
+    EXPECT_EQ(list->Line(3), "ID = 05FFFFFF\t[answered, data structure not read]");
+    EXPECT_EQ(list->Line(4), Lang(2128));
+    EXPECT_EQ(list->TopIndex(), 4);
+}
+
+TEST_F(ScanWindowWired, AMeterWhoseDataStructureIsNotReadHasALineOfItsOwnAndIsCountedApart)
+{
+    // Address 2 answers with the variable structure most significant byte
+    // first (CI 76), address 4 with CI 77: neither makes a meter.
+    Two_Meters();
+    for (const auto& [a, ci] : {std::pair{2, 0x76}, std::pair{4, 0x77}})
+        sim.Meters.push_back({a, QString(), {Rsp_Ud(a, QStringLiteral("0000000%1").arg(a), Hex("04132A000000"), 0x4024, 1, 7, ci)}});
+    Open();
+    TestInput::Click(form->Btn_StartScan);
+    ASSERT_TRUE(Pump_Until([this] { return form->LB_AvailableDevice->Count() >= 6; }));
+    // The list as the user sees it at the start of the scan.
+    form->LB_AvailableDevice->SetTopIndex(0);
+    Screenshot("TFScanDecode-wired-not-read");
+    Wait_Timer_End();
+    TScanDeviceList* list = form->LB_AvailableDevice;
+    ASSERT_EQ(list->Count(), 251);
+    EXPECT_EQ(list->Line(0), "ID = 0\t[NOT FOUND]");
+    EXPECT_EQ(list->Line(1), "ID = 1\t");
+    EXPECT_EQ(list->Line(2), "ID = 2\t[answered, data structure not read]");
+    EXPECT_EQ(list->Line(3), "ID = 3\t");
+    EXPECT_EQ(list->Line(4), "ID = 4\t[answered, data structure not read]");
+    EXPECT_EQ(list->Line(5), "ID = 5\t[NOT FOUND]");
+    // The results: two meters, and apart from them the two that answered.
+    EXPECT_EQ(form->L_Num_Slave->Caption(), "2   (2 answered, data structure not read)");
+    EXPECT_EQ(form->NST->RootNodeCount(), 2u);
+    Screenshot("TFScanDecode-wired-results-not-read");
+    // A new scan counts anew.
+    sim.Meters.resize(2);
+    TestInput::Click(form->Btn_NewScan);
+    Scan_To_End(form->Btn_StartScan);
+    EXPECT_EQ(form->L_Num_Slave->Caption(), "2");
 }
 
 TEST_F(ScanWindowWired, AScanThatFindsNothingShowsNoMeters)
@@ -509,7 +545,15 @@ TEST_F(ScanWindowWired, ClosingEndsEvenWhenTheConverterNoLongerAnswers)
     Open();
     Start_Until_Heard(Broadcast_SND_NKE);
     sim.Set_Silent(true);
+    // While the window waits for the converter, it says what it waits for.
+    QString shown;
+    QTimer::singleShot(300, [&] {
+        shown = form->L_ScanProgress->Caption();
+        EXPECT_TRUE(form->L_ScanProgress->Visible());
+        Screenshot("TFScanDecode-wired-closing");
+    });
     Close_Ended();
+    EXPECT_EQ(shown, "Leaving analyzer mode...");
     // Leaving analyzer mode was tried three times, then the scan ended.
     const std::vector<QByteArray> log = sim.Received();
     EXPECT_EQ(std::count(log.begin(), log.end(), Disable_Analyzer), 3);

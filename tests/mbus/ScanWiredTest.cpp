@@ -29,13 +29,11 @@ const QByteArray Records_1 = Hex("04132A000000" "0A5A4502");
 const QByteArray Records_More = Hex("0413E8030000" "1F");
 const QByteArray Records_Rest = Hex("022B0500");
 
-// A meter's answer with a structure the configurator does not read (CI 78).
-QByteArray Other_Structure(int A, const char* Id)
+// A meter's answer with a structure the configurator does not read: CI 76
+// (variable structure, most significant byte first) or another.
+QByteArray Other_Structure(int A, const char* Id, int Ci = 0x76)
 {
-    QByteArray t = Rsp_Ud(A, QString::fromLatin1(Id), Records_1);
-    t[6] = char(0x78);
-    t[t.size() - 2] = char(t[t.size() - 2] + 6);
-    return t;
+    return Rsp_Ud(A, QString::fromLatin1(Id), Records_1, 0x4024, 1, 7, Ci);
 }
 
 class ScanWired : public ::testing::Test {
@@ -101,8 +99,10 @@ TEST_F(ScanWired, PrimarySearchCoversAddressesZeroTo250AndReadsEveryTelegram)
     sim.Meters.push_back({3, QStringLiteral("00000042"),
                           {Rsp_Ud(3, QStringLiteral("00000042"), Records_More, 0x1593, 2, 4),
                            Rsp_Ud(3, QStringLiteral("00000042"), Records_Rest, 0x1593, 2, 4)}});
-    // Address 5 answers, but with a structure that is not read: not found.
+    // Addresses 5 and 7 answer, but with structures that are not read: no
+    // meter, reported and counted apart.
     sim.Meters.push_back({5, QStringLiteral("00000005"), {Other_Structure(5, "00000005")}});
+    sim.Meters.push_back({7, QStringLiteral("00000007"), {Other_Structure(7, "00000007", 0x78)}});
     const QString report = QStringLiteral(TEST_BUILD_DIR "/scan-report-wired.xml");
     QFile::remove(report);
     engine->SaveXMLFile = report;
@@ -137,8 +137,9 @@ TEST_F(ScanWired, PrimarySearchCoversAddressesZeroTo250AndReadsEveryTelegram)
     ASSERT_EQ(p.size(), 253u);
     EXPECT_EQ(p.front(), (TProgress {1, 0, 0, 1}));
     for (Integer a = 0; a <= 250; ++a)
-        EXPECT_EQ(p[size_t(a + 1)], (TProgress {2, a, a == 1 || a == 3 ? 1 : 0, 1})) << a;
+        EXPECT_EQ(p[size_t(a + 1)], (TProgress {2, a, a == 1 || a == 3 ? 1 : a == 5 || a == 7 ? Found_Not_Read : 0, 1})) << a;
     EXPECT_EQ(p.back(), (TProgress {3, 0, 0, 1}));
+    EXPECT_EQ(engine->Not_Read_Count(), 2);
 
     ASSERT_EQ(Wired_Slave_List->Count(), 2);
     EXPECT_EQ(Slave(0)->Primary_Addresss, 1);
@@ -203,16 +204,21 @@ TEST_F(ScanWired, SecondarySearchNarrowsTheMaskDigitByDigit)
     sim.Meters.push_back({2, QStringLiteral("12345679"), {Rsp_Ud(2, QStringLiteral("12345679"), Records_1)}});
     sim.Meters.push_back({3, QStringLiteral("87654321"), {Rsp_Ud(3, QStringLiteral("87654321"), Records_1)}});
     // Selected first, but its answer has a structure that is not read: no
-    // meter and no report.
-    sim.Meters.push_back({4, QStringLiteral("05000000"), {Other_Structure(4, "05000000")}});
+    // meter, reported by the selection it answered and counted apart.
+    sim.Meters.push_back({4, QStringLiteral("05000000"), {Other_Structure(4, "05000000", 0x77)}});
     ASSERT_TRUE(Start(saSecondaryAddress, true, true, 1));
     ASSERT_TRUE(Wait_End());
     EXPECT_EQ(engine->Result(), 1);
 
     const std::vector<TProgress> p = Progress();
-    const std::vector<TProgress> expected = {
-        {1, 0, 0, 2}, {2, 0x12345678, 1, 2}, {2, 0x12345679, 1, 2}, {2, Integer(0x87654321u), 1, 2}, {3, 0, 0, 2}};
+    const std::vector<TProgress> expected = {{1, 0, 0, 2},
+                                             {2, 0x0FFFFFFF, Found_Not_Read, 2},
+                                             {2, 0x12345678, 1, 2},
+                                             {2, 0x12345679, 1, 2},
+                                             {2, Integer(0x87654321u), 1, 2},
+                                             {3, 0, 0, 2}};
     EXPECT_EQ(p, expected);
+    EXPECT_EQ(engine->Not_Read_Count(), 1);
     ASSERT_EQ(Wired_Slave_List->Count(), 3);
     EXPECT_EQ(Slave(0)->Secondary_Addresss, QStringLiteral("12345678"));
     EXPECT_EQ(Slave(0)->List_Var.size(), 1u); // cut after one telegram

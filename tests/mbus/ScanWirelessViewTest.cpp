@@ -270,11 +270,20 @@ TEST_F(ScanWindowWireless, ClosingWhileListeningTakesTheConverterOutOfConfigurat
     Open_Wireless();
     TestInput::Click(form->Btn_StartScan);
     ASSERT_TRUE(Pump_Until([this] { return form->TR_ScanDecode->Step() == 134; }));
+    // A converter gone silent: the window says what it waits for.
+    sim.Set_Silent(true);
+    QString shown;
+    QTimer::singleShot(300, [&] {
+        shown = form->P_W_Title->Caption();
+        Screenshot("TFScanDecode-wireless-closing");
+    });
     form->Close();
+    EXPECT_EQ(shown, "Leaving configuration mode...");
     EXPECT_FALSE(form->TR_ScanDecode->InScan());
     const std::vector<QByteArray> log = sim.Received();
     ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.back(), QByteArray("Velmora_Disable_Configuration_Mode"));
+    EXPECT_EQ(std::count(log.begin(), log.end(), QByteArray("Velmora_Disable_Configuration_Mode")), 3);
+    sim.Set_Silent(false);
     // Telegrams sent afterwards reach nobody.
     sim.Send_To_Engine(Wireless_Datagram(true, 0x44, 0x4024, 0x00000077, 1, 7, Hex("7A01000000") + Volume_Records(5)));
     EXPECT_FALSE(Pump_Until([] { return Wireless_Slave_List->Count() > 0; }, 300));

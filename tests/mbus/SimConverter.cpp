@@ -5,11 +5,11 @@
 #include <chrono>
 #include <thread>
 
-QByteArray Rsp_Ud(int A, const QString& Id, const QByteArray& Records, int Manufacturer, int Version, int Medium)
+QByteArray Rsp_Ud(int A, const QString& Id, const QByteArray& Records, int Manufacturer, int Version, int Medium, int Ci)
 {
     QByteArray t("\x68\x00\x00\x68\x08", 5);
     t += char(A);
-    t += char(0x72);
+    t += char(Ci);
     const QByteArray id = QByteArray::fromHex(Id.toLatin1());
     for (int i = 3; i >= 0; --i)
         t += id[i]; // least significant byte first

@@ -15,9 +15,10 @@
 #include "platform/UdpSocket.h"
 
 // An RSP_UD telegram from primary address A with identification number Id
-// (eight decimal digits) around the given data records.
+// (eight decimal digits) around the given data records; Ci names its data
+// structure (72 variable, 76 variable with the most significant byte first).
 QByteArray Rsp_Ud(int A, const QString& Id, const QByteArray& Records, int Manufacturer = 0x4024, int Version = 1,
-                  int Medium = 7);
+                  int Medium = 7, int Ci = 0x72);
 
 class TSimConverter {
 public:
