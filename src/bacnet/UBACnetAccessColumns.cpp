@@ -1,6 +1,8 @@
 #include "bacnet/UBACnetAccessColumns.h"
 
 #include "grid/columns/ExColumnGrid.h"
+#include "grid/ExGridEditors.h"
+#include "platform/StdControls.h"
 
 namespace {
 
@@ -97,4 +99,7 @@ void Setup_BACnet_Grid(TExColumnGrid* Grid, const TRuleTable& Table, Integer N_W
     Grid->Columns()->Items(0)->SetWidth(N_Width);
     Set_Rule_Columns(Grid, Table);
     Grid->EndLayout();
+    // The lists (Object Type, Property and the rest) open wide enough to
+    // show each name whole, within the screen.
+    SetComboDropToContents(Grid->Combobox(), true);
 }

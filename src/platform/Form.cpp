@@ -13,6 +13,7 @@
 #include "platform/Graphics.h"
 #include "platform/HintWindow.h"
 #include "platform/WidgetBridge.h"
+#include "platform/WindowPos.h"
 
 namespace {
 // The screen outlives the application, whose forms leave the screen's list.
@@ -231,6 +232,38 @@ void TCustomForm::PlaceOnScreen()
         w->move(Left(), Top());
 }
 
+void TCustomForm::FitOnScreen()
+{
+    if (FWindowState != wsNormal)
+        return;
+    QWidget* w = TWidgetBridge::Widget(this);
+    if (w == nullptr || w->parentWidget() != nullptr)
+        return;
+    // The frame a window manager draws may be larger than the one the form
+    // counts; once shown, the window knows it.
+    const TSize model = FrameSize();
+    const QSize drawn = w->frameGeometry().size() - w->geometry().size();
+    const Integer extra_w = std::max<Integer>(drawn.width() - model.cx, 0);
+    const Integer extra_h = std::max<Integer>(drawn.height() - model.cy, 0);
+    const TRect area = WorkAreaFromPoint({Left() + Width() / 2, Top() + Height() / 2});
+    Integer left = Left(), top = Top();
+    Integer width = Width(), height = Height();
+    // Moved in first; what is still too large is sized down to the area.
+    auto fit = [](Integer& pos, Integer& size, Integer extra, Integer low, Integer high) {
+        if (pos + size + extra > high)
+            pos = high - size - extra;
+        if (pos < low)
+            pos = low;
+        if (pos + size + extra > high)
+            size = std::max<Integer>(high - pos - extra, 1);
+    };
+    fit(left, width, extra_w, area.Left, area.Right);
+    fit(top, height, extra_h, area.Top, area.Bottom);
+    if (left != Left() || top != Top() || width != Width() || height != Height())
+        SetBounds(left, top, width, height);
+    w->move(Left(), Top());
+}
+
 void TCustomForm::SetVisible(bool value)
 {
     if (value == Visible() && (!value || FShowing))
@@ -245,6 +278,8 @@ void TCustomForm::SetVisible(bool value)
         QWidget* w = TWidgetBridge::Widget(this);
         if (w == nullptr)
             return;
+        // After OnShow, which may size the window.
+        FitOnScreen();
         FShowing = true;
         if (FWindowState == wsMaximized) w->showMaximized();
         else if (FWindowState == wsMinimized) w->showMinimized();

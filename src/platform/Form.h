@@ -120,6 +120,9 @@ protected:
 
 private:
     void PlaceOnScreen();
+    // Every window shows whole inside the available area of its screen:
+    // moved in first, then sized down to the area where it is larger.
+    void FitOnScreen();
     void ApplyWindowFlags();
 
     TModalResult FModalResult = mrNone;

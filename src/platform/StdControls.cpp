@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QScreen>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -56,6 +57,23 @@ public:
     void showPopup() override
     {
         FNotify(true);
+        // The list opens at least DroppedWidth wide, but never wider than
+        // the screen the box is on.
+        if (view() != nullptr) {
+            int wanted = DroppedWidth;
+            // As wide as the widest item needs, with the scroll bar a long
+            // list shows beside it.
+            if (ToContents) {
+                int needed = view()->sizeHintForColumn(0) + 2 * view()->frameWidth() + 4;
+                if (count() > maxVisibleItems())
+                    needed += view()->verticalScrollBar()->sizeHint().width();
+                wanted = std::max(wanted, needed);
+            }
+            const QScreen* s = screen();
+            // (less a few pixels for the popup's frame)
+            const int room = s != nullptr ? s->availableGeometry().width() - 8 : wanted;
+            view()->setMinimumWidth(std::max(std::min(wanted, room), 0));
+        }
         QComboBox::showPopup();
         // A list wider than the box may open leftwards, its right edge on the box's.
         QWidget* popup = view() != nullptr ? view()->window() : nullptr;
@@ -69,6 +87,8 @@ public:
     }
 
     bool RightAligned = false;
+    int DroppedWidth = 0;
+    bool ToContents = false;
 
 private:
     std::function<void(bool)> FNotify;
@@ -860,10 +880,11 @@ void TCustomComboBox::CreateWnd()
     if (auto* w = TWidgetBridge::WidgetAs<QComboBox>(this)) {
         SetTabFocus(w, TabStop());
         w->setMaxVisibleItems(std::max<Integer>(FDropDownCount, 1));
-        if (w->view() != nullptr)
-            w->view()->setMinimumWidth(FDroppedWidth);
-        if (auto* q = dynamic_cast<TQComboBox*>(w))
+        if (auto* q = dynamic_cast<TQComboBox*>(w)) {
             q->RightAligned = FDropRightAligned;
+            q->DroppedWidth = FDroppedWidth;
+            q->ToContents = FDropToContents;
+        }
         if (QLineEdit* e = w->lineEdit())
             e->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
         PushItems();
@@ -1095,8 +1116,9 @@ void SetComboDroppedWidth(TCustomComboBox* Combo, Integer Width)
 {
     Combo->FDropDownFit = nullptr;
     Combo->FDroppedWidth = std::max<Integer>(Width, 0);
-    if (auto* w = TWidgetBridge::WidgetAs<QComboBox>(Combo); w != nullptr && w->view() != nullptr)
-        w->view()->setMinimumWidth(Combo->FDroppedWidth);
+    // Applied, within the screen, when the list opens.
+    if (auto* w = dynamic_cast<TQComboBox*>(TWidgetBridge::Widget(Combo)))
+        w->DroppedWidth = Combo->FDroppedWidth;
 }
 
 void SetComboDropRightAligned(TCustomComboBox* Combo, bool RightAligned)
@@ -1104,6 +1126,13 @@ void SetComboDropRightAligned(TCustomComboBox* Combo, bool RightAligned)
     Combo->FDropRightAligned = RightAligned;
     if (auto* w = dynamic_cast<TQComboBox*>(TWidgetBridge::Widget(Combo)))
         w->RightAligned = RightAligned;
+}
+
+void SetComboDropToContents(TCustomComboBox* Combo, bool ToContents)
+{
+    Combo->FDropToContents = ToContents;
+    if (auto* w = dynamic_cast<TQComboBox*>(TWidgetBridge::Widget(Combo)))
+        w->ToContents = ToContents;
 }
 
 void SetComboDropDownFit(TCustomComboBox* Combo, std::function<void(TCustomComboBox*)> Fit)

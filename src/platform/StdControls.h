@@ -25,6 +25,9 @@ Integer ComboDroppedWidth(const TCustomComboBox* Combo);
 // list drops down or its width is read, rather than now: measuring a long
 // list costs, and most lists are never opened. Setting a width first drops it.
 void SetComboDropDownFit(TCustomComboBox* Combo, std::function<void(TCustomComboBox*)> Fit);
+// The list opens as wide as its widest item needs (and at least as wide as
+// set above); every list opens within the screen, however wide it is set.
+void SetComboDropToContents(TCustomComboBox* Combo, bool ToContents);
 // The list opens with its right edge on the combo box's right edge (a wide
 // list then reaches leftwards), as a hooked combo box moves it.
 void SetComboDropRightAligned(TCustomComboBox* Combo, bool RightAligned);
@@ -238,6 +241,7 @@ class TCustomComboBox : public TWinControl {
     friend Integer ComboDroppedWidth(const TCustomComboBox* Combo);
     friend void SetComboDropDownFit(TCustomComboBox* Combo, std::function<void(TCustomComboBox*)> Fit);
     friend void SetComboDropRightAligned(TCustomComboBox* Combo, bool RightAligned);
+    friend void SetComboDropToContents(TCustomComboBox* Combo, bool ToContents);
 public:
     explicit TCustomComboBox(TComponent* AOwner);
     QString ClassName() const override { return QStringLiteral("TCustomComboBox"); }
@@ -296,6 +300,7 @@ private:
     QString FTextBeforeKey;
     Integer FDroppedWidth = 0;
     bool FDropRightAligned = false;
+    bool FDropToContents = false;
     // The pending fit of the list's width (SetComboDropDownFit).
     std::function<void(TCustomComboBox*)> FDropDownFit;
     void RunDropDownFit();

@@ -6,9 +6,13 @@
 
 #include <QTimer>
 
+#include "ScreenRun.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "platform/TestHooks.h"
+#include "platform/WidgetBridge.h"
+
+#include <QWidget>
 
 namespace {
 
@@ -118,6 +122,56 @@ TEST(Form, ClientSizeBorderAndCentredPlacement)
     form.SetBorderStyle(bsNone);
     EXPECT_EQ(form.ClientWidth(), 694);
     EXPECT_EQ(form.Width(), 694);
+}
+
+TEST(Form, EveryWindowShowsInsideTheScreenMovedFirstThenSizedDown)
+{
+    // A laptop's screen of 1280 x 800.
+    if (!testsupport::OnScreenOf(1280, 800))
+        return;
+    const TRect area = Screen->WorkAreaRect();
+    ASSERT_EQ(area, Bounds(0, 0, 1280, 800));
+    struct {
+        const char* name;
+        TBorderStyle border;
+        TPosition position;
+        TRect bounds;  // left, top, client width, client height
+        TRect shown;   // left, top, width, height of the whole window
+    } cases[] = {
+        {"too wide, centred", bsSizeable, poScreenCenter, Bounds(0, 0, 1305, 337), Bounds(0, 212, 1280, 376)},
+        {"fixed, past the right edge", bsSingle, poDesigned, Bounds(1000, 100, 400, 300), Bounds(864, 100, 416, 339)},
+        {"left of and below the screen", bsDialog, poDesigned, Bounds(-50, 700, 300, 200), Bounds(0, 561, 316, 239)},
+        {"taller than the screen", bsSizeable, poDesigned, Bounds(100, 10, 400, 900), Bounds(100, 0, 416, 800)},
+        {"larger both ways", bsSingle, poDesigned, Bounds(300, 300, 1400, 900), Bounds(0, 0, 1280, 800)},
+        {"borderless, past the corner", bsNone, poDesigned, Bounds(1200, 780, 200, 100), Bounds(1080, 700, 200, 100)},
+        {"already inside", bsSingle, poDesigned, Bounds(10, 20, 300, 200), Bounds(10, 20, 316, 239)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TForm form(nullptr);
+        form.SetBorderStyle(c.border);
+        form.SetPosition(c.position);
+        form.SetLeft(c.bounds.Left);
+        form.SetTop(c.bounds.Top);
+        form.SetClientSize(c.bounds.Width(), c.bounds.Height());
+        form.Show();
+        EXPECT_EQ(form.BoundsRect(), c.shown);
+        EXPECT_EQ(TWidgetBridge::Widget(&form)->pos(), QPoint(c.shown.Left, c.shown.Top));
+        EXPECT_EQ(TWidgetBridge::Widget(&form)->size(), QSize(form.ClientWidth(), form.ClientHeight()));
+        // Every showing: moved off the screen while hidden, it comes back.
+        form.Hide();
+        form.SetLeft(-400);
+        form.Show();
+        EXPECT_EQ(form.Left(), 0);
+        EXPECT_LE(form.BoundsRect().Right, area.Right);
+        form.Hide();
+    }
+    // What OnShow makes of the window counts.
+    TForm form(nullptr);
+    form.SetClientSize(300, 200);
+    form.OnShow = [&](TObject*) { form.SetClientWidth(1500); };
+    form.Show();
+    EXPECT_EQ(form.BoundsRect(), Bounds(0, form.Top(), 1280, form.Height()));
 }
 
 TEST(Form, OnResizeMayPutTheWidthBack)

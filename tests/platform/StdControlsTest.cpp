@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include <QScreen>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -267,6 +268,17 @@ TEST(StdControls, ListWidthAndEditFrameSetBeforeTheWindowLastThroughItsRemaking)
     QWidget* box = TWidgetBridge::Widget(cb);
     EXPECT_EQ(QApplication::activePopupWidget()->geometry().right(), box->mapToGlobal(QPoint(box->width() - 1, 0)).x());
     cb->SetDroppedDown(false);
+    // A list wider than the screen opens as wide as the screen, inside it.
+    SetComboDropRightAligned(cb, false);
+    SetComboDroppedWidth(cb, 5000);
+    cb->SetDroppedDown(true);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    const QRect screen = box->screen()->availableGeometry();
+    EXPECT_GT(QApplication::activePopupWidget()->width(), screen.width() - 40);
+    EXPECT_TRUE(screen.contains(QApplication::activePopupWidget()->geometry()))
+        << QApplication::activePopupWidget()->geometry().x() << " " << QApplication::activePopupWidget()->width();
+    cb->SetDroppedDown(false);
+    EXPECT_EQ(ComboDroppedWidth(cb), 5000);
     EXPECT_EQ(cb->Perform(CB_SETDROPPEDWIDTH, 0), 100);
     // The frame is the dark line at the edit's left edge.
     bare->RecreateWnd();

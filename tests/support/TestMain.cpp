@@ -24,8 +24,13 @@ class TSeamReset : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Headless, on a common desktop's screen (1920 x 1080) on which every
+    // window of the program fits as designed; Qt's bare offscreen screen is
+    // 800 x 800. A test that wants another screen runs in a child process
+    // (ScreenRun.h).
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" OFFSCREEN_DESKTOP);
     QApplication app(argc, argv);
     // The HTTP and print modules stand beside the program, not beside the tests.
     ModuleSeam::SetFolder(QStringLiteral(ARVINTO_MODULE_DIR));
