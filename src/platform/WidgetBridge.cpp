@@ -825,9 +825,13 @@ QPainter* TWidgetBridge::BackingPainter(TControl* control)
     if (h == nullptr || !h->Widget)
         return nullptr;
     if (!h->BackingPainter) {
-        const QSize size(std::max(control->Width(), 1), std::max(control->Height(), 1));
-        if (!h->Backing || h->Backing->size() != size) {
+        // At the screen's pixel ratio, so that what is drawn between paints
+        // lands on the widget as sharp as what its paint draws.
+        const qreal ratio = std::max<qreal>(1, h->Widget->devicePixelRatioF());
+        const QSize size(qRound(std::max(control->Width(), 1) * ratio), qRound(std::max(control->Height(), 1) * ratio));
+        if (!h->Backing || h->Backing->size() != size || h->Backing->devicePixelRatio() != ratio) {
             h->Backing = std::make_unique<QImage>(size, QImage::Format_ARGB32_Premultiplied);
+            h->Backing->setDevicePixelRatio(ratio);
             h->Backing->fill(Qt::transparent);
         }
         h->BackingPainter = std::make_unique<QPainter>(h->Backing.get());

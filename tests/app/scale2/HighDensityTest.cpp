@@ -116,3 +116,16 @@ TEST_F(HighDensityTest, ATableWindowsButtonsAreDrawnForTheScreen)
     EXPECT_FALSE(testsupport::SaveScreenshot(shot, "TFxButton-kind-OK-scale-2").isEmpty());
     w->Hide();
 }
+
+TEST_F(HighDensityTest, AButtonRedrawnBetweenPaintsIsAsSharpAsItsPaint)
+{
+    // Focus makes the step button hot: it draws its face at once, between
+    // the window's paints, and that drawing is what the next paint shows.
+    main->Show();
+    main->Btn_Prm_Gen->SetFocus();
+    const QImage between = GrabControl(main->Btn_Prm_Gen);
+    const QImage painted = GrabControl(main->Btn_Prm_Gen);
+    EXPECT_EQ(between.size(), painted.size());
+    EXPECT_TRUE(between == painted) << "the face drawn between paints differs from the painted one";
+    EXPECT_GT(Split_Cells(between, QColor(0, 0, 0)), 4);
+}
