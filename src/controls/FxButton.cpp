@@ -1,5 +1,8 @@
 #include "controls/FxButton.h"
 
+#include "platform/ActnList.h"
+#include "platform/ImageList.h"
+
 #include <exception>
 #include <QImage>
 
@@ -356,9 +359,32 @@ void TFxButton::FireFxButtonClick()
 void TFxButton::Click()
 {
     bDown = true;
+    const bool clicks = Visible() && Enabled();
     FireFxButtonClick();
     // A button that could not click (hidden or disabled) does not stay pressed.
     bDown = false;
+    if (clicks && ActionLink() != nullptr && !HasState(csDesigning))
+        ActionLink()->Execute();
+}
+
+void TFxButton::ActionChange(TObject* Sender, bool CheckDefaults)
+{
+    TCustomControl::ActionChange(Sender, CheckDefaults);
+    auto* a = dynamic_cast<TCustomAction*>(Sender);
+    if (a == nullptr || (FGlyph != nullptr && !FGlyph->Empty()) || a->ActionList() == nullptr)
+        return;
+    TCustomImageList* images = a->ActionList()->Images();
+    if (images == nullptr || a->ImageIndex() < 0 || a->ImageIndex() >= images->Count())
+        return;
+    // The image on magenta, which the glyph drawing leaves out.
+    TBitmap glyph;
+    glyph.SetSize(images->Width(), images->Height());
+    glyph.Canvas()->Brush()->SetColor(RGB(255, 0, 255));
+    glyph.Canvas()->FillRect(TRect(0, 0, images->Width(), images->Height()));
+    images->Draw(glyph.Canvas(), 0, 0, a->ImageIndex(), true);
+    SetGlyph(&glyph);
+    SetNumGlyphs(1);
+    PaintNow();
 }
 
 void TFxButton::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y)

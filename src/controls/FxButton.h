@@ -121,8 +121,11 @@ public:
     // The fade ticker (null without SlowDecease).
     TFxButtonThread* FadeThread() const { return FThread.get(); }
 
-    // Presses and clicks the button as a click by mouse or key does.
+    // Presses and clicks the button as a click by mouse or key does; then
+    // runs the linked action.
     void Click() override;
+    // A linked action's image becomes the glyph of a button without one.
+    void ActionChange(TObject* Sender, bool CheckDefaults) override;
 
     // Fired after the mouse left an enabled, visible button (OnMouseEnter is the control's).
     TNotifyEvent OnMouseExit;

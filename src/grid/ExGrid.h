@@ -51,6 +51,7 @@
 #include "grid/exchange/ExGridExchange.h"
 
 class TBitmap;
+class TScrollBar;
 class TFilePicture;
 class TIcon;
 class TPicture;
@@ -190,6 +191,8 @@ using TRowChangedEvent = std::function<void(TObject* Sender, Integer OldRow, Int
 using TClickCellEvent = std::function<void(TObject* Sender, Integer ARow, Integer ACol)>;
 using TDblClickCellEvent = std::function<void(TObject* Sender, Integer ARow, Integer ACol)>;
 using TGridHintEvent = std::function<void(TObject* Sender, Integer ARow, Integer ACol, QString& HintStr)>;
+// The selection before a resizer drag and the one the drag left.
+using TSelectionResizeEvent = std::function<void(TObject* Sender, TGridRect OrigSelection, TGridRect NewSelection)>;
 using TEditCellDoneEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow)>;
 using TComboChangeEvent =
     std::function<void(TObject* Sender, Integer ACol, Integer ARow, Integer AItemIndex, const QString& ASelection)>;
@@ -1342,6 +1345,9 @@ public:
     // within -10 .. 10).
     void Zoom(Integer Delta);
     void InitOrigColSizes();
+    // With ColumnSize.SynchWithGrid: the columns recorded by InitOrigColSizes
+    // take the grid's width in the proportions they had at FOldSize.
+    void SynchColumnsWithWidth();
     // The control placed in a cell (real column, displayed row); nil when none.
     TControl* CellControls(Integer ACol, Integer ARow) const;
     void SetCellControls(Integer ACol, Integer ARow, TControl* Value);
@@ -1601,6 +1607,7 @@ public:
     void PrepareCellHint(QString& HintStr, bool& CanShow, THintInfo& HintInfo);
     TMouseSelectMode MouseSelectMode() const { return FMouseSelectMode; }
     TPoint LastHintPos() const { return FLastHintPos; }
+    void SetUseHTMLHints(bool Value);
     TPoint HoverFixedCell() const { return {FHoverFixedX, FHoverFixedY}; }
     bool SizeFixedBorder() const { return FSizeFixed; }
     // Lays a mini-HTML cell text out in R without painting and reports the
@@ -1974,7 +1981,9 @@ public:
     EXGRID_PROPERTY(TColor, KavroGradientDownMirrorFrom, 0)
     EXGRID_PROPERTY(TColor, KavroGradientDownMirrorTo, 0)
     EXGRID_PROPERTY(TColor, KavroGradientDownBorder, 0)
-    EXGRID_PROPERTY(bool, UseHTMLHints, false)
+    // Also names the application's hint window class: the grid's HTML
+    // hint window while on, the platform's plain one while off.
+    EXGRID_GETTER(bool, UseHTMLHints, false)
     EXGRID_PROPERTY(bool, ShowNullDates, true)
     EXGRID_PROPERTY(TSortDirection, AutoNumberDirection, sdAscending)
     EXGRID_PROPERTY(Integer, AutoNumberOffset, 0)
@@ -2182,6 +2191,9 @@ public:
     TGetCellGradientEvent OnGetCellGradient;
     TGetFloatFormatEvent OnGetFloatFormat;
     TSelectionChangedEvent OnSelectionChanged;
+    // Before and after the copied cells fill the selection a resizer drag made.
+    TSelectionResizeEvent OnSelectionResize;
+    TSelectionResizeEvent OnSelectionResized;
     TIndexEvent OnAutoDeleteRow;
     TSaveCellEvent OnSaveCell;
     TSaveCellEvent OnLoadCell;
@@ -2199,6 +2211,9 @@ public:
     // rectangle) in place of the grid's cell painter.
     std::function<void(TObject* Sender, Integer ACol, TCanvas* Canvas, TRect R)> OnFooterPaint;
     TScrollHintEvent OnScrollHint;
+    // The in-cell scroll bar moved: the cell (displayed column), the new
+    // position and the bar's range.
+    std::function<void(TObject* Sender, Integer ACol, Integer ARow, Integer Position, Integer Min, Integer Max)> OnScrollCell;
     TDragScrollEvent OnDragScroll;
     TIndexEvent OnEndColumnSize;
     TIndexEvent OnEndRowSize;
@@ -2644,6 +2659,9 @@ private:
     bool FNoEditChange = false;
     bool FNoAutoAdvance = false;
     std::unique_ptr<TIntList> FIgnoreColumns;
+    // The scroll bar laid over the cell under the mouse whose graphic is an
+    // in-cell scroll bar (made when first needed), and that cell.
+    TScrollBar* FScrollBar = nullptr;
     Integer FScrollCol = 0;
     Integer FScrollRow = 0;
     bool FBlockCellChange = false;
@@ -2880,6 +2898,17 @@ private:
     // The fixed column (row) whose right (bottom) border lies within 2
     // pixels of Pos; -1 for none.
     Integer FixedBorderAt(bool Cols, Integer Pos) const;
+    // The point lies on the selection resizer's handle: the 6 by 6 square
+    // at the far corner of the selection's last cell.
+    bool OnSelectionResizer(Integer X, Integer Y) const;
+    // Lays the in-cell scroll bar over the cell (displayed column) when its
+    // content is taller than the cell; hides it over a cell without one.
+    void PlaceCellScrollBar(Integer ACol, Integer ARow, bool Valid);
+    // The bar dragged, stepped or paged: the cell's content follows.
+    void CellScrollBarScroll(TScrollCode Code, Integer& Pos);
+    // The press on the resizer handle: the selection is copied and a
+    // range drag starts from its first cell (Inherited: the platform press).
+    void StartSelectionResize(Integer X, Integer Y, bool Inherited, const std::function<void()>& PlatformPress);
 };
 
 #undef EXGRID_PROPERTY

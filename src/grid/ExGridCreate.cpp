@@ -348,6 +348,8 @@ void TExStringGrid::Loaded()
     FOrigColSizes->Clear();
     for (Integer c = 0; c < ColCount(); ++c)
         FOrigColSizes->Add(ColWidths(c));
+    // The width those sizes go with, for columns synchronised with it.
+    FOldSize = Width();
     SetColumnOrder();
     if (FBalloonSettings->Enable())
         BalloonInit();

@@ -30,6 +30,7 @@ void TExStringGrid::Invalidate()
 
 void TExStringGrid::Resize()
 {
+    SynchColumnsWithWidth();
     TBaseGrid::Resize();
     if (OnResize)
         OnResize(this);
@@ -39,6 +40,27 @@ void TExStringGrid::Resize()
     UpdateScrollBars(false);
     if (IsDesigning())
         Invalidate();
+}
+
+void TExStringGrid::SynchColumnsWithWidth()
+{
+    if (FOldSize <= 0 || !FColumnSize->SynchWithGrid() || FOrigColSizes->Count() == 0)
+        return;
+    HideInplaceEdit();
+    // The widths recorded with FOldSize scaled to the new width; taken from
+    // the record each time, so that sizes going back and forth do not drift
+    // and a size message that keeps the width keeps the columns.
+    const double factor = double(Width()) / double(FOldSize);
+    const bool normalOnly = FColumnSize->SynchNormalCellsOnly();
+    const Integer from = normalOnly ? FixedCols() : 0;
+    const Integer to = normalOnly ? ColCount() - FixedRightCols() - 1 : ColCount() - 1;
+    BeginLayout();
+    for (Integer c = std::max<Integer>(from, 0); c <= to && c < FOrigColSizes->Count(); ++c) {
+        const Integer recorded = FOrigColSizes->Items(c);
+        if (recorded >= 0)
+            SetColWidths(c, Integer(std::trunc(recorded * factor)));
+    }
+    EndLayout();
 }
 
 void TExStringGrid::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight)

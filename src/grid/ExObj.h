@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/ActnList.h"
 #include "platform/Bitmap.h"
 #include "platform/Buttons.h"
 #include "platform/Control.h"
@@ -285,6 +286,24 @@ using TLeftRight = TAlignment;
 // R in Frame unless that is clNone.
 void DrawGridButtonGradient(TCanvas* Canvas, TColor A, TColor B, Integer Steps, const TRect& R, TColor Frame);
 
+class TExGridButton;
+
+// The link of a TExGridButton to its action: the caption while it is the
+// action's, the checked state (Down) of a grouped button that allows all
+// up while it is the action's, and the group index while equal.
+class TExGridButtonActionLink : public TControlActionLink {
+public:
+    explicit TExGridButtonActionLink(TExGridButton* Client);
+    QString ClassName() const override { return QStringLiteral("TExGridButtonActionLink"); }
+    bool IsCheckedLinked() const override;
+    bool IsGroupIndexLinked() const override;
+    void SetChecked(bool Value) override;
+    void SetGroupIndex(Integer Value) override;
+
+private:
+    TExGridButton* FButton;
+};
+
 // The speed button of the grid's search bar: flat faces in colour gradients
 // (or a themed or classic push button), optional rounded corners, a drop-down
 // part, glyphs per state with a grey shadow while hot, grouping, check style
@@ -371,6 +390,10 @@ public:
 
     TNotifyEvent OnDropDown;
 
+    // A linked action's checked state and group index set Down and
+    // GroupIndex (TExGridButtonActionLink).
+    void ActionChange(TObject* Sender, bool CheckDefaults) override;
+
 protected:
     void Paint() override;
     void Loaded() override;
@@ -379,6 +402,7 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    std::unique_ptr<TControlActionLink> CreateActionLink() override;
 
 private:
     bool Designing() const { return HasState(csDesigning); }

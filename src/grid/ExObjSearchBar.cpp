@@ -310,6 +310,47 @@ void TExGridButton::Loaded()
         ThemeAdapt();
 }
 
+// ---------------------------------------------------------------- action
+
+TExGridButtonActionLink::TExGridButtonActionLink(TExGridButton* Client) : TControlActionLink(Client), FButton(Client) {}
+
+bool TExGridButtonActionLink::IsCheckedLinked() const
+{
+    auto* a = dynamic_cast<TCustomAction*>(Action());
+    return a != nullptr && FButton->GroupIndex() != 0 && FButton->AllowAllUp() && FButton->Down() == a->Checked();
+}
+
+bool TExGridButtonActionLink::IsGroupIndexLinked() const
+{
+    auto* a = dynamic_cast<TCustomAction*>(Action());
+    return a != nullptr && FButton->GroupIndex() == a->GroupIndex();
+}
+
+void TExGridButtonActionLink::SetChecked(bool Value)
+{
+    FButton->SetDown(Value);
+}
+
+void TExGridButtonActionLink::SetGroupIndex(Integer Value)
+{
+    FButton->SetGroupIndex(Value);
+}
+
+std::unique_ptr<TControlActionLink> TExGridButton::CreateActionLink()
+{
+    return std::make_unique<TExGridButtonActionLink>(this);
+}
+
+void TExGridButton::ActionChange(TObject* Sender, bool CheckDefaults)
+{
+    TGraphicControl::ActionChange(Sender, CheckDefaults);
+    if (auto* a = dynamic_cast<TCustomAction*>(Sender)) {
+        if (CheckDefaults || GroupIndex() == 0)
+            SetGroupIndex(a->GroupIndex());
+        SetDown(a->Checked());
+    }
+}
+
 // ---------------------------------------------------------------- state
 
 void TExGridButton::SetDown(bool Value)
@@ -492,9 +533,13 @@ void TExGridButton::Dispatch(TMessage& Message)
             return;
         if (auto* other = dynamic_cast<TExGridButton*>(sender)) {
             if (other->FDown && FDown) {
+                const bool linked = ActionLink() != nullptr && ActionLink()->IsCheckedLinked();
                 FDown = false;
                 FState = bsUp;
                 Invalidate();
+                // Its action is no longer the checked one of the group.
+                if (auto* a = dynamic_cast<TCustomAction*>(Action()); a != nullptr && linked)
+                    a->SetChecked(false);
             }
             FAllowAllUp = other->FAllowAllUp;
         }

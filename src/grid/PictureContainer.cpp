@@ -2,6 +2,7 @@
 
 #include "ExUtil.h"
 #include "platform/Canvas.h"
+#include "platform/Metafile.h"
 #include "platform/Streams.h"
 #include "platform/Text.h"
 
@@ -304,6 +305,16 @@ void THTMLPicture::LoadPictureData()
         frameToRead = FFrame;
     }
 
+    // Metafiles stay pictures of lines and shapes, drawn at any size.
+    FMetafile.reset();
+    if (TMetafile::IsMetafile(FDatastream)) {
+        auto meta = std::make_unique<TMetafile>();
+        if (!meta->LoadFromBytes(FDatastream))
+            throw EHTMLPictureError("Could not load image. Invalid format");
+        gpPicture = std::make_unique<QImage>(meta->ToImage());
+        FMetafile = std::move(meta);
+        return;
+    }
     QBuffer buffer(&FDatastream);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
@@ -329,6 +340,10 @@ void THTMLPicture::Draw(TCanvas* Canvas, const TRect& Rect)
         return;
     const TRect source(0, 0, gpPicture->width(), gpPicture->height());
     const TRect dest = FStretched ? Rect : Bounds(Rect.Left, Rect.Top, source.Width(), source.Height());
+    if (FMetafile) {
+        FMetafile->Draw(Canvas, dest);
+        return;
+    }
     Canvas->StretchImage(dest, *gpPicture, source);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Pictures for the mini-HTML IMG tags of cells and hints: THTMLPicture keeps
 // an image file's bytes and shows them decoded (any format Qt's image
-// readers know: BMP, PNG, JPEG, GIF, ICO), one frame of an animated GIF at a
+// readers know: BMP, PNG, JPEG, GIF, ICO; and WMF and EMF metafiles, drawn
+// through platform/Metafile.h), one frame of an animated GIF at a
 // time; a cache of pictures loaded by address; and TPictureContainer, the
 // component that keeps named pictures. Addresses "RES://name" (a resource of
 // the program) and "FILE://path" load; web addresses are remembered but never
@@ -17,6 +18,7 @@
 #include "platform/Lists.h"
 
 class QImage;
+class TMetafile;
 class TStream;
 
 // Raised when picture data cannot be decoded.
@@ -104,6 +106,8 @@ private:
     bool FIsEmpty = true;
     bool FStretched = false;
     std::unique_ptr<QImage> gpPicture;
+    // A metafile's picture, drawn as lines and shapes at the size asked.
+    std::unique_ptr<TMetafile> FMetafile;
     QString FURL;
     QString FID;
     bool FIsDB = false;

@@ -1,5 +1,6 @@
 #include "Bitmap.h"
 #include "Canvas.h"
+#include "Metafile.h"
 #include "GraphicsQt.h"
 
 #include <QBuffer>
@@ -460,6 +461,8 @@ void TPicture::SetGraphic(const TGraphic* value)
     std::unique_ptr<TGraphic> copy;
     if (dynamic_cast<const TIcon*>(value))
         copy = std::make_unique<TIcon>();
+    else if (dynamic_cast<const TMetafile*>(value))
+        copy = std::make_unique<TMetafile>();
     else
         copy = std::make_unique<TBitmap>();
     copy->Assign(value);
@@ -506,12 +509,18 @@ Integer TPicture::Height() const { return graphic_ ? graphic_->Height() : 0; }
 
 bool TPicture::LoadFromFile(const QString& fileName)
 {
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray data = f.readAll();
     std::unique_ptr<TGraphic> g;
-    if (QFileInfo(fileName).suffix().compare(QLatin1String("ico"), Qt::CaseInsensitive) == 0)
+    if (TMetafile::IsMetafile(data))
+        g = std::make_unique<TMetafile>();
+    else if (QFileInfo(fileName).suffix().compare(QLatin1String("ico"), Qt::CaseInsensitive) == 0)
         g = std::make_unique<TIcon>();
     else
         g = std::make_unique<TBitmap>();
-    if (!g->LoadFromFile(fileName))
+    if (!g->LoadFromBytes(data))
         return false;
     Take(std::move(g));
     return true;

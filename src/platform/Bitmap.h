@@ -1,7 +1,8 @@
 #pragma once
 // Pictures: TGraphic (what a canvas can Draw), TBitmap (pixels in memory
 // with its own canvas), TIcon (a picture with per-pixel transparency) and
-// TPicture (holds one graphic of any kind, loaded by file extension).
+// TPicture (holds one graphic of any kind: a metafile by its contents, an
+// icon or a bitmap by the file's extension).
 
 #include "Graphics.h"
 
@@ -172,8 +173,9 @@ public:
     Integer Height() const;
     bool Empty() const { return !graphic_ || graphic_->Empty(); }
 
-    // ".ico" loads an icon, any other picture file a bitmap; false when the
-    // file cannot be read or decoded (the picture stays as it was).
+    // A WMF or EMF file loads a metafile (platform/Metafile.h), ".ico" an
+    // icon, any other picture file a bitmap; false when the file cannot be
+    // read or decoded (the picture stays as it was).
     bool LoadFromFile(const QString& fileName);
     bool SaveToFile(const QString& fileName) const;
 

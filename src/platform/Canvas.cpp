@@ -182,7 +182,8 @@ struct TCanvas::State {
     Integer bkMode = 0; // 0: follows the brush
     Cardinal bkBrushRev = 0;
     Integer mapMode = MM_TEXT;
-    bool upright = false;      // MM_LOMETRIC drawn in its y-down frame
+    bool upright = false;      // MM_LOMETRIC drawn in its y-down frame, or a mirrored canvas unmirrored
+    Integer mirror = 0;        // mirror width of a right-to-left canvas; 0 none
     Integer fontPPI = ScreenPixelsPerInch;
     Integer fontMapMode = MM_TEXT; // the mode the cached Qt font was made for
     Integer fontMadePPI = ScreenPixelsPerInch;
@@ -214,6 +215,20 @@ struct TCanvas::State {
             return QTransform::fromTranslate(-org.X, org.Y) * QTransform::fromScale(ScaleX(), ScaleY());
         return QTransform::fromTranslate(-org.X, -org.Y) * QTransform::fromScale(ScaleX(), -ScaleY());
     }
+    // Mirrored: right-to-left layout in MM_TEXT.
+    bool Mirrored() const { return mirror > 0 && mapMode == MM_TEXT; }
+    // The owner's transform under the canvas's device coordinates, turned
+    // over in the mirror width (x becoming mirror - x) unless Upright.
+    QTransform Under(bool Upright) const
+    {
+        if (!Mirrored() || Upright)
+            return base;
+        return QTransform(-1, 0, 0, 1, mirror, 0) * base;
+    }
+    // Shapes drawn with a pen sit on pixel columns: turned over as they
+    // are, column x would land on mirror - x instead of mirror - 1 - x, so
+    // their x is taken one further before turning.
+    int PenShift() const { return Mirrored() && !upright ? 1 : 0; }
     std::vector<Saved> saved;
 
     std::recursive_mutex mutex;
@@ -263,6 +278,7 @@ void TCanvas::EndPaint()
     d_->saved.clear();
     d_->mapMode = MM_TEXT;
     d_->upright = false;
+    d_->mirror = 0;
 }
 
 bool TCanvas::HandleAllocated() const { return d_->painter != nullptr; }
@@ -383,8 +399,8 @@ void TCanvas::ApplyClip()
         p->setClipping(false);
     // Our clip region is in the owner's coordinates (device coordinates of the canvas).
     if (d_->clip)
-        p->setClipRegion(d_->base.map(*d_->clip), d_->ownerClip ? Qt::IntersectClip : Qt::ReplaceClip);
-    p->setWorldTransform(d_->ToDevice(d_->upright) * d_->base);
+        p->setClipRegion(d_->Under(false).map(*d_->clip), d_->ownerClip ? Qt::IntersectClip : Qt::ReplaceClip);
+    p->setWorldTransform(d_->ToDevice(d_->upright) * d_->Under(d_->upright));
 }
 
 void TCanvas::StrokeAndFill(int kind, Integer X1, Integer Y1, Integer X2, Integer Y2, Integer X3, Integer Y3)
@@ -398,7 +414,8 @@ void TCanvas::StrokeAndFill(int kind, Integer X1, Integer Y1, Integer X2, Intege
     QPainter* p = d_->painter;
     // The outline runs on the first and last pixel inside the figure; without
     // a pen the filled area is one pixel smaller on the right and bottom.
-    const QRect r(X1, Y1, X2 - X1 - 1, Y2 - Y1 - 1);
+    const int shift = pen_->Style() == psClear ? 0 : d_->PenShift();
+    const QRect r(X1 + shift, Y1, X2 - X1 - 1, Y2 - Y1 - 1);
     if (r.width() < 0 || r.height() < 0)
         return;
     switch (kind) {
@@ -427,14 +444,18 @@ void TCanvas::LineTo(Integer X, Integer Y)
     // and only where device pixels map one to one.
     if ((from.X == X || from.Y == Y) && d_->spanPen && !p->testRenderHint(QPainter::Antialiasing)) {
         const QTransform t = p->combinedTransform();
-        if (t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy())) {
+        // Also turned over in a mirrored canvas: the span is a rectangle.
+        const bool axis = t.type() <= QTransform::TxTranslate
+                          || (t.type() == QTransform::TxScale && std::abs(t.m11()) == 1 && t.m22() == 1);
+        if (axis && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy())) {
             const int x = std::min(from.X, X), y = std::min(from.Y, Y);
             const int w = std::max(1, std::abs(X - from.X)), h = std::max(1, std::abs(Y - from.Y));
             p->fillRect(QRect(x, y, from.Y == Y ? w : 1, from.Y == Y ? 1 : h), d_->qpen.color());
             return;
         }
     }
-    p->drawLine(from.X, from.Y, X, Y);
+    const int shift = d_->PenShift();
+    p->drawLine(from.X + shift, from.Y, X + shift, Y);
 }
 
 void TCanvas::Rectangle(Integer X1, Integer Y1, Integer X2, Integer Y2)
@@ -456,9 +477,10 @@ void TCanvas::Polygon(std::span<const TPoint> points)
 {
     if (points.empty() || !Ready())
         return;
+    const int shift = pen_->Style() == psClear ? 0 : d_->PenShift();
     QPolygon poly(int(points.size()));
     for (int i = 0; i < int(points.size()); ++i)
-        poly.setPoint(i, points[std::size_t(i)].X, points[std::size_t(i)].Y);
+        poly.setPoint(i, points[std::size_t(i)].X + shift, points[std::size_t(i)].Y);
     ApplyPen();
     ApplyBrush();
     d_->painter->drawPolygon(poly, Qt::OddEvenFill);
@@ -468,9 +490,10 @@ void TCanvas::Polyline(std::span<const TPoint> points)
 {
     if (points.size() < 2 || !Ready())
         return;
+    const int shift = d_->PenShift();
     QPolygon poly(int(points.size()));
     for (int i = 0; i < int(points.size()); ++i)
-        poly.setPoint(i, points[std::size_t(i)].X, points[std::size_t(i)].Y);
+        poly.setPoint(i, points[std::size_t(i)].X + shift, points[std::size_t(i)].Y);
     ApplyPen();
     d_->painter->drawPolyline(poly);
 }
@@ -500,6 +523,18 @@ void TCanvas::FrameRect(const TRect& rect)
     }
 }
 
+namespace {
+
+// The top left device pixel of a canvas pixel: the corner of the area the
+// pixel covers on the device, whichever way the transform turns it.
+QPoint DevicePixel(const QPainter* p, Integer X, Integer Y)
+{
+    const QPointF c = p->deviceTransform().mapRect(QRectF(X, Y, 1, 1)).topLeft();
+    return {int(std::floor(c.x() + 1e-6)), int(std::floor(c.y() + 1e-6))};
+}
+
+} // namespace
+
 TColor TCanvas::Pixels(Integer X, Integer Y)
 {
     if (!Ready())
@@ -508,8 +543,8 @@ TColor TCanvas::Pixels(Integer X, Integer Y)
     if (!img)
         return clNone;
     // The device pixel at the pixel's top left (one of several on a bitmap
-    // made for a finer screen).
-    const QPoint d = d_->painter->deviceTransform().map(QPoint(X, Y));
+    // made for a finer screen; a mirrored canvas turns the pixel over).
+    const QPoint d = DevicePixel(d_->painter, X, Y);
     if (!img->rect().contains(d))
         return clNone;
     return FromQColor(img->pixelColor(d));
@@ -530,7 +565,7 @@ void TCanvas::FloodFill(Integer X, Integer Y, TColor Color, TFillStyle FillStyle
     const QImage* img = DeviceImage();
     if (!img)
         return;
-    const QPoint start = d_->painter->deviceTransform().map(QPoint(X, Y));
+    const QPoint start = DevicePixel(d_->painter, X, Y);
     if (!img->rect().contains(start))
         return;
     const QRgb key = ToQColor(Color).rgb() & 0xFFFFFF;
@@ -591,6 +626,15 @@ void TCanvas::TextOut(Integer X, Integer Y, const QString& Text)
         penPos_.Y = Y;
         return;
     }
+    if (Flipped()) {
+        // Upright at the mirrored place: the text ends where it started.
+        const Integer w = QFontMetrics(QtFont()).horizontalAdvance(Text);
+        SetUpright(true);
+        TextOut(UprightRect(Bounds(X, Y, w, 0)).Left, Y, Text);
+        SetUpright(false);
+        penPos_ = {X + w, Y};
+        return;
+    }
     ApplyFont();
     QPainter* p = d_->painter;
     const QFontMetrics fm(d_->qfont);
@@ -621,6 +665,13 @@ void TCanvas::TextRect(const TRect& Rect, Integer X, Integer Y, const QString& T
     if (d_->mapMode == MM_LOMETRIC && !d_->upright) {
         SetUpright(true);
         TextRect(UprightRect(Rect), X, -Y, Text);
+        SetUpright(false);
+        return;
+    }
+    if (Flipped()) {
+        const Integer w = QFontMetrics(QtFont()).horizontalAdvance(Text);
+        SetUpright(true);
+        TextRect(UprightRect(Rect), UprightRect(Bounds(X, Y, w, 0)).Left, Y, Text);
         SetUpright(false);
         return;
     }
@@ -692,8 +743,9 @@ QPainter::CompositionMode CopyComposition(TCopyMode mode)
 
 void TCanvas::StretchImage(const TRect& Dest, const QImage& Image, const TRect& Source)
 {
-    if (d_->mapMode == MM_LOMETRIC && !d_->upright) {
-        // Pictures stay upright: drawn into the same box in the y-down frame.
+    if (Flipped()) {
+        // Pictures stay upright: drawn into the same box in the y-down frame
+        // (mirrored: into the mirrored box, not turned over).
         SetUpright(true);
         StretchImage(UprightRect(Dest), Image, Source);
         SetUpright(false);
@@ -764,9 +816,10 @@ TRect TCanvas::ClipRect()
     QPainter* p = d_->painter;
     QRect dev(0, 0, p->device()->width(), p->device()->height());
     // Everything in the canvas's device terms (the owner's coordinates).
-    QRect area = d_->base.inverted().mapRect(dev);
+    const QTransform back = d_->Under(false).inverted();
+    QRect area = back.mapRect(dev);
     if (d_->ownerClip)
-        area &= d_->base.inverted().map(*d_->ownerClip).boundingRect();
+        area &= back.map(*d_->ownerClip).boundingRect();
     if (d_->clip)
         area &= d_->clip->boundingRect();
     if (d_->mapMode == MM_LOMETRIC) {
@@ -814,7 +867,7 @@ void TCanvas::ExcludeClipRect(const TRect& r)
         if (!Ready())
             return;
         const QPaintDevice* dev = d_->painter->device();
-        d_->clip = QRegion(d_->base.inverted().mapRect(QRect(0, 0, dev->width(), dev->height())));
+        d_->clip = QRegion(d_->Under(false).inverted().mapRect(QRect(0, 0, dev->width(), dev->height())));
     }
     d_->clip = *d_->clip - cut;
     ApplyClip();
@@ -872,9 +925,26 @@ Integer TCanvas::DeviceDPIY() const { return d_->Dpi(false); }
 Integer TCanvas::FontPixelsPerInch() const { return d_->fontPPI; }
 void TCanvas::SetFontPixelsPerInch(Integer ppi) { d_->fontPPI = std::max(1, ppi); }
 
+void TCanvas::SetMirrorWidth(Integer Width)
+{
+    Width = std::max<Integer>(Width, 0);
+    if (d_->mirror == Width)
+        return;
+    d_->mirror = Width;
+    d_->upright = false;
+    ApplyClip();
+}
+
+Integer TCanvas::MirrorWidth() const { return d_->mirror; }
+
+bool TCanvas::Flipped() const
+{
+    return !d_->upright && (d_->mapMode == MM_LOMETRIC || d_->Mirrored());
+}
+
 void TCanvas::SetUpright(bool on)
 {
-    on = on && d_->mapMode == MM_LOMETRIC;
+    on = on && (d_->mapMode == MM_LOMETRIC || d_->Mirrored());
     if (on == d_->upright)
         return;
     d_->upright = on;
@@ -883,6 +953,8 @@ void TCanvas::SetUpright(bool on)
 
 TRect TCanvas::UprightRect(const TRect& r) const
 {
+    if (d_->Mirrored())
+        return MirroredRect(d_->mirror + 2 * d_->org.X, r);
     if (d_->mapMode != MM_LOMETRIC)
         return r;
     return NormalizedRect(TRect(r.Left, -r.Top, r.Right, -r.Bottom));

@@ -210,12 +210,23 @@ public:
     // prints 10 points high. 96 by default.
     Integer FontPixelsPerInch() const;
     void SetFontPixelsPerInch(Integer ppi);
+    // A mirrored canvas (right-to-left layout) draws everything as its mirror
+    // image in Width device pixels (x becoming Width - x, MirroredRect):
+    // shapes mirrored, text and pictures upright at their mirrored places,
+    // text aligned to the other side. 0 ends it; BeginPaint ends it too.
+    void SetMirrorWidth(Integer Width);
+    Integer MirrorWidth() const;
     // For drawing code that lays text or pictures out with its own painter
-    // calls: in MM_LOMETRIC, true switches to the upright frame (same unit and
-    // origin, y growing downward, so logical y is -y there), false back.
+    // calls: in MM_LOMETRIC or while mirrored, true switches to the upright
+    // frame (same unit and origin, y growing downward, so logical y is -y
+    // there; not mirrored, so the mirrored rectangle is given), false back.
     void SetUpright(bool on);
-    // A logical rectangle as the upright frame has it (top above bottom).
+    // A logical rectangle as the upright frame has it (top above bottom; in
+    // a mirrored canvas the mirrored rectangle).
     TRect UprightRect(const TRect& r) const;
+    // True while drawing is turned over (MM_LOMETRIC or mirrored, and not
+    // in the upright frame): text and pictures then go through that frame.
+    bool Flipped() const;
     TPoint BrushOrg() const;
     void SetBrushOrg(TPoint origin);
     // Saves clip region, origins and background mode; RestoreDC(n) returns

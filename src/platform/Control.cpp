@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QPainter>
 
+#include "platform/ActnList.h"
 #include "platform/ControlCanvas.h"
 #include "platform/Form.h"
 #include "platform/Graphics.h"
@@ -100,6 +101,9 @@ void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AH
         // laid out again there); a windowless control just resizes.
         if (FWindowed) {
             const TRect cr = ClientRect();
+            // Children of a mirrored area keep their distance from its right edge.
+            if (FMirroredClient)
+                static_cast<TWinControl*>(this)->PlaceChildren();
             Perform(WM_SIZE, 0, MAKELPARAM(Word(cr.Width()), Word(cr.Height())));
         } else {
             Resize();
@@ -140,13 +144,16 @@ TPoint TControl::ClientOrigin() const
 TPoint TControl::ClientToScreen(TPoint p) const
 {
     const TPoint o = ClientOrigin();
+    if (FMirroredClient)
+        p.X = MirroredX(ClientWidth(), p.X);
     return {p.X + o.X, p.Y + o.Y};
 }
 
 TPoint TControl::ScreenToClient(TPoint p) const
 {
     const TPoint o = ClientOrigin();
-    return {p.X - o.X, p.Y - o.Y};
+    const TPoint c{p.X - o.X, p.Y - o.Y};
+    return FMirroredClient ? TPoint{MirroredX(ClientWidth(), c.X), c.Y} : c;
 }
 
 TPoint TControl::ClientToParent(TPoint p, TWinControl* AParent) const
@@ -592,6 +599,49 @@ void TControl::Click()
 {
     if (OnClick)
         OnClick(this);
+    else if (FActionLink != nullptr && !HasState(csDesigning))
+        FActionLink->Execute();
+}
+
+TBasicAction* TControl::Action() const
+{
+    return FActionLink != nullptr ? FActionLink->Action() : nullptr;
+}
+
+void TControl::SetAction(TBasicAction* Value)
+{
+    if (Value == nullptr) {
+        FActionLink.reset();
+        return;
+    }
+    if (FActionLink == nullptr)
+        FActionLink = CreateActionLink();
+    FActionLink->SetAction(Value);
+    ActionChange(Value, true);
+}
+
+std::unique_ptr<TControlActionLink> TControl::CreateActionLink()
+{
+    return std::make_unique<TControlActionLink>(this);
+}
+
+bool TControl::ExecuteAction(TBasicAction* Action)
+{
+    if (Action == nullptr || !Action->HandlesTarget(this))
+        return false;
+    Action->ExecuteTarget(this);
+    return true;
+}
+
+void TControl::ActionChange(TObject* Sender, bool CheckDefaults)
+{
+    auto* a = dynamic_cast<TCustomAction*>(Sender);
+    if (a == nullptr)
+        return;
+    if (!CheckDefaults || Caption().isEmpty() || Caption() == Name())
+        SetCaption(a->Caption());
+    if (!CheckDefaults || Enabled())
+        SetEnabled(a->Enabled());
 }
 
 void TControl::DblClick()
@@ -990,6 +1040,26 @@ void TWinControl::NotifyControls(Cardinal Msg)
 void TWinControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight)
 {
     TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+}
+
+void TWinControl::SetMirroredClient(bool Value)
+{
+    if (FMirroredClient == Value)
+        return;
+    FMirroredClient = Value;
+    if (QWidget* w = TWidgetBridge::Widget(this)) {
+        // Qt's own child widgets (an editor's text) read the same way.
+        w->setLayoutDirection(Value ? Qt::RightToLeft : Qt::LeftToRight);
+        w->update();
+    }
+    UpdateView();
+    PlaceChildren();
+}
+
+void TWinControl::PlaceChildren()
+{
+    for (TControl* c : FControls)
+        TWidgetBridge::ApplyGeometry(c);
 }
 
 void TWinControl::ResizeChildrenFor(const TSize& oldClient)

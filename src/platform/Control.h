@@ -207,6 +207,9 @@ using TKeyEvent = std::function<void(TObject* Sender, Word& Key, TShiftState Shi
 using TKeyPressEvent = std::function<void(TObject* Sender, QChar& Key)>;
 using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
 
+class TBasicAction;
+class TControlActionLink;
+
 class TControl : public TComponent {
     friend class TWinControl;
     friend struct TDragDriver;
@@ -241,8 +244,12 @@ public:
     void SetClientHeight(Integer v) { SetClientSize(ClientWidth(), v); }
     virtual void SetClientSize(Integer w, Integer h);
     TPoint ClientOrigin() const;
+    // Screen points and client points; in a mirrored client area (see
+    // TWinControl::SetMirroredClient) the client x is mirrored on the way.
     TPoint ClientToScreen(TPoint p) const;
     TPoint ScreenToClient(TPoint p) const;
+    // Right-to-left layout of the client area (TWinControl::SetMirroredClient).
+    bool MirroredClient() const { return FMirroredClient; }
     // Client coordinates of this control to those of another (nullptr: screen).
     TPoint ClientToParent(TPoint p, TWinControl* AParent = nullptr) const;
 
@@ -332,6 +339,7 @@ public:
     virtual void DefaultHandler(TMessage& Message);
 
     // Fires the click (OnClick).
+    // Fires OnClick, or runs the linked action when OnClick is not set.
     virtual void Click();
     virtual void DblClick();
 
@@ -371,6 +379,19 @@ public:
     TEndDragEvent OnEndDock;
 
     TNotifyEvent OnClick;
+
+    // The action the control is linked to (platform/ActnList.h): its
+    // caption, enabled and checked state follow the action's, and a click
+    // runs it.
+    TBasicAction* Action() const;
+    void SetAction(TBasicAction* Value);
+    // Carries out an action offered to the control while it has the focus;
+    // true when it did (the action's own ExecuteTarget, when it handles the
+    // control).
+    virtual bool ExecuteAction(TBasicAction* Action);
+    // The linked action changed (CheckDefaults: just linked, properties the
+    // control set itself are kept).
+    virtual void ActionChange(TObject* Sender, bool CheckDefaults);
     TNotifyEvent OnDblClick;
     TStartDragEvent OnStartDrag;
     TEndDragEvent OnEndDrag;
@@ -457,6 +478,14 @@ private:
     Integer FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
     bool FBoundsPending = false;
     bool FWindowed = false;  // a TWinControl
+    bool FMirroredClient = false;
+    std::unique_ptr<TControlActionLink> FActionLink;
+protected:
+    // The link a control makes for its action (controls with more to link
+    // give their own).
+    virtual std::unique_ptr<TControlActionLink> CreateActionLink();
+    TControlActionLink* ActionLink() const { return FActionLink.get(); }
+private:
     bool FVisible = true;
     bool FEnabled = true;
     std::unique_ptr<TFont> FFont;
@@ -491,6 +520,15 @@ public:
     QString ClassName() const override { return QStringLiteral("TWinControl"); }
 
     Integer ControlCount() const { return Integer(FControls.size()); }
+    // Right-to-left layout: the client area is laid out and painted as a
+    // mirror image in its width. Its client coordinates stay those of
+    // left-to-right reading; the one mapping (MirroredX, MirroredRect)
+    // is applied where the area meets the screen: the canvas it paints on,
+    // the mouse messages it gets, the places of its child windows and the
+    // screen points of ClientToScreen and ScreenToClient.
+    void SetMirroredClient(bool Value);
+    // Places the child windows anew (after a mirrored client area changed width).
+    void PlaceChildren();
     TControl* Controls(Integer index) const { return FControls.at(size_t(index)); }
     bool ContainsControl(const TControl* Control) const;
     // The visible, enabled child at a client point (windowless ones included).

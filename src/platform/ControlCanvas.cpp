@@ -22,7 +22,13 @@ void TControlCanvas::StartPaint(QPainter* painter)
 {
     EndDrawNow();
     BeginPaint(painter);
+    MirrorLikeControl();
     FPainting = true;
+}
+
+void TControlCanvas::MirrorLikeControl()
+{
+    SetMirrorWidth(FControl != nullptr && FControl->MirroredClient() ? FControl->ClientWidth() : 0);
 }
 
 void TControlCanvas::StopPaint()
@@ -53,12 +59,14 @@ void TControlCanvas::CreateHandle()
                 FJoined = false;
             })) {
             BeginPaint(p);
+            MirrorLikeControl();
             FJoined = true;
             return;
         }
     }
     if (QPainter* p = TWidgetBridge::BackingPainter(FControl)) {
         BeginPaint(p);
+        MirrorLikeControl();
         FDrawNow = true;
     }
 }

@@ -28,6 +28,9 @@ protected:
     void CreateHandle() override;
 
 private:
+    // A control with a mirrored client area paints mirrored.
+    void MirrorLikeControl();
+
     TControl* FControl;
     bool FDrawNow = false;
     bool FPainting = false;

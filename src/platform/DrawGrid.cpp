@@ -899,17 +899,23 @@ void TCustomGrid::LayoutWindow()
     frame->Border = b;
     frame->setGeometry(Left(), Top(), std::max<Integer>(Width(), 0), std::max<Integer>(Height(), 0));
     frame->setVisible(framed && Visible());
-    client->setGeometry(Left() + b, Top() + b, cr.Width(), cr.Height() + FBottomReserve);
+    // Read right to left, the vertical bar stands at the left edge and the
+    // horizontal one starts at the right.
+    const Integer cx = b + (MirroredClient() && FVertBarShown ? sb : 0);
+    client->setGeometry(Left() + cx, Top() + b, cr.Width(), cr.Height() + FBottomReserve);
     if (QScrollBar* v = FWindow->VBar) {
-        v->setGeometry(b + cr.Width(), b, sb, cr.Height());
+        v->setGeometry(MirroredClient() ? b : b + cr.Width(), b, sb, cr.Height());
         v->setVisible(FVertBarShown);
     }
     if (QScrollBar* h = FWindow->HBar) {
-        h->setGeometry(b, b + cr.Height() + FBottomReserve, cr.Width(), sb);
+        h->setLayoutDirection(MirroredClient() ? Qt::RightToLeft : Qt::LeftToRight);
+        h->setGeometry(cx, b + cr.Height() + FBottomReserve, cr.Width(), sb);
         h->setVisible(FHorzBarShown);
     }
     frame->update();
     UpdateScrollPos();
+    if (MirroredClient())
+        PlaceChildren();
     LayoutBottomReserve(FBottomReserve > 0 ? TRect{0, cr.Height(), cr.Width(), cr.Height() + FBottomReserve} : TRect{});
 }
 
@@ -930,7 +936,8 @@ TRect TCustomGrid::BottomReserveRect() const
         return {};
     const Integer b = BorderWidth();
     const TRect cr = ClientRect();
-    return {b, b + cr.Height(), b + cr.Width(), b + cr.Height() + FBottomReserve};
+    const Integer cx = b + (MirroredClient() && FVertBarShown ? ScrollBarExtent() : 0);
+    return {cx, b + cr.Height(), cx + cr.Width(), b + cr.Height() + FBottomReserve};
 }
 
 void TCustomGrid::InvalidateFrame()
@@ -1011,7 +1018,9 @@ void TCustomGrid::InvalidateRect(const TGridRect& ARect)
     QWidget* w = TWidgetBridge::Widget(this);
     if (w == nullptr)
         return;
-    const TRect r = BoxRect(ARect.Left, ARect.Top, ARect.Right, ARect.Bottom);
+    TRect r = BoxRect(ARect.Left, ARect.Top, ARect.Right, ARect.Bottom);
+    if (MirroredClient())
+        r = MirroredRect(ClientWidth(), r);
     if (!r.IsEmpty()) {
         EndDrawNow();
         TWidgetBridge::DropBacking(this);

@@ -320,6 +320,9 @@ protected:
     bool IsActiveControl() const;
     // Drops a drag under way (sizing, moving, selecting) without applying it.
     void CancelTracking() { StopTracking(); }
+    // Starts a range drag as a press on a cell does: the mouse's moves
+    // extend the selection from the current cell until the release.
+    void StartSelecting();
     // Writes the editor's text to its cell.
     void UpdateText();
     void InvalidateRect(const TGridRect& ARect);

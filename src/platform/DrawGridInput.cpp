@@ -303,6 +303,14 @@ Integer TCustomGrid::SizingStart(bool Cols) const
     return Cols ? r.Left : r.Top;
 }
 
+void TCustomGrid::StartSelecting()
+{
+    FGridState = gsSelecting;
+    if (!FTracking && HandleAllocated())
+        SetTimer(Handle(), ScrollTimerId, ScrollTimerMs);
+    FTracking = true;
+}
+
 void TCustomGrid::StopTracking()
 {
     if (FTracking && HandleAllocated())

@@ -212,8 +212,17 @@ namespace {
 template <class F>
 auto Upright(TCanvas* Canvas, TRect& Rect, F&& Body)
 {
-    if (Canvas == nullptr || Canvas->MapMode() != MM_LOMETRIC)
+    if (Canvas == nullptr || !Canvas->Flipped())
         return Body(Rect);
+    if (Canvas->MapMode() != MM_LOMETRIC) {
+        // Mirrored: laid out in the mirrored rectangle, unturned.
+        TRect u = Canvas->UprightRect(Rect);
+        Canvas->SetUpright(true);
+        const auto result = Body(u);
+        Canvas->SetUpright(false);
+        Rect = Canvas->UprightRect(u);
+        return result;
+    }
     const bool down = Rect.Top >= Rect.Bottom;
     TRect u = Canvas->UprightRect(Rect);
     Canvas->SetUpright(true);
@@ -230,6 +239,12 @@ bool DrawFrameControlDevice(TCanvas* Canvas, TRect& Rect, Cardinal Type, Cardina
 
 Integer DrawText(TCanvas* Canvas, const QString& Text, TRect& Rect, Cardinal Flags)
 {
+    // Measuring keeps the rectangle's left edge wherever it is drawn.
+    if (Canvas != nullptr && (Flags & DT_CALCRECT) && Canvas->MapMode() != MM_LOMETRIC)
+        return DrawTextDevice(Canvas, Text, Rect, Flags);
+    // A mirrored canvas aligns text to the other side of its box.
+    if (Canvas != nullptr && Canvas->Flipped() && Canvas->MapMode() != MM_LOMETRIC && !(Flags & DT_CENTER))
+        Flags ^= DT_RIGHT;
     return Upright(Canvas, Rect, [&](TRect& R) { return DrawTextDevice(Canvas, Text, R, Flags); });
 }
 

@@ -16,6 +16,9 @@
 #include <memory>
 
 class QPagedPaintDevice;
+class QPainter;
+class QRectF;
+class QSize;
 class QUrl;
 
 // Test programs stand elsewhere in the build than the program: they name the
@@ -80,3 +83,21 @@ public:
 using TPrintSupportEntry = TPrintSupport* (*)();
 constexpr const char* PrintModule = "arvinto_print";
 constexpr const char* PrintSupportSymbol = "ArvintoPrintSupport";
+
+// ---- the metafile module (arvinto_metafile)
+
+enum TMetafileKind { mkWmf, mkEmf };
+
+// A decoded metafile picture: its size in screen pixels and its drawing
+// scaled into a rectangle of a painter.
+class TMetafileRenderer {
+public:
+    virtual ~TMetafileRenderer() = default;
+    virtual QSize Size() const = 0;
+    virtual void Render(QPainter* Painter, const QRectF& Bounds) = 0;
+};
+
+// Reads a metafile of that kind; null with Error saying why when it cannot.
+using TMetafileDecode = TMetafileRenderer* (*)(const QByteArray& Data, TMetafileKind Kind, QString& Error);
+constexpr const char* MetafileModule = "arvinto_metafile";
+constexpr const char* MetafileDecodeSymbol = "ArvintoMetafileDecode";

@@ -500,8 +500,10 @@ void TRichEdit::FormatRange(TCanvas* Canvas, const TRect& R)
     QPainter* p = Canvas->Painter();
     // Laid out at 96 pixels per inch for R's width, scaled to the device.
     const double sx = Canvas->DeviceDPIX() / 96.0, sy = Canvas->DeviceDPIY() / 96.0;
-    const TPoint tl = Canvas->LPtoDP({R.Left, R.Top});
-    const TPoint br = Canvas->LPtoDP({R.Right, R.Bottom});
+    // A mirrored canvas: the text goes upright into the mirrored box.
+    const TRect box = Canvas->Flipped() && Canvas->MapMode() == MM_TEXT ? Canvas->UprightRect(R) : R;
+    const TPoint tl = Canvas->LPtoDP({box.Left, box.Top});
+    const TPoint br = Canvas->LPtoDP({box.Right, box.Bottom});
     const QRectF device(QPointF(std::min(tl.X, br.X), std::min(tl.Y, br.Y)),
                         QPointF(std::max(tl.X, br.X), std::max(tl.Y, br.Y)));
     const double width = device.width() / sx;

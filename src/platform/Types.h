@@ -57,6 +57,11 @@ constexpr bool IsRectEmpty(const TRect& r) { return r.IsEmpty(); }
 constexpr bool EqualRect(const TRect& a, const TRect& b) { return a == b; }
 constexpr void InflateRect(TRect& r, Integer dx, Integer dy) { r.Left -= dx; r.Top -= dy; r.Right += dx; r.Bottom += dy; }
 constexpr void OffsetRect(TRect& r, Integer dx, Integer dy) { r.Left += dx; r.Right += dx; r.Top += dy; r.Bottom += dy; }
+// Right-to-left layout within a width: the pixel column X lands on column
+// Width - 1 - X and a rectangle [Left, Right) on [Width - Right, Width - Left)
+// (x becoming Width - x). Applying either twice gives back what it took.
+constexpr Integer MirroredX(Integer Width, Integer X) { return Width - 1 - X; }
+constexpr TRect MirroredRect(Integer Width, const TRect& r) { return {Width - r.Right, r.Top, Width - r.Left, r.Bottom}; }
 // Sets dst to the overlap of a and b; returns false (dst emptied) when they do not overlap.
 constexpr bool IntersectRect(TRect& dst, const TRect& a, const TRect& b)
 {

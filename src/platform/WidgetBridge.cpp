@@ -329,6 +329,8 @@ bool TWidgetBridge::FilterEvent(QObject* watched, QEvent* event)
             return true;
         if (main != nullptr && widget != main)
             pos = widget->mapTo(main, pos);
+        if (control->MirroredClient())
+            pos.setX(MirroredX(control->ClientWidth(), pos.x()));
         Cardinal msg = WM_MOUSEMOVE;
         if (event->type() != QEvent::MouseMove) {
             const int base = me->button() == Qt::LeftButton ? 0 : me->button() == Qt::RightButton ? 1 : me->button() == Qt::MiddleButton ? 2 : -1;
@@ -637,6 +639,8 @@ void TWidgetBridge::Attach(TWinControl* control, QWidget* widget, bool paintsIts
         widget->setParent(parent);
     InstallAccessibleFactory();
     control->FView = std::make_unique<TWinHandle>(control, widget, paintsItself);
+    if (control->MirroredClient())
+        widget->setLayoutDirection(Qt::RightToLeft);
     g_controls.insert(widget, control);
     widget->installEventFilter(Filter());
     widget->setMouseTracking(true);
@@ -695,6 +699,17 @@ void TWidgetBridge::ApplyColor(TControl* control)
     }
 }
 
+void TWidgetBridge::ApplyGeometry(TControl* control)
+{
+    QWidget* w = Widget(control);
+    if (w == nullptr || w->isWindow())
+        return;
+    TRect r = Bounds(control->Left(), control->Top(), std::max(control->Width(), 0), std::max(control->Height(), 0));
+    if (const TWinControl* parent = control->Parent(); parent != nullptr && parent->MirroredClient())
+        r = MirroredRect(parent->ClientWidth(), r);
+    w->setGeometry(r.Left, r.Top, r.Width(), r.Height());
+}
+
 void TWidgetBridge::ApplyState(TControl* control)
 {
     QWidget* w = Widget(control);
@@ -711,7 +726,7 @@ void TWidgetBridge::ApplyState(TControl* control)
         else
             w->resize(size);
     } else {
-        w->setGeometry(control->Left(), control->Top(), std::max(control->Width(), 0), std::max(control->Height(), 0));
+        ApplyGeometry(control);
     }
     w->setEnabled(control->Enabled());
     if (control->Cursor() == crDefault)

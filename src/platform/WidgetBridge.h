@@ -68,6 +68,8 @@ public:
     static QWidget* Client(const TControl* control);
     // Pushes geometry, visibility, enabled state, font, colour and cursor.
     static void ApplyState(TControl* control);
+    // Pushes the geometry alone (in a mirrored parent, mirrored in its width).
+    static void ApplyGeometry(TControl* control);
     static void ApplyFont(TControl* control);
     static void ApplyColor(TControl* control);
     // The painter of the paint in progress for control, nullptr outside one.

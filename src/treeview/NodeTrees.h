@@ -1299,6 +1299,9 @@ public:
     virtual void CopyToClipboard();
     virtual void CutToClipboard();
     virtual bool PasteFromClipboard();
+    // The standard edit actions (platform/ActnList.h) offered to the focused
+    // tree: select all and copy, and, unless read-only, cut, paste, delete.
+    bool ExecuteAction(TBasicAction* Action) override;
     void FlushClipboard();
     void FinishCutOrCopy();
     virtual void MarkCutCopySelection();

@@ -10,11 +10,14 @@
 #include <QPainter>
 #include <QThread>
 #include <QTimer>
+#include <vector>
 
 #include "Screenshot.h"
 #include "controls/FxButton.h"
 #include "controls/FxButtons.h"
+#include "platform/ActnList.h"
 #include "platform/Bitmap.h"
+#include "platform/ImageList.h"
 #include "platform/Canvas.h"
 #include "platform/Form.h"
 #include "platform/Menus.h"
@@ -677,3 +680,55 @@ TEST(FxButton, ScreenshotOfEveryStyleNormalHoveredAndPressed)
 }
 
 } // namespace
+
+// A button linked to an action: it takes the action's caption, image and
+// enabled state, follows later changes while they are the action's, and a
+// click runs the action.
+TEST(FxButton, LinkedActionGivesCaptionGlyphAndRunsOnClick)
+{
+    TButtonForm f;
+    TActionList list(&f.form);
+    TCustomImageList images(16, 16);
+    TBitmap green;
+    green.SetSize(16, 16);
+    green.Canvas()->Brush()->SetColor(clLime);
+    green.Canvas()->FillRect(TRect(0, 0, 16, 16));
+    images.Add(&green, nullptr);
+    list.SetImages(&images);
+    TAction action(&f.form);
+    action.SetActionList(&list);
+    action.SetCaption(QStringLiteral("Apply"));
+    action.SetImageIndex(0);
+    Integer runs = 0;
+    action.OnExecute = [&](TObject*) { ++runs; };
+
+    f.button->SetCaption(QString());
+    f.button->SetAction(&action);
+    EXPECT_EQ(f.button->Caption(), QStringLiteral("Apply"));
+    ASSERT_FALSE(f.button->Glyph()->Empty());
+    EXPECT_EQ(f.button->NumGlyphs(), 1);
+    EXPECT_EQ(f.button->Glyph()->Width(), 16);
+    testsupport::SaveScreenshot(GrabControl(f.button), QStringLiteral("TFxButton-action-linked"));
+
+    TestInput::Click(f.button, {50, 11});
+    EXPECT_EQ(runs, 1);
+    // The caption follows while it is the action's; a caption of the
+    // button's own stays.
+    action.SetCaption(QStringLiteral("Apply all"));
+    EXPECT_EQ(f.button->Caption(), QStringLiteral("Apply all"));
+    f.button->SetCaption(QStringLiteral("Mine"));
+    action.SetCaption(QStringLiteral("Apply now"));
+    EXPECT_EQ(f.button->Caption(), QStringLiteral("Mine"));
+    // Disabled with its action: no run.
+    action.SetEnabled(false);
+    EXPECT_FALSE(f.button->Enabled());
+    TestInput::Click(f.button, {50, 11});
+    EXPECT_EQ(runs, 1);
+    // The button's own OnClick runs first, then the action.
+    action.SetEnabled(true);
+    std::vector<QString> order;
+    f.button->OnClick = [&](TObject*) { order.push_back(QStringLiteral("click")); };
+    action.OnExecute = [&](TObject*) { order.push_back(QStringLiteral("action")); };
+    TestInput::Click(f.button, {50, 11});
+    EXPECT_EQ(order, (std::vector<QString>{"click", "action"}));
+}

@@ -5,6 +5,7 @@
 
 #include "platform/Canvas.h"
 #include "platform/ExtCtrls.h"
+#include "platform/Form.h"
 #include "platform/GraphicsQt.h"
 #include "platform/TestHooks.h"
 
@@ -329,4 +330,60 @@ TEST(ArrowWindow, HiddenGreenArrowOnItsOwner)
     EXPECT_EQ(TArrowWindow::ArrowPoints(arrRight)[0], TPoint(0, 5)); // points left
     // Enlarged fourfold for a reviewer.
     testsupport::SaveScreenshot(sheet.scaled(sheet.size() * 4), "TArrowWindow-directions");
+}
+
+// The search bar's speed buttons linked to actions of one group: the
+// action's checked state sets Down, a press on a grouped button pushes the
+// other one up and unchecks its action, and caption and group follow while
+// they are the action's.
+TEST(ExGridButtonAction, CheckedGroupAndCaptionFollowTheLinkedAction)
+{
+    TForm form(nullptr);
+    form.SetClientSize(200, 60);
+    TActionList list(&form);
+    TAction first(&form), second(&form);
+    for (TAction* a : {&first, &second}) {
+        a->SetActionList(&list);
+        a->SetGroupIndex(1);
+    }
+    first.SetCaption(QStringLiteral("Rows"));
+    second.SetCaption(QStringLiteral("Cols"));
+    second.SetChecked(true);
+    auto* b1 = new TExGridButton(&form);
+    auto* b2 = new TExGridButton(&form);
+    Integer x = 5;
+    for (TExGridButton* b : {b1, b2}) {
+        b->SetParent(&form);
+        b->SetBounds(x, 5, 60, 22);
+        b->SetAllowAllUp(true);
+        x += 70;
+    }
+    b1->SetAction(&first);
+    b2->SetAction(&second);
+    form.Show();
+    EXPECT_EQ(b1->Caption(), QStringLiteral("Rows"));
+    EXPECT_EQ(b1->GroupIndex(), 1);
+    EXPECT_FALSE(b1->Down());
+    EXPECT_TRUE(b2->Down());
+
+    // Checking the first action (a menu item would) pushes its button down
+    // and the other action's button up.
+    first.SetChecked(true);
+    EXPECT_TRUE(first.Checked());
+    EXPECT_FALSE(second.Checked());
+    EXPECT_TRUE(b1->Down());
+    EXPECT_FALSE(b2->Down());
+
+    // A press on the second button: it goes down, the first goes up and
+    // its action is unchecked.
+    TestInput::Click(b2, {30, 11});
+    EXPECT_TRUE(b2->Down());
+    EXPECT_FALSE(b1->Down());
+    EXPECT_FALSE(first.Checked());
+    testsupport::SaveScreenshot(GrabControl(&form), QStringLiteral("TExGridButton-actions-group"));
+
+    first.SetCaption(QStringLiteral("All rows"));
+    EXPECT_EQ(b1->Caption(), QStringLiteral("All rows"));
+    first.SetGroupIndex(2);
+    EXPECT_EQ(b1->GroupIndex(), 2);
 }

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 
 #include "TreeFixture.h"
+#include "platform/ActnList.h"
 #include "platform/Streams.h"
 #include "treeview/transfer/NodeTreeDataObject.h"
 
@@ -209,4 +210,40 @@ TEST_F(TClipboardTest, DroppedDataIsCopiedOrMovedWhereTheDropSays)
     const Cardinal before = target->TotalCount();
     EXPECT_FALSE(target->ProcessDrop(&foreign, nullptr, effect, amAddChildLast));
     EXPECT_EQ(target->TotalCount(), before);
+}
+
+// The standard edit actions reach the focused tree: a menu command or a
+// shortcut runs the action, which the form's focused control carries out.
+TEST_F(TClipboardTest, EditActionsRunOnTheFocusedTreeUnlessReadOnlyForbidsThem)
+{
+    TForm form(nullptr);
+    form.SetClientSize(200, 150);
+    source->SetParent(&form);
+    source->SetBounds(0, 0, 200, 150);
+    form.Show();
+    source->SetFocus();
+    ASSERT_EQ(Screen->ActiveControl(), source.get());
+
+    TEditAction selectAll(&form, eaSelectAll), copy(&form, eaCopy), del(&form, eaDelete);
+    EXPECT_TRUE(selectAll.Execute());
+    EXPECT_EQ(source->SelectedCount(), 4);
+    EXPECT_TRUE(copy.Execute());
+    EXPECT_TRUE(source->HasTreeState(tsCopyPending));
+    // Read-only: deleting is not the tree's to do, and nothing goes.
+    source->TreeOptions()->SetMiscOptions(source->TreeOptions()->MiscOptions() | toReadOnly);
+    EXPECT_FALSE(del.Execute());
+    EXPECT_EQ(source->TotalCount(), 5u);
+    source->TreeOptions()->SetMiscOptions(source->TreeOptions()->MiscOptions() & ~toReadOnly);
+    source->SetSelected(a, false);
+    source->SetSelected(a1, false);
+    source->SetSelected(b, false);
+    EXPECT_TRUE(del.Execute());
+    EXPECT_EQ(Shape(source.get()), (S{{1, 0}, {11, 1}, {2, 0}}));
+    // An action with its own handler runs that instead.
+    bool ran = false;
+    TAction own(&form);
+    own.OnExecute = [&](TObject*) { ran = true; };
+    EXPECT_TRUE(own.Execute());
+    EXPECT_TRUE(ran);
+    source->SetParent(nullptr);
 }

@@ -375,6 +375,8 @@ void TExStringGrid::SetBiDiMode(TBiDiMode Value)
     if (FBiDiMode == Value)
         return;
     FBiDiMode = Value;
+    // Read right to left, the grid is laid out as its mirror image.
+    SetMirroredClient(UseRightToLeftReading());
     if (FFooterPanel != nullptr)
         FFooterPanel->Invalidate();
     if (FSearchPanel != nullptr && FSearchPanel->HandleAllocated())

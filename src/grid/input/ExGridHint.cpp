@@ -21,6 +21,13 @@ QString& HintFontName()
 
 bool TExStringGrid::HitTestMiniHTML(const QString& Text, const TRect& R, TPoint P, TMiniHTMLResult& Hit)
 {
+    // Laid out as it is painted: read right to left, upright in the
+    // mirrored box, where the point is taken as the screen has it.
+    TRect box = R;
+    if (MirroredClient()) {
+        box = MirroredRect(ClientWidth(), R);
+        P.X = MirroredX(ClientWidth(), P.X);
+    }
     TMiniHTMLRequest req;
     req.PointX = P.X;
     req.PointY = P.Y;
@@ -30,8 +37,9 @@ bool TExStringGrid::HitTestMiniHTML(const QString& Text, const TRect& R, TPoint 
     req.PictureContainer = PictureContainer();
     req.PictureCache = ImageCache();
     req.Images = GridImages();
+    req.BiDiMode = BiDiMode();
     Canvas()->Font()->Assign(Font());
-    return RenderMiniHTML(Canvas(), Text, R, req, Hit);
+    return RenderMiniHTML(Canvas(), Text, box, req, Hit);
 }
 
 void TExStringGrid::CMHintShow(TMessage& Msg)
@@ -111,6 +119,14 @@ void TExStringGrid::PrepareCellHint(QString& HintStr, bool& CanShow, THintInfo& 
     }
     HintInfo.HintColor = HintColor();
     (void)CanShow;
+}
+
+void TExStringGrid::SetUseHTMLHints(bool Value)
+{
+    FUseHTMLHints = Value;
+    // Every hint of the application takes the window of this class from
+    // its next showing on.
+    HintWindowClass = Value ? &HintWindowClassOf<THTMLHintWindow> : &HintWindowClassOf<THintWindow>;
 }
 
 // --------------------------------------------------------- hint window

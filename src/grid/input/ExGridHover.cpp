@@ -13,6 +13,7 @@
 #include "platform/Form.h"
 #include "grid/input/HTMLHintWindow.h"
 #include "platform/Messages.h"
+#include "platform/StdControls.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ void TExStringGrid::MouseMove(TShiftState Shift, Integer X, Integer Y)
         if (old >= 0 && old < RowCount())
             RepaintRow(old);
     }
+    if (!designing)
+        PlaceCellScrollBar(ACol, ARow, valid);
 
     auto inFixed = [this](Integer c, Integer r) {
         return c >= 0 && r >= 0 && (r < FixedRows() || c < FixedCols());
@@ -148,6 +151,8 @@ void TExStringGrid::MouseMove(TShiftState Shift, Integer X, Integer Y)
             EnhancedMoveFeedback(X, Y, ACol, ARow);
         // What a press here would do.
         FMouseSelectMode = msNormal;
+        if (SelectionResizer() && SelectionRectangle() && OnSelectionResizer(X, Y))
+            FMouseSelectMode = msResize;
         if (valid && ARow < FixedRows() && ACol < FixedCols() && FMouseActions->AllSelect())
             FMouseSelectMode = msAll;
         if (ARow >= 0 && ARow < FixedRows() && ACol >= FixedCols() && FMouseActions->ColSelect()
@@ -162,7 +167,7 @@ void TExStringGrid::MouseMove(TShiftState Shift, Integer X, Integer Y)
             Invokedchange = true;
             // The platform's nearest shapes stand for the grid's own select
             // cursors: an arrow for columns and rows, a cross for all.
-            SetCursorByGrid(FMouseSelectMode == msAll ? crCross : crUpArrow);
+            SetCursorByGrid(FMouseSelectMode == msAll || FMouseSelectMode == msResize ? crCross : crUpArrow);
         }
     }
 
@@ -317,6 +322,62 @@ void TExStringGrid::MouseMove(TShiftState Shift, Integer X, Integer Y)
     const TGridRect s = Selection();
     if (!(s == sel0))
         SelectionChanged(s.Left, s.Top, s.Right, s.Bottom);
+}
+
+void TExStringGrid::PlaceCellScrollBar(Integer ACol, Integer ARow, bool Valid)
+{
+    if (!Valid || !HasScrollBar(RealColIndex(ACol), ARow)) {
+        if (FScrollBar != nullptr && FScrollBar->Visible())
+            FScrollBar->SetVisible(false);
+        return;
+    }
+    const Integer rc = RealColIndex(ACol);
+    const TScrollProp prop = GetScrollProp(rc, ARow);
+    // Content that fits needs no bar: one set up before stays as it was.
+    if (prop.PageSize >= prop.Range)
+        return;
+    if (FScrollBar == nullptr) {
+        FScrollBar = new TScrollBar(this);
+        FScrollBar->SetKind(sbVertical);
+        FScrollBar->SetTabStop(false);
+        FScrollBar->SetVisible(false);
+        FScrollBar->SetParent(this);
+        FScrollBar->OnScroll = [this](TObject*, TScrollCode Code, Integer& Pos) { CellScrollBarScroll(Code, Pos); };
+    }
+    FScrollCol = ACol;
+    FScrollRow = ARow;
+    const TRect R = CellRect(ACol, ARow);
+    const Integer lw = GridLineWidth();
+    constexpr Integer BarWidth = 17;
+    if (FScrollBar->Visible() && FScrollBar->Top() == R.Top + lw && FScrollBar->Left() == R.Right - FScrollBar->Width() - lw) {
+        FScrollBar->SetPosition(GetScrollPosition(rc, ARow));
+        return;
+    }
+    FScrollBar->SetPageSize(prop.PageSize);
+    FScrollBar->SetParams(GetScrollPosition(rc, ARow), 0, prop.Range);
+    FScrollBar->SetBounds(R.Right - BarWidth - lw, R.Top + lw, BarWidth, R.Bottom - R.Top - 2 * lw);
+    FScrollBar->SetVisible(true);
+}
+
+void TExStringGrid::CellScrollBarScroll(TScrollCode Code, Integer& Pos)
+{
+    const Integer old = FScrollBar->Position();
+    switch (Code) {
+    case scLineUp: Pos = std::max(FScrollBar->Min(), old - 10); break;
+    case scLineDown: Pos = std::min(FScrollBar->Max(), old + 10); break;
+    case scPageUp: Pos = old - 100; break;
+    case scPageDown: Pos = old + 100; break;
+    case scTrack: case scPosition: break;
+    default: Pos = old; break;
+    }
+    Pos = std::clamp(Pos, FScrollBar->Min(), FScrollBar->Max());
+    if (Pos == old)
+        return;
+    const Integer rc = RealColIndex(FScrollCol);
+    SetScrollPosition(rc, FScrollRow, Pos);
+    RepaintCell(FScrollCol, FScrollRow);
+    if (OnScrollCell)
+        OnScrollCell(this, FScrollCol, FScrollRow, Pos, FScrollBar->Min(), FScrollBar->Max());
 }
 
 Integer TExStringGrid::FixedBorderAt(bool Cols, Integer Pos) const

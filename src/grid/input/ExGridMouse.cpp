@@ -62,6 +62,14 @@ void TExStringGrid::WMLButtonDown(TMessage& Msg)
     MouseToCell(X, Y, ACol, ARow);
     const TGridRect selOld = Selection();
 
+    // The selection resizer's handle: the drag that follows resizes the
+    // selection and the release fills it with the copied cells.
+    if (SelectionResizer() && SelectionRectangle() && OnSelectionResizer(P.X, P.Y)) {
+        StartSelectionResize(X, Y, (Options() & goEditing) == 0 && !FMouseActions->RangeSelectAndEdit(), inherited);
+        Msg.Result = 1;
+        return;
+    }
+
     // A press outside a selection of several cells ends range editing.
     if ((Options() & goEditing) != 0 && FMouseActions->RangeSelectAndEdit()
         && !(selOld.Left <= ACol && ACol < selOld.Right && selOld.Top <= ARow && ARow < selOld.Bottom))
@@ -76,6 +84,10 @@ void TExStringGrid::WMLButtonDown(TMessage& Msg)
 
     if (FCellSelectorMode) {
         CellSelectorClick(ACol, ARow);
+        return;
+    }
+    if (FMouseSelectMode == msResize) {
+        StartSelectionResize(X, Y, (Options() & goEditing) == 0, inherited);
         return;
     }
 
@@ -679,6 +691,37 @@ void TExStringGrid::RadioClickAt(Integer ACol, Integer ARow, Integer DX, Integer
         OnRadioClick(this, dcol, b.Y, hit);
 }
 
+bool TExStringGrid::OnSelectionResizer(Integer X, Integer Y) const
+{
+    const TGridRect sel = Selection();
+    TRect R = CellRect(sel.Right, sel.Bottom);
+    if (R.IsEmpty())
+        return false;
+    // Read right to left the corner is the bottom left one on screen: the
+    // mirrored layout turns this rectangle there.
+    R.Top = R.Bottom - 6;
+    R.Left = R.Right - 6;
+    return InRect(R, X, Y);
+}
+
+void TExStringGrid::StartSelectionResize(Integer X, Integer Y, bool Inherited, const std::function<void()>& PlatformPress)
+{
+    FDropSelection = Selection();
+    CopySelectionToClipboard();
+    FMouseResize = true;
+    const TGridRect sel = Selection();
+    if (Inherited)
+        PlatformPress();
+    // The press leaves the selection as it was, and the drag spans from
+    // its first cell to the mouse: the handle moves the far corner only,
+    // however the selection was made.
+    SetSelection(sel);
+    SetCol(sel.Left);
+    SetRow(sel.Top);
+    StartSelecting();
+    MouseMove(TShiftState(), X, Y);
+}
+
 // ---------------------------------------------------------------- release
 
 void TExStringGrid::WMLButtonUp(TMessage& Msg)
@@ -831,6 +874,21 @@ void TExStringGrid::WMLButtonUp(TMessage& Msg)
     const bool moveDone = EndEnhancedMove(ACol, ARow);
 
     TBaseGrid::WndProc(Msg);
+    if (FGridState == gsSelecting)
+        CancelTracking();
+
+    // The end of a resizer drag: the copied cells fill the new selection.
+    if (FMouseResize) {
+        const TGridRect now = Selection();
+        if (OnSelectionResize)
+            OnSelectionResize(this, FDropSelection, now);
+        FEditDisable = true;
+        PasteSelectionFromClipboard();
+        FMouseResize = false;
+        FEditDisable = false;
+        if (OnSelectionResized)
+            OnSelectionResized(this, FDropSelection, Selection());
+    }
 
     if (ColMoveFlg || ColSizeFlg || !valid || (ACol < FixedCols() && !FSortSettings->FixedCols))
         return;

@@ -4,6 +4,7 @@
 // cells as the grid scrolls.
 
 #include "grid/ExGrid.h"
+#include "platform/StdControls.h"
 #include "grid/features/ExGridPanels.h"
 
 #include <cmath>
@@ -448,6 +449,16 @@ void TExStringGrid::CellControlsUpdate(bool RebuildList)
             for (Integer c = 0; c < ColCount() + FNumHidden; ++c)
                 if (TControl* ctl = CellControls(c, r))
                     FControlList->AddControl(c, RealRowIndex(r), ctl);
+    }
+    // The in-cell scroll bar stays on its cell's right edge, or goes with
+    // the cell out of view.
+    if (FScrollBar != nullptr && FScrollBar->Visible()) {
+        const TRect R = CellRect(FScrollCol, FScrollRow);
+        const Integer lw = GridLineWidth();
+        if (R.IsEmpty())
+            FScrollBar->SetBounds(FScrollBar->Left(), FScrollBar->Top(), FScrollBar->Width(), 0);
+        else
+            FScrollBar->SetBounds(R.Right - FScrollBar->Width() - lw, R.Top + lw, FScrollBar->Width(), R.Bottom - R.Top - 2 * lw);
     }
     if (FNumCellControls == 0 && FControlList->Count() == 0)
         return;

@@ -235,8 +235,15 @@ void TExStringGrid::DrawCellText(TCanvas* Canvas, TCellPaint& P, TRect R)
         request.WordWrap = P.WW;
         request.PictureContainer = FContainer;
         request.PictureCache = FImageCache.get();
+        request.BiDiMode = BiDiMode();
         TMiniHTMLResult result;
-        RenderMiniHTML(Canvas, text, TR, request, result);
+        // Read right to left, the text is laid out upright in the mirrored box.
+        const bool upright = Canvas->Flipped() && Canvas->MapMode() == MM_TEXT;
+        if (upright)
+            Canvas->SetUpright(true);
+        RenderMiniHTML(Canvas, text, upright ? Canvas->UprightRect(TR) : TR, request, result);
+        if (upright)
+            Canvas->SetUpright(false);
         if (showsSort)
             DrawSortIndicator(Canvas, RCol, TR.Right + 2, sortY(TR));
         P.TextWidth = result.Width + 2;
@@ -284,6 +291,8 @@ void TExStringGrid::DrawCellText(TCanvas* Canvas, TCellPaint& P, TRect R)
     flags |= vflag;
     FVAlign = vflag;
     flags |= P.WW || MultilineCells() ? DT_WORDBREAK | DT_EDITCONTROL : DT_SINGLELINE;
+    if (UseRightToLeftReading())
+        flags |= DT_RTLREADING;
     Canvas->SetBkMode(TRANSPARENT);
     Canvas->Brush()->SetStyle(bsClear);
     if (P.FilterButton)

@@ -4,14 +4,21 @@
 
 #include "grid/printing/ExGridPrintRun.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QStringList>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "grid/EsgHTMLE.h"
+#include "grid/ExObj.h"
+#include "grid/painting/ExGridPaintState.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/DrawText.h"
+#include "platform/GraphicsQt.h"
+#include "platform/ImageList.h"
 #include "platform/Printers.h"
 
 namespace {
@@ -20,6 +27,36 @@ namespace {
 bool PrintsNoText(TCellType T)
 {
     return T == ctDataCheckBox || T == ctDataImage || T == ctVirtCheckBox || T == ctRowCheckBox;
+}
+
+// Graphics whose drawing shows the cell's value: printed, they stand for
+// the text as they do on screen.
+bool GraphicIsTheText(TCellType T)
+{
+    return T == ctRadio || T == ctProgress;
+}
+
+// A drawing made in screen pixels (Paint on a canvas of Size pixels, over
+// Back unless that is clNone) put on paper into Box, rendered at the
+// paper's resolution so that it stays sharp.
+void PrintScreenDrawing(TCanvas* C, const TRect& Box, TSize Size, TColor Back, const std::function<void(TCanvas*)>& Paint)
+{
+    if (Size.cx <= 0 || Size.cy <= 0)
+        return;
+    const TPoint a = C->LPtoDP(Box.TopLeft()), b = C->LPtoDP(Box.BottomRight());
+    const double dw = std::abs(b.X - a.X), dh = std::abs(b.Y - a.Y);
+    const double scale = std::clamp(std::max(dw / Size.cx, dh / Size.cy), 1.0, 8.0);
+    QImage img(int(std::ceil(Size.cx * scale)), int(std::ceil(Size.cy * scale)), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Back == clNone ? QColor(Qt::transparent) : ToQColor(ColorToRGB(Back)));
+    {
+        QPainter p(&img);
+        p.scale(scale, scale);
+        TCanvas canvas;
+        canvas.BeginPaint(&p);
+        Paint(&canvas);
+        canvas.EndPaint();
+    }
+    C->StretchImage(Box, img, TRect(0, 0, img.width(), img.height()));
 }
 
 bool IsCheckBoxType(TCellType T)
@@ -225,6 +262,37 @@ Integer TExStringGrid::GetPrintRowHeight(Integer ARow)
 void TExStringGrid::PrintCellGraphic(TCanvas* C, Integer ACol, Integer ARow, TCellGraphic* G, TRect& Box, TRect& TextBox)
 {
     TPrintRun& run = *FPrintRun;
+    const TColor back = C->Brush()->Color();
+    // Graphics that take the whole cell on screen (radio groups, progress
+    // bars, node boxes) are drawn as on screen at the cell's screen size
+    // and put on paper: a bar across the box, the others at their own
+    // proportions from its top left corner.
+    if (G->CellType == ctRadio || G->CellType == ctProgress || G->CellType == ctNode) {
+        const Integer dc = RealToDisplCol(ACol);
+        const TSize cell{ColWidths(dc), RowHeights(ARow)};
+        TRect dest = Box;
+        if (G->CellType != ctProgress && cell.cx > 0 && cell.cy > 0) {
+            const double s = std::min(double(Box.Right - Box.Left) / cell.cx, double(Box.Top - Box.Bottom) / cell.cy);
+            dest = TRect(Box.Left, Box.Top, Box.Left + Integer(std::lround(cell.cx * s)),
+                         Box.Top - Integer(std::lround(cell.cy * s)));
+        }
+        PrintScreenDrawing(C, dest, cell, clNone, [&](TCanvas* c) {
+            c->Font()->Assign(Font());
+            TCellPaint P;
+            P.ACol = dc;
+            P.RCol = ACol;
+            P.ARow = ARow;
+            P.Graphic = G;
+            P.ShowText = false;
+            const auto align = CalcCellAlignment(ACol, ARow);
+            P.HA = align.first;
+            P.VA = align.second;
+            DrawCellGraphic(c, P, TRect(0, 0, cell.cx, cell.cy));
+        });
+        if (GraphicIsTheText(G->CellType))
+            TextBox = TRect(Box.Left, Box.Top, Box.Left, Box.Top);
+        return;
+    }
     const TPoint gs = GetCellGraphicSize(ACol, ARow);
     const Integer gw = Integer(std::lround(gs.X * Fontscalefactor * run.ScreenToPrint));
     const Integer gh = Integer(std::lround(gs.Y * Fontscalefactor * run.ScreenToPrint));
@@ -286,6 +354,54 @@ void TExStringGrid::PrintCellGraphic(TCanvas* C, Integer ACol, Integer ARow, TCe
             if (pic->Graphic())
                 C->StretchDraw(g, pic->Graphic());
         break;
+    case ctIcon:
+        if (auto* icon = dynamic_cast<TIcon*>(G->CellIcon()))
+            C->StretchDraw(g, icon);
+        break;
+    case ctImageList:
+    case ctDataImage:
+    case ctImages: {
+        if (FGridImages == nullptr)
+            break;
+        std::vector<Integer> images;
+        if (G->CellType == ctImageList) {
+            images.push_back(G->CellIndex);
+        } else if (G->CellType == ctDataImage) {
+            bool ok = false;
+            const Integer index = Cells(ACol, ARow).trimmed().toInt(&ok) + G->CellIndex;
+            if (ok && index >= 0 && index < FGridImages->Count())
+                images.push_back(index);
+        } else if (const auto* list = dynamic_cast<const TIntList*>(G->CellBitmap())) {
+            for (Integer i = 0; i < list->Count(); ++i)
+                images.push_back(list->Items(i));
+        }
+        // The images on the cell's colour, side by side or stacked.
+        PrintScreenDrawing(C, g, TSize{gs.X, gs.Y}, back, [&](TCanvas* c) {
+            Integer x = 0, y = 0;
+            for (const Integer i : images) {
+                FGridImages->Draw(c, x, y, i, true);
+                if (G->CellBoolean)
+                    x += FGridImages->Width();
+                else
+                    y += FGridImages->Height();
+            }
+        });
+        break;
+    }
+    case ctProgressPie:
+        PrintScreenDrawing(C, g, TSize{20, 20}, clNone,
+                           [&](TCanvas* c) { DrawProgressPie(c, {0, 0, 20, 20}, G->CellBitmapColor, G->CellAngle, false); });
+        break;
+    case ctInterface:
+        if (ICellDraw* iface = G->CellInterface())
+            PrintScreenDrawing(C, g, TSize{gs.X, gs.Y}, back,
+                               [&](TCanvas* c) { iface->Draw(c, TRect(0, 0, gs.X, gs.Y), ACol, ARow, false, this); });
+        break;
+    case ctFilePicture:
+        // Read from its file now.
+        if (const auto* picture = dynamic_cast<const TFilePicture*>(G->CellBitmap()))
+            picture->DrawPicture(C, g);
+        break;
     default: break;
     }
 }
@@ -308,6 +424,18 @@ void TExStringGrid::PrintCellText(TCanvas* C, Integer ACol, Integer ARow, Intege
         C->SetUpright(true);
         RenderMiniHTML(C, Text, C->UprightRect(inner), request, result);
         C->SetUpright(false);
+        return;
+    }
+    if (GetTextKind(Text, EnableHTML()) == 2) {
+        // Rich text with its formats, laid out in device pixels.
+        const TPoint a = C->LPtoDP(inner.TopLeft()), b = C->LPtoDP(inner.BottomRight());
+        const Integer mode = C->MapMode();
+        const TPoint org = C->WindowOrg();
+        C->SetMapMode(MM_TEXT);
+        C->SetWindowOrg(TPoint(0, 0));
+        DrawRichCell(BCol, BRow, TRect(std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)), C);
+        C->SetMapMode(mode);
+        C->SetWindowOrg(org);
         return;
     }
     QString text = Text;
@@ -473,7 +601,7 @@ Integer TExStringGrid::PrintRowCells(Integer Y, Integer FromCol, Integer ToCol, 
                 PrintCellGraphic(C, rc, ARow, g, graphicBox, textBox);
             }
         C->Brush()->SetStyle(bsClear);
-        if (!text.isEmpty())
+        if (!text.isEmpty() && textBox.Right > textBox.Left)
             PrintCellText(C, rc, ARow, rc, ARow, text, textBox, box.Top - box.Bottom, ha, va, ww);
         C->Brush()->SetStyle(bsSolid);
 

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QtEndian>
 
+#include "platform/ActnList.h"
 #include "platform/Streams.h"
 #include "treeview/NodeTreesPrivate.h"
 #include "treeview/transfer/NodeTreeDataObject.h"
@@ -245,4 +246,24 @@ Integer TBaseNodeTree::CutCopyCount()
     for (PDataNode run = GetFirstCutCopy(); run; run = GetNextCutCopy(run))
         ++count;
     return count;
+}
+
+// ------------------------------------------------------------ edit actions
+
+bool TBaseNodeTree::ExecuteAction(TBasicAction* Action)
+{
+    if (TCustomControl::ExecuteAction(Action))
+        return true;
+    const auto* edit = dynamic_cast<const TEditAction*>(Action);
+    if (edit == nullptr)
+        return false;
+    const bool readOnly = ReadOnly();
+    switch (edit->Kind()) {
+    case eaSelectAll: SelectAll(false); return true;
+    case eaCopy: CopyToClipboard(); return true;
+    case eaCut: if (readOnly) return false; CutToClipboard(); return true;
+    case eaPaste: if (readOnly) return false; PasteFromClipboard(); return true;
+    case eaDelete: if (readOnly) return false; DeleteSelectedNodes(); return true;
+    }
+    return false;
 }

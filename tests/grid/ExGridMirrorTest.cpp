@@ -1,0 +1,306 @@
+// The string grid read right to left, worked by the mouse as a user works
+// it: the columns, the selection, the cells' text and graphics and the open
+// editor appear as the mirror image of the left-to-right grid, and a press
+// lands on the cell drawn under it. Also the selection resizer, the in-cell
+// scroll bar, columns that follow the grid's width and the application's
+// HTML hints.
+#include "grid/ExGrid.h"
+
+#include "grid/input/HTMLHintWindow.h"
+#include "platform/Form.h"
+#include "platform/InplaceEdit.h"
+#include "platform/Messages.h"
+#include "platform/StdControls.h"
+#include "platform/TestHooks.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Screenshot.h"
+
+namespace {
+
+// A rule table: fixed column "#", then Name, Value, Unit; column 2 holds
+// check boxes; columns are 40, 90, 70 and 60 pixels wide.
+struct MirrorGrid : ::testing::Test {
+    TForm* form = nullptr;
+    TExStringGrid* grid = nullptr;
+    void SetUp() override
+    {
+        form = new TForm(nullptr);
+        form->SetClientSize(320, 170);
+        grid = new TExStringGrid(form);
+        grid->SetParent(form);
+        grid->SetBounds(0, 0, 320, 170);
+        grid->SetBorderStyle(bsNone);
+        grid->SetScrollBars(ssNone);
+        grid->SetColCount(4);
+        grid->SetRowCount(5);
+        grid->SetOptions(grid->Options() | goEditing);
+        const Integer widths[] = {40, 90, 70, 60};
+        for (Integer c = 0; c < 4; ++c)
+            grid->SetColWidths(c, widths[c]);
+        grid->SetDefaultRowHeight(24);
+        grid->SetCells(1, 0, QStringLiteral("Name"));
+        grid->SetCells(2, 0, QStringLiteral("Value"));
+        grid->SetCells(3, 0, QStringLiteral("Unit"));
+        for (Integer r = 1; r < 5; ++r) {
+            grid->SetCells(0, r, QString::number(r));
+            grid->SetCells(1, r, QStringLiteral("Rule %1").arg(r));
+            grid->SetCells(3, r, QStringLiteral("kW"));
+        }
+        form->Show();
+        grid->SetFocus();
+    }
+    void TearDown() override { delete form; }
+    // A point as the screen shows it, in the grid's window: mirrored in the
+    // width once the grid reads right to left.
+    TPoint Screen(TPoint Logical) const
+    {
+        return grid->MirroredClient() ? TPoint{grid->ClientWidth() - 1 - Logical.X, Logical.Y} : Logical;
+    }
+    TPoint Center(Integer c, Integer r) const
+    {
+        const TRect rc = grid->CellRect(c, r);
+        return {(rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2};
+    }
+};
+
+// Columns of pixels of one colour in a row of the image.
+bool SameColour(QRgb a, QRgb b, int tolerance = 24)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance
+           && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+// The leftmost and rightmost x at which a row of pixels differs from Back.
+std::pair<int, int> InkSpan(const QImage& img, int y, int x0, int x1, QRgb Back)
+{
+    int lo = -1, hi = -1;
+    for (int x = x0; x < x1; ++x)
+        if (!SameColour(img.pixel(x, y), Back, 60)) {
+            if (lo < 0)
+                lo = x;
+            hi = x;
+        }
+    return {lo, hi};
+}
+
+} // namespace
+
+TEST_F(MirrorGrid, RightToLeftMirrorsCellsSelectionAndEditorAndHitsWhatItShows)
+{
+    grid->AddCheckBox(2, 1, true, false);
+    grid->SetCurrentCell(QString());
+    const QImage ltr = GrabControl(grid);
+    grid->SetBiDiMode(bdRightToLeft);
+    ASSERT_TRUE(grid->MirroredClient());
+    const QImage rtl = GrabControl(grid);
+    testsupport::SaveScreenshot(rtl, QStringLiteral("TExStringGrid-right-to-left"));
+
+    // The fixed column stands at the right edge, the last column at the left.
+    const int y = 30;
+    EXPECT_TRUE(SameColour(ltr.pixel(10, y), rtl.pixel(319 - 10, y)));
+    EXPECT_FALSE(SameColour(rtl.pixel(10, y), ltr.pixel(10, y)) && SameColour(rtl.pixel(319 - 10, y), ltr.pixel(319 - 10, y)));
+    // The text of "Rule 1" reads left to right inside its cell, now at the
+    // cell's start on the right: its ink ends near the cell's right edge.
+    const QRgb back = rtl.pixel(319 - 41 - 45, 36);  // the middle of the cell, below the text
+    const auto ltrInk = InkSpan(ltr, 36 - 24 + 12, 41, 130, back);
+    const auto rtlInk = InkSpan(rtl, 36 - 24 + 12, 319 - 130, 319 - 41, back);
+    ASSERT_GE(ltrInk.first, 0);
+    ASSERT_GE(rtlInk.first, 0);
+    EXPECT_NEAR(319 - rtlInk.second, ltrInk.first, 2);
+    EXPECT_NEAR(rtlInk.second - rtlInk.first, ltrInk.second - ltrInk.first, 3) << "the text is not turned over";
+    // The check box is mirrored with its column.
+    const TRect check = grid->CellRect(2, 1);
+    bool inkLtr = false, inkRtl = false;
+    for (int x = check.Left; x < check.Right; ++x) {
+        inkLtr = inkLtr || !SameColour(ltr.pixel(x, (check.Top + check.Bottom) / 2), ltr.pixel(check.Right - 2, check.Top + 3), 40);
+        inkRtl = inkRtl || !SameColour(rtl.pixel(319 - x, (check.Top + check.Bottom) / 2), rtl.pixel(319 - check.Right + 2, check.Top + 3), 40);
+    }
+    EXPECT_TRUE(inkLtr);
+    EXPECT_TRUE(inkRtl);
+
+    // A press where the screen shows "Value" of row 3 selects that cell.
+    TestInput::Click(grid, Screen(Center(2, 3)));
+    EXPECT_EQ(grid->Col(), 2);
+    EXPECT_EQ(grid->Row(), 3);
+    // A drag from the screen's Name cell of row 1 leftwards spans columns 1..3.
+    TestInput::MouseDown(grid, mbLeft, Screen(Center(1, 1)));
+    TestInput::MouseMove(grid, Screen(Center(3, 2)), TShiftState(ssLeft));
+    TestInput::MouseUp(grid, mbLeft, Screen(Center(3, 2)));
+    EXPECT_EQ(grid->Selection(), (TGridRect{1, 1, 3, 2}));
+    const QImage selected = GrabControl(grid);
+    testsupport::SaveScreenshot(selected, QStringLiteral("TExStringGrid-right-to-left-selection"));
+    // The selection's colour fills the screen cells of column 3 (at the left).
+    const TPoint sel = Screen(Center(3, 2));
+    EXPECT_FALSE(SameColour(selected.pixel(sel.X, sel.Y), rtl.pixel(sel.X, sel.Y), 4));
+
+    // The editor opens over the cell the screen shows, its text upright.
+    TestInput::Click(grid, Screen(Center(1, 4)));
+    TestInput::PressKey(grid, VK_F2);
+    TInplaceEdit* ed = grid->InplaceEditor();
+    ASSERT_NE(ed, nullptr);
+    ASSERT_TRUE(ed->Visible());
+    const TRect cell = grid->CellRect(1, 4);
+    const TPoint edScreen = ed->ClientToScreen({0, 0});
+    const TPoint gridScreen = grid->ClientToScreen({grid->ClientWidth() - 1, 0});
+    // Its left edge sits where the cell's right edge is mirrored to.
+    EXPECT_NEAR(edScreen.X - gridScreen.X, grid->ClientWidth() - cell.Right, 2);
+    EXPECT_EQ(ed->Text(), QStringLiteral("Rule 4"));
+    testsupport::SaveScreenshot(GrabControl(form), QStringLiteral("TExStringGrid-right-to-left-editor"));
+
+    // Back to left to right: the first press hits the first column again.
+    TestInput::PressKey(ed, VK_ESCAPE);
+    grid->SetBiDiMode(bdLeftToRight);
+    EXPECT_FALSE(grid->MirroredClient());
+    TestInput::Click(grid, Center(3, 2));
+    EXPECT_EQ(grid->Col(), 3);
+}
+
+TEST_F(MirrorGrid, SelectionResizerDragsTheCornerAndFillsTheNewSelection)
+{
+    grid->SetSelectionRectangle(true);
+    grid->SetSelectionResizer(true);
+    grid->Navigation()->SetAllowSmartClipboard(true);
+    grid->SetCells(2, 1, QStringLiteral("7"));
+    grid->SetSelection({2, 1, 2, 1});
+    std::vector<QString> events;
+    grid->OnSelectionResize = [&](TObject*, TGridRect From, TGridRect To) {
+        events.push_back(QStringLiteral("resize %1,%2-%3,%4 to %5,%6-%7,%8")
+                             .arg(From.Left).arg(From.Top).arg(From.Right).arg(From.Bottom)
+                             .arg(To.Left).arg(To.Top).arg(To.Right).arg(To.Bottom));
+    };
+    grid->OnSelectionResized = [&](TObject*, TGridRect, TGridRect) { events.push_back(QStringLiteral("resized")); };
+
+    // The mouse over the handle (the cell's bottom right corner) shows the
+    // resize mode; beside it not.
+    const TRect c = grid->CellRect(2, 1);
+    TestInput::MouseMove(grid, {c.Right - 3, c.Bottom - 3});
+    EXPECT_EQ(grid->MouseSelectMode(), msResize);
+    TestInput::MouseMove(grid, {c.Right - 12, c.Bottom - 3});
+    EXPECT_EQ(grid->MouseSelectMode(), msNormal);
+
+    TestInput::MouseMove(grid, {c.Right - 3, c.Bottom - 3});
+    TestInput::MouseDown(grid, mbLeft, {c.Right - 3, c.Bottom - 3});
+    TestInput::MouseMove(grid, Center(2, 4), TShiftState(ssLeft));
+    EXPECT_EQ(grid->Selection(), (TGridRect{2, 1, 2, 4}));
+    testsupport::SaveScreenshot(GrabControl(grid), QStringLiteral("TExStringGrid-selection-resizing"));
+    TestInput::MouseUp(grid, mbLeft, Center(2, 4));
+    EXPECT_EQ(grid->GridState(), gsNormal);
+    EXPECT_EQ(events, (std::vector<QString>{"resize 2,1-2,1 to 2,1-2,4", "resized"}));
+    // The copied cell fills the new selection.
+    for (Integer r = 1; r <= 4; ++r)
+        EXPECT_EQ(grid->Cells(2, r), QStringLiteral("7")) << r;
+
+    // Read right to left the handle is the bottom left corner on screen.
+    grid->SetBiDiMode(bdRightToLeft);
+    grid->SetSelection({1, 2, 1, 2});
+    const TRect n = grid->CellRect(1, 2);
+    TestInput::MouseMove(grid, Screen({n.Right - 3, n.Bottom - 3}));
+    EXPECT_EQ(grid->MouseSelectMode(), msResize);
+    const TPoint onScreen = Screen({n.Right - 3, n.Bottom - 3});
+    EXPECT_LT(onScreen.X, grid->ClientWidth() - 1 - n.Left - 40) << "near the cell's left edge on screen";
+}
+
+TEST_F(MirrorGrid, InCellScrollBarFollowsTheMouseAndScrollsTheCellText)
+{
+    grid->SetRowHeights(2, 40);
+    grid->SetCells(1, 2, QStringLiteral("one\ntwo\nthree\nfour\nfive\nsix"));
+    grid->SetMultilineCells(true);
+    grid->AddScrollBar(1, 2, true);
+    const TScrollProp prop = grid->GetScrollProp(1, 2);
+    ASSERT_LT(prop.PageSize, prop.Range);
+    std::vector<Integer> moved;
+    grid->OnScrollCell = [&](TObject*, Integer C, Integer R, Integer Pos, Integer, Integer) {
+        EXPECT_EQ(C, 1);
+        EXPECT_EQ(R, 2);
+        moved.push_back(Pos);
+    };
+    // Over the cell the bar stands at its right edge; elsewhere it goes.
+    TestInput::MouseMove(grid, Center(1, 2));
+    TScrollBar* bar = nullptr;
+    for (Integer i = 0; i < grid->ControlCount(); ++i)
+        if (auto* b = dynamic_cast<TScrollBar*>(grid->Controls(i)))
+            bar = b;
+    ASSERT_NE(bar, nullptr);
+    const TRect cell = grid->CellRect(1, 2);
+    EXPECT_TRUE(bar->Visible());
+    EXPECT_EQ(bar->Left() + bar->Width(), cell.Right - grid->GridLineWidth());
+    EXPECT_EQ(bar->Top(), cell.Top + grid->GridLineWidth());
+    const QImage before = GrabControl(grid);
+
+    // A click on its down arrow scrolls the text by ten pixels; dragging the
+    // thumb to the bottom shows the last lines.
+    TestInput::Click(bar, {bar->Width() / 2, bar->Height() - 3});
+    EXPECT_EQ(grid->GetScrollPosition(1, 2), 10);
+    ASSERT_FALSE(moved.empty());
+    EXPECT_EQ(moved.back(), 10);
+    TestInput::MouseDown(bar, mbLeft, {bar->Width() / 2, bar->Height() / 2 - 2});
+    TestInput::MouseMove(bar, {bar->Width() / 2, bar->Height() + 20}, TShiftState(ssLeft));
+    TestInput::MouseUp(bar, mbLeft, {bar->Width() / 2, bar->Height() + 20});
+    EXPECT_GT(grid->GetScrollPosition(1, 2), 10);
+    const QImage after = GrabControl(grid);
+    testsupport::SaveScreenshot(after, QStringLiteral("TExStringGrid-incell-scrollbar-dragged"));
+    // The cell shows other lines now.
+    bool differs = false;
+    for (int x = cell.Left + 2; x < cell.Right - 20 && !differs; ++x)
+        for (int yy = cell.Top + 2; yy < cell.Bottom - 2 && !differs; ++yy)
+            differs = before.pixel(x, yy) != after.pixel(x, yy);
+    EXPECT_TRUE(differs);
+
+    TestInput::MouseMove(grid, Center(3, 4));
+    EXPECT_FALSE(bar->Visible());
+}
+
+TEST_F(MirrorGrid, ColumnsFollowTheGridsWidthInTheirProportions)
+{
+    grid->ColumnSize()->SetSynchWithGrid(true);
+    grid->InitOrigColSizes();
+    grid->SetBounds(0, 0, 640, 170);
+    EXPECT_EQ(grid->ColWidths(0), 80);
+    EXPECT_EQ(grid->ColWidths(1), 180);
+    EXPECT_EQ(grid->ColWidths(3), 120);
+    // Back and forth: no drift; the same width keeps the columns.
+    grid->SetBounds(0, 0, 160, 170);
+    grid->SetBounds(0, 0, 320, 170);
+    EXPECT_EQ(grid->ColWidths(1), 90);
+    grid->SetBounds(0, 0, 320, 100);
+    EXPECT_EQ(grid->ColWidths(1), 90);
+    // Normal cells only: the fixed column keeps its width.
+    grid->ColumnSize()->SetSynchNormalCellsOnly(true);
+    grid->SetBounds(0, 0, 480, 100);
+    EXPECT_EQ(grid->ColWidths(0), 40);
+    EXPECT_EQ(grid->ColWidths(2), 105);
+    // Without the setting the widths stay.
+    grid->ColumnSize()->SetSynchWithGrid(false);
+    grid->SetBounds(0, 0, 320, 100);
+    EXPECT_EQ(grid->ColWidths(2), 105);
+}
+
+TEST_F(MirrorGrid, UseHtmlHintsSwitchesTheApplicationsHintWindow)
+{
+    auto* edit = new TEdit(form);
+    edit->SetParent(form);
+    edit->SetBounds(10, 140, 100, 22);
+    edit->SetHint(QStringLiteral("<b>Bold</b> word"));
+    edit->SetShowHint(true);
+    auto hintFor = [&] {
+        TestInput::MouseMove(edit, {5, 5});
+        Application->ActivateHint(edit->ClientToScreen({5, 5}));
+        return Application->CurrentHintWindow();
+    };
+    grid->SetUseHTMLHints(true);
+    THintWindow* w = hintFor();
+    ASSERT_NE(w, nullptr);
+    EXPECT_NE(dynamic_cast<THTMLHintWindow*>(w), nullptr);
+    testsupport::SaveScreenshot(GrabControl(w), QStringLiteral("TExStringGrid-html-hints-on"));
+    Application->CancelHint();
+    grid->SetUseHTMLHints(false);
+    w = hintFor();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(dynamic_cast<THTMLHintWindow*>(w), nullptr);
+    Application->CancelHint();
+}
