@@ -12,8 +12,12 @@
 #include "platform/Messages.h"
 #include "platform/StdControls.h"
 #include "platform/TestHooks.h"
+#include "platform/WidgetBridge.h"
 
 #include <QImage>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -93,26 +97,28 @@ std::pair<int, int> InkSpan(const QImage& img, int y, int x0, int x1, QRgb Back)
 TEST_F(MirrorGrid, RightToLeftMirrorsCellsSelectionAndEditorAndHitsWhatItShows)
 {
     grid->AddCheckBox(2, 1, true, false);
-    grid->SetCurrentCell(QString());
     const QImage ltr = GrabControl(grid);
     grid->SetBiDiMode(bdRightToLeft);
     ASSERT_TRUE(grid->MirroredClient());
     const QImage rtl = GrabControl(grid);
     testsupport::SaveScreenshot(rtl, QStringLiteral("TExStringGrid-right-to-left"));
 
-    // The fixed column stands at the right edge, the last column at the left.
-    const int y = 30;
-    EXPECT_TRUE(SameColour(ltr.pixel(10, y), rtl.pixel(319 - 10, y)));
-    EXPECT_FALSE(SameColour(rtl.pixel(10, y), ltr.pixel(10, y)) && SameColour(rtl.pixel(319 - 10, y), ltr.pixel(319 - 10, y)));
-    // The text of "Rule 1" reads left to right inside its cell, now at the
-    // cell's start on the right: its ink ends near the cell's right edge.
-    const QRgb back = rtl.pixel(319 - 41 - 45, 36);  // the middle of the cell, below the text
-    const auto ltrInk = InkSpan(ltr, 36 - 24 + 12, 41, 130, back);
-    const auto rtlInk = InkSpan(rtl, 36 - 24 + 12, 319 - 130, 319 - 41, back);
+    // Row 2 reads "Rule 2" left to right inside its cell, at the cell's
+    // start, which is now its right edge: the ink is the left-to-right
+    // ink mirrored, and as wide (the text is not turned over).
+    const TRect name = grid->CellRect(1, 2);
+    const int y = name.Top + 8;
+    const QRgb white = qRgb(255, 255, 255);
+    const auto ltrInk = InkSpan(ltr, y, name.Left + 1, name.Right - 1, white);
+    const auto rtlInk = InkSpan(rtl, y, 319 - name.Right + 2, 319 - name.Left, white);
     ASSERT_GE(ltrInk.first, 0);
     ASSERT_GE(rtlInk.first, 0);
-    EXPECT_NEAR(319 - rtlInk.second, ltrInk.first, 2);
-    EXPECT_NEAR(rtlInk.second - rtlInk.first, ltrInk.second - ltrInk.first, 3) << "the text is not turned over";
+    EXPECT_NEAR(rtlInk.second, 319 - ltrInk.first, 2);
+    EXPECT_NEAR(rtlInk.second - rtlInk.first, ltrInk.second - ltrInk.first, 3);
+    // The area past the last column is at the left; the fixed column's
+    // number reads at the right.
+    EXPECT_TRUE(SameColour(rtl.pixel(10, y), ltr.pixel(300, y), 4));
+    EXPECT_GE(InkSpan(rtl, y, 280, 319, qRgb(255, 255, 255)).first, 0);
     // The check box is mirrored with its column.
     const TRect check = grid->CellRect(2, 1);
     bool inkLtr = false, inkRtl = false;
@@ -207,8 +213,8 @@ TEST_F(MirrorGrid, SelectionResizerDragsTheCornerAndFillsTheNewSelection)
 
 TEST_F(MirrorGrid, InCellScrollBarFollowsTheMouseAndScrollsTheCellText)
 {
-    grid->SetRowHeights(2, 40);
-    grid->SetCells(1, 2, QStringLiteral("one\ntwo\nthree\nfour\nfive\nsix"));
+    grid->SetRowHeights(2, 100);
+    grid->SetCells(1, 2, QStringLiteral("one\ntwo\nthree\nfour\nfive\nsix\nseven\neight\nnine\nten\neleven\ntwelve"));
     grid->SetMultilineCells(true);
     grid->AddScrollBar(1, 2, true);
     const TScrollProp prop = grid->GetScrollProp(1, 2);
@@ -238,9 +244,26 @@ TEST_F(MirrorGrid, InCellScrollBarFollowsTheMouseAndScrollsTheCellText)
     EXPECT_EQ(grid->GetScrollPosition(1, 2), 10);
     ASSERT_FALSE(moved.empty());
     EXPECT_EQ(moved.back(), 10);
-    TestInput::MouseDown(bar, mbLeft, {bar->Width() / 2, bar->Height() / 2 - 2});
-    TestInput::MouseMove(bar, {bar->Width() / 2, bar->Height() + 20}, TShiftState(ssLeft));
-    TestInput::MouseUp(bar, mbLeft, {bar->Width() / 2, bar->Height() + 20});
+    // The thumb where the bar's style draws it.
+    auto* qbar = qobject_cast<QScrollBar*>(TWidgetBridge::Widget(bar));
+    ASSERT_NE(qbar, nullptr);
+    QStyleOptionSlider opt;
+    opt.initFrom(qbar);
+    opt.orientation = Qt::Vertical;
+    opt.minimum = qbar->minimum();
+    opt.maximum = qbar->maximum();
+    opt.sliderPosition = qbar->sliderPosition();
+    opt.sliderValue = qbar->value();
+    opt.pageStep = qbar->pageStep();
+    opt.singleStep = qbar->singleStep();
+    opt.subControls = QStyle::SC_All;
+    const QRect thumb = qbar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, qbar);
+    ASSERT_FALSE(thumb.isEmpty());
+    // Dragged with the button held, as the window system routes it.
+    TestInput::RoutedMouse(bar, TestInput::rmDown, {thumb.center().x(), thumb.center().y()});
+    TestInput::RoutedMouse(bar, TestInput::rmMove, {thumb.center().x(), thumb.center().y() + 20});
+    TestInput::RoutedMouse(bar, TestInput::rmMove, {thumb.center().x(), bar->Height() + 30});
+    TestInput::RoutedMouse(bar, TestInput::rmUp, {thumb.center().x(), bar->Height() + 30});
     EXPECT_GT(grid->GetScrollPosition(1, 2), 10);
     const QImage after = GrabControl(grid);
     testsupport::SaveScreenshot(after, QStringLiteral("TExStringGrid-incell-scrollbar-dragged"));

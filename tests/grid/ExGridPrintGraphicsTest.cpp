@@ -266,7 +266,7 @@ TEST_F(PrintGraphicsTest, EveryCellGraphicAndRichTextReachThePaper)
     const QString text = PdfText(Pdf());
     // Rich text keeps its words; the radio group and the progress bar stand
     // for their cells' values, which print no second time.
-    EXPECT_TRUE(text.contains(QStringLiteral("Boldword"))) << text;
+    EXPECT_TRUE(text.contains(QStringLiteral("Boldword"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("{\\rtf1")));
     EXPECT_FALSE(text.contains(QStringLiteral("60")));
     const QImage page = PdfPageScreenshot(Pdf(), 1, QStringLiteral("TExStringGrid-print-cell-graphics"), 100);
@@ -296,6 +296,21 @@ TEST_F(PrintGraphicsTest, EveryCellGraphicAndRichTextReachThePaper)
             if (page.rect().contains(x, y) && qGray(page.pixel(x, y)) < 140)
                 ++dark;
     EXPECT_GT(dark, 30);
+    // The node's box stands left of its text, the text moved right of it.
+    const TPdfWord* node = nullptr;
+    const TPdfWord* image = nullptr;
+    for (const TPdfWord& w : words) {
+        if (w.Text == QLatin1String("node"))
+            node = &w;
+        if (w.Text == QLatin1String("image"))
+            image = &w;
+    }
+    ASSERT_NE(node, nullptr);
+    ASSERT_NE(image, nullptr);
+    EXPECT_GT(node->XMin, image->XMin + 3);
+    // The picture stays inside its cell: nothing of it below the table.
+    const QRect below(0, int(node->YMax * 100.0 / 72.0) + 12, page.width(), 150);
+    EXPECT_EQ(CountNear(page, below, Qt::blue), 0);
     // The grid goes before the pictures and lists its cells point to.
     grid.reset();
 }

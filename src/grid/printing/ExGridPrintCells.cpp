@@ -291,9 +291,22 @@ void TExStringGrid::PrintCellGraphic(TCanvas* C, Integer ACol, Integer ARow, TCe
         });
         if (GraphicIsTheText(G->CellType))
             TextBox = TRect(Box.Left, Box.Top, Box.Left, Box.Top);
+        // A node's text stands right of its box, as on screen.
+        if (G->CellType == ctNode && cell.cx > 0)
+            TextBox.Left = std::max(TextBox.Left, dest.Left + (GetNodeIndent(ARow) + 6) * (dest.Right - dest.Left) / cell.cx);
         return;
     }
-    const TPoint gs = GetCellGraphicSize(ACol, ARow);
+    TPoint gs = GetCellGraphicSize(ACol, ARow);
+    if (gs.X <= 0 || gs.Y <= 0) {
+        // The size the screen gives the graphic (icons, self-drawing cells,
+        // file pictures).
+        TCellVAlign va;
+        TCellHAlign ha;
+        bool showText = true;
+        Integer h = 0, w = 0;
+        GetCellGraphicInfo(ACol, ARow, va, ha, showText, h, w);
+        gs = {w, h};
+    }
     const Integer gw = Integer(std::lround(gs.X * Fontscalefactor * run.ScreenToPrint));
     const Integer gh = Integer(std::lround(gs.Y * Fontscalefactor * run.ScreenToPrint));
     if (gw <= 0 || gh <= 0)
@@ -328,6 +341,14 @@ void TExStringGrid::PrintCellGraphic(TCanvas* C, Integer ACol, Integer ARow, TCe
     else if (ha == haRight || ha == haAfterText)
         TextBox.Right = std::min(TextBox.Right, g.Left - margin);
 
+    // A graphic larger than its cell is cut at the cell's edges, as on screen.
+    const Integer savedClip = C->SaveDC();
+    C->IntersectClipRect(Box);
+    struct TClipBack {
+        TCanvas* C;
+        Integer Saved;
+        ~TClipBack() { C->RestoreDC(Saved); }
+    } clipBack{C, savedClip};
     switch (G->CellType) {
     case ctCheckBox:
     case ctDataCheckBox:
