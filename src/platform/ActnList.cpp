@@ -218,11 +218,6 @@ bool TBasicActionLink::Execute()
     return FAction != nullptr && FAction->Execute();
 }
 
-void TControlActionLink::Change()
-{
-    FClient->ActionChange(Action(), false);
-}
-
 bool TControlActionLink::IsCaptionLinked() const
 {
     auto* a = dynamic_cast<TCustomAction*>(Action());

@@ -133,12 +133,13 @@ private:
 };
 
 // A control's link: which of the control's properties follow the action,
-// and how the action sets them.
+// and how the action sets them. The action's setters ask each link before
+// they change a property (a property still showing the action's value
+// follows it); the control's ActionChange runs when it is linked.
 class TControlActionLink : public TBasicActionLink {
 public:
     explicit TControlActionLink(TControl* Client) : FClient(Client) {}
     QString ClassName() const override { return QStringLiteral("TControlActionLink"); }
-    void Change() override;
     // A property is linked while it still shows the action's value.
     virtual bool IsCaptionLinked() const;
     virtual bool IsCheckedLinked() const { return false; }

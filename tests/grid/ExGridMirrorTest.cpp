@@ -201,6 +201,23 @@ TEST_F(MirrorGrid, SelectionResizerDragsTheCornerAndFillsTheNewSelection)
     for (Integer r = 1; r <= 4; ++r)
         EXPECT_EQ(grid->Cells(2, r), QStringLiteral("7")) << r;
 
+    // A selection made upwards (its current cell at the bottom right)
+    // keeps its top left corner too: only the far corner moves.
+    grid->SetCells(3, 1, QStringLiteral("a"));
+    grid->SetCells(3, 2, QStringLiteral("b"));
+    TestInput::MouseDown(grid, mbLeft, Center(3, 2));
+    TestInput::MouseMove(grid, Center(3, 1), TShiftState(ssLeft));
+    TestInput::MouseUp(grid, mbLeft, Center(3, 1));
+    ASSERT_EQ(grid->Selection(), (TGridRect{3, 1, 3, 2}));
+    const TRect corner = grid->CellRect(3, 2);
+    TestInput::MouseMove(grid, {corner.Right - 3, corner.Bottom - 3});
+    TestInput::MouseDown(grid, mbLeft, {corner.Right - 3, corner.Bottom - 3});
+    TestInput::MouseMove(grid, Center(3, 4), TShiftState(ssLeft));
+    TestInput::MouseUp(grid, mbLeft, Center(3, 4));
+    EXPECT_EQ(grid->Selection(), (TGridRect{3, 1, 3, 4}));
+    EXPECT_EQ(grid->Cells(3, 1), QStringLiteral("a"));
+    EXPECT_EQ(grid->Cells(3, 2), QStringLiteral("b"));
+
     // Read right to left the handle is the bottom left corner on screen.
     grid->SetBiDiMode(bdRightToLeft);
     grid->SetSelection({1, 2, 1, 2});

@@ -219,8 +219,14 @@ TEST_F(TClipboardTest, EditActionsRunOnTheFocusedTreeUnlessReadOnlyForbidsThem)
     TForm form(nullptr);
     form.SetClientSize(200, 150);
     source->SetParent(&form);
+    // The tree leaves the form before the form goes, whatever happens.
+    struct TUnparent {
+        TBaseNodeTree* Tree;
+        ~TUnparent() { Tree->SetParent(nullptr); }
+    } unparent{source.get()};
     source->SetBounds(0, 0, 200, 150);
     form.Show();
+    TestInput::ActivateWindow(source.get());
     source->SetFocus();
     ASSERT_EQ(Screen->ActiveControl(), source.get());
 
@@ -232,7 +238,7 @@ TEST_F(TClipboardTest, EditActionsRunOnTheFocusedTreeUnlessReadOnlyForbidsThem)
     // Read-only: deleting is not the tree's to do, and nothing goes.
     source->TreeOptions()->SetMiscOptions(source->TreeOptions()->MiscOptions() | toReadOnly);
     EXPECT_FALSE(del.Execute());
-    EXPECT_EQ(source->TotalCount(), 5u);
+    EXPECT_EQ(Shape(source.get()).size(), 4u);
     source->TreeOptions()->SetMiscOptions(source->TreeOptions()->MiscOptions() & ~toReadOnly);
     source->SetSelected(a, false);
     source->SetSelected(a1, false);
@@ -245,5 +251,4 @@ TEST_F(TClipboardTest, EditActionsRunOnTheFocusedTreeUnlessReadOnlyForbidsThem)
     own.OnExecute = [&](TObject*) { ran = true; };
     EXPECT_TRUE(own.Execute());
     EXPECT_TRUE(ran);
-    source->SetParent(nullptr);
 }
