@@ -14,10 +14,12 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextOption>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 
 #include "platform/Canvas.h"
 #include "platform/DrawText.h"
@@ -330,6 +332,24 @@ QPlainTextEdit* LinesWidget(const TCustomEdit* edit)
     return edit->MultiLine() ? dynamic_cast<QPlainTextEdit*>(TWidgetBridge::Widget(edit)) : nullptr;
 }
 
+// The edit's alignment on its window. Left and right are the reading
+// sides: in a right-to-left window (an editor over a mirrored grid) text
+// aligned "left" starts at the right edge, as the cell under it shows it.
+void ApplyAlignment(const TCustomEdit* edit, TAlignment v)
+{
+    const Qt::Alignment h = v == taRightJustify ? Qt::AlignRight : v == taCenter ? Qt::AlignHCenter : Qt::AlignLeft;
+    // A one-line window places its text by the direction of the text
+    // itself; the window's direction decides here.
+    if (auto* w = dynamic_cast<QLineEdit*>(TWidgetBridge::Widget(edit)))
+        w->setAlignment(QStyle::visualAlignment(w->layoutDirection(), h) | Qt::AlignAbsolute | Qt::AlignVCenter);
+    if (QPlainTextEdit* w = LinesWidget(edit)) {
+        QTextOption o = w->document()->defaultTextOption();
+        o.setAlignment(h);
+        o.setTextDirection(w->layoutDirection());
+        w->document()->setDefaultTextOption(o);
+    }
+}
+
 // Lines before a block of the window's document, wrapped lines counted.
 Integer LinesBefore(const QTextBlock& block)
 {
@@ -426,6 +446,7 @@ void TCustomEdit::CreateWnd()
         // Without a frame (a cell's editor) the lines use the whole height.
         if (!FFramed)
             w->document()->setDocumentMargin(1);
+        ApplyAlignment(this, FAlignmentValue);
         w->setPlainText(WidgetTextOf(FText));
         SetSelStart(FSelStart);
         SetSelLength(FSelLength);
@@ -437,7 +458,7 @@ void TCustomEdit::CreateWnd()
         w->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
         w->setReadOnly(FReadOnly);
         w->setEchoMode(FPasswordChar.isNull() ? QLineEdit::Normal : QLineEdit::Password);
-        w->setAlignment((FAlignmentValue == taRightJustify ? Qt::AlignRight : FAlignmentValue == taCenter ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+        ApplyAlignment(this, FAlignmentValue);
         w->setText(FText);
         w->setSelection(FSelStart, FSelLength);
         w->setFrame(FFramed);
@@ -536,8 +557,7 @@ void TCustomEdit::SetPasswordChar(QChar v)
 void TCustomEdit::SetAlignment(TAlignment v)
 {
     FAlignmentValue = v;
-    if (auto* w = dynamic_cast<QLineEdit*>(TWidgetBridge::Widget(this)))
-        w->setAlignment((v == taRightJustify ? Qt::AlignRight : v == taCenter ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+    ApplyAlignment(this, v);
 }
 
 Integer TCustomEdit::SelStart() const

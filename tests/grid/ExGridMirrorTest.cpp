@@ -156,6 +156,12 @@ TEST_F(MirrorGrid, RightToLeftMirrorsCellsSelectionAndEditorAndHitsWhatItShows)
     // Its left edge sits where the cell's right edge is mirrored to.
     EXPECT_NEAR(edScreen.X - gridScreen.X, grid->ClientWidth() - cell.Right, 2);
     EXPECT_EQ(ed->Text(), QStringLiteral("Rule 4"));
+    // Its text starts at the right, where the cell showed it.
+    const QImage edImg = GrabControl(ed);
+    const auto edInk = InkSpan(edImg, edImg.height() / 2, 0, edImg.width(), qRgb(255, 255, 255));
+    ASSERT_GE(edInk.first, 0);
+    EXPECT_GT(edInk.first, edImg.width() / 3);
+    EXPECT_GE(edInk.second, edImg.width() - 8);
     testsupport::SaveScreenshot(GrabControl(form), QStringLiteral("TExStringGrid-right-to-left-editor"));
 
     // Back to left to right: the first press hits the first column again.
@@ -193,7 +199,21 @@ TEST_F(MirrorGrid, SelectionResizerDragsTheCornerAndFillsTheNewSelection)
     TestInput::MouseDown(grid, mbLeft, {c.Right - 3, c.Bottom - 3});
     TestInput::MouseMove(grid, Center(2, 4), TShiftState(ssLeft));
     EXPECT_EQ(grid->Selection(), (TGridRect{2, 1, 2, 4}));
-    testsupport::SaveScreenshot(GrabControl(grid), QStringLiteral("TExStringGrid-selection-resizing"));
+    const QImage resizing = GrabControl(grid);
+    testsupport::SaveScreenshot(resizing, QStringLiteral("TExStringGrid-selection-resizing"));
+    // On screen: the cells taken in show the selection's colour, and the
+    // handle now stands at the new bottom right corner, not at the old one.
+    const QRgb white = qRgb(255, 255, 255);
+    for (Integer r = 2; r <= 4; ++r)
+        EXPECT_FALSE(SameColour(resizing.pixel(Center(2, r).X, Center(2, r).Y), white, 4)) << r;
+    const TColor handle = ColorToRGB(grid->SelectionRectangleColor());
+    const QRgb handleRgb = qRgb(GetRValue(handle), GetGValue(handle), GetBValue(handle));
+    const auto handlePixel = [&](Integer r) {
+        const TRect cr = grid->CellRect(2, r);
+        return resizing.pixel(cr.Right - 5, cr.Bottom - 4);
+    };
+    EXPECT_TRUE(SameColour(handlePixel(4), handleRgb, 16));
+    EXPECT_FALSE(SameColour(handlePixel(1), handleRgb, 16));
     TestInput::MouseUp(grid, mbLeft, Center(2, 4));
     EXPECT_EQ(grid->GridState(), gsNormal);
     EXPECT_EQ(events, (std::vector<QString>{"resize 2,1-2,1 to 2,1-2,4", "resized"}));
@@ -281,7 +301,9 @@ TEST_F(MirrorGrid, InCellScrollBarFollowsTheMouseAndScrollsTheCellText)
     TestInput::RoutedMouse(bar, TestInput::rmMove, {thumb.center().x(), thumb.center().y() + 20});
     TestInput::RoutedMouse(bar, TestInput::rmMove, {thumb.center().x(), bar->Height() + 30});
     TestInput::RoutedMouse(bar, TestInput::rmUp, {thumb.center().x(), bar->Height() + 30});
-    EXPECT_GT(grid->GetScrollPosition(1, 2), 10);
+    // Dragged past the bar's end: the cell's text stands at its last page.
+    EXPECT_EQ(grid->GetScrollPosition(1, 2), prop.Range - prop.PageSize + 1);
+    EXPECT_EQ(moved.back(), grid->GetScrollPosition(1, 2));
     const QImage after = GrabControl(grid);
     testsupport::SaveScreenshot(after, QStringLiteral("TExStringGrid-incell-scrollbar-dragged"));
     // The cell shows other lines now.
