@@ -98,6 +98,7 @@ TEST_F(MirrorGrid, RightToLeftMirrorsCellsSelectionAndEditorAndHitsWhatItShows)
 {
     grid->AddCheckBox(2, 1, true, false);
     const QImage ltr = GrabControl(grid);
+    const QRgb white = qRgb(255, 255, 255);
     grid->SetBiDiMode(bdRightToLeft);
     ASSERT_TRUE(grid->MirroredClient());
     const QImage rtl = GrabControl(grid);
@@ -108,7 +109,6 @@ TEST_F(MirrorGrid, RightToLeftMirrorsCellsSelectionAndEditorAndHitsWhatItShows)
     // ink mirrored, and as wide (the text is not turned over).
     const TRect name = grid->CellRect(1, 2);
     const int y = name.Top + 8;
-    const QRgb white = qRgb(255, 255, 255);
     const auto ltrInk = InkSpan(ltr, y, name.Left + 1, name.Right - 1, white);
     const auto rtlInk = InkSpan(rtl, y, 319 - name.Right + 2, 319 - name.Left, white);
     ASSERT_GE(ltrInk.first, 0);
@@ -128,6 +128,28 @@ TEST_F(MirrorGrid, RightToLeftMirrorsCellsSelectionAndEditorAndHitsWhatItShows)
     }
     EXPECT_TRUE(inkLtr);
     EXPECT_TRUE(inkRtl);
+    // The box sits at the mirrored place but is drawn upright: its mark is
+    // the left-to-right one moved, not turned over.
+    const auto inkBox = [&](const QImage& img, int x0, int x1) {
+        QRect box;
+        for (int yy = check.Top + 1; yy < check.Bottom - 1; ++yy)
+            for (int x = x0; x < x1; ++x)
+                if (!SameColour(img.pixel(x, yy), white, 60))
+                    box |= QRect(x, yy, 1, 1);
+        return box;
+    };
+    const QRect boxLtr = inkBox(ltr, check.Left + 1, check.Right - 1);
+    const QRect boxRtl = inkBox(rtl, 319 - check.Right + 2, 319 - check.Left);
+    ASSERT_EQ(boxLtr.size(), boxRtl.size());
+    int same = 0, turned = 0;
+    for (int yy = 0; yy < boxLtr.height(); ++yy)
+        for (int x = 0; x < boxLtr.width(); ++x) {
+            const QRgb a = ltr.pixel(boxLtr.left() + x, boxLtr.top() + yy);
+            same += SameColour(a, rtl.pixel(boxRtl.left() + x, boxRtl.top() + yy), 40) ? 0 : 1;
+            turned += SameColour(a, rtl.pixel(boxRtl.right() - x, boxRtl.top() + yy), 40) ? 0 : 1;
+        }
+    EXPECT_EQ(same, 0);
+    EXPECT_GT(turned, 0);
 
     // A press where the screen shows "Value" of row 3 selects that cell.
     TestInput::Click(grid, Screen(Center(2, 3)));

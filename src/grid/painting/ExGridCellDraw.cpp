@@ -487,6 +487,15 @@ void TExStringGrid::DrawCheckBox(TRect R, bool Checked, bool Enabled, bool Graye
                                  bool TriState, TCheckBoxState State)
 {
     TCanvas* C = Canvas();
+    // Read right to left the box stands at its mirrored place but keeps its
+    // look: every style draws it upright there.
+    if (C->Flipped() && C->MapMode() == MM_TEXT) {
+        const TRect u = C->UprightRect(R);
+        C->SetUpright(true);
+        DrawCheckBox(u, Checked, Enabled, Grayed, Style, TriState, State);
+        C->SetUpright(false);
+        return;
+    }
     if (FControlLook->NoDisabledCheckRadioLook() || FControlLook->CheckAlwaysActive)
         Enabled = true;
     if (TriState) {
