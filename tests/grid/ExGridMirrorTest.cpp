@@ -380,11 +380,16 @@ TEST_F(MirrorGrid, UseHtmlHintsSwitchesTheApplicationsHintWindow)
     THintWindow* w = hintFor();
     ASSERT_NE(w, nullptr);
     EXPECT_NE(dynamic_cast<THTMLHintWindow*>(w), nullptr);
-    testsupport::SaveScreenshot(GrabControl(w), QStringLiteral("TExStringGrid-html-hints-on"));
+    const QImage html = GrabControl(w);
+    testsupport::SaveScreenshot(html, QStringLiteral("TExStringGrid-html-hints-on"));
     Application->CancelHint();
     grid->SetUseHTMLHints(false);
     w = hintFor();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(dynamic_cast<THTMLHintWindow*>(w), nullptr);
+    // The plain window shows the tags as text; the HTML one reads them.
+    const QImage plain = GrabControl(w);
+    testsupport::SaveScreenshot(plain, QStringLiteral("TExStringGrid-html-hints-off"));
+    EXPECT_LT(html.width() + 20, plain.width());
     Application->CancelHint();
 }
