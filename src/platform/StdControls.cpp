@@ -337,16 +337,20 @@ QPlainTextEdit* LinesWidget(const TCustomEdit* edit)
 // aligned "left" starts at the right edge, as the cell under it shows it.
 void ApplyAlignment(const TCustomEdit* edit, TAlignment v)
 {
+    QWidget* w = TWidgetBridge::Widget(edit);
+    if (w == nullptr)
+        return;
     const Qt::Alignment h = v == taRightJustify ? Qt::AlignRight : v == taCenter ? Qt::AlignHCenter : Qt::AlignLeft;
-    // A one-line window places its text by the direction of the text
-    // itself; the window's direction decides here.
-    if (auto* w = dynamic_cast<QLineEdit*>(TWidgetBridge::Widget(edit)))
-        w->setAlignment(QStyle::visualAlignment(w->layoutDirection(), h) | Qt::AlignAbsolute | Qt::AlignVCenter);
-    if (QPlainTextEdit* w = LinesWidget(edit)) {
-        QTextOption o = w->document()->defaultTextOption();
-        o.setAlignment(h);
+    // Qt's text layouts would go by the direction of the text itself; the
+    // window's direction decides here, so the side is given as it stands.
+    const Qt::Alignment visual = QStyle::visualAlignment(w->layoutDirection(), h) | Qt::AlignAbsolute;
+    if (auto* line = dynamic_cast<QLineEdit*>(w))
+        line->setAlignment(visual | Qt::AlignVCenter);
+    if (QPlainTextEdit* lines = LinesWidget(edit)) {
+        QTextOption o = lines->document()->defaultTextOption();
+        o.setAlignment(visual);
         o.setTextDirection(w->layoutDirection());
-        w->document()->setDefaultTextOption(o);
+        lines->document()->setDefaultTextOption(o);
     }
 }
 

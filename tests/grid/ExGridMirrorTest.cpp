@@ -186,6 +186,19 @@ TEST_F(MirrorGrid, RightToLeftMirrorsCellsSelectionAndEditorAndHitsWhatItShows)
     EXPECT_GE(edInk.second, edImg.width() - 8);
     testsupport::SaveScreenshot(GrabControl(form), QStringLiteral("TExStringGrid-right-to-left-editor"));
 
+    // A multi-line editor too.
+    TestInput::PressKey(ed, VK_ESCAPE);
+    grid->SetMultilineCells(true);
+    TestInput::Click(grid, Screen(Center(1, 3)));
+    TestInput::PressKey(grid, VK_F2);
+    ed = grid->InplaceEditor();
+    ASSERT_NE(ed, nullptr);
+    ASSERT_TRUE(ed->MultiLine());
+    const QImage linesImg = GrabControl(ed);
+    const auto linesInk = InkSpan(linesImg, 8, 0, linesImg.width(), qRgb(255, 255, 255));
+    ASSERT_GE(linesInk.first, 0);
+    EXPECT_GT(linesInk.first, linesImg.width() / 3);
+
     // Back to left to right: the first press hits the first column again.
     TestInput::PressKey(ed, VK_ESCAPE);
     grid->SetBiDiMode(bdLeftToRight);
