@@ -386,6 +386,10 @@ void TCustomGrid::KeyDown(Word& Key, TShiftState Shift)
         SetEditorMode(true);
         return;
     }
+    // Read right to left the arrows move the way they point on screen.
+    Word move = Key;
+    if (MirroredClient() && (Key == VK_LEFT || Key == VK_RIGHT))
+        move = Key == VK_LEFT ? VK_RIGHT : VK_LEFT;
     const bool ctrl = Shift.Contains(ssCtrl);
     const bool rowSelect = FOptions & goRowSelect;
     const bool extend = Shift.Contains(ssShift) && (FOptions & goRangeSelect) && Key != VK_TAB;
@@ -395,7 +399,7 @@ void TCustomGrid::KeyDown(Word& Key, TShiftState Shift)
     const Integer page = std::max<Integer>(VisibleRowCount(), 1);
     bool handled = true;
     if (ctrl) {
-        switch (Key) {
+        switch (move) {
         case VK_UP: --tl.Y; break;
         case VK_DOWN: ++tl.Y; break;
         case VK_LEFT: --tl.X; break;
@@ -407,7 +411,7 @@ void TCustomGrid::KeyDown(Word& Key, TShiftState Shift)
         default: handled = false; break;
         }
     } else {
-        switch (Key) {
+        switch (move) {
         case VK_UP: --next.Y; break;
         case VK_DOWN: ++next.Y; break;
         case VK_LEFT:

@@ -155,6 +155,12 @@ TEST_F(MirrorGrid, RightToLeftMirrorsCellsSelectionAndEditorAndHitsWhatItShows)
     TestInput::Click(grid, Screen(Center(2, 3)));
     EXPECT_EQ(grid->Col(), 2);
     EXPECT_EQ(grid->Row(), 3);
+    // The arrows move the way they point on screen: left is the next column.
+    TestInput::PressKey(grid, VK_LEFT);
+    EXPECT_EQ(grid->Col(), 3);
+    TestInput::PressKey(grid, VK_RIGHT);
+    TestInput::PressKey(grid, VK_RIGHT);
+    EXPECT_EQ(grid->Col(), 1);
     // A drag from the screen's Name cell of row 1 leftwards spans columns 1..3.
     TestInput::MouseDown(grid, mbLeft, Screen(Center(1, 1)));
     TestInput::MouseMove(grid, Screen(Center(3, 2)), TShiftState(ssLeft));

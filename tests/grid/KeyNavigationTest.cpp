@@ -216,6 +216,15 @@ TEST_F(KeyGrid, ArrowsSkipFixedCellsAndKeyUpKeepsOrClearsTheSearchText)
     grid->FocusCell(2, 3);
     TestInput::PressKey(grid, VK_DOWN);
     EXPECT_EQ(Cell(), (TPoint{2, 5}));
+    // Read right to left the arrows point the other way: left skips
+    // towards the higher columns.
+    grid->SetBiDiMode(bdRightToLeft);
+    grid->FocusCell(2, 2);
+    TestInput::PressKey(grid, VK_LEFT);
+    EXPECT_EQ(Cell(), (TPoint{4, 2}));
+    TestInput::PressKey(grid, VK_RIGHT);
+    EXPECT_EQ(Cell(), (TPoint{2, 2}));
+    grid->SetBiDiMode(bdLeftToRight);
     grid->OnIsFixedCell = nullptr;
 
     grid->SetIncrSearchText(QStringLiteral("ab"));

@@ -425,7 +425,8 @@ void TExStringGrid::WMKeyDown(TMessage& Message)
 
 bool TExStringGrid::WalkPastFixedCells(Word Key, TShiftState Shift)
 {
-    const bool rtl = false;
+    // Read right to left the arrows point the other way in the columns.
+    const bool rtl = UseRightToLeftReading();
     const Word left = rtl ? VK_RIGHT : VK_LEFT, right = rtl ? VK_LEFT : VK_RIGHT;
     const bool rowSelect = (Options() & goRowSelect) != 0;
     const Integer c = Col(), r = Row();
