@@ -147,6 +147,7 @@ protected:
 TEST_F(InstallTest, EveryFileGoesUnderTheStagedPrefixInTheFreedesktopLayout)
 {
     for (const char* file : {"bin/arvinto", "lib/arvinto/libarvinto_http.so", "lib/arvinto/libarvinto_print.so",
+                             "lib/arvinto/libarvinto_metafile.so",
                              "share/arvinto/LANGUAGE/English.lng", "share/applications/arvinto.desktop",
                              "share/icons/hicolor/scalable/apps/arvinto.svg", "share/icons/hicolor/48x48/apps/arvinto.png",
                              "share/icons/hicolor/256x256/apps/arvinto.png"})
