@@ -8,6 +8,7 @@
 #include "platform/UdpSocket.h"
 #include "shell/UComon.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -18,6 +19,25 @@ namespace {
 QByteArray Text_Bytes(const char* text) { return QByteArray(text); }
 
 } // namespace
+
+TSlave_MBus* Wired_Meter(Integer i)
+{
+    return Wired_Slave_List && i >= 0 && i < Wired_Slave_List->Count()
+               ? static_cast<TSlave_MBus*>(Wired_Slave_List->Items(i))
+               : nullptr;
+}
+
+TSlave_wMBus* Wireless_Meter(Integer i)
+{
+    return Wireless_Slave_List && i >= 0 && i < Wireless_Slave_List->Count()
+               ? static_cast<TSlave_wMBus*>(Wireless_Slave_List->Items(i))
+               : nullptr;
+}
+
+bool Code_In(Integer Code, std::initializer_list<Integer> Codes)
+{
+    return std::find(Codes.begin(), Codes.end(), Code) != Codes.end();
+}
 
 const std::array<QByteArray, 13> TMBusScanDecode::Scan_Texts = {
     Text_Bytes("Velmora_Enable_Analyzer_Mode"),

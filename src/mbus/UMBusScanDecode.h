@@ -29,6 +29,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -68,6 +69,14 @@ public:
     TVariable_MBus_List List_Var;
     void* Node = nullptr; // the meter's item in the wireless tree
 };
+
+// Meter i of Wired_Slave_List / Wireless_Slave_List; nullptr outside the
+// list or before it exists.
+TSlave_MBus* Wired_Meter(Integer i);
+TSlave_wMBus* Wireless_Meter(Integer i);
+
+// True when a converter model code is one of Codes.
+bool Code_In(Integer Code, std::initializer_list<Integer> Codes);
 
 // Options of the writers of M_Bus.xml.
 struct TSaveConfXML {

@@ -14,14 +14,6 @@ namespace {
 QString Num(Int64 Value) { return IntToStr(Value); }
 QString Flag(bool Value) { return Value ? QStringLiteral("1") : QStringLiteral("0"); }
 
-bool Code_In(Integer Code, std::initializer_list<Integer> Codes)
-{
-    for (Integer c : Codes)
-        if (c == Code)
-            return true;
-    return false;
-}
-
 // Dim value and positions taken by a record, by its data field.
 void Data_Field_Size(const TVariable_MBus& Var, Integer& Dim, Integer& Positions)
 {

@@ -10,10 +10,8 @@
 
 namespace mbus_editor {
 
-inline QString Lang(Integer n)
-{
-    return Language_Texts->Strings(n);
-}
+// The language list's text n (Lang_Text), by the short name these windows use.
+inline constexpr auto& Lang = Lang_Text;
 
 // An error box (error icon, one OK button).
 inline void Error_Box(const QString& Text)

@@ -41,11 +41,6 @@ constexpr Integer Button_Width = 145;
 constexpr Integer Button_Height = 28;
 constexpr Integer Button_Gap = 8;
 
-bool Code_In(Integer Code, std::initializer_list<Integer> Codes)
-{
-    return std::find(Codes.begin(), Codes.end(), Code) != Codes.end();
-}
-
 void Set_Items(TComboBox* Combo, std::initializer_list<QString> Items, Integer Index)
 {
     Combo->Items()->Clear();

@@ -14,20 +14,6 @@
 
 namespace {
 
-TSlave_MBus* Wired_Meter(Integer i)
-{
-    return Wired_Slave_List && i >= 0 && i < Wired_Slave_List->Count()
-               ? static_cast<TSlave_MBus*>(Wired_Slave_List->Items(i))
-               : nullptr;
-}
-
-TSlave_wMBus* Wireless_Meter(Integer i)
-{
-    return Wireless_Slave_List && i >= 0 && i < Wireless_Slave_List->Count()
-               ? static_cast<TSlave_wMBus*>(Wireless_Slave_List->Items(i))
-               : nullptr;
-}
-
 // The twelve detail lines under a record, in their order.
 QString Detail_Line(const TVariable_MBus& Var, Integer Index)
 {

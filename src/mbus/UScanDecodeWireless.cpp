@@ -22,15 +22,6 @@
 
 namespace {
 
-constexpr Integer Wireless_Cols = 13;
-
-TSlave_wMBus* Wireless_Meter(Integer i)
-{
-    return Wireless_Slave_List && i >= 0 && i < Wireless_Slave_List->Count()
-               ? static_cast<TSlave_wMBus*>(Wireless_Slave_List->Items(i))
-               : nullptr;
-}
-
 QString Dec_Hex(Byte Value)
 {
     return QString::number(Value) + QStringLiteral(" (") + IntToHex(Value, 2) + QLatin1Char(')');
