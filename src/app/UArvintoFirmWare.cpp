@@ -75,70 +75,88 @@
 #include "platform/Timer.h"
 #include "platform/XmlDocument.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 TFArvintoFirmWare* FArvintoFirmWare = nullptr;
 
 namespace {
 
-QString Lang(Integer n)
-{
-    return Language_Texts->Strings(n);
-}
-
 void Error_Box(const QString& text)
 {
     MessageDlg(text, mtError, mbOK);
 }
 
-// The other models' steps: name, built-in caption, and the numbers of the
-// caption and hint texts (-1: the built-in caption stays, no hint).
+// The other models' steps: name, built-in caption, the numbers of the
+// caption and hint texts (-1: the built-in caption stays, no hint), and what
+// a click on the step runs.
 struct TOtherStep {
     const char* Name;
     const char16_t* Caption;
     Integer CaptionText;
     Integer HintText;
+    void (*Run)(TFArvintoFirmWare& Main);
 };
 
 const TOtherStep Other_Steps[] = {
-    {"Btn_BACnet_EDE_File", u"BACnet EDE File", -1, -1},
-    {"Btn_MBus", u"M-Bus", 31, 32},
-    {"Btn_Modbus_Set_Access", u"Modbus Set Access", 36, 37},
-    {"Btn_CAN_Rec_Frame", u"Receive Frames", 38, 39},
-    {"Btn_CAN_Send_Frame", u"Send Frames", 40, 41},
-    {"Btn_PDO_CANopen", u"Set PDO Access", 50, 51},
-    {"Btn_SDO_Client_CANopen", u"Set SDO Client", 48, 49},
-    {"Btn_SDO_Server_CANopen", u"Set SDO Server", 46, 47},
-    {"Btn_CANopen_EDS", u"EDS File", 52, 53},
-    {"Btn_DNet_Net", u"DeviceNet Network", 54, 55},
-    {"Btn_DNet_Offset", u"Define Offset", 56, 57},
-    {"Btn_DMX_Default", u"DMX Default Value", 58, 59},
-    {"Btn_EtherNetIP_Access", u"EtherNet/IP Access", 60, 61},
-    {"Btn_KNX_Access", u"KNX Access", -1, -1},
-    {"Btn_PROFIBUS_GSD", u"PROFIBUS GSD", 62, 63},
-    {"Btn_PROFINET_XML", u"PROFINET XML", 64, 65},
-    {"Btn_IEC61850_Client", u"IEC 61850 Client", 66, 67},
-    {"Btn_TLS_List_Certificates", u"TLS Known Certificates", 70, 71},
-    {"Btn_IEC61850_Access", u"IEC61850 Access", 68, 69},
-    {"Btn_MQTT_Set_Topic", u"MQTT Set Topic", 72, 73},
-    {"Btn_OPC_UA_Client_Access", u"OPC UA Client Access", 74, 75},
-    {"Btn_OPC_UA_Server_Access", u"OPC UA Server Access", 76, 77},
-    {"Btn_S7_Protocol_Access", u"S7 Protocol Access", 78, 79},
-    {"Btn_SNMP_Manager_Access", u"SNMP Manager ", 80, 81},
-    {"Btn_SNMP_Trap", u"Set SNMP Access", 82, 83},
-    {"Btn_SNMP_MIB", u"SNMP MIB", 84, 85},
-    {"Btn_ScanDecode", u"Scan && Decode", 33, 34},
+    {"Btn_BACnet_EDE_File", u"BACnet EDE File", -1, -1,
+     [](TFArvintoFirmWare& Main) { BACnet_EDE_File(*Main.SD1); }},
+    {"Btn_MBus", u"M-Bus", 31, 32,
+     [](TFArvintoFirmWare&) { FMeter_Bus->ShowModal(); }},
+    {"Btn_Modbus_Set_Access", u"Modbus Set Access", 36, 37,
+     [](TFArvintoFirmWare&) { FModbus_TCP_Master_Set_Access->ShowModal(); }},
+    {"Btn_CAN_Rec_Frame", u"Receive Frames", 38, 39,
+     [](TFArvintoFirmWare&) { FReceiveCAN->ShowModal(); }},
+    {"Btn_CAN_Send_Frame", u"Send Frames", 40, 41,
+     [](TFArvintoFirmWare&) { FTransmitCAN->ShowModal(); }},
+    {"Btn_PDO_CANopen", u"Set PDO Access", 50, 51,
+     [](TFArvintoFirmWare&) { FSet_PDO_Access->ShowModal(); }},
+    {"Btn_SDO_Client_CANopen", u"Set SDO Client", 48, 49,
+     [](TFArvintoFirmWare&) { FSet_SDO_Client_Access->ShowModal(); }},
+    {"Btn_SDO_Server_CANopen", u"Set SDO Server", 46, 47,
+     [](TFArvintoFirmWare&) { FSet_SDO_Server_Access->ShowModal(); }},
+    {"Btn_CANopen_EDS", u"EDS File", 52, 53,
+     [](TFArvintoFirmWare& Main) { Build_EDS_File(*Main.SaveEDS); }},
+    {"Btn_DNet_Net", u"DeviceNet Network", 54, 55,
+     [](TFArvintoFirmWare&) { FDNet->ShowModal(); }},
+    {"Btn_DNet_Offset", u"Define Offset", 56, 57,
+     [](TFArvintoFirmWare&) { FDefOffset->ShowModal(); }},
+    {"Btn_DMX_Default", u"DMX Default Value", 58, 59,
+     [](TFArvintoFirmWare&) { FDMXDefVal->ShowModal(); }},
+    {"Btn_EtherNetIP_Access", u"EtherNet/IP Access", 60, 61,
+     [](TFArvintoFirmWare&) { FEtherNetIP_Master_Access->ShowModal(); }},
+    {"Btn_KNX_Access", u"KNX Access", -1, -1,
+     [](TFArvintoFirmWare&) { FKNXAccess->ShowModal(); }},
+    {"Btn_PROFIBUS_GSD", u"PROFIBUS GSD", 62, 63,
+     [](TFArvintoFirmWare&) { Create_GSD_File(); }},
+    {"Btn_PROFINET_XML", u"PROFINET XML", 64, 65,
+     [](TFArvintoFirmWare& Main) { Main.PROFINET_XML(); }},
+    {"Btn_IEC61850_Client", u"IEC 61850 Client", 66, 67,
+     [](TFArvintoFirmWare&) { FIEC_61850_Access->ShowModal(); }},
+    {"Btn_TLS_List_Certificates", u"TLS Known Certificates", 70, 71,
+     [](TFArvintoFirmWare&) { FTLS_Server_Known_Cert->ShowModal(); }},
+    {"Btn_IEC61850_Access", u"IEC61850 Access", 68, 69,
+     [](TFArvintoFirmWare&) { FIEC61850_Variables->ShowModal(); }},
+    {"Btn_MQTT_Set_Topic", u"MQTT Set Topic", 72, 73,
+     [](TFArvintoFirmWare&) { FMQTT_Set_Topic->ShowModal(); }},
+    {"Btn_OPC_UA_Client_Access", u"OPC UA Client Access", 74, 75,
+     [](TFArvintoFirmWare&) { FOPC_UA_Client_Access->ShowModal(); }},
+    {"Btn_OPC_UA_Server_Access", u"OPC UA Server Access", 76, 77,
+     [](TFArvintoFirmWare&) { FOPC_UA_Server_Access->ShowModal(); }},
+    {"Btn_S7_Protocol_Access", u"S7 Protocol Access", 78, 79,
+     [](TFArvintoFirmWare&) { FS7_Protocol_Set_Access->ShowModal(); }},
+    {"Btn_SNMP_Manager_Access", u"SNMP Manager ", 80, 81,
+     [](TFArvintoFirmWare&) { FSNMPManagerAccess->ShowModal(); }},
+    {"Btn_SNMP_Trap", u"Set SNMP Access", 82, 83,
+     [](TFArvintoFirmWare&) { FSNMP_Trap_Access->ShowModal(); }},
+    {"Btn_SNMP_MIB", u"SNMP MIB", 84, 85,
+     [](TFArvintoFirmWare& Main) { Create_SNMP_MIB(*Main.SaveMIB); }},
+    {"Btn_ScanDecode", u"Scan && Decode", 33, 34,
+     [](TFArvintoFirmWare& Main) { Main.Scan_Decode(); }},
 };
 
 constexpr Cardinal First_Check_Interval = 60000;
 constexpr Cardinal Check_Interval = 7200000;
-
-// A hidden step button, by its name.
-bool Is_Step(const TObject* Sender, const char* Name)
-{
-    const auto* button = dynamic_cast<const TComponent*>(Sender);
-    return button && button->Name() == QLatin1String(Name);
-}
 
 void Place(TControl* Control, Integer Left, Integer Top)
 {
@@ -348,10 +366,10 @@ void TFArvintoFirmWare::FormClose(TObject*, TCloseAction&)
 void TFArvintoFirmWare::Show_Configuration_Labels()
 {
     if (Project_Name.isEmpty()) {
-        L_Name_Conf->SetCaption(Lang(9));
-        L_Name_Conf_L2->SetCaption(Lang(10));
+        L_Name_Conf->SetCaption(Lang_Text(9));
+        L_Name_Conf_L2->SetCaption(Lang_Text(10));
     } else {
-        L_Name_Conf->SetCaption(Lang(11));
+        L_Name_Conf->SetCaption(Lang_Text(11));
         L_Name_Conf_L2->SetCaption(Project_Name);
     }
 }
@@ -374,71 +392,21 @@ void TFArvintoFirmWare::Btn_Click(TObject* Sender)
             Timer_Update->SetEnabled(Enable_Internet && Enable_Update);
         }
     } else if (Project_Folder.isEmpty()) {
-        Error_Box(Lang(18));
+        Error_Box(Lang_Text(18));
     } else if (Sender == Btn_Prm_Gen) {
         FParGen->ShowModal();
     } else if (Sender == Btn_LoRaWAN_Access) {
         FLoRa_Set_Access->ShowModal();
     } else if (Sender == Btn_BACnet_SetAccess) {
         FBACnetAccess->ShowModal();
-    } else if (Is_Step(Sender, "Btn_BACnet_EDE_File")) {
-        BACnet_EDE_File(*SD1);
-    } else if (Is_Step(Sender, "Btn_MBus")) {
-        FMeter_Bus->ShowModal();
-    } else if (Is_Step(Sender, "Btn_Modbus_Set_Access")) {
-        FModbus_TCP_Master_Set_Access->ShowModal();
-    } else if (Is_Step(Sender, "Btn_CAN_Rec_Frame")) {
-        FReceiveCAN->ShowModal();
-    } else if (Is_Step(Sender, "Btn_CAN_Send_Frame")) {
-        FTransmitCAN->ShowModal();
-    } else if (Is_Step(Sender, "Btn_PDO_CANopen")) {
-        FSet_PDO_Access->ShowModal();
-    } else if (Is_Step(Sender, "Btn_SDO_Client_CANopen")) {
-        FSet_SDO_Client_Access->ShowModal();
-    } else if (Is_Step(Sender, "Btn_SDO_Server_CANopen")) {
-        FSet_SDO_Server_Access->ShowModal();
-    } else if (Is_Step(Sender, "Btn_CANopen_EDS")) {
-        Build_EDS_File(*SaveEDS);
-    } else if (Is_Step(Sender, "Btn_DNet_Net")) {
-        FDNet->ShowModal();
-    } else if (Is_Step(Sender, "Btn_DNet_Offset")) {
-        FDefOffset->ShowModal();
-    } else if (Is_Step(Sender, "Btn_DMX_Default")) {
-        FDMXDefVal->ShowModal();
-    } else if (Is_Step(Sender, "Btn_EtherNetIP_Access")) {
-        FEtherNetIP_Master_Access->ShowModal();
-    } else if (Is_Step(Sender, "Btn_KNX_Access")) {
-        FKNXAccess->ShowModal();
-    } else if (Is_Step(Sender, "Btn_PROFIBUS_GSD")) {
-        Create_GSD_File();
-    } else if (Is_Step(Sender, "Btn_PROFINET_XML")) {
-        PROFINET_XML();
     } else if (Sender == Btn_CreateBin) {
         Update_Device();
-    } else if (Is_Step(Sender, "Btn_IEC61850_Client")) {
-        FIEC_61850_Access->ShowModal();
-    } else if (Is_Step(Sender, "Btn_TLS_List_Certificates")) {
-        FTLS_Server_Known_Cert->ShowModal();
-    } else if (Is_Step(Sender, "Btn_IEC61850_Access")) {
-        FIEC61850_Variables->ShowModal();
-    } else if (Is_Step(Sender, "Btn_MQTT_Set_Topic")) {
-        FMQTT_Set_Topic->ShowModal();
-    } else if (Is_Step(Sender, "Btn_OPC_UA_Client_Access")) {
-        FOPC_UA_Client_Access->ShowModal();
-    } else if (Is_Step(Sender, "Btn_OPC_UA_Server_Access")) {
-        FOPC_UA_Server_Access->ShowModal();
-    } else if (Is_Step(Sender, "Btn_S7_Protocol_Access")) {
-        FS7_Protocol_Set_Access->ShowModal();
-    } else if (Is_Step(Sender, "Btn_SNMP_Manager_Access")) {
-        FSNMPManagerAccess->ShowModal();
-    } else if (Is_Step(Sender, "Btn_SNMP_Trap")) {
-        FSNMP_Trap_Access->ShowModal();
-    } else if (Is_Step(Sender, "Btn_SNMP_MIB")) {
-        Create_SNMP_MIB(*SaveMIB);
-    } else if (Is_Step(Sender, "Btn_ScanDecode")) {
-        Scan_Decode();
+    } else {
+        // The other models' steps, by their place in the table.
+        const auto step = std::find(Other_Step_Buttons.begin(), Other_Step_Buttons.end(), Sender);
+        if (step != Other_Step_Buttons.end())
+            Other_Steps[step - Other_Step_Buttons.begin()].Run(*this);
     }
-    // The windows of the other steps open here once they exist.
 }
 
 void TFArvintoFirmWare::PROFINET_XML()
@@ -450,7 +418,7 @@ void TFArvintoFirmWare::PROFINET_XML()
 void TFArvintoFirmWare::Scan_Decode()
 {
     if (FileExists(M_Bus_File)
-        && Application->MessageBox(Lang(35), Application->Title(), MB_YESNO | MB_ICONWARNING) != IDYES)
+        && Application->MessageBox(Lang_Text(35), Application->Title(), MB_YESNO | MB_ICONWARNING) != IDYES)
         return;
     FScanDecode->XML_Code_Dev = Get_Scan_Device_Code();
     FScanDecode->FileName_MBus = M_Bus_File;
@@ -462,7 +430,7 @@ void TFArvintoFirmWare::Update_Device()
 {
     try {
         if (!Check_Config_LoraWAN()) {
-            Error_Box(Lang(30));
+            Error_Box(Lang_Text(30));
             return;
         }
         // The banks are written now, before the update dialog opens.
@@ -501,7 +469,7 @@ void TFArvintoFirmWare::Timer_UpdateTimer(TObject*)
 {
     Timer_Update->SetEnabled(false);
     if (Check_Version && Check_Version()) {
-        LL_Update->SetCaption(QStringLiteral("<a href=\"%1\">%2</a>").arg(Maker_Download_Page(), Lang(19)));
+        LL_Update->SetCaption(QStringLiteral("<a href=\"%1\">%2</a>").arg(Maker_Download_Page(), Lang_Text(19)));
         LL_Update->SetVisible(true);
     } else {
         LL_Update->SetVisible(false);
@@ -523,7 +491,7 @@ void TFArvintoFirmWare::L_VelmoraClick(TObject*)
 void TFArvintoFirmWare::Create_New_Project()
 {
     if (FNew_Project->ShowModal() == mrOk) {
-        L_Name_Conf->SetCaption(Lang(11));
+        L_Name_Conf->SetCaption(Lang_Text(11));
         L_Name_Conf_L2->SetCaption(Project_Name);
     }
 }
@@ -602,12 +570,12 @@ void TFArvintoFirmWare::Change_Language()
 
 void TFArvintoFirmWare::Set_Lang()
 {
-    L_Begin->SetCaption(Lang(0));
+    L_Begin->SetCaption(Lang_Text(0));
     for (int i = 0; i < 8; ++i)
-        L_Step[i]->SetCaption(Lang(1 + i));
-    Btn_Info->SetHint(Lang(12));
-    Btn_Opz->SetHint(Lang(13));
-    Btn_Close->SetHint(Lang(14));
+        L_Step[i]->SetCaption(Lang_Text(1 + i));
+    Btn_Info->SetHint(Lang_Text(12));
+    Btn_Opz->SetHint(Lang_Text(13));
+    Btn_Close->SetHint(Lang_Text(14));
     const struct { TFxButton* Button; Integer Caption; Integer Hint; } steps[] = {
         {Btn_New, 15, 22},
         {Btn_Open, 16, 23},
@@ -617,14 +585,14 @@ void TFArvintoFirmWare::Set_Lang()
         {Btn_BACnet_SetAccess, 27, 29},
     };
     for (const auto& s : steps) {
-        s.Button->SetCaption(Lang(s.Caption));
-        s.Button->SetHint(Lang(s.Hint));
+        s.Button->SetCaption(Lang_Text(s.Caption));
+        s.Button->SetHint(Lang_Text(s.Hint));
     }
     for (size_t i = 0; i < Other_Step_Buttons.size(); ++i) {
         if (Other_Steps[i].CaptionText < 0)
             continue;
-        Other_Step_Buttons[i]->SetCaption(Lang(Other_Steps[i].CaptionText));
-        Other_Step_Buttons[i]->SetHint(Lang(Other_Steps[i].HintText));
+        Other_Step_Buttons[i]->SetCaption(Lang_Text(Other_Steps[i].CaptionText));
+        Other_Step_Buttons[i]->SetHint(Lang_Text(Other_Steps[i].HintText));
     }
     Show_Configuration_Labels();
 }

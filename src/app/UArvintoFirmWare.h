@@ -39,7 +39,8 @@ public:
     TFxButton* Btn_Info;
     TFxButton* Btn_Opz;
     TFxButton* Btn_Close;
-    // The other models' steps, hidden for good; found by name (Btn_MBus ...).
+    // The other models' steps, hidden for good, in the order of the window's
+    // table of steps; each keeps its name (Btn_MBus ...).
     std::vector<TFxButton*> Other_Step_Buttons;
     TLabel* L_Velmora;
     TLinkLabel* LL_Update;
