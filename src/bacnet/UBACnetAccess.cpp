@@ -6,7 +6,7 @@
 #include "shell/TableEngine.h"
 #include "shell/TextChecks.h"
 #include "shell/UComon.h"
-#include "bacnet/BACnetLang.h"
+#include "shell/ULanguage.h"
 
 #include "controls/FxButton.h"
 #include "grid/columns/ExColumnGrid.h"
@@ -106,7 +106,7 @@ void TFBACnetAccess::Read_BACnet_Type()
 {
     App_BACnet_Type = 0;
     if (!FileExists(ParGen_File)) {
-        Application->MessageBox(BACnet_Lang(1357), Application->Title(), MB_OK | MB_ICONERROR);
+        Application->MessageBox(Lang_Text(1357), Application->Title(), MB_OK | MB_ICONERROR);
         return;
     }
     TXMLDocument doc;
@@ -117,7 +117,7 @@ void TFBACnetAccess::Read_BACnet_Type()
     }
     const TXMLNode type = doc.Root().FindChild(QStringLiteral("BACnet_Master_Type"));
     if (type.IsNull()) {
-        Application->MessageBox(BACnet_Lang(1357), Application->Title(), MB_OK | MB_ICONERROR);
+        Application->MessageBox(Lang_Text(1357), Application->Title(), MB_OK | MB_ICONERROR);
         return;
     }
     App_BACnet_Type = Text_To_Int(type.Text(), 0);
@@ -133,7 +133,7 @@ void TFBACnetAccess::FormShow(TObject*)
         if (App_BACnet_Type == 0 || App_BACnet_Type == 1) {
             const bool ip = App_BACnet_Type == 0;
             const Integer header = g == ACG1 ? (ip ? 1309 : 1310) : (ip ? 1321 : 1322);
-            g->Columns()->Items(2)->SetHeader(BACnet_Lang(header));
+            g->Columns()->Items(2)->SetHeader(Lang_Text(header));
             g->UnHideColumn(2);
         } else {
             g->HideColumn(2);
@@ -200,15 +200,15 @@ QString TFBACnetAccess::Str_Hint_Write(Integer, Integer)
 
 void TFBACnetAccess::Set_Lang()
 {
-    SetCaption(BACnet_Lang(1300));
-    L_SW_Desc->SetCaption(BACnet_Lang(1301));
-    Btn_OK->SetCaption(BACnet_Lang(1302));
-    Btn_Cancel->SetCaption(BACnet_Lang(1303));
-    Btn_DelRow->SetCaption(BACnet_Lang(1304));
-    Btn_InsRow->SetCaption(BACnet_Lang(1305));
-    Btn_Import_CSV->SetCaption(BACnet_Lang(1359));
-    TS_BACnet_Read->SetCaption(BACnet_Lang(1306));
-    TS_BACnet_Write->SetCaption(BACnet_Lang(1307));
+    SetCaption(Lang_Text(1300));
+    L_SW_Desc->SetCaption(Lang_Text(1301));
+    Btn_OK->SetCaption(Lang_Text(1302));
+    Btn_Cancel->SetCaption(Lang_Text(1303));
+    Btn_DelRow->SetCaption(Lang_Text(1304));
+    Btn_InsRow->SetCaption(Lang_Text(1305));
+    Btn_Import_CSV->SetCaption(Lang_Text(1359));
+    TS_BACnet_Read->SetCaption(Lang_Text(1306));
+    TS_BACnet_Write->SetCaption(Lang_Text(1307));
     Set_Rule_Headers(ACG1, BACnet_Access_Table(btRead));
     Set_Rule_Headers(ACG2, BACnet_Access_Table(btWrite));
 }

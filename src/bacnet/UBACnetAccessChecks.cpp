@@ -5,7 +5,7 @@
 #include "bacnet/UBACnetAccessColumns.h"
 
 #include "shell/TextChecks.h"
-#include "bacnet/BACnetLang.h"
+#include "shell/ULanguage.h"
 
 #include "grid/columns/ExColumnGrid.h"
 #include "platform/Dialogs.h"
@@ -241,18 +241,18 @@ bool TFBACnetAccess::Check_Dest_Add(const QString& Address, Integer N, TBACnet_T
         const qsizetype comma = rest.indexOf(QLatin1Char(','));
         const QString part = (comma < 0 ? rest : rest.left(comma)).trimmed();
         if (!In_Range(Text_To_Int(part, -1), 0, 255)) {
-            Row_Error(Table, Row, BACnet_Lang(read ? 1382 : 1383));
+            Row_Error(Table, Row, Lang_Text(read ? 1382 : 1383));
             return true;
         }
         if (++count > N) {
-            Row_Error(Table, Row, BACnet_Lang(read ? 1384 : 1385));
+            Row_Error(Table, Row, Lang_Text(read ? 1384 : 1385));
             return true;
         }
         rest = comma < 0 ? QString() : rest.mid(comma + 1);
     }
     // An empty address has too few bytes as well.
     if (count < N) {
-        Row_Error(Table, Row, BACnet_Lang(read ? 1388 : 1389));
+        Row_Error(Table, Row, Lang_Text(read ? 1388 : 1389));
         return true;
     }
     return false;
@@ -262,7 +262,7 @@ bool TFBACnetAccess::Check_Destination(TExColumnGrid* Grid, TBACnet_Table Table,
 {
     const bool read = Table == btRead;
     auto fail = [&](Integer read_text, Integer write_text) {
-        Row_Error(Table, Row, BACnet_Lang(read ? read_text : write_text));
+        Row_Error(Table, Row, Lang_Text(read ? read_text : write_text));
         return false;
     };
     if (!In_Range(Cell_Int(Grid, FirstCol, Row), 1, 65535))
@@ -292,7 +292,7 @@ bool TFBACnetAccess::Check_Read_Row(Integer r)
 {
     TExColumnGrid* g = ACG1;
     auto fail = [&](Integer text) {
-        Row_Error(btRead, r, BACnet_Lang(text));
+        Row_Error(btRead, r, Lang_Text(text));
         return false;
     };
     const QString key = g->GetCellEx(Col_Address, r);
@@ -334,39 +334,39 @@ bool TFBACnetAccess::Check_Write_Row(Integer r)
     const QString key = g->GetCellEx(Col_Address, r);
     Byte b1, b2, b3, b4;
     if (App_BACnet_Type == 0 && IP_Text_To_Bytes(key, b1, b2, b3, b4))
-        return fail(BACnet_Lang(1347));
+        return fail(Lang_Text(1347));
     if (App_BACnet_Type == 1 && !In_Range(Text_To_Int(key, -1), 0, 254))
-        return fail(BACnet_Lang(1348));
+        return fail(Lang_Text(1348));
     const Integer type = Check_Object_Type(g->GetCellEx(Col_Object_Type, r), btWrite);
     if (type < 0)
-        return fail(BACnet_Lang(1349));
+        return fail(Lang_Text(1349));
     const Int64 instance = Text_To_Int64(g->GetCellEx(Write_Col_Instance, r), -1);
     if (instance < 0 || instance > 4294967295LL)
-        return fail(BACnet_Lang(1350));
+        return fail(Lang_Text(1350));
     const Integer property = Check_Property(g->GetCellEx(Write_Col_Property, r), btWrite, type);
     if (property < 0)
-        return fail(BACnet_Lang(1351));
+        return fail(Lang_Text(1351));
     const QString data_type = g->GetCellEx(Write_Col_Data_Type, r);
     if (Check_Data_Type(data_type, type, property) < 0) {
         const QString expected = Aspected_Data_Type_Value(type, property);
-        return fail(expected.isEmpty() ? BACnet_Lang(1352) : BACnet_Lang(1358) + expected);
+        return fail(expected.isEmpty() ? Lang_Text(1352) : Lang_Text(1358) + expected);
     }
     if (!In_Range(Cell_Int(g, Write_Col_Priority, r), 0, 16))
-        return fail(BACnet_Lang(1353));
+        return fail(Lang_Text(1353));
     const Integer max_bytes = Check_Num_Byte_Max(data_type);
     if (!In_Range(Cell_Int(g, Write_Col_NByte, r), 0, max_bytes))
-        return fail(BACnet_Lang(1354) + QString::number(max_bytes));
+        return fail(Lang_Text(1354) + QString::number(max_bytes));
     if (Is_Y(g->GetCellEx(Write_Col_En_Dest, r)) && !Check_Destination(g, btWrite, r, Write_Col_D_Net))
         return false;
     if (g->GetCellEx(Write_Col_Timer, r).toUpper() == QLatin1String("Y") &&
         !In_Range(Cell_Int(g, Write_Col_Poll_Time, r), 0, 100000000))
-        return fail(BACnet_Lang(1355));
+        return fail(Lang_Text(1355));
     if (!In_Range(Cell_Int(g, Write_Col_Max_Err, r), 0, 65535))
-        return fail(BACnet_Lang(1356));
+        return fail(Lang_Text(1356));
     float factor = 0;
     if (g->GetCellEx(Write_Col_Int_To_Float, r).toUpper() == QLatin1String("Y") &&
         !Text_To_Float(g->GetCellEx(Write_Col_Molt_Factor, r), FSeparator, factor))
-        return fail(BACnet_Lang(1399));
+        return fail(Lang_Text(1399));
     return true;
 }
 

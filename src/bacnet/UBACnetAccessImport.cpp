@@ -9,7 +9,7 @@
 
 #include "shell/TextChecks.h"
 #include "shell/UComon.h"
-#include "bacnet/BACnetLang.h"
+#include "shell/ULanguage.h"
 
 #include "grid/columns/ExColumnGrid.h"
 #include "platform/Dialogs.h"
@@ -175,5 +175,5 @@ void TFBACnetAccess::Import_Rows()
         }
     }
     if (full)
-        Application->MessageBox(BACnet_Lang(1418), Application->Title(), MB_OK | MB_ICONERROR);
+        Application->MessageBox(Lang_Text(1418), Application->Title(), MB_OK | MB_ICONERROR);
 }

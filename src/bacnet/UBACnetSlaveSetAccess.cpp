@@ -1,12 +1,13 @@
 #include "bacnet/UBACnetSlaveSetAccess.h"
 
-#include "bacnet/BACnetLang.h"
 #include "bacnet/UBACnetAccessColumns.h"
 #include "bacnet/UBACnet_Eng_Unit.h"
 
+#include "shell/ErrorBox.h"
 #include "shell/TableEngine.h"
 #include "shell/TextChecks.h"
 #include "shell/UComon.h"
+#include "shell/ULanguage.h"
 
 #include "controls/FxButton.h"
 #include "grid/columns/ExColumnGrid.h"
@@ -96,11 +97,6 @@ QString Preset_Length(const QString& Type)
     if (t == QLatin1String("LARGE ANALOG VALUE"))
         return QStringLiteral("8");
     return QString();
-}
-
-void Error_Box(const QString& Text)
-{
-    Application->MessageBox(Text, Application->Title(), MB_OK | MB_ICONERROR);
 }
 
 } // namespace
@@ -240,7 +236,7 @@ bool TFBACnetSlaveSetAccess::Check_Table(Integer Index, Integer& Objects)
         const QString type = Grid->GetCellEx(colData_Type, r);
         ++Objects;
         auto fail = [&](Integer read_text, Integer write_text, const QString& tail = QString()) {
-            FTables->Row_Error(Index, r, BACnet_Lang(Read ? read_text : write_text) + tail);
+            FTables->Row_Error(Index, r, Lang_Text(Read ? read_text : write_text) + tail);
             return false;
         };
         Integer unit = -1;
@@ -260,7 +256,7 @@ bool TFBACnetSlaveSetAccess::Check_Table(Integer Index, Integer& Objects)
             for (const TLength_Rule& rule : Length_Rules) {
                 const Integer text = Read ? rule.Read_Text : rule.Write_Text;
                 if (text != 0 && type == QLatin1String(rule.Type) && (length < rule.Min || length > rule.Max)) {
-                    FTables->Row_Error(Index, r, BACnet_Lang(text));
+                    FTables->Row_Error(Index, r, Lang_Text(text));
                     return false;
                 }
             }
@@ -279,7 +275,7 @@ bool TFBACnetSlaveSetAccess::Controllo_dati()
         return false;
     const Integer limit = Desc_Lenght ? 1000 : 2000;
     if (objects > limit) {
-        Error_Box(BACnet_Lang(1559) + QString::number(limit));
+        Error_Box(Lang_Text(1559) + QString::number(limit));
         return false;
     }
     return true;
@@ -367,15 +363,15 @@ void TFBACnetSlaveSetAccess::Btn_PasteRowClick(TObject*)
 
 void TFBACnetSlaveSetAccess::Set_Lang()
 {
-    SetCaption(BACnet_Lang(1500));
-    L_SW_Desc->SetCaption(BACnet_Lang(1501));
+    SetCaption(Lang_Text(1500));
+    L_SW_Desc->SetCaption(Lang_Text(1501));
     TFxButton* const buttons[] = {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow};
     for (Integer i = 0; i < 6; ++i) {
-        buttons[i]->SetCaption(BACnet_Lang(1502 + i));
-        buttons[i]->SetHint(BACnet_Lang(1510 + i));
+        buttons[i]->SetCaption(Lang_Text(1502 + i));
+        buttons[i]->SetHint(Lang_Text(1510 + i));
     }
-    TS_BACnet_in_Read->SetCaption(BACnet_Lang(1508));
-    TS_BACnet_in_Write->SetCaption(BACnet_Lang(1509));
+    TS_BACnet_in_Read->SetCaption(Lang_Text(1508));
+    TS_BACnet_in_Write->SetCaption(Lang_Text(1509));
     Set_Rule_Headers(ACG_BACnet_in_Read, Read_Table);
     Set_Rule_Headers(ACG_BACnet_in_Write, Write_Table);
 }

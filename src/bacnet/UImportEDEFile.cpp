@@ -4,7 +4,7 @@
 
 #include "shell/TextChecks.h"
 #include "shell/UComon.h"
-#include "bacnet/BACnetLang.h"
+#include "shell/ULanguage.h"
 
 #include "controls/FxButton.h"
 #include "grid/columns/ExColumnGrid.h"
@@ -78,8 +78,6 @@ std::array<QString, 16> Split_Fields(const QString& Line)
         s = s.trimmed();
     return f;
 }
-
-QString Y_N(bool Value) { return Value ? QStringLiteral("Y") : QStringLiteral("N"); }
 
 } // namespace
 
@@ -213,7 +211,7 @@ void TFImportEDEFile::Load_EDE_File()
     }
     // Shorter than the template's header block: not an EDE file.
     if (lines.Count() <= Template_Marker_Line) {
-        Load_Error = BACnet_Lang(1419);
+        Load_Error = Lang_Text(1419);
         return;
     }
     List_EDE_Var = Parse_EDE_Lines(lines);
@@ -227,14 +225,14 @@ void TFImportEDEFile::Show_Data_in_Grid()
         const TBACnet_Var& v = *List_EDE_Var[size_t(i)];
         const Integer r = i + 1;
         ACG->SetCellEx(0, r, QString::number(r));
-        ACG->SetCellEx(colImport, r, Y_N(v.import));
-        ACG->SetCellEx(colRead, r, Y_N(v.read));
-        ACG->SetCellEx(colWrite, r, Y_N(v.write));
+        ACG->SetCellEx(colImport, r, YN(v.import));
+        ACG->SetCellEx(colRead, r, YN(v.read));
+        ACG->SetCellEx(colWrite, r, YN(v.write));
         ACG->SetCellEx(colName, r, v.object_name);
         ACG->SetCellEx(colObject_Type, r, QString::number(v.object_type));
         ACG->SetCellEx(colInstance, r, QString::number(v.object_instance));
         ACG->SetCellEx(colDescription, r, v.description);
-        ACG->SetCellEx(colCommandable, r, Y_N(v.commandable));
+        ACG->SetCellEx(colCommandable, r, YN(v.commandable));
     }
 }
 
@@ -253,7 +251,7 @@ void TFImportEDEFile::ACGCheckBoxClick(TObject*, Integer ACol, Integer ARow, boo
     case colRead: v.read = State; break;
     case colWrite:
         if (State && !v.commandable) {
-            Application->MessageBox(BACnet_Lang(1413) + QString::number(ARow) + BACnet_Lang(1414), Application->Title(),
+            Application->MessageBox(Lang_Text(1413) + QString::number(ARow) + Lang_Text(1414), Application->Title(),
                                     MB_OK | MB_ICONERROR);
             ACG->SetCellEx(colWrite, ARow, QStringLiteral("N"));
             v.write = false;
@@ -268,7 +266,7 @@ void TFImportEDEFile::ACGCheckBoxClick(TObject*, Integer ACol, Integer ARow, boo
 void TFImportEDEFile::Select_All(bool State)
 {
     for (size_t i = 0; i < List_EDE_Var.size(); ++i) {
-        ACG->SetCellEx(colImport, Integer(i) + 1, Y_N(State));
+        ACG->SetCellEx(colImport, Integer(i) + 1, YN(State));
         List_EDE_Var[i]->import = State;
     }
 }
@@ -283,13 +281,13 @@ void TFImportEDEFile::Btn_OKClick(TObject*)
     if (App_BACnet_Type == 0) {
         Byte b1, b2, b3, b4;
         if (IP_Text_To_Bytes(address, b1, b2, b3, b4)) {
-            Application->MessageBox(BACnet_Lang(1416), Application->Title(), MB_OK | MB_ICONERROR);
+            Application->MessageBox(Lang_Text(1416), Application->Title(), MB_OK | MB_ICONERROR);
             return;
         }
     } else if (App_BACnet_Type == 1) {
         const Integer id = Text_To_Int(address, -1);
         if (id < 0 || id > 254) {
-            Application->MessageBox(BACnet_Lang(1417), Application->Title(), MB_OK | MB_ICONERROR);
+            Application->MessageBox(Lang_Text(1417), Application->Title(), MB_OK | MB_ICONERROR);
             return;
         }
     }
@@ -298,12 +296,12 @@ void TFImportEDEFile::Btn_OKClick(TObject*)
 
 void TFImportEDEFile::Set_Lang()
 {
-    SetCaption(BACnet_Lang(1400));
-    L_SW_Desc->SetCaption(BACnet_Lang(1401));
-    Btn_OK->SetCaption(BACnet_Lang(1402));
-    Btn_Cancel->SetCaption(BACnet_Lang(1403));
+    SetCaption(Lang_Text(1400));
+    L_SW_Desc->SetCaption(Lang_Text(1401));
+    Btn_OK->SetCaption(Lang_Text(1402));
+    Btn_Cancel->SetCaption(Lang_Text(1403));
     Set_Rule_Headers(ACG, Import_Table);
-    LID_IP->SetCaption(BACnet_Lang(1415));
-    Btn_Select_All->SetCaption(BACnet_Lang(1420));
-    Btn_Unselect_All->SetCaption(BACnet_Lang(1421));
+    LID_IP->SetCaption(Lang_Text(1415));
+    Btn_Select_All->SetCaption(Lang_Text(1420));
+    Btn_Unselect_All->SetCaption(Lang_Text(1421));
 }

@@ -3,6 +3,7 @@
 #include "shell/FileWriters.h"
 #include "shell/TextChecks.h"
 #include "shell/UComon.h"
+#include "shell/XmlRead.h"
 
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
@@ -38,7 +39,7 @@ QString Hex(Int64 Value, Integer Digits)
     return IntToHex(Int64(quint32(Value)), Digits);
 }
 
-QString Required_Attribute(const TXMLNode& Row, const char* Name, const QString& FileName)
+QString Row_Attribute(const TXMLNode& Row, const char* Name, const QString& FileName)
 {
     const QString name = QString::fromLatin1(Name);
     if (!Row.HasAttribute(name))
@@ -49,7 +50,7 @@ QString Required_Attribute(const TXMLNode& Row, const char* Name, const QString&
 
 Integer Required_Integer(const TXMLNode& Row, const char* Name, const QString& FileName)
 {
-    const QString text = Required_Attribute(Row, Name, FileName);
+    const QString text = Row_Attribute(Row, Name, FileName);
     Integer value = 0;
     if (!Try_Text_To_Int(text, value))
         throw std::runtime_error(QStringLiteral("'%1' is not a valid integer value (attribute \"%2\" in \"%3\")")
@@ -60,11 +61,7 @@ Integer Required_Integer(const TXMLNode& Row, const char* Name, const QString& F
 // The element children of Section, in document order (none for a missing section).
 std::vector<TXMLNode> Rows(const TXMLNode& Root, const char* Section)
 {
-    std::vector<TXMLNode> rows;
-    for (TXMLNode n = Root.FindChild(QString::fromLatin1(Section)).FirstChild(); n; n = n.NextSibling())
-        if (n.NodeType() == ntElement)
-            rows.push_back(n);
-    return rows;
+    return Child_Elements(Root.FindChild(QString::fromLatin1(Section)));
 }
 
 // Receive or transmit PDOs into the table from entry First; returns how many.
@@ -74,8 +71,8 @@ Integer Load_PDO_Section(const TXMLNode& Root, const char* Section, Integer Firs
     const Integer count = std::min<Integer>(Integer(rows.size()), EDS_Max_PDO);
     for (Integer k = 0; k < count; ++k) {
         EDS_PDO_Entry& e = EDS_PDO_Table[First + k];
-        e.COB_ID = Text_To_Int(Required_Attribute(rows[k], "COB-ID", PDO_CANopen_File), 0);
-        const QString dimension = Required_Attribute(rows[k], "Dimension", PDO_CANopen_File);
+        e.COB_ID = Text_To_Int(Row_Attribute(rows[k], "COB-ID", PDO_CANopen_File), 0);
+        const QString dimension = Row_Attribute(rows[k], "Dimension", PDO_CANopen_File);
         e.Dimension = Text_To_Int(dimension, 8);
         // The table takes 1 to 8 bytes; the file's sections and their
         // sub-numbers follow the value, so anything else is refused.

@@ -16,6 +16,7 @@
 #include "shell/TextChecks.h"
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
+#include "shell/XmlRead.h"
 
 TFDefOffset* FDefOffset = nullptr;
 
@@ -53,26 +54,6 @@ TExColumnGrid* Make_Grid(TForm* Form, TWinControl* Parent, const char* Name, std
     for (const Integer w : Widths)
         g->Columns()->Items(c++)->SetWidth(w);
     return g;
-}
-
-// A required attribute; throws the conversion error when it is missing.
-QString Required(const TXMLNode& Node, const char* Name, const QString& File)
-{
-    const QString name = QLatin1String(Name);
-    if (!Node.HasAttribute(name))
-        throw EConvertError(
-            QStringLiteral("Attribute \"%1\" missing in %2 of %3").arg(name, Node.NodeName(), File));
-    return Node.Attribute(name);
-}
-
-// The element children of a node, in document order.
-std::vector<TXMLNode> Elements(const TXMLNode& Node)
-{
-    std::vector<TXMLNode> list;
-    for (TXMLNode n = Node ? Node.FirstChild() : TXMLNode(); n; n = n.NextSibling())
-        if (n.NodeType() == ntElement)
-            list.push_back(n);
-    return list;
 }
 
 } // namespace
@@ -202,7 +183,7 @@ bool TFDefOffset::Load_Slave_DN()
         Application->MessageBox(xml.ErrorMessage(), Application->Title(), MB_OK | MB_ICONERROR);
         return false;
     }
-    std::vector<TXMLNode> rows = Elements(xml.Root());
+    std::vector<TXMLNode> rows = Child_Elements(xml.Root());
     if (Integer(rows.size()) > Max_Slaves)
         rows.resize(size_t(Max_Slaves));
     ACG_DN_Slaves->SetRowCount(Integer(rows.size()) + 1);
@@ -212,7 +193,7 @@ bool TFDefOffset::Load_Slave_DN()
             const Integer r = Integer(i) + 1;
             const char* names[4] = {"ID", "NB_IN", "NB_OUT", "Mnemonic"};
             for (Integer c = 0; c < 4; ++c)
-                ACG_DN_Slaves->SetCellEx(c, r, Required(rows[i], names[c], file));
+                ACG_DN_Slaves->SetCellEx(c, r, Required_Attribute(rows[i], names[c], file));
             // Each number must fit its field: an ID of 8 bits, byte counts
             // of 16 bits.
             Integer numbers[3];
@@ -261,7 +242,7 @@ bool TFDefOffset::Load_Offset_Slave_DN()
         return false;
     }
     const QString file = ExtractFileName(DNETM_DefOff_File);
-    const std::vector<TXMLNode> nodes = Elements(xml.Root());
+    const std::vector<TXMLNode> nodes = Child_Elements(xml.Root());
     try {
         // The n-th node belongs to the n-th slave; surplus nodes are left out.
         for (size_t i = 0; i < nodes.size() && i < List_Slaves_DN.size(); ++i) {
@@ -272,10 +253,10 @@ bool TFDefOffset::Load_Offset_Slave_DN()
                 QStringList* Mnemonics;
             } sides[] = {{"ByteIN", &s.SL_ByteIN, &s.SL_ByteIN_M}, {"ByteOUT", &s.SL_ByteOUT, &s.SL_ByteOUT_M}};
             for (const auto& side : sides) {
-                const std::vector<TXMLNode> rows = Elements(nodes[i].FindChild(QLatin1String(side.Name)));
+                const std::vector<TXMLNode> rows = Child_Elements(nodes[i].FindChild(QLatin1String(side.Name)));
                 for (size_t j = 0; j < rows.size() && j < size_t(side.Offsets->size()); ++j) {
-                    (*side.Offsets)[qsizetype(j)] = Required(rows[j], "Offset", file);
-                    (*side.Mnemonics)[qsizetype(j)] = Required(rows[j], "Mnemonic", file);
+                    (*side.Offsets)[qsizetype(j)] = Required_Attribute(rows[j], "Offset", file);
+                    (*side.Mnemonics)[qsizetype(j)] = Required_Attribute(rows[j], "Mnemonic", file);
                 }
             }
         }

@@ -12,9 +12,11 @@
 #include "platform/Object.h"
 #include "platform/Text.h"
 #include "platform/XmlDocument.h"
+#include "shell/ErrorBox.h"
 #include "shell/TextChecks.h"
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
+#include "shell/XmlRead.h"
 
 TFEtherNetIP_Master_Access* FEtherNetIP_Master_Access = nullptr;
 
@@ -77,19 +79,10 @@ QString Hex_Byte(Integer Value)
     return QStringLiteral("0x") + QStringLiteral("%1").arg(Value, 2, 16, QLatin1Char('0')).toUpper();
 }
 
-// A required attribute of a stored configuration; throws when it is missing.
-QString Required(const TXMLNode& Node, const char* Name)
-{
-    const QString name = QLatin1String(Name);
-    if (!Node.HasAttribute(name))
-        throw EConvertError(QStringLiteral("Attribute \"%1\" missing in %2").arg(name, Node.NodeName()));
-    return Node.Attribute(name);
-}
-
 Int64 Required_Number(const TXMLNode& Node, const char* Name)
 {
     Int64 v = 0;
-    const QString text = Required(Node, Name);
+    const QString text = Required_Attribute(Node, Name);
     if (!Try_Decimal_Or_0x_To_Int64(text, v))
         throw EConvertError(QStringLiteral("\"%1\" is not a valid integer value (attribute \"%2\" of %3)")
                                 .arg(text, QLatin1String(Name), Node.NodeName())
@@ -100,31 +93,25 @@ Int64 Required_Number(const TXMLNode& Node, const char* Name)
 std::unique_ptr<TTargetConfig> Read_Config(const TXMLNode& Node)
 {
     auto tc = std::make_unique<TTargetConfig>();
-    tc->FileName = Required(Node, "FileName");
-    tc->Size = Required(Node, "Size");
-    tc->Format = Required(Node, "Format");
-    tc->AO_Name = Required(Node, "AO_Name");
-    tc->AO_SizeBit = Required(Node, "AO_SizeBit");
-    const TXMLNode params = Node.FindChild(QStringLiteral("ParamObjects"));
-    for (TXMLNode n = params ? params.FirstChild() : TXMLNode(); n; n = n.NextSibling()) {
-        if (n.NodeType() != ntElement)
-            continue;
+    tc->FileName = Required_Attribute(Node, "FileName");
+    tc->Size = Required_Attribute(Node, "Size");
+    tc->Format = Required_Attribute(Node, "Format");
+    tc->AO_Name = Required_Attribute(Node, "AO_Name");
+    tc->AO_SizeBit = Required_Attribute(Node, "AO_SizeBit");
+    for (const TXMLNode& n : Child_Elements(Node.FindChild(QStringLiteral("ParamObjects")))) {
         TTC_ParamObj p;
-        p.BitSize = Required(n, "BitSize");
-        p.ParamName = Required(n, "ParamName");
-        p.Name = Required(n, "Name");
+        p.BitSize = Required_Attribute(n, "BitSize");
+        p.ParamName = Required_Attribute(n, "ParamName");
+        p.Name = Required_Attribute(n, "Name");
         p.DataSizeByte = Integer(Required_Number(n, "DataSizeByte"));
         p.DataType = Integer(Required_Number(n, "DataType"));
         p.Min = Required_Number(n, "Min");
         p.Max = Required_Number(n, "Max");
         p.Default = Required_Number(n, "Default");
         p.Value = Required_Number(n, "Value");
-        p.Enum = Required(n, "Enum") == QLatin1String("1");
-        const TXMLNode list = n.FindChild(QStringLiteral("EnumList"));
-        for (TXMLNode e = list ? list.FirstChild() : TXMLNode(); e; e = e.NextSibling()) {
-            if (e.NodeType() != ntElement)
-                continue;
-            const TTC_EnumObj item{Integer(Required_Number(e, "Value")), Required(e, "Description")};
+        p.Enum = Required_Attribute(n, "Enum") == QLatin1String("1");
+        for (const TXMLNode& e : Child_Elements(n.FindChild(QStringLiteral("EnumList")))) {
+            const TTC_EnumObj item{Integer(Required_Number(e, "Value")), Required_Attribute(e, "Description")};
             p.ListEnum.push_back(item);
             p.EnumString.append(item.Description);
         }

@@ -5,6 +5,7 @@
 #include "grid/columns/ExColumnGrid.h"
 #include "platform/StringList.h"
 #include "platform/Text.h"
+#include "shell/ErrorBox.h"
 #include "shell/ULanguage.h"
 
 namespace {

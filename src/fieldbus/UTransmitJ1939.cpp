@@ -56,8 +56,7 @@ void TFTransmitJ1939::Row_Loaded(Integer, const TXMLNode& Node, Integer Row)
         return;
     // The older files name one send condition; the three boxes replace it.
     const QString type = UpperCase(Node.Attribute(type_attr));
-    const auto box = [](bool set) { return set ? QStringLiteral("Y") : QStringLiteral("N"); };
-    sga->SetCellEx(Col_Request, Row, box(false));
-    sga->SetCellEx(Col_Change, Row, box(type == QLatin1String("ON DATA CHANGE")));
-    sga->SetCellEx(Col_OnTimer, Row, box(type == QLatin1String("ON TIMER")));
+    sga->SetCellEx(Col_Request, Row, YN(false));
+    sga->SetCellEx(Col_Change, Row, YN(type == QLatin1String("ON DATA CHANGE")));
+    sga->SetCellEx(Col_OnTimer, Row, YN(type == QLatin1String("ON TIMER")));
 }

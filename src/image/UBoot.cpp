@@ -19,11 +19,6 @@
 
 namespace {
 
-QString Lang(Integer n)
-{
-    return Language_Texts->Strings(n);
-}
-
 // Panel heights of the Ethernet layout; the client area is their sum.
 constexpr Integer Title_Height = 69;
 constexpr Integer IP_Address_Height = 49;
@@ -119,35 +114,35 @@ void TFBoot::Set_Lang()
 {
     switch (Form_Type) {
     case Boot_Form_Serial:
-        SetCaption(Lang(1000));
-        L_SW_Desc->SetCaption(Lang(1001));
+        SetCaption(Lang_Text(1000));
+        L_SW_Desc->SetCaption(Lang_Text(1001));
         break;
     case Boot_Form_USB:
-        SetCaption(Lang(1004));
-        L_SW_Desc->SetCaption(Lang(1005));
+        SetCaption(Lang_Text(1004));
+        L_SW_Desc->SetCaption(Lang_Text(1005));
         break;
     default:
-        SetCaption(Lang(1002));
-        L_SW_Desc->SetCaption(Lang(1003));
+        SetCaption(Lang_Text(1002));
+        L_SW_Desc->SetCaption(Lang_Text(1003));
         break;
     }
-    L_IP_Address->SetCaption(Lang(1006));
-    L_Update_Option->SetCaption(Lang(1014));
+    L_IP_Address->SetCaption(Lang_Text(1006));
+    L_Update_Option->SetCaption(Lang_Text(1014));
     CB_Update_Options->Items()->Clear();
     for (Integer n : {1015, 1016, 1017})
-        CB_Update_Options->Items()->Add(Lang(n));
+        CB_Update_Options->Items()->Add(Lang_Text(n));
     CB_Update_Options->SetItemIndex(0);
-    CB_Update_Option_Read_Back->SetCaption(Lang(1018));
-    Btn_Cancel->SetCaption(Lang(1019));
-    Btn_Update->SetCaption(Lang(1020));
-    E_IP1->SetHint(Lang(1021));
-    E_IP2->SetHint(Lang(1022));
-    E_IP3->SetHint(Lang(1023));
-    E_IP4->SetHint(Lang(1024));
-    CB_Update_Options->SetHint(Lang(1032));
-    CB_Update_Option_Read_Back->SetHint(Lang(1033));
-    Btn_Cancel->SetHint(Lang(1034));
-    Btn_Update->SetHint(Lang(1035));
+    CB_Update_Option_Read_Back->SetCaption(Lang_Text(1018));
+    Btn_Cancel->SetCaption(Lang_Text(1019));
+    Btn_Update->SetCaption(Lang_Text(1020));
+    E_IP1->SetHint(Lang_Text(1021));
+    E_IP2->SetHint(Lang_Text(1022));
+    E_IP3->SetHint(Lang_Text(1023));
+    E_IP4->SetHint(Lang_Text(1024));
+    CB_Update_Options->SetHint(Lang_Text(1032));
+    CB_Update_Option_Read_Back->SetHint(Lang_Text(1033));
+    Btn_Cancel->SetHint(Lang_Text(1034));
+    Btn_Update->SetHint(Lang_Text(1035));
 }
 
 void TFBoot::FormShow(TObject*)
@@ -253,11 +248,11 @@ void TFBoot::Run_Update()
         return;
     if (!found) {
         if (ping_res == 2)
-            MessageDlg(Lang(1036), mtWarning, mbOK);
+            MessageDlg(Lang_Text(1036), mtWarning, mbOK);
         else if (!Ping_Error.isEmpty())
             MessageDlg(Ping_Error, mtError, mbOK); // the address is fine: the system refused the echo
         else
-            MessageDlg(Lang(1037), mtError, mbOK);
+            MessageDlg(Lang_Text(1037), mtError, mbOK);
         return;
     }
 

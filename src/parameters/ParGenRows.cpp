@@ -72,32 +72,26 @@ void New_ParGen_Octets(TComponent* Owner, TWinControl* Parent, Integer Top, TOct
 
 // ------------------------------------------------------------ texts
 
-QString ParGen_Text(Integer Index)
-{
-    return Language_Texts && Index >= 0 && Index < Language_Texts->Count() ? Language_Texts->Strings(Index)
-                                                                           : QString();
-}
-
 namespace {
 
 void Hint_Texts(std::initializer_list<TControl*> Inputs, Integer First)
 {
     for (TControl* c : Inputs)
-        c->SetHint(ParGen_Text(First++));
+        c->SetHint(Lang_Text(First++));
 }
 
 } // namespace
 
 void Row_Texts(TControl* Label, std::initializer_list<TControl*> Inputs, Integer First)
 {
-    Label->SetCaption(ParGen_Text(First));
+    Label->SetCaption(Lang_Text(First));
     Hint_Texts(Inputs, First + 1);
 }
 
 void Box_Texts(TCheckBox* Box, std::initializer_list<TControl*> Inputs, Integer First)
 {
-    Box->SetCaption(ParGen_Text(First));
-    Box->SetHint(ParGen_Text(First + 1));
+    Box->SetCaption(Lang_Text(First));
+    Box->SetHint(Lang_Text(First + 1));
     Hint_Texts(Inputs, First + 2);
 }
 
@@ -115,7 +109,7 @@ void Combo_Texts(TComboBox* Combo, Integer First, Integer Count)
 {
     Combo->Items()->Clear();
     for (Integer i = 0; i < Count; ++i)
-        Combo->Items()->Add(ParGen_Text(First + i));
+        Combo->Items()->Add(Lang_Text(First + i));
     Combo->SetItemIndex(0);
 }
 

@@ -34,8 +34,6 @@ void Box_Octet_Texts(TCheckBox* Box, const TOctetRow& Row, Integer First);
 // A list whose items are texts: refilled with Count texts from First, item 0
 // selected.
 void Combo_Texts(TComboBox* Combo, Integer First, Integer Count);
-// Text n of the language list (empty when there is none).
-QString ParGen_Text(Integer Index);
 
 // Builds one panel's rows from the top down, each at the form's place, with
 // the window's change and click handlers; each call makes one row and moves

@@ -6,6 +6,7 @@
 #include "platform/PageControl.h"
 #include "platform/Text.h"
 #include "platform/XmlDocument.h"
+#include "shell/ErrorBox.h"
 #include "shell/TextChecks.h"
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"

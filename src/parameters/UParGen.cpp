@@ -28,11 +28,6 @@ constexpr Integer Button_Band_Height = 40;
 constexpr Integer Button_Width = 110;
 constexpr Integer Button_Height = 28;
 
-QString Lang(Integer index)
-{
-    return ParGen_Text(index);
-}
-
 } // namespace
 
 TFParGen::TFParGen(TComponent* AOwner) : TForm(AOwner), FXML1(std::make_unique<TXMLDocument>())
@@ -457,7 +452,7 @@ bool TFParGen::Controllo_Dati()
     const TParGenFault fault = ParGen_First_Fault(Get_Values());
     if (!fault)
         return true;
-    QString message = Lang(fault.Text);
+    QString message = Lang_Text(fault.Text);
     if (fault.Text == 497)
         message.replace(QLatin1String("%d"), QString::number(fault.Max_Payload));
     Application->MessageBox(message, Application->Title(), MB_OK | MB_ICONERROR);
@@ -638,12 +633,12 @@ void TFParGen::RePosition_Object_Ethernet()
 
 void TFParGen::Set_Lang()
 {
-    SetCaption(Lang(400));
-    L_SW_Desc->SetCaption(Lang(401));
-    Btn_OK->SetCaption(Lang(402));
-    Btn_Cancel->SetCaption(Lang(403));
-    Btn_OK->SetHint(Lang(404));
-    Btn_Cancel->SetHint(Lang(405));
+    SetCaption(Lang_Text(400));
+    L_SW_Desc->SetCaption(Lang_Text(401));
+    Btn_OK->SetCaption(Lang_Text(402));
+    Btn_Cancel->SetCaption(Lang_Text(403));
+    Btn_OK->SetHint(Lang_Text(404));
+    Btn_Cancel->SetHint(Lang_Text(405));
 
     Row_Texts(L_EthConn_Device_Name, {E_EthConn_Device_Name}, 2907);
     Box_Texts(CB_EthConn_En_DHCP_Cable, {}, 2909);

@@ -5,6 +5,7 @@
 #include "parameters/UParGen.h"
 #include "platform/CategoryPanel.h"
 #include "platform/StdControls.h"
+#include "shell/ULanguage.h"
 
 namespace {
 
@@ -374,18 +375,18 @@ void TFParGen::Set_Lang_FieldBus()
     Box_Texts(CB_BACnet_Slave_Desc_32_Chars, {}, 587);
 
     // Presence: caption, the two items, then the hint.
-    L_MBus_OnWire_Present->SetCaption(ParGen_Text(632));
+    L_MBus_OnWire_Present->SetCaption(Lang_Text(632));
     Combo_Texts(CB_MBus_OnWire_Present, 633, 2);
-    CB_MBus_OnWire_Present->SetHint(ParGen_Text(635));
+    CB_MBus_OnWire_Present->SetHint(Lang_Text(635));
     Row_Texts(L_MBus_Baudrate, {CB_MBus_Baudrate}, 636);
     Row_Texts(L_MBus_Parity, {CB_MBus_Parity}, 638);
     Row_Texts(L_MBus_CyclicDelay, {E_MBus_CyclicDelay}, 640);
     Row_Texts(L_MBus_NodeState, {E_MBus_NodeState}, 642);
     Box_Texts(CB_MBus_FixCField, {CB_MBus_SelectCField}, 655);
 
-    L_wMBus_Wireless_Present->SetCaption(ParGen_Text(645));
+    L_wMBus_Wireless_Present->SetCaption(Lang_Text(645));
     Combo_Texts(CB_wMBus_Wireless_Present, 646, 2);
-    CB_wMBus_Wireless_Present->SetHint(ParGen_Text(648));
+    CB_wMBus_Wireless_Present->SetHint(Lang_Text(648));
     Row_Texts(L_wMBus_Mode, {CB_wMBus_Mode}, 649);
     Row_Texts(L_wMBus_Radio_Channel, {CB_wMBus_Radio_Channel}, 651);
 

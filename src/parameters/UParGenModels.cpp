@@ -7,6 +7,7 @@
 #include "parameters/ParGenRows.h"
 #include "platform/CategoryPanel.h"
 #include "platform/StdControls.h"
+#include "shell/ULanguage.h"
 
 #ifndef ARVINTO_MODEL
 #error "ARVINTO_MODEL names the converter model the program is built for"
@@ -42,7 +43,7 @@ void TFParGen::Order_Panels(std::initializer_list<TCategoryPanel*> Panels)
         p->SetVisible(true);
         p->SetTop(top);
         top += p->Height();
-        p->SetCaption(QString::number(k) + QStringLiteral(". ") + ParGen_Text(p->Tag()));
+        p->SetCaption(QString::number(k) + QStringLiteral(". ") + Lang_Text(p->Tag()));
         p->SetTabOrder(k - 1);
         ++k;
     }

@@ -15,6 +15,7 @@
 #include "platform/Text.h"
 #include "platform/TreeView.h"
 #include "platform/XmlDocument.h"
+#include "shell/ErrorBox.h"
 #include "shell/TextChecks.h"
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
@@ -78,11 +79,6 @@ constexpr TColor Model_Color = TColor(0xEFEFEF);
 constexpr TColor Check_Color = TColor(0xB0D8FF);  // red 255, green 216, blue 176
 
 constexpr Integer Max_Position = 1399;
-
-QString YN(bool value)
-{
-    return value ? QStringLiteral("Y") : QStringLiteral("N");
-}
 
 void Set_Items(TGridColumnItem* Item, std::initializer_list<const char*> Items)
 {
@@ -881,11 +877,6 @@ bool TFIEC_61850_Access::Controllo_dati()
         }
     }
     return true;
-}
-
-void TFIEC_61850_Access::Error_Box(const QString& Text)
-{
-    Application->MessageBox(Text, Application->Title(), MB_OK | MB_ICONERROR);
 }
 
 void TFIEC_61850_Access::Btn_OKClick(TObject*)

@@ -165,7 +165,6 @@ private:
     static void Reset_Table(TExColumnGrid* Grid);
     // Moves the rows below Row up, drops the last one and numbers them.
     static void Remove_Row(TExColumnGrid* Grid, Integer Row);
-    void Error_Box(const QString& Text);
     bool Load_Catalogue(const TXMLNode& List);
     bool Load_DA_Rows(const TXMLNode& List);
     bool Load_DataSet_Rows(const TXMLNode& List);

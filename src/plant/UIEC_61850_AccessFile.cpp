@@ -10,8 +10,10 @@
 #include "platform/FileSystem.h"
 #include "platform/StdControls.h"
 #include "platform/XmlDocument.h"
+#include "shell/ErrorBox.h"
 #include "shell/TextChecks.h"
 #include "shell/UComon.h"
+#include "shell/XmlRead.h"
 
 namespace {
 
@@ -50,16 +52,6 @@ std::vector<TXMLNode> Write_Rows(TXMLNode List, const char* Element, const TExCo
 QString Attr(const TXMLNode& Node, const char* Name)
 {
     return Node.Attribute(QLatin1String(Name));
-}
-
-// The element children of a node, comments left out.
-std::vector<TXMLNode> Elements(const TXMLNode& Parent)
-{
-    std::vector<TXMLNode> list;
-    for (TXMLNode c = Parent.FirstChild(); c; c = c.NextSibling())
-        if (c.NodeType() == ntElement)
-            list.push_back(c);
-    return list;
 }
 
 } // namespace
@@ -156,7 +148,7 @@ bool TFIEC_61850_Access::Read_Client_File()
 bool TFIEC_61850_Access::Load_Catalogue(const TXMLNode& List)
 {
     Integer number = 0;
-    for (const TXMLNode& e : Elements(List)) {
+    for (const TXMLNode& e : Child_Elements(List)) {
         ++number;
         if (!e.HasAttribute(QStringLiteral("FileName"))) {
             Error_Box(Missing("FileName", "ICD_File", number));
@@ -187,7 +179,7 @@ bool TFIEC_61850_Access::Load_Catalogue(const TXMLNode& List)
 
 bool TFIEC_61850_Access::Load_DA_Rows(const TXMLNode& List)
 {
-    const std::vector<TXMLNode> items = Elements(List);
+    const std::vector<TXMLNode> items = Child_Elements(List);
     if (items.empty())
         return true;
     ACG_DA->SetRowCount(Integer(items.size()) + 1);
@@ -215,7 +207,7 @@ bool TFIEC_61850_Access::Load_DA_Rows(const TXMLNode& List)
 
 bool TFIEC_61850_Access::Load_DataSet_Rows(const TXMLNode& List)
 {
-    const std::vector<TXMLNode> items = Elements(List);
+    const std::vector<TXMLNode> items = Child_Elements(List);
     if (items.empty())
         return true;
     ACG_DataSet->SetRowCount(Integer(items.size()) + 1);
@@ -247,7 +239,7 @@ bool TFIEC_61850_Access::Load_DataSet_Rows(const TXMLNode& List)
         auto choice = std::make_unique<TDataSet>();
         choice->Select_DataSet = Get_DataSet(index, ACG_DataSet->GetCellEx(dReference, r));
         // Stored members are taken back by position while they still match.
-        const std::vector<TXMLNode> members = Elements(e.FindChild(QStringLiteral("DataSet_List_DAs")));
+        const std::vector<TXMLNode> members = Child_Elements(e.FindChild(QStringLiteral("DataSet_List_DAs")));
         for (Integer k = 0; k < Integer(members.size()); ++k) {
             const TXMLNode& m = members[size_t(k)];
             if (choice->Select_DataSet == nullptr || k >= Integer(choice->Select_DataSet->List_DA.size()))

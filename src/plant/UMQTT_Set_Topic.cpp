@@ -6,6 +6,7 @@
 #include "platform/StringList.h"
 #include "platform/Text.h"
 #include "plant/UTopicTemplate.h"
+#include "shell/ErrorBox.h"
 #include "shell/TextChecks.h"
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"

@@ -11,6 +11,7 @@
 #include "plant/UOPC_UA_Add_Server.h"
 #include "plant/UOPC_UA_Scan_Server.h"
 #include "shell/CodeTables.h"
+#include "shell/ErrorBox.h"
 #include "shell/TextChecks.h"
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
@@ -91,11 +92,6 @@ const struct {
     {5411, -1, 40},   {5412, 5422, 50},  {5413, 5423, 200}, {5414, 5424, 150}, {5415, 5425, 90}, {5416, 5426, 90},
     {5417, 5427, 110}, {5418, 5428, 110}, {5419, 5429, 110}, {5420, 5430, 150}, {5421, 5431, 140},
 };
-
-QString YN(bool value)
-{
-    return value ? QStringLiteral("Y") : QStringLiteral("N");
-}
 
 Integer Ask(Integer Text, Cardinal Buttons)
 {

@@ -4,6 +4,8 @@
 
 #include "platform/XmlDocument.h"
 #include "shell/TextChecks.h"
+#include "shell/UComon.h"
+#include "shell/XmlRead.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ bool IsOne(const TXMLNode& n, const char* name)
 // "Y" when the attribute is "1", else "N".
 QString YesNo(const TXMLNode& n, const char* name)
 {
-    return IsOne(n, name) ? QStringLiteral("Y") : QStringLiteral("N");
+    return YN(IsOne(n, name));
 }
 
 QString TextOr(const TXMLNode& n, const char* name, const QString& fallback)
@@ -84,9 +86,8 @@ std::unique_ptr<TOPC_UA_Variable> ReadVariable(const TXMLNode& e)
 // Every child element of list, whatever its name, is one variable.
 void ReadVariables(const TXMLNode& list, TOPC_UA_Variable_List& into)
 {
-    for (TXMLNode c = list.FirstChild(); c; c = c.NextSibling())
-        if (c.NodeType() == ntElement)
-            into.push_back(ReadVariable(c));
+    for (const TXMLNode& c : Child_Elements(list))
+        into.push_back(ReadVariable(c));
 }
 
 } // namespace
@@ -135,9 +136,7 @@ bool Read_OPC_UA_Client_File(const QString& FileName, TOPC_UA_Server_List& List,
         if (xml.Child(i).NodeType() == ntElement && xml.Child(i).NodeName() == QLatin1String("OPC_UA_Client"))
             root = xml.Child(i);
     const TXMLNode serverList = root.FindChild(QStringLiteral("OPC_UA_Server_List"));
-    for (TXMLNode e = serverList.FirstChild(); e; e = e.NextSibling()) {
-        if (e.NodeType() != ntElement)
-            continue;
+    for (const TXMLNode& e : Child_Elements(serverList)) {
         auto s = std::make_unique<TOPC_UA_Server>();
         s->SetEnable(IsOne(e, "Enable"));
         s->SetServerAddress(e.Attribute(QStringLiteral("ServerAddress")));

@@ -185,10 +185,9 @@ void TFOPC_UA_Scan_Server::Show_Variables_List()
     for (Integer r = 1; r <= Integer(List_Var.size()); ++r) {
         const opcua_structure node = List_Var[size_t(r - 1)].Node();
         const Byte access = node.accessLevel;
-        const auto tick = [](bool on) { return on ? QStringLiteral("Y") : QStringLiteral("N"); };
         g->SetCellEx(cN, r, QString::number(r));
-        g->SetCellEx(cRead, r, tick(access == 0 || (access & 1)));
-        g->SetCellEx(cWrite, r, tick(access == 0 || (access & 2)));
+        g->SetCellEx(cRead, r, YN(access == 0 || (access & 1)));
+        g->SetCellEx(cWrite, r, YN(access == 0 || (access & 2)));
         g->SetCellEx(cName, r, QString::fromLocal8Bit(node.displayName));
         g->SetCellEx(cNode_Type, r, OPC_UA_Id_Type_Name(node.identifierType));
         g->SetCellEx(cNode_Id, r, OPC_UA_Id_Text(node));

@@ -7,6 +7,7 @@
 #include "platform/StringList.h"
 #include "platform/Text.h"
 #include "platform/XmlDocument.h"
+#include "shell/ErrorBox.h"
 #include "shell/TextChecks.h"
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
@@ -140,7 +141,7 @@ void TFOPC_UA_Server_Access::Row_Loaded(Integer, const TXMLNode& Node, Integer R
 QString TFOPC_UA_Server_Access::File_Value(Integer Index, Integer Col, Integer Row) const
 {
     if (Col == cEnable)
-        return Ticked(Row) ? QStringLiteral("Y") : QStringLiteral("N");
+        return YN(Ticked(Row));
     return TRuleTableForm::File_Value(Index, Col, Row);
 }
 

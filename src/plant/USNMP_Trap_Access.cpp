@@ -3,6 +3,7 @@
 #include "grid/columns/ExColumnGrid.h"
 #include "platform/StringList.h"
 #include "platform/Text.h"
+#include "shell/ErrorBox.h"
 #include "shell/TextChecks.h"
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"

@@ -67,7 +67,7 @@ QString TFTLS_Server_Known_Cert::File_Value(Integer Index, Integer Col, Integer 
 {
     if (Col == cEnable) {
         bool state = false;
-        return ESG->GetCheckBoxState(cEnable, Row, state) && state ? QStringLiteral("Y") : QStringLiteral("N");
+        return YN(ESG->GetCheckBoxState(cEnable, Row, state) && state);
     }
     return TRuleTableForm::File_Value(Index, Col, Row);
 }

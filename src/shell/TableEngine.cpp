@@ -13,6 +13,7 @@
 #include "platform/StringList.h"
 #include "platform/Text.h"
 #include "platform/XmlDocument.h"
+#include "shell/ErrorBox.h"
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
 
@@ -376,11 +377,6 @@ QString TTableEngine::Prefix(Integer Index) const
 void TTableEngine::Row_Error(Integer Index, Integer Row, const QString& Text) const
 {
     Error_Box(Prefix(Index) + QString::number(Row) + Text);
-}
-
-void TTableEngine::Error_Box(const QString& Text) const
-{
-    Application->MessageBox(Text, Application->Title(), MB_OK | MB_ICONERROR);
 }
 
 // ------------------------------------------------------------ row buttons

@@ -206,7 +206,6 @@ private:
     bool Write_File();
     // A table's "Error row " text.
     QString Prefix(Integer Index) const;
-    void Error_Box(const QString& Text) const;
 
     TForm* FOwner;
     TRuleFile FFile;

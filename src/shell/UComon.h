@@ -120,6 +120,8 @@ void Set_Files();
 // - 1 changes nothing.
 
 // Column grids, whose check-box columns keep "Y"/"N" as the cell text.
+// The text of a check-box cell: "Y" ticked, "N" not.
+QString YN(bool ticked);
 // Rows below move up one; the last row is emptied.
 void Grid_Delete_Row(Integer row, TExColumnGrid* grid);
 // Rows from row move down one (the last row's contents are lost); row is

@@ -10,23 +10,14 @@
 #include "platform/Form.h"
 #include "platform/StringList.h"
 #include "platform/Text.h"
+#include "shell/ErrorBox.h"
 #include "shell/ULanguage.h"
 
 namespace {
 
-QString Lang(Integer n)
-{
-    return Language_Texts && n < Language_Texts->Count() ? Language_Texts->Strings(n) : QString();
-}
-
 QString Box_Caption()
 {
     return Application ? Application->Title() : QString();
-}
-
-void Error_Box(Integer text)
-{
-    ShowMessageBox(Lang(text), Box_Caption(), MB_OK | MB_ICONERROR);
 }
 
 // All columns of a row, hidden ones included.
@@ -56,11 +47,11 @@ Integer Clipboard_Count()
 bool Paste_Allowed(const TExStringGrid* grid, bool copied_here)
 {
     if (!copied_here) {
-        Error_Box(1102);
+        Error_Box(Lang_Text(1102));
         return false;
     }
     if (All_Columns(grid) - 1 != Clipboard_Count()) {
-        Error_Box(1101);
+        Error_Box(Lang_Text(1101));
         return false;
     }
     return true;
@@ -69,7 +60,7 @@ bool Paste_Allowed(const TExStringGrid* grid, bool copied_here)
 // The overwrite question for a row that holds something; true for Yes.
 bool Overwrite_Confirmed()
 {
-    return ShowMessageBox(Lang(1100), Box_Caption(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return ShowMessageBox(Lang_Text(1100), Box_Caption(), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 // A cell of the check-box grid: its check state when it has a check box.
@@ -105,6 +96,11 @@ void Move_Check_Box_Cell(TExStringGrid* grid, Integer c, Integer from, Integer t
 }
 
 } // namespace
+
+QString YN(bool ticked)
+{
+    return ticked ? QStringLiteral("Y") : QStringLiteral("N");
+}
 
 // ------------------------------------------------------------ column grids
 
@@ -169,7 +165,7 @@ void CheckBox_Grid_Copy_Row(TExStringGrid* grid, Integer row)
         bool state = false;
         if (Has_Check_Box(grid, c, row, state)) {
             Row_Clipboard_Checks[size_t(c - 1)] = true;
-            clip.Add(state ? QStringLiteral("Y") : QStringLiteral("N"));
+            clip.Add(YN(state));
         } else {
             clip.Add(grid->GetCellEx(c, row));
         }

@@ -7,6 +7,7 @@
 #include "platform/PageControl.h"
 #include "platform/StringList.h"
 #include "platform/Text.h"
+#include "shell/ErrorBox.h"
 #include "shell/TextChecks.h"
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
@@ -224,11 +225,6 @@ void TRuleTableForm::Set_Combo_Items(TExColumnGrid* Grid, Integer Col, std::init
     list->Clear();
     for (const QString& item : Items)
         list->Add(item);
-}
-
-void TRuleTableForm::Error_Box(const QString& Text)
-{
-    Application->MessageBox(Text, Application->Title(), MB_OK | MB_ICONERROR);
 }
 
 void TRuleTableForm::Btn_OKClick(TObject*)

@@ -131,8 +131,6 @@ protected:
     // The cell's number in Lo .. Hi, else the error of text Text; false then.
     bool Check_Range(Integer Index, Integer Row, Integer Col, Integer Lo, Integer Hi, Integer Text);
     TExColumnGrid* Grid(Integer Index) const;
-    // Shows Text in an error box.
-    void Error_Box(const QString& Text);
     // What the last load of the window's file left behind.
     TConfig_File_Guard& Load_Guard() { return FTables->Guard(); }
     // The fixed items of a combo column.

@@ -25,11 +25,6 @@ constexpr Integer Slots = 6;
 // normal, sparse and not-content-indexed files; nothing else.
 constexpr Integer Language_Attributes = 0x22A6;
 
-QString Lang(Integer n)
-{
-    return Language_Texts->Strings(n);
-}
-
 template <class T>
 T* Make(TForm* Form, TWinControl* Parent, const QString& Name)
 {
@@ -174,8 +169,8 @@ Integer TFSoftOptions::Page_Count() const
 
 void TFSoftOptions::Show_Page_Labels(Integer Num_Page)
 {
-    L_Sel_Lang->SetCaption(Lang(304) + Language_In_Use);
-    L_Page_Lang->SetCaption(Lang(305) + IntToStr(Num_Page) + Lang(306) + IntToStr(Page_Count()));
+    L_Sel_Lang->SetCaption(Lang_Text(304) + Language_In_Use);
+    L_Page_Lang->SetCaption(Lang_Text(305) + IntToStr(Num_Page) + Lang_Text(306) + IntToStr(Page_Count()));
 }
 
 void TFSoftOptions::Update_Lang_Page(Integer Num_Page)
@@ -229,7 +224,7 @@ void TFSoftOptions::LangClick(TObject* Sender)
         return;
     const QString name = Language_Of(SL_Languages->Strings(index));
 
-    if (MessageDlg(Lang(316) + Language_In_Use + Lang(317) + name + Lang(318), mtConfirmation, mbYesNo) != mrYes)
+    if (MessageDlg(Lang_Text(316) + Language_In_Use + Lang_Text(317) + name + Lang_Text(318), mtConfirmation, mbYesNo) != mrYes)
         return;
     Language_In_Use = name;
 
@@ -260,9 +255,9 @@ void TFSoftOptions::CB_En_ConClick(TObject*)
 void TFSoftOptions::Btn_Check_UpdateClick(TObject*)
 {
     if (Check_Version())
-        LL_Check_Update->SetCaption(QStringLiteral("<a href=\"%1\">%2</a>").arg(Maker_Download_Page(), Lang(314)));
+        LL_Check_Update->SetCaption(QStringLiteral("<a href=\"%1\">%2</a>").arg(Maker_Download_Page(), Lang_Text(314)));
     else
-        LL_Check_Update->SetCaption(Lang(315));
+        LL_Check_Update->SetCaption(Lang_Text(315));
     LL_Check_Update->SetVisible(true);
 }
 
@@ -315,20 +310,20 @@ Integer TFSoftOptions::Conv_Version(const QString& Ver_str)
 
 void TFSoftOptions::Set_Lang()
 {
-    SetCaption(Lang(300));
-    L_SW_Desc->SetCaption(Lang(301));
-    TS_Language->SetCaption(Lang(302));
-    TS_Con_Options->SetCaption(Lang(303));
-    TS_Soft_Settings->SetCaption(Lang(319));
-    L_Sel_Lang->SetCaption(Lang(304));
-    L_Page_Lang->SetCaption(Lang(305) + QStringLiteral("1") + Lang(306) + QStringLiteral("1"));
-    Btn_Prev->SetCaption(Lang(307));
-    Btn_Next->SetCaption(Lang(308));
-    CB_En_Con->SetCaption(Lang(309));
-    CB_Update->SetCaption(Lang(310));
-    Btn_Check_Update->SetCaption(Lang(311));
-    Btn_OK->SetCaption(Lang(312));
-    Btn_Cancel->SetCaption(Lang(313));
-    CB_Soft_Set_Jump_Table->SetCaption(Lang(320));
-    CB_DoubleClick_Auto_Size->SetCaption(Lang(321));
+    SetCaption(Lang_Text(300));
+    L_SW_Desc->SetCaption(Lang_Text(301));
+    TS_Language->SetCaption(Lang_Text(302));
+    TS_Con_Options->SetCaption(Lang_Text(303));
+    TS_Soft_Settings->SetCaption(Lang_Text(319));
+    L_Sel_Lang->SetCaption(Lang_Text(304));
+    L_Page_Lang->SetCaption(Lang_Text(305) + QStringLiteral("1") + Lang_Text(306) + QStringLiteral("1"));
+    Btn_Prev->SetCaption(Lang_Text(307));
+    Btn_Next->SetCaption(Lang_Text(308));
+    CB_En_Con->SetCaption(Lang_Text(309));
+    CB_Update->SetCaption(Lang_Text(310));
+    Btn_Check_Update->SetCaption(Lang_Text(311));
+    Btn_OK->SetCaption(Lang_Text(312));
+    Btn_Cancel->SetCaption(Lang_Text(313));
+    CB_Soft_Set_Jump_Table->SetCaption(Lang_Text(320));
+    CB_DoubleClick_Auto_Size->SetCaption(Lang_Text(321));
 }
