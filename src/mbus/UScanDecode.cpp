@@ -636,11 +636,6 @@ void TFScanDecode::BtnClick(TObject* Sender)
         Select_SaveXML(1);
 }
 
-void TFScanDecode::Error_Box(const QString& Text)
-{
-    Application->MessageBox(Text, Application->Title(), MB_OK | MB_ICONERROR);
-}
-
 // ------------------------------------------------------------ updates from the scan threads
 
 void TFScanDecode::Post_Update()

@@ -219,7 +219,6 @@ private:
     void Clear_Trees();
     void Show_Wired_Tree(bool Visible);
     void Read_ParGen_Address();
-    void Error_Box(const QString& Text);
     // Whether a tree node counts as ticked for the wired writer.
     bool Node_Ticked(void* Node) const;
     // Posts the window a message for the updates left (FUpdateLock held).

@@ -19,6 +19,7 @@
 #include "platform/StdControls.h"
 #include "platform/Text.h"
 #include "platform/Timer.h"
+#include "shell/ErrorBox.h"
 #include "shell/TextChecks.h"
 #include "shell/UComon.h"
 
