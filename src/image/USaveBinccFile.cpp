@@ -22,17 +22,13 @@ public:
     }
 };
 
-// A table row's attributes by name.
+// A table row's attributes by name, taken once per row.
 class TAttribute_Values : public TNamed_Values {
 public:
-    TXMLNode Row;
+    TXMLAttributes Row;
     bool Value(const char* name, QString& text) const override
     {
-        const QLatin1String key(name);
-        if (!Row.HasAttribute(key))
-            return false;
-        text = Row.Attribute(key);
-        return true;
+        return Row.Find(name, text);
     }
 };
 
@@ -76,10 +72,12 @@ bool TConfig_File::Visit_Table(const char* table, const std::function<void(const
         return false;
     TAttribute_Values values;
     // Walked sibling by sibling: one step per row, however long the table.
-    for (values.Row = element.FirstChild(); values.Row; values.Row = values.Row.NextSibling()) {
+    for (TXMLNode node = element.FirstChild(); node; node = node.NextSibling()) {
         // Rows are elements; a comment or text between them is no rule.
-        if (values.Row.NodeType() == ntElement)
+        if (node.NodeType() == ntElement) {
+            values.Row.Reset(node);
             row(values);
+        }
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStringConverter>
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <pugixml.hpp>
@@ -249,6 +250,54 @@ void TXMLNode::SetAttribute(const QString& Name, const QString& Value)
     if (!a)
         a = n.append_attribute(name.constData());
     a.set_value(U(Value).constData());
+}
+
+namespace {
+// Length and three of its characters: names of one element rarely share it.
+quint32 NameKey(const char* name, size_t length)
+{
+    if (length == 0)
+        return 0;
+    return quint32(length & 0xFF) | quint32(uchar(name[0])) << 8 | quint32(uchar(name[length / 2])) << 16
+           | quint32(uchar(name[length - 1])) << 24;
+}
+} // namespace
+
+void TXMLAttributes::Reset(const TXMLNode& Element)
+{
+    entries_.clear();
+    for (pugi::xml_attribute a = N(Element.node_).first_attribute(); a; a = a.next_attribute())
+        entries_.push_back({NameKey(a.name(), std::strlen(a.name())), a.name(), a.value()});
+}
+
+namespace {
+// The UTF-8 text is ASCII and the same as the string.
+bool SameAscii(const char* text, const QString& s)
+{
+    const QChar* c = s.constData();
+    const QChar* end = c + s.size();
+    for (; *text && c != end; ++text, ++c)
+        if (uchar(*text) >= 0x80 || c->unicode() != uchar(*text))
+            return false;
+    return !*text && c == end;
+}
+} // namespace
+
+bool TXMLAttributes::Find(const char* Name, QString& Value) const
+{
+    const quint32 key = NameKey(Name, std::strlen(Name));
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const TEntry& e = entries_[i];
+        if (e.Key != key || std::strcmp(e.Name, Name) != 0)
+            continue;
+        if (last_.size() <= i)
+            last_.resize(i + 1);
+        if (last_[i].isNull() || !SameAscii(e.Value, last_[i]))
+            last_[i] = Q(e.Value);
+        Value = last_[i];
+        return true;
+    }
+    return false;
 }
 
 Integer TXMLNode::AttributeCount() const

@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "Object.h"
 #include "Types.h"
@@ -86,8 +87,36 @@ public:
 
 private:
     friend class TXMLDocument;
+    friend class TXMLAttributes;
     explicit TXMLNode(pugi::xml_node_struct* node) : node_(node) {}
     pugi::xml_node_struct* node_ = nullptr;
+};
+
+// The attributes of one element, taken in one pass for many look-ups by name
+// (a table row read column by column): a look-up compares a short key of the
+// name before the name itself and converts no name. Of two attributes of the
+// same name the first counts, as for TXMLNode::Attribute. Valid while the
+// element is; Reset reuses the storage for the next element, and a value
+// equal to the one found at the same place of the element before is handed
+// out again without a new string (rows of a table repeat most values).
+class TXMLAttributes {
+public:
+    TXMLAttributes() = default;
+    explicit TXMLAttributes(const TXMLNode& Element) { Reset(Element); }
+    void Reset(const TXMLNode& Element);
+    // The value of the attribute Name (ASCII); false, Value untouched, when
+    // the element has none.
+    bool Find(const char* Name, QString& Value) const;
+
+private:
+    struct TEntry {
+        quint32 Key;
+        const char* Name;
+        const char* Value;
+    };
+    std::vector<TEntry> entries_;
+    // The last value found at each place, by index of entries_.
+    mutable std::vector<QString> last_;
 };
 
 class TXMLDocument : public TObject {

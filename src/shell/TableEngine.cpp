@@ -240,11 +240,14 @@ bool TTableEngine::Read_Table(Integer Index, const TXMLNode& Table)
     // left out, and the user is told. Comments between rows are no rules.
     Integer r = 1;
     TXMLNode n = Table.FirstChild();
+    TXMLAttributes attributes;
     for (; n && r < e.Grid->GetRowCount(); n = n.NextSibling()) {
         if (n.NodeType() != ntElement)
             continue;
+        // Each row's attributes are taken once, then read column by column.
+        attributes.Reset(n);
         // What was loaded so far stays; the window opens with it.
-        if (!Read_Row(Index, Table, n, r) || (Row_Loaded && !Row_Loaded(Index, n, r)))
+        if (!Read_Row(Index, Table, attributes, r) || (Row_Loaded && !Row_Loaded(Index, n, r)))
             return false;
         ++r;
     }
@@ -253,19 +256,20 @@ bool TTableEngine::Read_Table(Integer Index, const TXMLNode& Table)
     return true;
 }
 
-bool TTableEngine::Read_Row(Integer Index, const TXMLNode& Table, const TXMLNode& Node, Integer Row)
+bool TTableEngine::Read_Row(Integer Index, const TXMLNode& Table, const TXMLAttributes& Attributes, Integer Row)
 {
     const TEntry& e = *FTables[size_t(Index)];
     const std::span<const TRuleColumn> columns = e.Table->Columns;
+    QString value;
     for (size_t i = 0; i < columns.size(); ++i) {
         const TRuleColumn& col = columns[i];
         const Integer c = Integer(i) + 1;
-        const QString name = QLatin1String(col.Attribute ? col.Attribute : "");
-        if (col.Attribute && Node.HasAttribute(name)) {
-            e.Grid->SetCellEx(c, Row, Node.Attribute(name));
+        if (col.Attribute && Attributes.Find(col.Attribute, value)) {
+            e.Grid->SetCellEx(c, Row, value);
         } else if (col.Missing == rmDefault || !col.Attribute) {
             e.Grid->SetCellEx(c, Row, QString::fromLatin1(col.Default));
         } else if (col.Missing == rmRequired) {
+            const QString name = QLatin1String(col.Attribute);
             if (Missing_Attribute)
                 Missing_Attribute(Index, Table, Row, name);
             else

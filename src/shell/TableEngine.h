@@ -23,6 +23,7 @@ class TForm;
 class TObject;
 class TStringList;
 class TTabSheet;
+class TXMLAttributes;
 class TXMLDocument;
 class TXMLNode;
 
@@ -200,9 +201,9 @@ private:
     struct TEntry;
     bool Read_File();
     bool Read_Table(Integer Index, const TXMLNode& Table);
-    // Fills grid row Row from the row element Node; false when a required
-    // attribute is missing (reported).
-    bool Read_Row(Integer Index, const TXMLNode& Table, const TXMLNode& Node, Integer Row);
+    // Fills grid row Row from the attributes of its row element; false when
+    // a required attribute is missing (reported).
+    bool Read_Row(Integer Index, const TXMLNode& Table, const TXMLAttributes& Attributes, Integer Row);
     bool Write_File();
     // A table's "Error row " text.
     QString Prefix(Integer Index) const;

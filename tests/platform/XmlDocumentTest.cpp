@@ -99,6 +99,43 @@ TEST(XmlDocumentTest, AttributesKeepTheirOrderAndTheirTabsAndLineBreaks)
     EXPECT_EQ(row.AttributeName(9), QString());
 }
 
+// The one-pass reader of a table's rows gives what Attribute gives, row after
+// row: the first of two attributes of one name, names whose key is the same
+// ("Able", "Axle"), values that change by a character, the empty value, text
+// beyond ASCII repeated from the row before, and a missing name.
+TEST(XmlDocumentTest, AttributesReadInOnePassAsByName)
+{
+    TXMLDocument xml;
+    ASSERT_TRUE(xml.LoadFromXML(QString::fromUtf8(
+        "<t>"
+        "<row Able=\"Y\" Axle=\"1\" Num=\"12\" Text=\"d\xC3\xA9j\xC3\xA0\" Empty=\"\" Able=\"second\"/>"
+        "<!-- not a row -->"
+        "<row Able=\"Y\" Axle=\"2\" Num=\"123\" Text=\"d\xC3\xA9j\xC3\xA0\" Empty=\"x\"/>"
+        "<row Axle=\"2\" Able=\"N\" Num=\"12\" Text=\"deja\" Empty=\"\"/>"
+        "<row/>"
+        "</t>")));
+    TXMLAttributes attributes;
+    int rows = 0;
+    for (TXMLNode row = xml.Root().FirstChild(); row; row = row.NextSibling()) {
+        if (row.NodeType() != ntElement)
+            continue;
+        ++rows;
+        attributes.Reset(row);
+        for (const char* name : {"Able", "Axle", "Num", "Text", "Empty", "Missing", "able"}) {
+            SCOPED_TRACE(QStringLiteral("row %1, %2").arg(rows).arg(QLatin1String(name)).toStdString());
+            QString value = QStringLiteral("untouched");
+            const bool found = attributes.Find(name, value);
+            EXPECT_EQ(found, row.HasAttribute(QLatin1String(name)));
+            EXPECT_EQ(value, found ? row.Attribute(QLatin1String(name)) : QStringLiteral("untouched"));
+        }
+    }
+    EXPECT_EQ(rows, 4);
+    attributes.Reset(xml.Root().FirstChild());
+    QString able;
+    ASSERT_TRUE(attributes.Find("Able", able));
+    EXPECT_EQ(able, QStringLiteral("Y"));
+}
+
 TEST(XmlDocumentTest, ChildNodesByIndexAndTheFirstNodeAsRoot)
 {
     TXMLDocument xml;
