@@ -74,9 +74,10 @@ void Open_LoRaWAN()
 void Compile()
 {
     TXMLDocument xml;
-    if (!Check_Config_LoraWAN(xml))
+    bool rules_loaded = false;
+    if (!Check_Config_LoraWAN(xml, &rules_loaded) || !rules_loaded)
         Fail("the full configuration failed the payload check");
-    const TBin_Result compiled = Create_Bin();
+    const TBin_Result compiled = Create_Bin(&xml);
     if (!compiled.Ok || !Save_Bin().Ok || LoRaWAN_Head.Uplink_Count != 256 || LoRaWAN_Head.Downlink_Count != 256)
         Fail("the full configuration did not compile");
 }

@@ -29,13 +29,17 @@ Integer ParGen_Integer(TXMLDocument& XML, const QString& Element, Integer Fallba
 
 } // namespace
 
-bool Check_Config_LoraWAN(TXMLDocument& XML1)
+bool Check_Config_LoraWAN(TXMLDocument& XML1, bool* Rules_Loaded)
 {
+    if (Rules_Loaded)
+        *Rules_Loaded = false;
     const Integer payload = ParGen_Integer(XML1, QStringLiteral("LoRa_Payload_Size"), 0);
     if (!FileExists(LoRaWAN_SetAccess_File))
         return true;
     // A file without the uplink table has no rule to check.
     const TXMLNode uplink = Load_Root(XML1, LoRaWAN_SetAccess_File).FindChild(QStringLiteral("LoRaWAN_Uplink"));
+    if (Rules_Loaded)
+        *Rules_Loaded = true;
     for (TXMLNode rule = uplink.FirstChild(); rule; rule = rule.NextSibling()) {
         if (rule.Attribute(QStringLiteral("Enable")) != QLatin1String("Y"))
             continue;

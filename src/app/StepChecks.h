@@ -12,8 +12,9 @@ class TXMLDocument;
 // Byte from 0 to the payload size of ParGen_File minus 2 (payload 0 without
 // that file). No rules file, or one without an uplink table, passes. A file
 // that exists but cannot be read throws std::runtime_error with the reader's
-// message.
-bool Check_Config_LoraWAN(TXMLDocument& XML1);
+// message. Rules_Loaded, where given, tells whether XML1 holds the rules file
+// afterwards (step 5 compiles from it instead of reading the file again).
+bool Check_Config_LoraWAN(TXMLDocument& XML1, bool* Rules_Loaded = nullptr);
 
 // BACnet_Master_Type of ParGen_File (0 BACnet/IP, 1 MS/TP); 0 without the
 // file, the element or a number in it. Throws like Check_Config_LoraWAN.

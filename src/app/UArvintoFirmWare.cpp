@@ -429,12 +429,14 @@ void TFArvintoFirmWare::Scan_Decode()
 void TFArvintoFirmWare::Update_Device()
 {
     try {
-        if (!Check_Config_LoraWAN()) {
+        // The check leaves the rules file in XML1: it is compiled from there.
+        bool rules_loaded = false;
+        if (!::Check_Config_LoraWAN(*XML1, &rules_loaded)) {
             Error_Box(Lang_Text(30));
             return;
         }
         // The banks are written now, before the update dialog opens.
-        TBin_Result result = Create_Bin();
+        TBin_Result result = Create_Bin(rules_loaded ? XML1.get() : nullptr);
         if (result.Ok)
             result = Save_Bin();
         if (!result.Ok) {

@@ -43,7 +43,7 @@ QString Missing_Table_Message(const QString& path, const char* table)
     return QStringLiteral("Error! The file %1 has no element %2").arg(path, QLatin1String(table));
 }
 
-TBin_Result Compile_Configuration()
+TBin_Result Compile_Configuration(const TXMLDocument* Rules)
 {
     // Nothing of an earlier compile may be written should this one fail.
     Bank1_Length = 0;
@@ -59,7 +59,7 @@ TBin_Result Compile_Configuration()
     Put_U32(Param_Block, PB_LoRaWAN_Area_Address, Bank2_Base_Address);
     Put_U32(Param_Block, PB_BACnet_Area_Address, BACnet_Area_Address);
 
-    result = Read_LoRaWAN_Access(Bank2_Base_Address);
+    result = Read_LoRaWAN_Access(Bank2_Base_Address, Rules);
     if (!result.Ok)
         return result;
     Integer requests = 0;
@@ -91,9 +91,9 @@ TBin_Result Write_Bank_Files()
     return TBin_Result::Success();
 }
 
-TBin_Result Create_Bin()
+TBin_Result Create_Bin(const TXMLDocument* Rules)
 {
-    return Compile_Configuration();
+    return Compile_Configuration(Rules);
 }
 
 TBin_Result Save_Bin()

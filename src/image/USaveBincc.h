@@ -14,6 +14,8 @@
 
 #include "platform/Types.h"
 
+class TXMLDocument;
+
 // What a compile or write step reports: Ok, or the text of the error box the
 // caller shows.
 struct TBin_Result {
@@ -123,12 +125,14 @@ extern Integer Bank2_Length;
 
 // ---- Step 5 entry points ---------------------------------------------------
 
-// Compiles the open configuration's three files into the bank buffers.
-TBin_Result Create_Bin();
+// Compiles the open configuration's three files into the bank buffers. Rules,
+// where given, is LoRaWAN_SetAccess_File as the caller has just loaded it
+// (step 5's payload check), compiled without reading the file again.
+TBin_Result Create_Bin(const TXMLDocument* Rules = nullptr);
 // Writes the buffers of the last compile as bin/bank1.bin and bin/bank2.bin.
 TBin_Result Save_Bin();
 
-TBin_Result Compile_Configuration();
+TBin_Result Compile_Configuration(const TXMLDocument* Rules = nullptr);
 TBin_Result Write_Bank_Files();
 
 // ---- Parameter block (bank 1) ---------------------------------------------
@@ -154,7 +158,7 @@ void Set_SW_Version_Bytes();
 // ---- LoRaWAN area (bank 2, first 8192 bytes) ------------------------------
 
 void Clear_LoRaWAN_Block();
-TBin_Result Read_LoRaWAN_Access(LongWord base_address);
+TBin_Result Read_LoRaWAN_Access(LongWord base_address, const TXMLDocument* Rules = nullptr);
 Integer Store_LoRaWAN_Bank(Byte* buffer, Integer position);
 
 // ---- BACnet request area (bank 2, from offset 8192) ------------------------

@@ -60,6 +60,11 @@ bool TConfig_File::Load(const QString& path, QString& error)
     return true;
 }
 
+void TConfig_File::Use(const TXMLDocument& loaded)
+{
+    Impl->Root.Element = loaded.Root();
+}
+
 const TNamed_Values& TConfig_File::Root_Values() const
 {
     return Impl->Root;

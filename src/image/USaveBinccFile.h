@@ -10,6 +10,8 @@
 
 #include "image/USaveBinccValues.h"
 
+class TXMLDocument;
+
 class TConfig_File {
 public:
     TConfig_File();
@@ -21,6 +23,8 @@ public:
 
     // Loads the file; on failure returns false with the error box's text.
     bool Load(const QString& path, QString& error);
+    // Reads a document loaded elsewhere instead, which must outlive this.
+    void Use(const TXMLDocument& loaded);
 
     // The root's child elements, their texts as values.
     const TNamed_Values& Root_Values() const;

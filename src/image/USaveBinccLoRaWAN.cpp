@@ -127,19 +127,22 @@ bool Read_Table(const TConfig_File& file, const char* name, LoRaWAN_Entry* table
 
 } // namespace
 
-TBin_Result Read_LoRaWAN_Access(LongWord base_address)
+TBin_Result Read_LoRaWAN_Access(LongWord base_address, const TXMLDocument* Rules)
 {
     LoRaWAN_Head.Uplink_Table_Address = base_address + Uplink_Table_Offset;
     LoRaWAN_Head.Uplink_Count = 0;
     LoRaWAN_Head.Downlink_Table_Address = base_address + Downlink_Table_Offset;
     LoRaWAN_Head.Downlink_Count = 0;
-    if (!TConfig_File::Exists(LoRaWAN_SetAccess_File))
-        return TBin_Result::Success();
-
     TConfig_File file;
-    QString error;
-    if (!file.Load(LoRaWAN_SetAccess_File, error))
-        return TBin_Result::Failure(error);
+    if (Rules) {
+        file.Use(*Rules);
+    } else {
+        if (!TConfig_File::Exists(LoRaWAN_SetAccess_File))
+            return TBin_Result::Success();
+        QString error;
+        if (!file.Load(LoRaWAN_SetAccess_File, error))
+            return TBin_Result::Failure(error);
+    }
     if (!Read_Table(file, "LoRaWAN_Uplink", LoRaWAN_Uplink_Table, LoRaWAN_Head.Uplink_Count, Fill_Uplink_Entry))
         return TBin_Result::Failure(Missing_Table_Message(LoRaWAN_SetAccess_File, "LoRaWAN_Uplink"));
     if (!Read_Table(file, "LoRaWAN_Downlink", LoRaWAN_Downlink_Table, LoRaWAN_Head.Downlink_Count,

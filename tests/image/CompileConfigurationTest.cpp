@@ -11,6 +11,7 @@
 
 #include "image/USaveBincc.h"
 #include "ImageTestSupport.h"
+#include "platform/XmlDocument.h"
 #include "shell/UComon.h"
 
 namespace {
@@ -395,4 +396,30 @@ TEST_F(CompileTest, BankThatCannotBeWrittenIsReported)
     EXPECT_EQ(QFileInfo(Dir.filePath(QStringLiteral("bin/bank2.bin"))).size(), Bank2_Size);
     EXPECT_EQ(QDir(Dir.filePath(QStringLiteral("bin"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               (QStringList{QStringLiteral("bank1.bin"), QStringLiteral("bank2.bin")}));
+}
+
+// Step 5 compiles the rules from the document its payload check loaded: the
+// banks are those of a compile that reads the file itself, byte for byte,
+// and a rules document without a downlink table fails as the file does.
+TEST_F(CompileTest, RulesFromTheLoadedDocumentGiveTheSameBanks)
+{
+    Use("rules");
+    Compile();
+    const TBytes bank1 = Bank("bank1.bin");
+    const TBytes bank2 = Bank("bank2.bin");
+
+    TXMLDocument rules;
+    ASSERT_TRUE(rules.LoadFromFile(LoRaWAN_SetAccess_File));
+    ASSERT_TRUE(QFile::remove(Dir.filePath(QStringLiteral("bin/bank1.bin"))));
+    ASSERT_TRUE(QFile::remove(Dir.filePath(QStringLiteral("bin/bank2.bin"))));
+    ASSERT_TRUE(Create_Bin(&rules).Ok);
+    ASSERT_TRUE(Save_Bin().Ok);
+    EXPECT_EQ(Bank("bank1.bin"), bank1);
+    EXPECT_EQ(Bank("bank2.bin"), bank2);
+    EXPECT_GT(LoRaWAN_Head.Uplink_Count + LoRaWAN_Head.Downlink_Count, 0);
+
+    ASSERT_TRUE(rules.LoadFromXML(QStringLiteral("<LoRaWAN_Set_Access><LoRaWAN_Uplink/></LoRaWAN_Set_Access>")));
+    const TBin_Result missing = Create_Bin(&rules);
+    EXPECT_FALSE(missing.Ok);
+    EXPECT_TRUE(missing.Message.contains(QLatin1String("LoRaWAN_Downlink"))) << missing.Message.toStdString();
 }
