@@ -40,22 +40,30 @@ QString TrimRight(const QString& S)
     return S.left(e);
 }
 
+namespace {
+// S with the ASCII letters from..to moved by shift; S itself, unshared
+// storage untouched, when it has none of them.
+QString ShiftAsciiCase(const QString& S, char16_t from, char16_t to, int shift)
+{
+    const auto first = std::find_if(S.cbegin(), S.cend(), [&](QChar c) { return c.unicode() >= from && c.unicode() <= to; });
+    if (first == S.cend())
+        return S;
+    QString r = S;
+    for (auto c = r.begin() + (first - S.cbegin()); c != r.end(); ++c)
+        if (c->unicode() >= from && c->unicode() <= to)
+            *c = QChar(c->unicode() + shift);
+    return r;
+}
+} // namespace
+
 QString UpperCase(const QString& S)
 {
-    QString r = S;
-    for (QChar& c : r)
-        if (c.unicode() >= 'a' && c.unicode() <= 'z')
-            c = QChar(c.unicode() - 32);
-    return r;
+    return ShiftAsciiCase(S, u'a', u'z', -32);
 }
 
 QString LowerCase(const QString& S)
 {
-    QString r = S;
-    for (QChar& c : r)
-        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
-            c = QChar(c.unicode() + 32);
-    return r;
+    return ShiftAsciiCase(S, u'A', u'Z', 32);
 }
 
 QString AnsiUpperCase(const QString& S) { return S.toUpper(); }

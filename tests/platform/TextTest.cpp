@@ -30,6 +30,11 @@ TEST_F(TextTest, CaseChangesOnlyAsciiLettersUnlessAnsi)
     const QString s = QString::fromUtf8("abzAZ äöü ß é");
     EXPECT_EQ(UpperCase(s), QString::fromUtf8("ABZAZ äöü ß é"));
     EXPECT_EQ(LowerCase(QString::fromUtf8("ABZ ÄÖÜ")), QString::fromUtf8("abz ÄÖÜ"));
+    // The first letter to change may stand anywhere; text without one stays.
+    EXPECT_EQ(UpperCase(QStringLiteral("M3 x")), QStringLiteral("M3 X"));
+    EXPECT_EQ(LowerCase(QStringLiteral("ab1Z")), QStringLiteral("ab1z"));
+    EXPECT_EQ(UpperCase(QStringLiteral("AB 12")), QStringLiteral("AB 12"));
+    EXPECT_EQ(UpperCase(QString()), QString());
     EXPECT_EQ(AnsiUpperCase(QString::fromUtf8("äé")), QString::fromUtf8("ÄÉ"));
     EXPECT_TRUE(SameText(QStringLiteral("Hello"), QStringLiteral("hELLO")));
     EXPECT_FALSE(SameText(QString::fromUtf8("Ä"), QString::fromUtf8("ä")));

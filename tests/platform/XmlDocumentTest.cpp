@@ -130,8 +130,10 @@ TEST(XmlDocumentTest, AttributesReadInOnePassAsByName)
         }
     }
     EXPECT_EQ(rows, 4);
+    // Read after a name that stands behind both, the first "Able" still counts.
     attributes.Reset(xml.Root().FirstChild());
     QString able;
+    ASSERT_TRUE(attributes.Find("Empty", able));
     ASSERT_TRUE(attributes.Find("Able", able));
     EXPECT_EQ(able, QStringLiteral("Y"));
 }
