@@ -9,7 +9,7 @@
 #include <QAccessibleWidget>
 #include <QPointer>
 #include <QWidget>
-#include <map>
+#include <unordered_map>
 
 #include "platform/WidgetBridge.h"
 
@@ -55,6 +55,7 @@ class TAccessibleWindow;
 class TAccessibleItem : public QAccessibleInterface {
 public:
     TAccessibleItem(TAccessibleWindow* Window, const void* Key) : FWindow(Window), FKey(Key) {}
+    const void* Key() const { return FKey; }
     bool isValid() const override { return Child() > 0; }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override;
@@ -84,25 +85,39 @@ public:
     TAccessibleWindow(QWidget* Widget, std::shared_ptr<IAccessible> Object)
         : QAccessibleWidget(Widget, RoleOf(Object->Role(CHILDID_SELF))), FObject(std::move(Object))
     {
+        Windows().emplace(FObject.get(), this);
     }
     ~TAccessibleWindow() override
     {
+        auto range = Windows().equal_range(FObject.get());
+        for (auto it = range.first; it != range.second; ++it)
+            if (it->second == this) {
+                Windows().erase(it);
+                break;
+            }
         for (const auto& [key, id] : FItems)
             QAccessible::deleteAccessibleInterface(id);
     }
     IAccessible* Object() const { return FObject.get(); }
+    // The windows serving each object, so that an item gone reaches them.
+    static std::unordered_multimap<const IAccessible*, TAccessibleWindow*>& Windows()
+    {
+        static std::unordered_multimap<const IAccessible*, TAccessibleWindow*> windows;
+        return windows;
+    }
+    void DropItem(const void* Key)
+    {
+        auto it = FItems.find(Key);
+        if (it == FItems.end())
+            return;
+        const QAccessible::Id id = it->second;
+        FItems.erase(it);
+        QAccessible::deleteAccessibleInterface(id);
+    }
 
     int childCount() const override { return std::max<Integer>(FObject->ChildCount(), 0); }
     QAccessibleInterface* child(int Index) const override { return Item(Index + 1); }
-    int indexOfChild(const QAccessibleInterface* Child) const override
-    {
-        for (const auto& [key, id] : FItems)
-            if (QAccessible::accessibleInterface(id) == Child) {
-                const Integer c = FObject->ChildOfKey(key);
-                return c > 0 ? c - 1 : -1;
-            }
-        return -1;
-    }
+    int indexOfChild(const QAccessibleInterface* Child) const override;
     QAccessibleInterface* focusChild() const override
     {
         const Integer c = FObject->Focus();
@@ -150,8 +165,17 @@ public:
 
 private:
     std::shared_ptr<IAccessible> FObject;
-    mutable std::map<const void*, QAccessible::Id> FItems;
+    mutable std::unordered_map<const void*, QAccessible::Id> FItems;
 };
+
+int TAccessibleWindow::indexOfChild(const QAccessibleInterface* Child) const
+{
+    const auto* item = dynamic_cast<const TAccessibleItem*>(Child);
+    if (item == nullptr || FItems.count(item->Key()) == 0)
+        return -1;
+    const Integer c = FObject->ChildOfKey(item->Key());
+    return c > 0 ? c - 1 : -1;
+}
 
 QWindow* TAccessibleItem::window() const
 {
@@ -250,6 +274,16 @@ LRESULT LresultFromObject(HWND Wnd, std::shared_ptr<IAccessible> Object)
         return 0;
     Wnd->Accessible = std::move(Object);
     return 1;
+}
+
+void AccessibleItemGone(const IAccessible* Object, const void* Key)
+{
+    auto& windows = TAccessibleWindow::Windows();
+    if (windows.empty())
+        return;
+    auto range = windows.equal_range(Object);
+    for (auto it = range.first; it != range.second; ++it)
+        it->second->DropItem(Key);
 }
 
 void NotifyWinEvent(Cardinal Event, HWND Wnd, LPARAM IdObject, Integer IdChild)

@@ -79,6 +79,11 @@ LRESULT LresultFromObject(HWND Wnd, std::shared_ptr<IAccessible> Object);
 // the item that has the focus.
 void NotifyWinEvent(Cardinal Event, HWND Wnd, LPARAM IdObject, Integer IdChild);
 
+// The object's item of Key is gone for good (a later item may come with the
+// same key): the layer drops the interface it kept for the item, so that an
+// assistive program holding it finds it gone, and forgets the key.
+void AccessibleItemGone(const IAccessible* Object, const void* Key);
+
 // Sees every event NotifyWinEvent hands to Qt's accessibility (which passes
 // them on only while an assistive program listens).
 namespace AccessibleEventSeam {

@@ -17,6 +17,7 @@
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
+#include <unordered_map>
 #include <optional>
 #include <vector>
 
@@ -784,6 +785,39 @@ using TNtDrawHintEvent = std::function<void(TBaseNodeTree* Sender, TCanvas* Hint
 
 // ---------------------------------------------------------------- the tree
 
+// Whatever keeps node addresses outside the tree's own fields (an accessible
+// object, a list of dragged nodes): the tree tells it of every node it frees,
+// while the node is still whole and before its record goes back to the
+// pool, which gives the same address to the next node at once.
+class INodeWatcher {
+public:
+    virtual void NodeFreed(TBaseNodeTree* Tree, PDataNode Node) = 0;
+
+protected:
+    ~INodeWatcher() = default;
+};
+
+// Nodes of one tree kept in a list while the tree runs handlers that may
+// free some of them: a node freed leaves a gap (nullptr) in its place.
+class TKeptNodes : public INodeWatcher {
+public:
+    TKeptNodes(TBaseNodeTree* Tree, TNodeArray Nodes);
+    ~TKeptNodes();
+    TKeptNodes(const TKeptNodes&) = delete;
+    TKeptNodes& operator=(const TKeptNodes&) = delete;
+    std::size_t Count() const { return FNodes.size(); }
+    PDataNode operator[](std::size_t Index) const { return FNodes[Index]; }
+    const TNodeArray& Nodes() const { return FNodes; }
+    void NodeFreed(TBaseNodeTree* Tree, PDataNode Node) override;
+
+private:
+    TBaseNodeTree* FTree;
+    TNodeArray FNodes;
+    // The entries sorted by address, with their places: a freed node is
+    // found by bisection.
+    std::vector<std::pair<PDataNode, std::size_t>> FByAddress;
+};
+
 // The tree states the short road of AddChild watches, and the ones it needs.
 constexpr TNodeTreeStates HeldAppendWatched =
     tsEditing | tsEditPending | tsStopValidation | tsUseCache | tsValidationNeeded | tsStructureChangePending;
@@ -1025,6 +1059,13 @@ public:
     void MeasureItemHeight(TCanvas* Canvas, PDataNode Node);
     Integer PositionCacheEntryCount() const;
     const std::vector<TCacheEntry>& PositionCache() const { return FPositionCache; }
+    // Builds an outdated position cache here and now (the worker lets go of
+    // the tree first), so that rows and positions are found by bisection
+    // until the next change. False when there are too few rows for one.
+    bool ValidatePositionCacheNow();
+    // Counts the changes that outdated the position cache: it stays the
+    // same while the rows shown, their order and their heights do.
+    Cardinal PositionCacheGeneration() const { return FCacheGeneration; }
     // Both run for every node a structural change touches: the common case,
     // nothing to do, is decided here without a call.
     void InvalidatePositionCache()
@@ -1236,6 +1277,17 @@ public:
     // and the name of the panning cursor shown.
     const TShapedPopup* PanningWindow() const { return FPanningWindow.get(); }
     const QString& PanningCursor() const { return FPanningCursor; }
+
+    // ---- nodes kept elsewhere
+    // Watchers are told of each node freed (INodeWatcher); a watcher leaves
+    // before it goes.
+    void AddNodeWatcher(INodeWatcher* Watcher);
+    void RemoveNodeWatcher(INodeWatcher* Watcher);
+    // The tree-view item handle of a node, as the item messages answer it,
+    // and the node of a handle: nullptr once that node is freed, whatever
+    // node takes its address later.
+    LPARAM ItemHandleOf(PDataNode Node);
+    PDataNode NodeOfItemHandle(LPARAM Handle) const;
 
     // ---- accessibility
     const QString& AccessibleName() const { return FAccessibleName; }
@@ -1884,6 +1936,7 @@ protected:
     Integer FOffsetY = 0;
     Integer FEffectiveOffsetX = 0;
     std::vector<TCacheEntry> FPositionCache;
+    Cardinal FCacheGeneration = 0;
     Cardinal FVisibleCount = 0;
     TRect FHeaderRect;
     // The header strip's height above the client area (0 while hidden).
@@ -1968,6 +2021,14 @@ protected:
     TColumnIndex FCurrentHotColumn = 0;
     bool FHotNodeButtonHit = false;
     PDataNode FDropTargetNode = nullptr;
+    // Everything that keeps a node forgets it: called for each node freed.
+    void ForgetNode(PDataNode Node);
+    std::vector<INodeWatcher*> FNodeWatchers;
+    // Item handles given to clients of the item messages: numbers never
+    // used twice, each standing for its node until the node is freed.
+    std::unordered_map<PDataNode, LPARAM> FItemHandles;
+    std::unordered_map<LPARAM, PDataNode> FItemHandleNodes;
+    LPARAM FNextItemHandle = 0x10;
     std::shared_ptr<IAccessible> FAccessible;
     std::shared_ptr<IAccessible> FAccessibleItem;
     QString FAccessibleName;
@@ -1993,7 +2054,9 @@ protected:
     // Clipboard and dragging.
     TNtNodeAttachMode FDefaultPasteMode = amAddChildLast;
     std::unique_ptr<TClipboardFormats> FClipboardFormats;
-    TNodeArray FDragSelection;
+    // The nodes an OLE drag carries, in tree order (a node freed meanwhile
+    // leaves a gap); none outside a drag.
+    std::unique_ptr<TKeptNodes> FDragSelection;
     std::shared_ptr<INtDragManager> FDragManager;
     bool FDropTargetRegistered = false;
     TDropMode FLastDropMode = dmOnNode;
@@ -2067,7 +2130,7 @@ inline PDataNode InitNodeRecord(void* Block, const TNodeStart& Start)
 [[gnu::always_inline]] inline void TBaseNodeTree::LinkAsLastChild(PDataNode Node, PDataNode Child)
 {
     PDataNode last = Node->LastChild;
-    Node->States = (Node->States & ~(vsAllChildrenHidden | vsHeightMeasured)) | (last ? 0 : vsHasChildren);
+    Node->States = (Node->States & ~(vsAllChildrenHidden | vsHeightMeasured)) | (last ? TDataNodeStates(0) : TDataNodeStates(vsHasChildren));
     LinkAfterLastChild(Node, last, Child);
 }
 

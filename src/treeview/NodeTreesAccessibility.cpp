@@ -47,17 +47,16 @@ std::shared_ptr<IAccessible> TNtAccessibilityFactory::CreateIAccessible(TBaseNod
 
 namespace {
 
-class TNtAccessibleTree : public IAccessible {
+// The tree as an outline: its shown rows are the items. The rows are kept
+// in an index, built once per change of the position cache (which every
+// change of the rows outdates), so that a reader's every question is a
+// look-up or a bisection, whatever the size of the tree.
+class TNtAccessibleTree : public IAccessible, public INodeWatcher {
 public:
-    explicit TNtAccessibleTree(TBaseNodeTree* Tree) : FTree(Tree) {}
+    explicit TNtAccessibleTree(TBaseNodeTree* Tree) : FTree(Tree) { FTree->AddNodeWatcher(this); }
+    ~TNtAccessibleTree() override { Disconnect(); }
 
-    Integer ChildCount() override
-    {
-        Integer n = 0;
-        for (PDataNode node = First(); node != nullptr; node = FTree->GetNextVisible(node, true))
-            ++n;
-        return n;
-    }
+    Integer ChildCount() override { return FTree != nullptr ? Integer(Rows().size()) : 0; }
     QString Name(Integer Child) override
     {
         if (FTree == nullptr)
@@ -111,7 +110,7 @@ public:
             else if (c == csMixedNormal)
                 s |= STATE_SYSTEM_MIXED;
         }
-        const TRect r = FTree->GetDisplayRect(node, NoColumn, false);
+        const TRect r = RowRect(Child);
         if (r.Bottom <= 0 || r.Top >= FTree->ClientHeight())
             s |= STATE_SYSTEM_OFFSCREEN;
         return s;
@@ -121,13 +120,12 @@ public:
         if (FTree == nullptr)
             return TRect();
         TRect r;
-        if (Child == CHILDID_SELF) {
+        if (Child == CHILDID_SELF)
             r = FTree->ClientRect();
-        } else if (PDataNode node = NodeOf(Child)) {
-            r = FTree->GetDisplayRect(node, NoColumn, false);
-        } else {
+        else if (NodeOf(Child) != nullptr)
+            r = RowRect(Child);
+        else
             return TRect();
-        }
         const TPoint tl = FTree->ClientToScreen(TPoint(r.Left, r.Top));
         return TRect(tl.X, tl.Y, tl.X + r.Width(), tl.Y + r.Height());
     }
@@ -145,35 +143,99 @@ public:
         const TPoint c = FTree->ScreenToClient(P);
         if (c.X < 0 || c.Y < 0 || c.X >= FTree->ClientWidth() || c.Y >= FTree->ClientHeight())
             return -1;
-        PDataNode node = FTree->GetNodeAt(c.X, c.Y);
-        const Integer child = node ? ChildOfKey(node) : -1;
-        return child > 0 ? child : CHILDID_SELF;
+        // The last row starting at or above the point, when the point is in it.
+        const std::vector<TRow>& rows = Rows();
+        const Int64 y = Int64(c.Y) - FTree->OffsetY();
+        auto it = std::upper_bound(rows.begin(), rows.end(), y, [](Int64 Y, const TRow& R) { return Y < Int64(R.Top); });
+        if (it == rows.begin())
+            return CHILDID_SELF;
+        --it;
+        if (y >= Int64(it->Top) + Int64(FTree->NodeHeight(it->Node)))
+            return CHILDID_SELF;
+        return Integer(it - rows.begin()) + 1;
     }
     const void* ChildKey(Integer Child) override { return NodeOf(Child); }
-    // Walks the visible nodes without touching the key: a node that is gone
-    // is simply not found.
+    // A bisection over the rows in display order: a node that is not shown
+    // is not found. A key stands for a live node: the layer forgets the key
+    // of a node freed (NodeFreed).
     Integer ChildOfKey(const void* Key) override
     {
-        Integer n = 1;
-        for (PDataNode node = First(); node != nullptr; node = FTree->GetNextVisible(node, true), ++n)
-            if (node == Key)
-                return n;
-        return -1;
+        if (FTree == nullptr || Key == nullptr)
+            return -1;
+        auto node = static_cast<PDataNode>(const_cast<void*>(Key));
+        const std::vector<TRow>& rows = Rows();
+        std::size_t low = 0, high = rows.size();
+        while (low < high) {
+            const std::size_t mid = (low + high) / 2;
+            if (FTree->CompareNodeOrder(rows[mid].Node, node, true) < 0)
+                low = mid + 1;
+            else
+                high = mid;
+        }
+        return low < rows.size() && rows[low].Node == node ? Integer(low) + 1 : -1;
     }
-    void Disconnect() override { FTree = nullptr; }
+    void Disconnect() override
+    {
+        if (FTree != nullptr)
+            FTree->RemoveNodeWatcher(this);
+        FTree = nullptr;
+        FRows.clear();
+        FRows.shrink_to_fit();
+    }
+    // The row index goes with any node, and the layer drops the item.
+    void NodeFreed(TBaseNodeTree*, PDataNode Node) override
+    {
+        FRowsCurrent = false;
+        AccessibleItemGone(this, Node);
+    }
 
 private:
-    PDataNode First() { return FTree != nullptr ? FTree->GetFirstVisible(nullptr, true) : nullptr; }
+    struct TRow {
+        PDataNode Node;
+        Cardinal Top;
+    };
+    // The shown rows in display order with their tops, built again when the
+    // position cache was outdated since (or cannot be kept for a tiny tree).
+    const std::vector<TRow>& Rows()
+    {
+        if (FTree == nullptr) {
+            FRows.clear();
+            return FRows;
+        }
+        const bool cached = FTree->ValidatePositionCacheNow();
+        if (FRowsCurrent && cached && FRowsGeneration == FTree->PositionCacheGeneration())
+            return FRows;
+        FRows.clear();
+        FRows.reserve(FTree->VisibleCount());
+        Cardinal top = 0;
+        for (PDataNode node = FTree->GetFirstVisibleNoInit(nullptr, true); node; node = FTree->GetNextVisibleNoInit(node, true)) {
+            FRows.push_back({node, top});
+            top += FTree->NodeHeight(node);
+        }
+        FRowsGeneration = FTree->PositionCacheGeneration();
+        FRowsCurrent = cached && FTree->HasTreeState(tsUseCache);
+        return FRows;
+    }
     PDataNode NodeOf(Integer Child)
     {
-        if (Child < 1)
+        if (FTree == nullptr || Child < 1)
             return nullptr;
-        PDataNode node = First();
-        for (Integer i = 1; node != nullptr && i < Child; ++i)
-            node = FTree->GetNextVisible(node, true);
-        return node;
+        const std::vector<TRow>& rows = Rows();
+        return std::size_t(Child) <= rows.size() ? rows[std::size_t(Child) - 1].Node : nullptr;
     }
+    // The row of an item in client coordinates, as GetDisplayRect gives it.
+    TRect RowRect(Integer Child)
+    {
+        const TRow& row = Rows()[std::size_t(Child) - 1];
+        const Integer top = Integer(row.Top) + FTree->OffsetY();
+        return TRect(-FTree->EffectiveOffsetX(), top, std::max<Integer>(FTree->ClientWidth(), Integer(FTree->RangeX())) - FTree->EffectiveOffsetX(),
+                     top + Integer(FTree->NodeHeight(row.Node)));
+    }
+
     TBaseNodeTree* FTree;
+    std::vector<TRow> FRows;
+    Cardinal FRowsGeneration = 0;
+    bool FRowsCurrent = false;
 };
 
 } // namespace
@@ -205,10 +267,11 @@ void TBaseNodeTree::WMGetObject(TMessage& Message)
 void TBaseNodeTree::TVMGetItem(TMessage& Message)
 {
     auto* item = reinterpret_cast<TTVItemW*>(Message.LParam);
-    Message.Result = item != nullptr && (item->Mask & TVIF_HANDLE) && item->Item != nullptr ? 1 : 0;
-    if (Message.Result == 0)
+    // A handle of a node freed since is no item any more.
+    PDataNode node = item != nullptr && (item->Mask & TVIF_HANDLE) ? NodeOfItemHandle(reinterpret_cast<LPARAM>(item->Item)) : nullptr;
+    Message.Result = node != nullptr ? 1 : 0;
+    if (node == nullptr)
         return;
-    auto node = static_cast<PDataNode>(item->Item);
     auto imageIndex = [&](TNtImageKind Kind) {
         bool ghosted = false;
         Integer index = -1;
@@ -248,7 +311,7 @@ void TBaseNodeTree::TVMGetItem(TMessage& Message)
 
 void TBaseNodeTree::TVMGetNextItem(TMessage& Message)
 {
-    auto node = reinterpret_cast<PDataNode>(Message.LParam);
+    PDataNode node = NodeOfItemHandle(Message.LParam);
     PDataNode answer = nullptr;
     switch (Message.WParam) {
     case TVGN_ROOT: answer = GetFirst(); break;
@@ -264,7 +327,7 @@ void TBaseNodeTree::TVMGetNextItem(TMessage& Message)
     case TVGN_LASTVISIBLE: answer = GetLastVisible(nullptr, true); break;
     default: break;
     }
-    Message.Result = reinterpret_cast<LRESULT>(answer);
+    Message.Result = ItemHandleOf(answer);
 }
 
 void TBaseNodeTree::NotifyAccessible(std::initializer_list<Cardinal> Events)

@@ -155,10 +155,16 @@ void FillStripList(TCustomImageList* list, TStripLook look)
     list->Add(&bmp, nullptr);
 }
 
+// The strip's images are drawn when a tree first paints one of them.
+void DeferStripImages(TCustomImageList* List, TStripLook Look)
+{
+    List->SetDeferredImages([Look](TCustomImageList* l) { FillStripList(l, Look); });
+}
+
 std::unique_ptr<TCustomImageList> MakeStripList(TStripLook look)
 {
     auto list = std::make_unique<TImageList>(16, 16);
-    list->SetDeferredImages([look](TCustomImageList* l) { FillStripList(l, look); });
+    DeferStripImages(list.get(), look);
     return list;
 }
 
@@ -232,11 +238,16 @@ void FillSystemCheckImages(TCustomImageList* list, bool Flat, TCustomImageList* 
     }
 }
 
+void DeferSystemCheckImages(TCustomImageList* List, bool Flat, TCustomImageList* ButtonSource)
+{
+    List->SetDeferredImages([Flat, ButtonSource](TCustomImageList* l) { FillSystemCheckImages(l, Flat, ButtonSource); });
+}
+
 std::unique_ptr<TCustomImageList> BuildSystemCheckImages(bool Flat, TCustomImageList* ButtonSource)
 {
     auto list = std::make_unique<TImageList>(GetSystemMetrics(SM_CXMENUCHECK), GetSystemMetrics(SM_CYMENUCHECK));
     list->SetBkColor(clWhite);
-    list->SetDeferredImages([Flat, ButtonSource](TCustomImageList* l) { FillSystemCheckImages(l, Flat, ButtonSource); });
+    DeferSystemCheckImages(list.get(), Flat, ButtonSource);
     return list;
 }
 
@@ -293,6 +304,25 @@ TCustomImageList* CheckImageList(TCheckImageKind Kind)
 TCustomImageList* UtilityImages()
 {
     return Shared ? Shared->Utility.get() : nullptr;
+}
+
+void ReloadColourMappedImages()
+{
+    if (Shared == nullptr)
+        return;
+    ImageLoadingLock.Enter();
+    struct Leave {
+        ~Leave() { ImageLoadingLock.Leave(); }
+    } leave;
+    DeferStripImages(Shared->Lists[ckLightCheck].get(), slLightCheck);
+    DeferStripImages(Shared->Lists[ckDarkCheck].get(), slDarkCheck);
+    DeferStripImages(Shared->Lists[ckLightTick].get(), slLightTick);
+    DeferStripImages(Shared->Lists[ckDarkTick].get(), slDarkTick);
+    DeferStripImages(Shared->Lists[ckFlat].get(), slFlat);
+    Shared->Utility->SetDeferredImages(FillUtilityList);
+    // The system's check images are drawn from the strips reloaded above.
+    DeferSystemCheckImages(Shared->Lists[ckSystemDefault].get(), false, Shared->Lists[ckDarkCheck].get());
+    DeferSystemCheckImages(Shared->Lists[ckSystemFlat].get(), true, Shared->Lists[ckFlat].get());
 }
 
 } // namespace NodeTreesShared

@@ -196,7 +196,7 @@ void TBaseNodeTree::MeasureChildrenToShow(PDataNode Node, Integer& HeightDelta, 
     Integer height = 0;
     Cardinal rows = 0;
     // A filtered child is no row unless filtered nodes are shown.
-    const TDataNodeStates notARow = (FOptions->FPaintOptions & toShowFilteredNodes) ? 0 : vsFiltered;
+    const TDataNodeStates notARow = (FOptions->FPaintOptions & toShowFilteredNodes) ? TDataNodeStates(0) : TDataNodeStates(vsFiltered);
     // One loop for each kind of height, so that the test is not made per child.
     auto sum = [&](auto variable) {
         TCanvas* canvas = variable ? Canvas() : nullptr;
@@ -695,7 +695,7 @@ PDataNode TBaseNodeTree::NextVisibleNoInit(PDataNode Node, bool ConsiderChildren
     if (Node == nullptr)
         return nullptr;
     TREE_ASSERT(Node != FRoot, "Node must not be the hidden root node.");
-    const TDataNodeStates notARow = (FOptions->FPaintOptions & toShowFilteredNodes) ? 0 : vsFiltered;
+    const TDataNodeStates notARow = (FOptions->FPaintOptions & toShowFilteredNodes) ? TDataNodeStates(0) : TDataNodeStates(vsFiltered);
     if (!(ConsiderChildrenAbove && (FOptions->FPaintOptions & toChildrenAbove))) {
         if (!KnownShown && !FullyVisible(Node))
             Node = GetVisibleParent(Node, true);

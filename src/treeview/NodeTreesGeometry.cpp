@@ -263,7 +263,27 @@ Integer TBaseNodeTree::PositionCacheEntryCount() const
 
 void TBaseNodeTree::MarkPositionCacheOutdated()
 {
+    ++FCacheGeneration;
     DoStateChange(tsValidationNeeded, tsUseCache);
+}
+
+bool TBaseNodeTree::ValidatePositionCacheNow()
+{
+    if (HasTreeState(tsUseCache))
+        return true;
+    CatchUpCounts();
+    StopCacheValidation();
+    DoStateChange(tsValidating, tsStopValidation | tsValidationNeeded);
+    FStartIndex = 0;
+    bool valid = false;
+    try {
+        valid = DoValidateCache();
+    } catch (...) {
+        DoStateChange(tsValidationNeeded, tsValidating);
+        throw;
+    }
+    DoStateChange(valid ? tsUseCache : tsValidationNeeded, tsValidating);
+    return valid;
 }
 
 void TBaseNodeTree::RequestCacheValidation()
@@ -310,7 +330,7 @@ bool TBaseNodeTree::DoValidateCache()
     PDataNode last = node;
     const bool variable = (FOptions->FMiscOptions & toVariableNodeHeight) != 0;
     const bool above = (FOptions->FPaintOptions & toChildrenAbove) != 0;
-    const TDataNodeStates notARow = (FOptions->FPaintOptions & toShowFilteredNodes) ? 0 : vsFiltered;
+    const TDataNodeStates notARow = (FOptions->FPaintOptions & toShowFilteredNodes) ? TDataNodeStates(0) : TDataNodeStates(vsFiltered);
     const Integer entries = Integer(FPositionCache.size());
     Cardinal untilEntry = 0; // rows left before the next entry
     bool shown = false;

@@ -56,8 +56,9 @@ void TBaseNodeTree::Dispatch(TMessage& Message)
         return;
     }
     case TVM_GETITEMRECT: {
+        // The buffer holds an item handle on entry (ItemHandleOf).
         auto* buffer = reinterpret_cast<Integer*>(Message.LParam);
-        PDataNode node = buffer ? *reinterpret_cast<PDataNode*>(buffer) : nullptr;
+        PDataNode node = buffer ? NodeOfItemHandle(*reinterpret_cast<LPARAM*>(buffer)) : nullptr;
         Message.Result = node && IsVisible(node);
         if (Message.Result) {
             const TRect r = GetDisplayRect(node, NoColumn, Message.WParam != 0);
@@ -69,6 +70,12 @@ void TBaseNodeTree::Dispatch(TMessage& Message)
         return;
     }
     case CM_DRAG: CMDrag(Message); return;
+    case CM_SYSCOLORCHANGE:
+        TCustomControl::Dispatch(Message);
+        NodeTreesShared::ReloadColourMappedImages();
+        Message.Msg = WM_SYSCOLORCHANGE;
+        DefaultHandler(Message);
+        return;
     case WM_SETCURSOR:
         if (!HasTreeState(tsWheelPanning | tsWheelScrolling)) {
             // Over a node edge that may be dragged: the splitter cursor;

@@ -751,12 +751,29 @@ void TBaseNodeTree::Clear()
 
 void TBaseNodeTree::DoFreeNode(PDataNode Node)
 {
+    ForgetNode(Node);
+    if (OnFreeNode && (Node->States & (vsInitialized | vsOnFreeNodeCallRequired)))
+        OnFreeNode(this, Node);
+    FreeNodeMemory(Node);
+    if (FUpdateCount == 0 && !FDestroying)
+        EnsureNodeSelected();
+}
+
+// The one place that forgets a node about to be freed: the tree's own
+// fields, the item handles, and every watcher (the dragged nodes among them).
+void TBaseNodeTree::ForgetNode(PDataNode Node)
+{
+    // An edit of the node ends while the node is still whole.
+    if (HasTreeState(tsEditing) && Node == FFocusedNode)
+        CancelEditNode();
     if (Node == FLastChangedNode)
         FLastChangedNode = nullptr;
     if (Node == FCurrentHotNode)
         FCurrentHotNode = nullptr;
     if (Node == FDropTargetNode)
         FDropTargetNode = nullptr;
+    if (Node == FLastVCLDragTarget)
+        FLastVCLDragTarget = nullptr;
     if (Node == FLastStructureChangeNode)
         FLastStructureChangeNode = nullptr;
     if (Node == FFocusedNode)
@@ -767,13 +784,74 @@ void TBaseNodeTree::DoFreeNode(PDataNode Node)
         FCheckNode = nullptr;
     if (Node == FLastSearchNode)
         FLastSearchNode = nullptr;
+    if (Node == FHeightTrackNode)
+        FHeightTrackNode = nullptr;
     if (Node == FNextNodeToSelect)
         FNextNodeToSelect = Node->Parent == FRoot ? nullptr : Node->Parent;
-    if (OnFreeNode && (Node->States & (vsInitialized | vsOnFreeNodeCallRequired)))
-        OnFreeNode(this, Node);
-    FreeNodeMemory(Node);
-    if (FUpdateCount == 0 && !FDestroying)
-        EnsureNodeSelected();
+    if (FHintData && FHintData->Node == Node)
+        FHintData->Node = nullptr;
+    // The cache's entries name nodes: whoever asks before the change is
+    // finished must not be led to this one.
+    InvalidatePositionCache();
+    if (!FItemHandles.empty()) {
+        auto it = FItemHandles.find(Node);
+        if (it != FItemHandles.end()) {
+            FItemHandleNodes.erase(it->second);
+            FItemHandles.erase(it);
+        }
+    }
+    for (std::size_t i = 0; i < FNodeWatchers.size(); ++i)
+        FNodeWatchers[i]->NodeFreed(this, Node);
+}
+
+void TBaseNodeTree::AddNodeWatcher(INodeWatcher* Watcher)
+{
+    if (Watcher && std::find(FNodeWatchers.begin(), FNodeWatchers.end(), Watcher) == FNodeWatchers.end())
+        FNodeWatchers.push_back(Watcher);
+}
+
+void TBaseNodeTree::RemoveNodeWatcher(INodeWatcher* Watcher)
+{
+    std::erase(FNodeWatchers, Watcher);
+}
+
+TKeptNodes::TKeptNodes(TBaseNodeTree* Tree, TNodeArray Nodes) : FTree(Tree), FNodes(std::move(Nodes))
+{
+    FByAddress.reserve(FNodes.size());
+    for (std::size_t i = 0; i < FNodes.size(); ++i)
+        FByAddress.emplace_back(FNodes[i], i);
+    std::sort(FByAddress.begin(), FByAddress.end());
+    FTree->AddNodeWatcher(this);
+}
+
+TKeptNodes::~TKeptNodes()
+{
+    FTree->RemoveNodeWatcher(this);
+}
+
+void TKeptNodes::NodeFreed(TBaseNodeTree*, PDataNode Node)
+{
+    auto it = std::lower_bound(FByAddress.begin(), FByAddress.end(), std::make_pair(Node, std::size_t(0)));
+    if (it != FByAddress.end() && it->first == Node)
+        FNodes[it->second] = nullptr;
+}
+
+LPARAM TBaseNodeTree::ItemHandleOf(PDataNode Node)
+{
+    if (Node == nullptr || Node == FRoot)
+        return 0;
+    auto [it, fresh] = FItemHandles.try_emplace(Node, FNextItemHandle);
+    if (fresh) {
+        FItemHandleNodes.emplace(FNextItemHandle, Node);
+        FNextItemHandle += 0x10;
+    }
+    return it->second;
+}
+
+PDataNode TBaseNodeTree::NodeOfItemHandle(LPARAM Handle) const
+{
+    auto it = FItemHandleNodes.find(Handle);
+    return it == FItemHandleNodes.end() ? nullptr : it->second;
 }
 
 // ---------------------------------------------------------------- initialising
@@ -796,7 +874,7 @@ void TBaseNodeTree::InitNode(PDataNode Node)
 {
     const TDataNodeStates old = Node->States;
     Node->States = old | vsInitializing | vsInitialized;
-    TDataNodeInitStates initStates = (old & vsInitialized) ? ivsReInit : 0;
+    TDataNodeInitStates initStates = (old & vsInitialized) ? TDataNodeInitStates(ivsReInit) : TDataNodeInitStates(0);
     try {
         DoInitNode(Node->Parent == FRoot ? nullptr : Node->Parent, Node, initStates);
     } catch (...) {

@@ -357,7 +357,6 @@ void TBaseNodeTree::PaintTree(TCanvas* TargetCanvas, TRect Window, TPoint Target
     if (OnBeforePaint)
         OnBeforePaint(this, TargetCanvas);
     const TNtPaintOptions paint = FOptions->FPaintOptions;
-    const TNtSelectionOptions selOpts = FOptions->FSelectionOptions;
     if ((paint & toAlwaysHideSelection) || (!Focused() && (paint & toHideSelection)))
         PaintOptions &= ~poDrawSelection;
     if (paint & toHideFocusRect)

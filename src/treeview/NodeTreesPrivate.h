@@ -31,6 +31,9 @@ void PrepareSharedResources();
 bool Prepared();
 TCustomImageList* CheckImageList(TCheckImageKind Kind);
 TCustomImageList* UtilityImages();
+// The system colours changed: the strips drawn in them are drawn again, when
+// a tree next paints them (the XP strip keeps its own colours).
+void ReloadColourMappedImages();
 } // namespace NodeTreesShared
 
 // The one worker thread that builds the position caches of large trees.

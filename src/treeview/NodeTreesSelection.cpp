@@ -410,11 +410,16 @@ void TBaseNodeTree::DeleteSelectedNodes()
         TBaseNodeTree* T;
         ~End() { T->EndUpdate(); }
     } end{this};
-    TNodeArray nodes = GetSortedSelection(true);
-    for (Integer i = Integer(nodes.size()) - 1; i >= 1; --i)
-        InternalDeleteNode(nodes[std::size_t(i)], nodes[std::size_t(i)]->Parent != nodes[std::size_t(i - 1)]->Parent, false);
-    if (!nodes.empty())
-        InternalDeleteNode(nodes[0], true, false);
+    // A handler may free nodes of the list on the way: they leave gaps.
+    const TKeptNodes nodes(this, GetSortedSelection(true));
+    for (std::size_t i = nodes.Count(); i-- > 0;) {
+        PDataNode node = nodes[i];
+        if (node == nullptr)
+            continue;
+        // Siblings are reindexed once, with the first of them.
+        const bool reindex = i == 0 || nodes[i - 1] == nullptr || node->Parent != nodes[i - 1]->Parent;
+        InternalDeleteNode(node, reindex, false);
+    }
 }
 
 void TBaseNodeTree::EnsureNodeFocused()

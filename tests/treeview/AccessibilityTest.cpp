@@ -70,10 +70,12 @@ protected:
         return Provider;
     }
     LRESULT GetObject(LPARAM Id = OBJID_CLIENT) { return tree->Perform(WM_GETOBJECT, 0, Id); }
+    // The item messages speak of item handles, one for each node asked about.
     PDataNode Next(WPARAM Code, PDataNode Node = nullptr)
     {
-        return reinterpret_cast<PDataNode>(tree->Perform(TVM_GETNEXTITEM, Code, reinterpret_cast<LPARAM>(Node)));
+        return tree->NodeOfItemHandle(tree->Perform(TVM_GETNEXTITEM, Code, tree->ItemHandleOf(Node)));
     }
+    void* Handle(PDataNode Node) { return reinterpret_cast<void*>(tree->ItemHandleOf(Node)); }
     std::vector<PNtAccessibleProvider> registered;
 };
 
@@ -127,7 +129,7 @@ TEST_F(TTreeAccessibility, GetItemAnswersFromTheNodeModel)
     char16_t text[5] = {u'x', u'x', u'x', u'x', u'x'};
     TTVItemW item;
     item.Mask = TVIF_HANDLE | TVIF_TEXT | TVIF_STATE | TVIF_CHILDREN | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
-    item.Item = slave;
+    item.Item = Handle(slave);
     item.Text = text;
     item.TextMax = 5;
     ASSERT_EQ(tree->Perform(TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)), 1);
@@ -141,7 +143,7 @@ TEST_F(TTreeAccessibility, GetItemAnswersFromTheNodeModel)
     // Without a handle nothing is filled.
     TTVItemW bare;
     bare.Mask = TVIF_CHILDREN;
-    bare.Item = slave;
+    bare.Item = Handle(slave);
     bare.Children = -5;
     EXPECT_EQ(tree->Perform(TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&bare)), 0);
     EXPECT_EQ(bare.Children, -5);
@@ -232,10 +234,50 @@ TEST_F(TTreeAccessibility, AScreenReaderReadsTheFocusedNodesTextLevelCheckAndExp
 
     // A node that goes is no longer an item; the tree that goes leaves an
     // empty object behind.
+    const QAccessible::Id focusedId = QAccessible::uniqueId(focused);
     tree->DeleteNode(record);
-    EXPECT_FALSE(focused->isValid());
+    EXPECT_EQ(QAccessible::accessibleInterface(focusedId), nullptr);
     std::shared_ptr<IAccessible> object = tree->AccessibleObject();
     form.reset();
     EXPECT_EQ(object->ChildCount(), 0);
     EXPECT_EQ(object->Name(CHILDID_SELF), QString());
+}
+
+// The pool gives a freed node's address to the next node at once: what a
+// reader or a client of the item messages kept of the old node must not
+// turn into the new one.
+TEST_F(TTreeAccessibility, KeptItemsAndHandlesOfAFreedNodeStayGoneWhenANewNodeTakesItsAddress)
+{
+    Register(std::make_shared<TNtTreeAccessibleProvider>());
+    ShowForm();
+    QAccessibleInterface* outline = QAccessible::queryAccessibleInterface(TWidgetBridge::Widget(tree));
+    ASSERT_NE(outline, nullptr);
+    PDataNode last = tree->GetFirst()->NextSibling;
+    QAccessibleInterface* item = outline->child(outline->childCount() - 1);
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->text(QAccessible::Name), QStringLiteral("Slave 1"));
+    const QAccessible::Id id = QAccessible::uniqueId(item);
+    const LPARAM handle = tree->ItemHandleOf(last);
+
+    tree->DeleteNode(last);
+    PDataNode fresh = Add(nullptr, 7);
+    ASSERT_EQ(fresh, last) << "the pool hands out the freed slot";
+
+    // The old item is gone; the new node is an item of its own.
+    EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr);
+    QAccessibleInterface* now = outline->child(outline->childCount() - 1);
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->text(QAccessible::Name), QStringLiteral("Slave 7"));
+    EXPECT_NE(QAccessible::uniqueId(now), id);
+    EXPECT_EQ(outline->indexOfChild(now), outline->childCount() - 1);
+
+    // The old handle names no item; the new node has a handle of its own.
+    TTVItemW old;
+    old.Mask = TVIF_HANDLE | TVIF_CHILDREN;
+    old.Item = reinterpret_cast<void*>(handle);
+    EXPECT_EQ(tree->Perform(TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&old)), 0);
+    EXPECT_EQ(tree->NodeOfItemHandle(handle), nullptr);
+    EXPECT_EQ(tree->Perform(TVM_GETNEXTITEM, TVGN_NEXT, handle), 0);
+    EXPECT_NE(tree->Perform(TVM_GETNEXTITEM, TVGN_LASTVISIBLE, 0), handle);
+    EXPECT_EQ(Next(TVGN_LASTVISIBLE), fresh);
 }

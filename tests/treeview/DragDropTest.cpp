@@ -13,6 +13,7 @@
 #include "TreeFixture.h"
 #include "platform/DragDrop.h"
 #include "platform/Streams.h"
+#include "platform/Timer.h"
 #include "treeview/header/NodeTreeHeader.h"
 #include "treeview/transfer/NodeTreeDataObject.h"
 #include "treeview/transfer/NodeTreeDragImage.h"
@@ -415,4 +416,81 @@ TEST_F(TDragDropTest, AnInProcessDragDropsOnAnotherTree)
     EXPECT_EQ(Shape(right), (S{{100, 0}, {2, 1}, {200, 0}, {201, 1}}));
     EXPECT_FALSE(left->HasTreeState(tsVCLDragPending | tsVCLDragging | tsLeftButtonDown));
     EXPECT_EQ(right->DropTargetNode(), nullptr);
+}
+
+// The program changes a tree while the user drags from it: a timer deletes
+// the dragged node and adds another, which takes the freed node's place in
+// memory. The drop moves nothing: the node dragged is gone, and the new one
+// was never dragged.
+TEST_F(TDragDropTest, ANodeFreedDuringTheDragIsForgottenAndItsSuccessorStaysPut)
+{
+    PDataNode three = left->GetLast();
+    PDataNode added = nullptr;
+    TTimer timer(form.get());
+    timer.SetEnabled(false);
+    timer.SetInterval(1);
+    timer.OnTimer = [&](TObject*) {
+        timer.SetEnabled(false);
+        left->DeleteNode(three);
+        added = Add(left, nullptr, 4);
+    };
+    const TPoint at = RightOf(right, right->GetFirst(), 2);
+    DragSeam::QueueDrag([&](QMimeData* data, Integer allowed) {
+        TestInput::RoutedDragEffect(right, TestInput::rdEnter, at, data, allowed, ssShift);
+        TestInput::RoutedDragEffect(right, TestInput::rdMove, at, data, allowed, ssShift);
+        // The drag loop runs the program's timers.
+        timer.SetEnabled(true);
+        for (int i = 0; i < 200 && added == nullptr; ++i) {
+            Application->ProcessMessages();
+            QThread::msleep(1);
+        }
+        return TestInput::RoutedDragEffect(right, TestInput::rdDrop, at, data, allowed, ssShift);
+    });
+    DragWithMouse(left, three);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added, three) << "the pool gave the freed node's place to the new one";
+    EXPECT_EQ(Shape(right), (S{{100, 0}, {200, 0}, {201, 1}}));
+    EXPECT_EQ(Shape(left), (S{{1, 0}, {11, 1}, {2, 0}, {4, 0}}));
+    EXPECT_FALSE(left->HasTreeState(tsOLEDragging));
+}
+
+// The same for the in-process drag: the target node under the pointer is
+// deleted and a node added before the drop; the drop lands nowhere, not
+// under the new node.
+TEST_F(TDragDropTest, ADropTargetFreedDuringAnInProcessDragIsForgotten)
+{
+    left->SetDragType(dtVCL);
+    PDataNode target = nullptr;
+    right->OnDragDrop = [&](TBaseNodeTree* s, TObject* source, const QMimeData*, const TFormatArray&, TShiftState, TPoint, Integer&,
+                            TDropMode mode) {
+        target = s->DropTargetNode();
+        auto* from = dynamic_cast<TBaseNodeTree*>(source);
+        for (PDataNode n : from->GetSortedSelection(true))
+            from->CopyTo(n, target ? target : s->RootNode(), amAddChildLast, false);
+    };
+    PDataNode two = left->GetFirst()->NextSibling;
+    const TPoint p = LabelOf(left, two);
+    TestInput::MouseDown(left, mbLeft, p);
+    TestInput::MouseMove(left, TPoint(p.X + 20, p.Y));
+    PDataNode n100 = right->GetFirst();
+    const TPoint over = right->ClientToScreen(LabelOf(right, n100));
+    TestInput::MouseMove(left, left->ScreenToClient(over));
+    ASSERT_EQ(right->DropTargetNode(), n100);
+    // A timer of the program, while the mouse rests: node 100 goes, node 300 comes.
+    PDataNode added = nullptr;
+    TTimer timer(form.get());
+    timer.SetInterval(1);
+    timer.OnTimer = [&](TObject*) {
+        timer.SetEnabled(false);
+        right->DeleteNode(n100);
+        added = Add(right, nullptr, 300);
+    };
+    for (int i = 0; i < 200 && added == nullptr; ++i) {
+        Application->ProcessMessages();
+        QThread::msleep(1);
+    }
+    ASSERT_EQ(added, n100) << "the pool gave the freed node's place to the new one";
+    TestInput::MouseUp(left, mbLeft, left->ScreenToClient(over));
+    EXPECT_EQ(target, nullptr);
+    EXPECT_EQ(Shape(right), (S{{200, 0}, {201, 1}, {300, 0}, {2, 0}}));
 }

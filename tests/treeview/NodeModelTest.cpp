@@ -551,10 +551,12 @@ TEST(NodeTreeGeometry, RowSearchAgreesWithTheDisplayRects)
         const Integer top = tree.GetDisplayRect(n, NoColumn, false).Top - tree.OffsetY();
         for (Integer limit : {top - 1, top, top + 1, top + 200}) {
             Cardinal found = Cardinal(-1);
-            if (limit >= 0)
+            if (limit >= 0) {
                 EXPECT_EQ(tree.RowStartsAtOrBelow(n, Cardinal(limit), &found), top >= limit) << "row at " << top << ", limit " << limit;
-            if (limit > top)
+            }
+            if (limit > top) {
                 EXPECT_EQ(Integer(found), top) << "limit " << limit;
+            }
         }
         ++checked;
     }

@@ -6,39 +6,60 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 #include "platform/Form.h"
 #include "platform/TestHooks.h"
 #include "treeview/NodeTrees.h"
 
-// Recounts everything the tree keeps incrementally and compares.
+// Recounts everything the tree keeps incrementally and compares. The walk
+// keeps its levels on a stack of its own, so that a tree of any depth is
+// checked.
 inline void CheckInvariants(TBaseNodeTree* t)
 {
+    struct TLevel {
+        PDataNode Node;
+        bool Shown;  // the node's rows would show: its parents are expanded and visible
+        PDataNode Prev = nullptr;
+        PDataNode Next;  // the child to visit next
+        Cardinal Count = 1, Children = 0, Index = 0, Height = 0;
+    };
     Cardinal visibleRows = 0;
-    std::function<Cardinal(PDataNode, bool)> check = [&](PDataNode node, bool shown) -> Cardinal {
-        Cardinal count = 1, children = 0, index = 0;
-        Cardinal height = node == t->RootNode() ? node->NodeHeight : (t->IsEffectivelyFiltered(node) ? 0 : node->NodeHeight);
-        PDataNode prev = nullptr;
-        for (PDataNode c = node->FirstChild; c; prev = c, c = c->NextSibling) {
-            EXPECT_EQ(c->Parent, node);
-            EXPECT_EQ(c->PrevSibling, prev);
-            EXPECT_EQ(c->Index, index++);
-            const bool childShown = shown && (node->States & vsExpanded) && (c->States & vsVisible);
+    PDataNode root = t->RootNode();
+    std::vector<TLevel> stack;
+    stack.push_back({root, true, nullptr, root->FirstChild, 1, 0, 0, root->NodeHeight});
+    while (!stack.empty()) {
+        TLevel& level = stack.back();
+        if (PDataNode c = level.Next) {
+            EXPECT_EQ(c->Parent, level.Node);
+            EXPECT_EQ(c->PrevSibling, level.Prev);
+            EXPECT_EQ(c->Index, level.Index++);
+            const bool childShown = level.Shown && (level.Node->States & vsExpanded) && (c->States & vsVisible);
             if (childShown && t->IsEffectivelyVisible(c))
                 ++visibleRows;
-            count += check(c, childShown);
-            ++children;
-            if ((node->States & vsExpanded) && (c->States & vsVisible))
-                height += c->TotalHeight;
+            level.Next = c->NextSibling;
+            level.Prev = c;
+            ++level.Children;
+            const Cardinal own = t->IsEffectivelyFiltered(c) ? 0 : c->NodeHeight;
+            stack.push_back({c, childShown, nullptr, c->FirstChild, 1, 0, 0, own});
+            continue;
         }
-        EXPECT_EQ(node->LastChild, prev);
-        EXPECT_EQ(node->ChildCount, children);
-        EXPECT_EQ(node->TotalCount, count);
-        if (node != t->RootNode())
-            EXPECT_EQ(node->TotalHeight, height);
-        return count;
-    };
-    check(t->RootNode(), true);
+        // All children seen: the node's own figures, then its parent's share.
+        const TLevel done = level;
+        stack.pop_back();
+        EXPECT_EQ(done.Node->LastChild, done.Prev);
+        EXPECT_EQ(done.Node->ChildCount, done.Children);
+        EXPECT_EQ(done.Node->TotalCount, done.Count);
+        if (done.Node != root) {
+            EXPECT_EQ(done.Node->TotalHeight, done.Height);
+        }
+        if (!stack.empty()) {
+            TLevel& parent = stack.back();
+            parent.Count += done.Count;
+            if ((parent.Node->States & vsExpanded) && (done.Node->States & vsVisible))
+                parent.Height += done.Node->TotalHeight;
+        }
+    }
     EXPECT_EQ(t->VisibleCount(), visibleRows);
     EXPECT_EQ(Integer(t->RangeY()), Integer(t->RootNode()->TotalHeight) - Integer(t->RootNode()->NodeHeight) + Integer(t->BottomSpace()));
 }

@@ -223,20 +223,23 @@ TEST_F(TTreeServices, RootCountFromAFormFileAndTheItemRectMessage)
     tree->SetRootNodeCount(3);
     PDataNode second = tree->GetFirst()->NextSibling;
     union {
-        PDataNode node;
+        LPARAM item;
         Integer rect[4];
     } buffer{};
-    buffer.node = second;
+    buffer.item = tree->ItemHandleOf(second);
     EXPECT_EQ(tree->Perform(TVM_GETITEMRECT, 0, LPARAM(&buffer)), 1);
     EXPECT_EQ(buffer.rect[1], 18);
     EXPECT_EQ(buffer.rect[3], 36);
 }
 
 // The check images are drawn the first time a tree paints a check box,
-// not when trees are made (each test runs in a process of its own, so the
-// tree of this fixture is the first one); once drawn, trees share them.
+// not when trees are made, and again after the system colours change;
+// once drawn, trees share them.
 TEST_F(TTreeServices, CheckImagesAreDrawnWhenATreeFirstPaintsThem)
 {
+    // The system colours change: whatever trees painted before, the check
+    // images are drawn again in the new colours when next painted.
+    tree->Perform(CM_SYSCOLORCHANGE, 0, 0);
     TCustomImageList* shared = TBaseNodeTree::GetCheckImageListFor(ckSystemDefault);
     ASSERT_NE(shared, nullptr);
     EXPECT_TRUE(shared->ImagesDeferred());

@@ -64,18 +64,24 @@ bool TBaseNodeTree::ProcessOLEData(TBaseNodeTree* Source, const QMimeData* DataO
             Mode = amAddChildLast;
     }
     if (Optimized && Source != nullptr) {
-        const TNodeArray nodes = Source->HasTreeState(tsOLEDragging) ? Source->FDragSelection : Source->GetSortedCutCopySet(true);
-        auto move = [&](PDataNode node) {
+        // The dragged nodes, or the cut ones; a node freed by a handler on
+        // the way leaves a gap.
+        std::unique_ptr<TKeptNodes> cut;
+        const TKeptNodes* nodes = Source->FDragSelection.get();
+        if (!Source->HasTreeState(tsOLEDragging) || nodes == nullptr)
+            nodes = (cut = std::make_unique<TKeptNodes>(Source, Source->GetSortedCutCopySet(true))).get();
+        auto move = [&](std::size_t i) {
             // A node never goes into its own subtree.
-            if (TargetNode == FRoot || (node != TargetNode && !HasAsParent(TargetNode, node)))
+            PDataNode node = (*nodes)[i];
+            if (node != nullptr && (TargetNode == FRoot || (node != TargetNode && !HasAsParent(TargetNode, node))))
                 Source->MoveTo(node, TargetNode, Mode, false);
         };
         if (Mode == amInsertBefore || Mode == amAddChildLast)
-            for (PDataNode node : nodes)
-                move(node);
+            for (std::size_t i = 0; i < nodes->Count(); ++i)
+                move(i);
         else
-            for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
-                move(*it);
+            for (std::size_t i = nodes->Count(); i-- > 0;)
+                move(i);
         return true;
     }
     const TChangeReason reason = Source == this ? crNodeCopied : crNodeAdded;

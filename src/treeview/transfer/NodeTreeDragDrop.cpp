@@ -181,11 +181,11 @@ void TBaseNodeTree::StartOleDrag(TPoint P)
         InvalidateNode(FFocusedNode);
     }
     Update();
-    FDragSelection = GetSortedSelection(true);
+    FDragSelection = std::make_unique<TKeptNodes>(this, GetSortedSelection(true));
     DoStateChange(tsOLEDragging, tsOLEDragPending | tsClearPending);
     struct TEnd {
         TBaseNodeTree* T;
-        ~TEnd() { T->FDragSelection.clear(); }
+        ~TEnd() { T->FDragSelection.reset(); }
     } end{this};
     {
         TDragObject* userObject = nullptr;

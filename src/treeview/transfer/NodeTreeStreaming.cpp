@@ -393,7 +393,7 @@ bool TBaseNodeTree::ReadChunk(TStream* Stream, Integer Version, PDataNode Node, 
         Integer tail;
         if (Version < 2) {
             const Byte old = buffer[8];
-            states = (old & 0x7F) | vsVisible | ((old & 0x80) ? vsSelected : 0);
+            states = (old & 0x7F) | vsVisible | ((old & 0x80) ? TDataNodeStates(vsSelected) : TDataNodeStates(0));
             tail = 9;
         } else {
             states = qFromLittleEndian<quint32>(buffer + 8);
