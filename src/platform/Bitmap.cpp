@@ -12,6 +12,8 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
+#include <cmath>
+#include <limits>
 
 // ----------------------------------------------------------------- graphic
 
@@ -183,9 +185,17 @@ void TBitmap::SetSize(Integer width, Integer height)
     ReleaseCanvas();
     QImage next;
     if (width > 0 && height > 0) {
-        next = QImage(qRound(width * pixelRatio_), qRound(height * pixelRatio_), StorageFormat(pixelFormat_));
+        // Device pixels are counted wide: a ratio above 1 must not wrap a
+        // large size round to a small one.
+        const double deviceWidth = std::floor(width * pixelRatio_ + 0.5);
+        const double deviceHeight = std::floor(height * pixelRatio_ + 0.5);
+        if (deviceWidth <= std::numeric_limits<int>::max() && deviceHeight <= std::numeric_limits<int>::max())
+            next = QImage(int(deviceWidth), int(deviceHeight), StorageFormat(pixelFormat_));
         if (next.isNull())
-            return; // no memory for it: keep the old pixels
+            throw EOutOfResources(QStringLiteral("Out of system resources: a picture of %1 x %2 pixels cannot be made.")
+                                      .arg(width)
+                                      .arg(height)
+                                      .toStdString());
         next.setDevicePixelRatio(pixelRatio_);
         next.fill(pixelFormat_ == pf32bit ? QColor(Qt::transparent) : QColor(Qt::white));
         if (!image_->isNull()) {
@@ -203,9 +213,16 @@ void TBitmap::SetPixelFormat(TPixelFormat value)
     if (value == pixelFormat_)
         return;
     ReleaseCanvas();
+    if (!image_->isNull()) {
+        QImage converted = image_->convertToFormat(StorageFormat(value));
+        if (converted.isNull())
+            throw EOutOfResources(QStringLiteral("Out of system resources: a picture of %1 x %2 pixels cannot be converted.")
+                                      .arg(image_->width())
+                                      .arg(image_->height())
+                                      .toStdString());
+        *image_ = std::move(converted);
+    }
     pixelFormat_ = value;
-    if (!image_->isNull())
-        *image_ = image_->convertToFormat(StorageFormat(value));
     Changed();
 }
 

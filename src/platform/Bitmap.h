@@ -7,6 +7,7 @@
 #include "Graphics.h"
 
 #include <memory>
+#include <stdexcept>
 
 class QByteArray;
 class QImage;
@@ -48,6 +49,13 @@ protected:
     bool transparent_ = false;
 };
 
+// A picture the system cannot make (no memory for its pixels, or larger
+// than an image can be).
+class EOutOfResources : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
 enum TTransparentMode { tmAuto, tmFixed };
 
@@ -77,13 +85,16 @@ public:
     Integer Height() const override;
     void SetWidth(Integer value) override;
     void SetHeight(Integer value) override;
-    // Keeps the pixels that stay inside; new pixels are white (clear with pf32bit).
+    // Keeps the pixels that stay inside; new pixels are white (clear with
+    // pf32bit). A size whose pixels cannot be had raises EOutOfResources
+    // and leaves the bitmap as it was.
     void SetSize(Integer width, Integer height);
     // Device pixels per pixel of the size: 1 but for bitmaps made for a
     // finer screen (or given such an image).
     double PixelRatio() const;
     // pf32bit keeps an alpha byte per pixel; every other format is stored
-    // as opaque 32-bit pixels. Pixels are 4 bytes each: blue, green, red, alpha.
+    // as opaque 32-bit pixels. Pixels are 4 bytes each: blue, green, red,
+    // alpha. A conversion that cannot be had raises EOutOfResources.
     TPixelFormat PixelFormat() const { return pixelFormat_; }
     void SetPixelFormat(TPixelFormat value);
     // The first byte of row y of the stored pixels (4 bytes a pixel); null

@@ -1688,6 +1688,7 @@ protected:
     PDataNode CopyNodeThroughStream(PDataNode Source, TBaseNodeTree* Target, PDataNode Destination, TNtNodeAttachMode Mode);
     void FreeNodeMemory(PDataNode Node);
     bool ReadOnly() const;
+    void PrintPage(TPrinter* APrinter, double Scale, const TRect& Page, Integer HeaderHeight);
 
     // ---- updates
     virtual void Change(PDataNode Node);

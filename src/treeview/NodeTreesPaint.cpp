@@ -386,6 +386,26 @@ void TBaseNodeTree::PaintTree(TCanvas* TargetCanvas, TRect Window, TPoint Target
     TNtPaintInfo info;
     TLineImage lineImage;
     lineImage.reserve(16);
+    // Unbuffered, each row is drawn straight onto the target with its origin
+    // and clipping moved to the row (a printer page: its text stays text).
+    const bool unbuffered = (PaintOptions & poUnbuffered) != 0;
+    TCanvas* rowCanvas = unbuffered ? TargetCanvas : &buffer.Canvas;
+    struct TRowState {
+        TCanvas* Canvas = nullptr;
+        Integer Saved = 0;
+        void Save(TCanvas* C)
+        {
+            Canvas = C;
+            Saved = C->SaveDC();
+        }
+        void Restore()
+        {
+            if (Canvas)
+                Canvas->RestoreDC(Saved);
+            Canvas = nullptr;
+        }
+        ~TRowState() { Restore(); }
+    } rowState;
     while (node && dest.Top < maximumBottom) {
         Integer selectLevel = BuildLineImage(node, lineImage);
         const Integer indentSize = Integer(lineImage.size());
@@ -394,25 +414,32 @@ void TBaseNodeTree::PaintTree(TCanvas* TargetCanvas, TRect Window, TPoint Target
             InitNode(node);
         if ((node->States & vsSelected) && !(paint & toChildrenAbove))
             ++selectLevel;
-        MeasureItemHeight(&buffer.Canvas, node);
+        MeasureItemHeight(rowCanvas, node);
         const Integer rowHeight = Integer(GetNodeHeight(node));
         info.BrushOrigin = TPoint(Window.Left & 1, nodeTop & 1);
         nodeTop += rowHeight;
         dest.Bottom = dest.Top + rowHeight;
         if (rowHeight > 0 && (selectLevel > 0 || !(PaintOptions & poSelectedOnly))) {
-            buffer.Resize(windowWidth, rowHeight);
-            buffer.Canvas.SetWindowOrg(TPoint(Window.Left, 0));
-            buffer.Canvas.SetBrushOrg(info.BrushOrigin);
-            QPainter* p = &buffer.Painter;
-            p->setBrushOrigin(0, info.BrushOrigin.Y);
-            info.Canvas = &buffer.Canvas;
+            if (unbuffered) {
+                rowState.Save(TargetCanvas);
+                TargetCanvas->SetWindowOrg(TPoint(Window.Left - dest.Left, -dest.Top));
+                TargetCanvas->IntersectClipRect(TRect(Window.Left, 0, Window.Right, std::min(rowHeight, maximumBottom - dest.Top)));
+                TargetCanvas->SetBrushOrg(info.BrushOrigin);
+            } else {
+                buffer.Resize(windowWidth, rowHeight);
+                buffer.Canvas.SetWindowOrg(TPoint(Window.Left, 0));
+                buffer.Canvas.SetBrushOrg(info.BrushOrigin);
+                buffer.Painter.setBrushOrigin(0, info.BrushOrigin.Y);
+            }
+            QPainter* p = rowCanvas->Painter();
+            info.Canvas = rowCanvas;
             info.Node = node;
             const TRect itemRect(0, 0, std::max<Integer>(Integer(FRangeX), ClientWidth()), rowHeight);
             Integer vAlign = 0, buttonY = 0;
             ComputeRowAlignment(showImages, showStateImages, node, vAlign, buttonY);
             bool customDraw = false;
             if (OnBeforeItemPaint)
-                OnBeforeItemPaint(this, &buffer.Canvas, node, itemRect, customDraw);
+                OnBeforeItemPaint(this, rowCanvas, node, itemRect, customDraw);
             if (!customDraw) {
                 info.PaintOptions = PaintOptions;
                 EraseRow(info, useBackground, TRect(Window.Left, dest.Top, Window.Right, dest.Bottom), true);
@@ -458,7 +485,7 @@ void TBaseNodeTree::PaintTree(TCanvas* TargetCanvas, TRect Window, TPoint Target
                                                     : skipped   ? columns->GetNextVisibleColumn(column)
                                                                 : DetermineNextColumn(info);
                     if (!skipped && info.CellRect.Right > Window.Left) {
-                        info.NodeWidth = GetNodeWidth(node, info.Column, &buffer.Canvas);
+                        info.NodeWidth = GetNodeWidth(node, info.Column, rowCanvas);
                         info.ContentRect = info.CellRect;
                         if (info.BidiMode == bdLeftToRight)
                             info.ContentRect.Left += FMargin;
@@ -489,13 +516,13 @@ void TBaseNodeTree::PaintTree(TCanvas* TargetCanvas, TRect Window, TPoint Target
                         if (isMain)
                             ShiftContentByIndent(info, (paint & toFixedIndent) ? 1 : indentSize);
                         if ((PaintOptions & poGridLines) && (paint & toShowHorzGridLines)) {
-                            buffer.Canvas.Font()->SetColor(FColors->GetColor(TNtColors::GridLineColor));
+                            rowCanvas->Font()->SetColor(FColors->GetColor(TNtColors::GridLineColor));
                             DrawHorzPatternLine(info, info.CellRect.Left, info.CellRect.Right, info.CellRect.Bottom - 1);
                             --info.CellRect.Bottom;
                             --info.ContentRect.Bottom;
                         }
                         if (useColumns && (PaintOptions & poGridLines) && (paint & toShowVertGridLines)) {
-                            buffer.Canvas.Font()->SetColor(FColors->GetColor(TNtColors::GridLineColor));
+                            rowCanvas->Font()->SetColor(FColors->GetColor(TNtColors::GridLineColor));
                             DrawVertPatternLine(info, info.CellRect.Top, info.CellRect.Bottom, info.CellRect.Right - 1, false);
                             --info.CellRect.Right;
                             --info.ContentRect.Right;
@@ -506,10 +533,10 @@ void TBaseNodeTree::PaintTree(TCanvas* TargetCanvas, TRect Window, TPoint Target
                                 DrawTreeLines(info, vAlign, (paint & toFixedIndent) ? 1 : indentSize, lineImage);
                             if (showButtons && (node->States & vsHasChildren) &&
                                 !((node->States & vsAllChildrenHidden) && (FOptions->FAutoOptions & toAutoHideButtons)))
-                                DrawNodeButton(&buffer.Canvas, node, info.Column, info.CellRect, buttonX, buttonY, info.BidiMode);
+                                DrawNodeButton(rowCanvas, node, info.Column, info.CellRect, buttonX, buttonY, info.BidiMode);
                         }
                         if (check.Index >= 0)
-                            PaintCheckImage(&buffer.Canvas, check, (node->States & vsSelected) != 0);
+                            PaintCheckImage(rowCanvas, check, (node->States & vsSelected) != 0);
                         if (info.ImageInfo[slotState].Index >= 0)
                             DrawNodeImage(info, slotState, false);
                         if (info.ImageInfo[slotNormal].Index >= 0)
@@ -517,7 +544,7 @@ void TBaseNodeTree::PaintTree(TCanvas* TargetCanvas, TRect Window, TPoint Target
                         if (!(HasTreeState(tsEditing) && node == FFocusedNode && info.Column == FEditColumn))
                             PaintNodeContent(info);
                         if (OnAfterCellPaint)
-                            OnAfterCellPaint(this, &buffer.Canvas, node, info.Column, info.CellRect);
+                            OnAfterCellPaint(this, rowCanvas, node, info.Column, info.CellRect);
                     }
                     info.PaintOptions = cellOptions;
                     if (!useColumns)
@@ -527,17 +554,21 @@ void TBaseNodeTree::PaintTree(TCanvas* TargetCanvas, TRect Window, TPoint Target
                         break;
                 }
                 if (OnAfterItemPaint)
-                    OnAfterItemPaint(this, &buffer.Canvas, node, itemRect);
+                    OnAfterItemPaint(this, rowCanvas, node, itemRect);
                 if (node == FDropTargetNode && (paint & toShowDropmark) && (PaintOptions & poDrawDropMark))
-                    DrawDropMark(&buffer.Canvas, node, itemRect);
+                    DrawDropMark(rowCanvas, node, itemRect);
             }
-            // The row, composed off screen, goes to the target in one copy.
-            buffer.Canvas.SetWindowOrg(TPoint(0, 0));
-            const QPainter::CompositionMode mode = target->compositionMode();
-            target->setCompositionMode(QPainter::CompositionMode_Source);
-            const Integer h = std::min<Integer>(rowHeight, maximumBottom - dest.Top);
-            target->drawImage(QPoint(dest.Left, dest.Top), buffer.Image, QRect(0, 0, windowWidth, h));
-            target->setCompositionMode(mode);
+            if (unbuffered) {
+                rowState.Restore();
+            } else {
+                // The row, composed off screen, goes to the target in one copy.
+                buffer.Canvas.SetWindowOrg(TPoint(0, 0));
+                const QPainter::CompositionMode mode = target->compositionMode();
+                target->setCompositionMode(QPainter::CompositionMode_Source);
+                const Integer h = std::min<Integer>(rowHeight, maximumBottom - dest.Top);
+                target->drawImage(QPoint(dest.Left, dest.Top), buffer.Image, QRect(0, 0, windowWidth, h));
+                target->setCompositionMode(mode);
+            }
         }
         dest.Top += rowHeight;
         if (dest.Top >= maximumBottom)

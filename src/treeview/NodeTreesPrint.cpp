@@ -1,12 +1,15 @@
-// Printing of the tree: the whole tree (and its header) rendered into one
-// picture, cut into pages of the printer's size at the printer's text scale
-// and stretched onto the pages.
+// Printing of the tree: the tree (and its header) as the window shows it,
+// cut into pages of the printer's size at the printer's text scale, and
+// drawn page by page straight onto the printer, so that memory stays that
+// of one page whatever the length of the tree, and texts stay texts.
 
 #include "treeview/NodeTrees.h"
 #include "treeview/NodeTreesUtils.h"
 #include "treeview/header/NodeTreeHeader.h"
 
 #include <QImage>
+#include <QPainter>
+#include <QTransform>
 #include <cmath>
 
 #include "platform/Bitmap.h"
@@ -31,29 +34,15 @@ void TBaseNodeTree::Print(TPrinter* APrinter, bool PrintHeader)
     TFont savedFont;
     savedFont.Assign(Font());
     const TColor savedColor = Color();
-    std::unique_ptr<TBitmap> image, page;
     try {
-        image = std::make_unique<TBitmap>();
-        image->SetPixelFormat(pf32bit);
-        TRect treeRect = GetTreeRect();
-        Integer targetY = 0;
         const bool header = PrintHeader && (Header()->Options() & hoVisible) != 0;
-        if (header) {
-            treeRect.Bottom += Header()->Height();
-            targetY = Header()->Height();
-        }
-        image->SetSize(treeRect.Width(), treeRect.Height());
-        TRect window(0, 0, image->Width(), 0);
-
-        // Rendered on white.
-        SetColor(clWhite);
-        if (header) {
-            window.Bottom = Header()->Height();
-            Header()->Columns()->PaintHeader(image->Canvas(), window, TPoint(0, 0));
-        }
-        window.Bottom = image->Height() - targetY;
-        PaintTree(image->Canvas(), window, TPoint(0, targetY), poGridLines);
-        SetColor(savedColor);
+        const Integer headerHeight = header ? Header()->Height() : 0;
+        // The picture printed: the header strip above the whole tree.
+        const TRect treeRect = GetTreeRect();
+        const Integer width = treeRect.Width();
+        const Integer height = treeRect.Height() + headerHeight;
+        // Each page looks up its first row: by bisection in the cache.
+        ValidatePositionCacheNow();
 
         APrinter->BeginDoc();
         TCanvas* pc = APrinter->Canvas();
@@ -63,22 +52,19 @@ void TBaseNodeTree::Print(TPrinter* APrinter, bool PrintHeader)
         const Integer pageWidth = std::max(1, Integer(std::lround(APrinter->PageWidth() / scale)));
         // Whole pages only: a picture exactly one page wide or high is one
         // page, not one and an empty one.
-        const Integer pagesX = std::max(0, (image->Width() - 1) / pageWidth);
-        const Integer pagesY = std::max(0, (image->Height() - 1) / pageHeight);
-        page = std::make_unique<TBitmap>(pageWidth, pageHeight);
+        const Integer pagesX = std::max(0, (width - 1) / pageWidth);
+        const Integer pagesY = std::max(0, (height - 1) / pageHeight);
+        // Rendered on white.
+        SetColor(clWhite);
         for (Integer y = 0; y <= pagesY; ++y)
             for (Integer x = 0; x <= pagesX; ++x) {
-                TCanvas* c = page->Canvas();
-                c->Brush()->SetColor(clWhite);
-                c->Brush()->SetStyle(bsSolid);
-                c->FillRect(TRect(0, 0, pageWidth, pageHeight));
-                c->CopyRect(TRect(0, 0, pageWidth, pageHeight), image->Canvas(),
-                            TRect(x * pageWidth, y * pageHeight, x * pageWidth + pageWidth, y * pageHeight + pageHeight));
-                StretchBitmapToCanvas(APrinter->Canvas(), TRect(0, 0, APrinter->PageWidth(), APrinter->PageHeight() - 1),
-                                      page.get());
+                // The page's part of the picture (the last ones are cut short).
+                const TRect part(x * pageWidth, y * pageHeight, std::min(width, (x + 1) * pageWidth), std::min(height, (y + 1) * pageHeight));
+                PrintPage(APrinter, scale, part, headerHeight);
                 if (x < pagesX || y < pagesY)
                     APrinter->NewPage();
             }
+        SetColor(savedColor);
         Font()->Assign(&savedFont);
         APrinter->EndDoc();
     } catch (...) {
@@ -90,4 +76,39 @@ void TBaseNodeTree::Print(TPrinter* APrinter, bool PrintHeader)
         throw;
     }
     EndUpdate();
+}
+
+// One page: the part Page of the picture (header strip on top of the tree,
+// in screen pixels) drawn straight onto the printer's page at Scale, rows
+// as the window shows them, with their text as text; the rest of the page
+// stays blank.
+void TBaseNodeTree::PrintPage(TPrinter* APrinter, double Scale, const TRect& Page, Integer HeaderHeight)
+{
+    QPainter* painter = APrinter->Canvas()->Painter();
+    if (painter == nullptr)
+        return;
+    painter->save();
+    painter->setWorldTransform(QTransform::fromScale(Scale, Scale));
+    TCanvas page;
+    page.BeginPaint(painter);
+    struct TEnd {
+        TCanvas& Page;
+        QPainter* Painter;
+        TPrinter* Printer;
+        ~TEnd()
+        {
+            Page.EndPaint();
+            Painter->restore();
+            // The printer's canvas set the painter up before; it does again.
+            Printer->Canvas()->Refresh();
+        }
+    } end{page, painter, APrinter};
+    page.IntersectClipRect(TRect(0, 0, Page.Width(), Page.Height()));
+    if (Page.Top < HeaderHeight)
+        Header()->Columns()->PaintHeader(&page, TRect(Page.Left, 0, Page.Right, HeaderHeight), TPoint(0, -Page.Top));
+    const Integer treeTop = std::max(0, Page.Top - HeaderHeight);
+    const Integer treeBottom = Page.Bottom - HeaderHeight;
+    if (treeBottom > treeTop)
+        PaintTree(&page, TRect(Page.Left, treeTop, Page.Right, treeBottom), TPoint(0, std::max(0, HeaderHeight - Page.Top)),
+                  poGridLines | poUnbuffered);
 }

@@ -104,6 +104,25 @@ TEST(Bitmap, ABitmapForAFinerScreenDrawsInItsSizesPixels)
     }
 }
 
+// A size whose pixels cannot be had is said, not swallowed: the caller
+// learns of it, and the bitmap keeps what it had.
+TEST(Bitmap, ASizeThatCannotBeMadeRaisesAndKeepsThePicture)
+{
+    TBitmap b(8, 6);
+    b.Canvas()->Brush()->SetColor(clRed);
+    b.Canvas()->FillRect(Rect(0, 0, 8, 6));
+    EXPECT_THROW(b.SetSize(1000000, 1000000), EOutOfResources);
+    EXPECT_THROW(b.SetHeight(2000000000), EOutOfResources);
+    EXPECT_EQ(b.Width(), 8);
+    EXPECT_EQ(b.Height(), 6);
+    EXPECT_EQ(Px(b, 4, 3), clRed);
+    EXPECT_THROW(TBitmap(3000000, 3000000), EOutOfResources);
+    // Counted in device pixels, a size that fits an int may not.
+    TBitmap fine(8, 6, 2);
+    EXPECT_THROW(fine.SetHeight(1500000000), EOutOfResources);
+    EXPECT_EQ(fine.Height(), 6);
+}
+
 TEST(Bitmap, ScanLineReadsAndWritesBlueGreenRedAlpha)
 {
     auto b = Filled(4, 3, RGB(10, 20, 30));

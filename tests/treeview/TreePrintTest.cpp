@@ -9,6 +9,7 @@
 #include "platform/Printers.h"
 
 #include <QFile>
+#include <cstring>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -116,6 +117,68 @@ TEST_F(TreePrintTest, TreeExactlyOnePageHighPrintsOnePage)
     ASSERT_EQ(tree->GetTreeRect().Height(), pageHeight);
     tree->Print(&printer, false);
     EXPECT_EQ(PdfPageCount(Pdf()), 1);
+}
+
+// Resident memory of the process, and its peak since the last reset (KiB).
+long StatusKiB(const char* Field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(Field))
+            return line.mid(int(std::strlen(Field))).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+bool ResetPeakMemory()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
+// A tree hundreds of pages long prints page by page: every row's text is
+// on paper as text, the pages follow one another, and the memory taken is
+// that of a page, not of a picture of the whole tree (which for this tree
+// would be some 400 MB).
+TEST_F(TreePrintTest, ATreeOfHundredsOfPagesPrintsEveryRowWithBoundedMemory)
+{
+    constexpr Integer rows = 18000;
+    tree->BeginUpdate();
+    for (Integer i = 0; i < rows; ++i)
+        Add(nullptr, i, 2 * i);
+    tree->EndUpdate();
+    ShowForm();
+    const long before = StatusKiB("VmRSS:");
+    ASSERT_TRUE(ResetPeakMemory());
+    tree->Print(&printer, true);
+    const long growth = StatusKiB("VmHWM:") - before;
+    EXPECT_LT(growth, 64 * 1024) << "KiB over the resident memory before printing";
+
+    // The page height in screen pixels, as the printing works it out.
+    TCanvas probe;
+    probe.SetFontPixelsPerInch(printer.Resolution());
+    probe.Font()->Assign(tree->Font());
+    const double scale = double(probe.TextHeight(QStringLiteral("Tj"))) / tree->Canvas()->TextHeight(QStringLiteral("Tj"));
+    const Integer pageHeight = Integer(std::lround(printer.PageHeight() / scale));
+    const Integer pictureHeight = header->Height() + rows * Integer(tree->DefaultNodeHeight());
+    const int pages = PdfPageCount(Pdf());
+    EXPECT_EQ(pages, (pictureHeight + pageHeight - 1) / pageHeight);
+    EXPECT_GE(pages, 250);
+    // Every row, in order: the names in the text of the whole document.
+    const QString text = PdfText(Pdf(), 0, false);
+    qsizetype at = 0;
+    Integer missing = 0;
+    for (Integer i = 0; i < rows; ++i) {
+        const qsizetype found = text.indexOf(QStringLiteral("Item %1\n").arg(i), at);
+        if (found < 0)
+            ++missing;
+        else
+            at = found;
+    }
+    EXPECT_EQ(missing, 0) << "rows whose text is not in the document in order";
+    EXPECT_TRUE(PdfText(Pdf(), 1).contains(QStringLiteral("Name")));
+    EXPECT_TRUE(PdfText(Pdf(), pages).contains(QStringLiteral("Item %1").arg(rows - 1)));
+    PdfPageScreenshot(Pdf(), pages, QStringLiteral("TNodeStringTree-print-long-lastpage"), 50);
 }
 
 TEST(TreePrintUtils, StretchBitmapToCanvasScalesTheWholeBitmap)
