@@ -10,6 +10,8 @@
 //   scroll_to_last   ScrollIntoView of the last node, then a render
 //   page_frames      100 times: a page down and a render
 //   check_toggle     10,000 check states toggled, 100 nodes apart
+// and (Google Benchmark only) a chain 100,000 levels deep built, expanded
+// and collapsed.
 // Every render draws the whole window into one reused image. The builds
 // print the growth of the resident memory as the Qt programs take it.
 //
@@ -321,12 +323,39 @@ void BM_TreeCheckToggle(benchmark::State& state)
     }
 }
 
+// A chain 100,000 levels deep (each node the only child of the one before),
+// built inside BeginUpdate / EndUpdate, fully expanded, fully collapsed:
+// each node costs a step of its own, not a climb up the whole chain.
+void BM_TreeDeepChain(benchmark::State& state)
+{
+    TBench& b = Bench();
+    constexpr Cardinal depth = 100000;
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.NewTree();
+        state.ResumeTiming();
+        TNodeStringTree* t = b.Tree;
+        t->BeginUpdate();
+        PDataNode last = nullptr;
+        for (Cardinal i = 0; i < depth; ++i)
+            last = t->AddChild(last);
+        t->EndUpdate();
+        t->FullExpand();
+        Require(t->VisibleCount() == depth, "the chain expanded");
+        t->FullCollapse();
+        Require(t->VisibleCount() == 1, "the chain collapsed");
+        Settle();
+    }
+    state.SetItemsProcessed(state.iterations() * Int64(depth));
+}
+
 BENCHMARK(BM_TreeBuildUnbatched)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TreeBuild)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TreeExpandAll)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TreeScrollToLast)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreePageFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeCheckToggle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeDeepChain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -1106,6 +1106,7 @@ public:
 
     // ---- expanding and visibility
     void ToggleNode(PDataNode Node);
+    void ToggleNode(PDataNode Node, Integer KnownShown);
     bool Expanded(PDataNode Node) const { return Node && (Node->States & vsExpanded); }
     void SetExpanded(PDataNode Node, bool Value);
     void FullExpand(PDataNode Node = nullptr);
@@ -1609,12 +1610,15 @@ protected:
     }
     void ForgetHeldAppend() { FHeldAppendArg = NoHeldAppend(); }
     // Lowers the update count; at zero the short road's parent is
-    // forgotten, as that road is taken only inside an update.
+    // forgotten, as that road is taken only inside an update, and the
+    // heights held back reach the ancestors.
     void LowerUpdateCount(Cardinal By = 1)
     {
         FUpdateCount -= By;
-        if (FUpdateCount == 0)
+        if (FUpdateCount == 0) {
             ForgetHeldAppend();
+            CatchUpHeights();
+        }
     }
     // What FHeldAppendArg holds when no parent is ready: an address no caller passes.
     static PDataNode NoHeldAppend()
@@ -1640,9 +1644,11 @@ protected:
     void CountLinkedChild(PDataNode Node, PDataNode Child);
     // While updates are held, a node appended to a parent counts in the
     // parent's TotalCount at once, but in its ancestors' only when the
-    // appends move to another parent or the update ends: one walk up per
-    // parent instead of one per node. Whatever reads or changes a count
-    // catches up first.
+    // appends move on or the update ends. The parents waiting form one
+    // chain down the tree (each the parent of the next, the last one
+    // FPendingCountNode): appends that go down a chain of any depth, or
+    // back up it, carry their counts one level at a time, not to the root
+    // per node. Whatever reads or changes a count catches up first.
     void CatchUpCounts() const
     {
         if (FPendingCountNode != nullptr)
@@ -1651,12 +1657,30 @@ protected:
     void FlushPendingCounts() const;
     void AddPendingCount(PDataNode Node)
     {
-        if (Node != FPendingCountNode) {
-            CatchUpCounts();
-            FPendingCountNode = Node;
-        }
+        if (Node != FPendingCountNode)
+            MovePendingCount(Node);
         ++FPendingCount;
     }
+    void MovePendingCount(PDataNode Node);
+    void LiftPendingCount() const;
+    // The same for heights while updates are held: PropagateTotalHeight
+    // changes the node's TotalHeight at once and leaves its ancestors'
+    // waiting on a chain like the counts', carried up by the visibility
+    // rule of the moment it moves on. A reader of one node's height settles
+    // the chain toward that node; a reader of the whole tree catches up.
+    void CatchUpHeights() const
+    {
+        if (FPendingHeightNode != nullptr)
+            FlushPendingHeights();
+    }
+    void FlushPendingHeights() const;
+    void SettleHeightsToward(PDataNode Node) const
+    {
+        if (FPendingHeightNode != nullptr && FPendingHeightNode != Node)
+            SettlePendingHeights(Node);
+    }
+    void SettlePendingHeights(PDataNode Node) const;
+    void LiftPendingHeight() const;
     void MeasureChildrenToShow(PDataNode Node, Integer& HeightDelta, Cardinal& Rows);
     void MarkPositionCacheOutdated();
     void InterruptCacheValidation();
@@ -1848,9 +1872,16 @@ protected:
     Cardinal FTotalInternalDataSize = 0;
     Cardinal FRootSize = 0;
     TNodePool FNodePool;
-    // The parent whose ancestors still miss FPendingCount nodes (CatchUpCounts).
+    // The parent whose ancestors still miss FPendingCount nodes (CatchUpCounts),
+    // and the parents waiting above it, each its predecessor's parent.
     mutable PDataNode FPendingCountNode = nullptr;
     mutable Cardinal FPendingCount = 0;
+    mutable std::vector<std::pair<PDataNode, Cardinal>> FPendingCountPath;
+    // The node whose ancestors still miss FPendingHeight (CatchUpHeights),
+    // and the nodes waiting above it.
+    mutable PDataNode FPendingHeightNode = nullptr;
+    mutable Integer FPendingHeight = 0;
+    mutable std::vector<std::pair<PDataNode, Integer>> FPendingHeightPath;
     // The parent the last AddChild inside an update left ready for the short
     // road (NoteHeldAppend), as that call passed it and resolved; every change
     // that could make that road wrong for it forgets it (ForgetHeldAppend), so

@@ -2,6 +2,9 @@
 // visibility and filtering, the walks over the nodes the user sees, the
 // hidden-children flag, the line image of a row, and unlinking a node.
 
+#include <unordered_map>
+#include <vector>
+
 #include "platform/Form.h"
 #include "platform/ScrollFrame.h"
 #include "platform/Accessibility.h"
@@ -227,6 +230,14 @@ void TBaseNodeTree::MeasureChildrenToShow(PDataNode Node, Integer& HeightDelta, 
 
 void TBaseNodeTree::ToggleNode(PDataNode Node)
 {
+    ToggleNode(Node, -1);
+}
+
+// KnownShown: whether Node is fully visible, when the caller knows (1 or 0),
+// so that a walk down a deep chain need not climb it for each node; -1
+// asks the tree.
+void TBaseNodeTree::ToggleNode(PDataNode Node, Integer KnownShown)
+{
     TREE_ASSERT(Node != nullptr, "Node must not be nil.");
     const bool wasToggling = HasTreeState(tsToggling);
     if (Node->States & (vsDeleting | vsToggling))
@@ -245,6 +256,9 @@ void TBaseNodeTree::ToggleNode(PDataNode Node)
         }
     } leave{this, Node, wasToggling};
     StopCacheValidation();
+    // The node's own height and those below it are read whole.
+    SettleHeightsToward(Node);
+    auto shown = [&] { return KnownShown >= 0 ? KnownShown != 0 : FullyVisible(Node); };
     bool changed = false;
     bool fullRepaint = false;
     const Integer clientHeight = ClientHeight();
@@ -276,7 +290,7 @@ void TBaseNodeTree::ToggleNode(PDataNode Node)
                 runAnimation(-heightDelta, true);
             }
             PropagateTotalHeight(Node, IsEffectivelyFiltered(Node) ? 0 : Integer(NodeHeight(Node)), false);
-            if (FullyVisible(Node))
+            if (shown())
                 FVisibleCount -= CountVisibleDescendants(Node);
             Node->States &= ~vsExpanded;
             DoCollapsed(Node);
@@ -301,7 +315,7 @@ void TBaseNodeTree::ToggleNode(PDataNode Node)
                 Sort(Node, FHeader->SortColumn(), FHeader->SortDirection(), false);
             Node->States |= vsExpanded;
             PropagateTotalHeight(Node, heightDelta, true);
-            if (FullyVisible(Node))
+            if (shown())
                 FVisibleCount += rows;
             DoExpanded(Node);
         }
@@ -372,11 +386,19 @@ void TBaseNodeTree::FullExpand(PDataNode Node)
     }
     if (!(Node->States & vsInitialized))
         InitNode(Node);
+    // One pass in document order. Inside the update the heights wait on
+    // their way up, so that each toggle costs its own node; whether a node
+    // is shown is known from the walk (a level's children are shown when
+    // the node above them is shown and expanded), not climbed for.
+    std::vector<bool> levelShown;
+    PDataNode parent = Node->Parent;
+    levelShown.push_back(parent == FRoot || ((parent->States & vsExpanded) && FullyVisible(parent)));
     do {
         // A leaf has nothing to show: it is initialised by the walk, never toggled.
         TDataNodeStates states = Node->States;
+        const bool shown = (states & vsVisible) && levelShown.back();
         if (((states & vsHasChildren) || Node->ChildCount > 0) && !(states & vsExpanded)) {
-            ToggleNode(Node);
+            ToggleNode(Node, shown ? 1 : 0);
             states = Node->States;
         }
         // The next node in document order, initialised as GetNext does; walked
@@ -384,10 +406,14 @@ void TBaseNodeTree::FullExpand(PDataNode Node)
         if ((states & vsHasChildren) && Node->ChildCount == 0)
             InitChildren(Node);
         PDataNode next = Node->FirstChild;
-        if (next == nullptr) {
+        if (next != nullptr) {
+            levelShown.push_back(shown && (Node->States & vsExpanded));
+        } else {
             next = Node->NextSibling;
-            for (PDataNode run = Node->Parent; next == nullptr && run != FRoot; run = run->Parent)
+            for (PDataNode run = Node->Parent; next == nullptr && run != FRoot; run = run->Parent) {
+                levelShown.pop_back();
                 next = run->NextSibling;
+            }
         }
         if (next && !(next->States & vsInitialized))
             InitNode(next);
@@ -415,13 +441,38 @@ void TBaseNodeTree::FullCollapse(PDataNode Node)
     PDataNode run = GetLastVisibleNoInit(Node, true, false);
     if (run == nullptr)
         return;
+    // Whether a node's children are shown, found once per parent: the walk
+    // goes backwards, so a parent is collapsed only after all its children,
+    // and a deep chain is not climbed for each of its nodes.
+    std::unordered_map<PDataNode, bool> childrenShown;
+    auto shownUnder = [&](PDataNode Parent) {
+        std::vector<PDataNode> climbed;
+        bool shown = true;
+        for (PDataNode p = Parent; p != FRoot; p = p->Parent) {
+            if (auto it = childrenShown.find(p); it != childrenShown.end()) {
+                shown = it->second;
+                break;
+            }
+            climbed.push_back(p);
+        }
+        // From the top down: a level shows its children when it is shown
+        // itself, visible and expanded.
+        for (auto it = climbed.rbegin(); it != climbed.rend(); ++it) {
+            shown = shown && ((*it)->States & (vsVisible | vsExpanded)) == (vsVisible | vsExpanded);
+            childrenShown[*it] = shown;
+        }
+        return shown;
+    };
+    auto collapse = [&](PDataNode N) {
+        if ((N->States & (vsExpanded | vsHasChildren)) == (vsExpanded | vsHasChildren))
+            ToggleNode(N, (N->States & vsVisible) && shownUnder(N->Parent) ? 1 : 0);
+    };
     while (run && run != Node) {
-        if ((run->States & (vsExpanded | vsHasChildren)) == (vsExpanded | vsHasChildren))
-            ToggleNode(run);
+        collapse(run);
         run = GetPreviousNoInit(run, true);
     }
-    if (Node && (Node->States & (vsExpanded | vsHasChildren)) == (vsExpanded | vsHasChildren))
-        ToggleNode(Node);
+    if (Node)
+        collapse(Node);
 }
 
 // ---------------------------------------------------------------- visibility
@@ -432,6 +483,7 @@ void TBaseNodeTree::SetVisible(PDataNode Node, bool Value)
     if (bool(Node->States & vsVisible) == Value)
         return;
     StopCacheValidation();
+    SettleHeightsToward(Node);
     bool countChanged = false;
     PDataNode parent = Node->Parent;
     if (Value) {
@@ -901,6 +953,8 @@ Integer TBaseNodeTree::BuildLineImage(PDataNode Node, TLineImage& LineImage)
 void TBaseNodeTree::InternalDisconnectNode(PDataNode Node, bool KeepFocus, bool Reindex, bool ParentClearing)
 {
     TREE_ASSERT(Node && Node != FRoot, "Node must neither be nil nor the root node.");
+    // The node leaves its parent: no height may wait on the way it had.
+    CatchUpHeights();
     if (Node == FFocusedNode && !KeepFocus) {
         FFocusedNode = nullptr;
         DoFocusChange(nullptr, FFocusedColumn);

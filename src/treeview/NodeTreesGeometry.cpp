@@ -272,6 +272,7 @@ bool TBaseNodeTree::ValidatePositionCacheNow()
     if (HasTreeState(tsUseCache))
         return true;
     CatchUpCounts();
+    CatchUpHeights();
     StopCacheValidation();
     DoStateChange(tsValidating, tsStopValidation | tsValidationNeeded);
     FStartIndex = 0;
@@ -453,6 +454,7 @@ PDataNode TBaseNodeTree::GetNodeAt(Integer X, Integer Y)
 
 PDataNode TBaseNodeTree::GetNodeAt(Integer X, Integer Y, bool Relative, Integer& NodeTop)
 {
+    CatchUpHeights();
     if (Y < 0)
         Y = 0;
     Int64 y = Y;
@@ -539,6 +541,7 @@ bool TBaseNodeTree::HasImage(PDataNode Node, TNtImageKind Kind, TColumnIndex Col
 // When the row starts above Limit, Top (if given) receives where.
 bool TBaseNodeTree::RowStartsAtOrBelow(PDataNode Node, Cardinal Limit, Cardinal* Top) const
 {
+    CatchUpHeights();
     Cardinal top = 0;
     for (PDataNode run = Node; run != FRoot; run = run->Parent) {
         Cardinal above = 0, fromHere = 0;
@@ -577,6 +580,7 @@ TRect TBaseNodeTree::GetDisplayRect(PDataNode Node, TColumnIndex Column, bool Te
 {
     TREE_ASSERT(Node != nullptr, "Node must not be nil.");
     TREE_ASSERT(Node != FRoot, "Node must not be the hidden root node.");
+    CatchUpHeights();
     const bool isMain = Column == NoColumn || Column == FHeader->MainColumn();
     if (!(Node->States & vsInitialized))
         InitNode(Node);

@@ -53,8 +53,9 @@ PDataNode TBaseNodeTree::MakeNewNode()
 
 void TBaseNodeTree::FreeNodeMemory(PDataNode Node)
 {
-    // No count may wait on a node that goes.
+    // No count or height may wait on a node that goes.
     CatchUpCounts();
+    CatchUpHeights();
     ForgetHeldAppend();
     FNodePool.Free(Node);
 }
@@ -142,18 +143,47 @@ void TBaseNodeTree::SetNodeData(PDataNode Node, void* Value)
 
 void TBaseNodeTree::FlushPendingCounts() const
 {
-    const Cardinal count = FPendingCount;
-    PDataNode node = FPendingCountNode;
-    FPendingCountNode = nullptr;
-    FPendingCount = 0;
     FHeldAppendArg = NoHeldAppend();  // the short road's parent is the pending one
-    if (node == FRoot)
-        return;
-    for (PDataNode run = node->Parent;; run = run->Parent) {
-        run->TotalCount += count;
-        if (run == FRoot)
-            break;
+    while (FPendingCountNode != nullptr)
+        LiftPendingCount();
+}
+
+// One level up: the pending parent's count reaches its own parent, which
+// then waits for its ancestors in turn (together with what it already
+// waited for, when it is on the chain). The root has no parent to reach.
+void TBaseNodeTree::LiftPendingCount() const
+{
+    PDataNode node = FPendingCountNode;
+    Cardinal count = FPendingCount;
+    if (node == FRoot) {
+        node = nullptr;
+        count = 0;
+    } else {
+        node = node->Parent;
+        node->TotalCount += count;
     }
+    if (!FPendingCountPath.empty() && (node == nullptr || FPendingCountPath.back().first == node)) {
+        node = FPendingCountPath.back().first;
+        count += FPendingCountPath.back().second;
+        FPendingCountPath.pop_back();
+    }
+    FPendingCountNode = node;
+    FPendingCount = count;
+}
+
+// Node is to collect counts now: the pending chain is carried up until it
+// ends at Node or at Node's parent, and Node goes on it.
+void TBaseNodeTree::MovePendingCount(PDataNode Node)
+{
+    FHeldAppendArg = NoHeldAppend();
+    while (FPendingCountNode != nullptr && FPendingCountNode != Node && FPendingCountNode != Node->Parent)
+        LiftPendingCount();
+    if (FPendingCountNode == Node)
+        return;
+    if (FPendingCountNode != nullptr)
+        FPendingCountPath.emplace_back(FPendingCountNode, FPendingCount);
+    FPendingCountNode = Node;
+    FPendingCount = 0;
 }
 
 void TBaseNodeTree::PropagateTotalCount(PDataNode Node, Integer Value, bool Relative)
@@ -171,6 +201,24 @@ void TBaseNodeTree::PropagateTotalCount(PDataNode Node, Integer Value, bool Rela
 
 void TBaseNodeTree::PropagateTotalHeight(PDataNode Node, Integer Value, bool Relative)
 {
+    if (FUpdateCount > 0) {
+        // The node at once, its ancestors when the update ends (or someone
+        // reads them): a chain of any depth costs one step per change.
+        SettleHeightsToward(Node);
+        const Integer delta = Relative ? Value : Value - Integer(Node->TotalHeight);
+        if (delta == 0)
+            return;
+        Node->TotalHeight = Cardinal(Integer(Node->TotalHeight) + delta);
+        if (FPendingHeightNode == Node) {
+            FPendingHeight += delta;
+            return;
+        }
+        if (FPendingHeightNode != nullptr)
+            FPendingHeightPath.emplace_back(FPendingHeightNode, FPendingHeight);
+        FPendingHeightNode = Node;
+        FPendingHeight = delta;
+        return;
+    }
     const Integer delta = Relative ? Value : Value - Integer(Node->TotalHeight);
     if (delta != 0) {
         PDataNode run = Node;
@@ -182,6 +230,44 @@ void TBaseNodeTree::PropagateTotalHeight(PDataNode Node, Integer Value, bool Rel
         }
     }
     UpdateVerticalRange();
+}
+
+// One level up: the waiting height reaches the node's parent when the node
+// is visible under an expanded parent (as PropagateTotalHeight would carry
+// it), and the parent waits for its ancestors in turn.
+void TBaseNodeTree::LiftPendingHeight() const
+{
+    PDataNode node = FPendingHeightNode;
+    Integer delta = FPendingHeight;
+    if (delta != 0 && (node->States & vsVisible) && node != FRoot && node->Parent != nullptr && (node->Parent->States & vsExpanded)) {
+        node = node->Parent;
+        node->TotalHeight = Cardinal(Integer(node->TotalHeight) + delta);
+    } else {
+        node = nullptr;
+        delta = 0;
+    }
+    if (!FPendingHeightPath.empty() && (node == nullptr || FPendingHeightPath.back().first == node)) {
+        node = FPendingHeightPath.back().first;
+        delta += FPendingHeightPath.back().second;
+        FPendingHeightPath.pop_back();
+    }
+    FPendingHeightNode = node;
+    FPendingHeight = delta;
+}
+
+// Node's height and those below it are made whole: the chain is carried up
+// until it ends at Node or at Node's parent.
+void TBaseNodeTree::SettlePendingHeights(PDataNode Node) const
+{
+    while (FPendingHeightNode != nullptr && FPendingHeightNode != Node && (Node == nullptr || FPendingHeightNode != Node->Parent))
+        LiftPendingHeight();
+}
+
+void TBaseNodeTree::FlushPendingHeights() const
+{
+    SettlePendingHeights(nullptr);
+    // The range follows the root's height.
+    const_cast<TBaseNodeTree*>(this)->UpdateVerticalRange();
 }
 
 // ---------------------------------------------------------------- structure
@@ -265,6 +351,7 @@ PDataNode TBaseNodeTree::AddChildFully(PDataNode Parent, void* UserData)
 // rows into the visible count, the subtree counts and heights.
 void TBaseNodeTree::AppendChildren(PDataNode Node, Cardinal Count)
 {
+    SettleHeightsToward(Node);
     Integer newHeight = Integer(Node->TotalHeight);
     Cardinal index = Node->LastChild ? Node->LastChild->Index + 1 : 0;
     if (Node->LastChild == nullptr)
@@ -622,6 +709,7 @@ void TBaseNodeTree::DeleteChildren(PDataNode Node, bool ResetHasChildren)
     }
     TREE_ASSERT(!HasTreeState(tsIterating), "Deleting nodes during tree iteration leads to invalid pointers.");
     CatchUpCounts();
+    CatchUpHeights();
     // One level whose children are going: its node, whether its children
     // were shown, and the scroll offsets when it began.
     struct Level {

@@ -336,7 +336,10 @@ void TBaseNodeTree::ScrollMessage(bool Vertical, Word Code, Integer TrackPos)
             SetOffsetY(-TrackPos);
             break;
         case SB_TOP: SetOffsetY(0); break;
-        case SB_BOTTOM: SetOffsetY(-Integer(FRoot->TotalHeight)); break;
+        case SB_BOTTOM:
+            CatchUpHeights();
+            SetOffsetY(-Integer(FRoot->TotalHeight));
+            break;
         case SB_ENDSCROLL:
             DoStateChange(0, tsThumbTracking);
             UpdateScrollBars(true);

@@ -281,6 +281,7 @@ void TBaseNodeTree::MarkRowsToBottom(PDataNode Node)
 {
     if (!HandleAllocated())
         return;
+    CatchUpHeights();
     const TRect client = ClientRect();
     if (Node == nullptr || Node == FRoot) {
         Invalidate();

@@ -389,8 +389,19 @@ TEST_F(TNamedTree, CountsHeldInAnUpdateAreRightForEveryReader)
     EXPECT_EQ(c->TotalCount, 12u);
 }
 
+// The top of a node's row as the shown rows above it add up, found
+// without the subtree heights.
+static Cardinal RowTopBySumming(TBaseNodeTree* t, PDataNode Node)
+{
+    Cardinal top = 0;
+    for (PDataNode run = t->GetFirstVisibleNoInit(nullptr, true); run && run != Node; run = t->GetNextVisibleNoInit(run, true))
+        top += t->NodeHeight(run);
+    return top;
+}
+
 // The same random changes made inside updates, with runs of nodes added to
-// one parent between them.
+// one parent between them and chains added below one another; counts and
+// heights carried up late must be whole for every reader in between.
 TEST_F(TNamedTree, RandomChangesInsideUpdatesKeepEveryCount)
 {
     std::mt19937 random(11);
@@ -398,7 +409,31 @@ TEST_F(TNamedTree, RandomChangesInsideUpdatesKeepEveryCount)
         tree->BeginUpdate();
         for (int step = 0; step < 12; ++step) {
             PDataNode n = Pick(random);
-            switch (random() % 6) {
+            switch (random() % 11) {
+            case 6:
+                // A chain down from n, its levels expanded as they come.
+                for (int k = 2 + random() % 8; k > 0; --k) {
+                    n = tree->AddChild(n);
+                    made.push_back(n);
+                    if (random() % 2 && n->Parent != tree->RootNode())
+                        tree->SetExpanded(n->Parent, true);
+                }
+                break;
+            case 7:
+                if (n)
+                    tree->SetVisible(n, !(n->States & vsVisible));
+                break;
+            case 8:
+                if (n)
+                    tree->SetNodeHeight(n, 10 + random() % 20);
+                break;
+            case 9: tree->FullExpand(n); break;
+            case 10:
+                // A reader of positions in the middle of the update.
+                if (n && tree->FullyVisible(n) && tree->IsEffectivelyVisible(n)) {
+                    EXPECT_EQ(tree->GetDisplayRect(n, NoColumn, false).Top - tree->OffsetY(), Integer(RowTopBySumming(tree.get(), n)));
+                }
+                break;
             case 0:
             case 1:
                 for (int k = 1 + random() % 5; k > 0; --k)
@@ -423,6 +458,38 @@ TEST_F(TNamedTree, RandomChangesInsideUpdatesKeepEveryCount)
             return;
         }
     }
+}
+
+// A chain 100,000 levels deep, built inside an update, fully expanded and
+// collapsed: each node costs its own step (no climb to the root per node),
+// and every count and height comes out right.
+TEST_F(TNamedTree, ADeepChainIsBuiltExpandedAndCollapsedWhole)
+{
+    constexpr Integer depth = 100000;
+    tree->BeginUpdate();
+    PDataNode last = nullptr;
+    for (Integer i = 0; i < depth; ++i)
+        last = Add(last, i);
+    tree->EndUpdate();
+    EXPECT_EQ(tree->GetNodeLevel(last), Cardinal(depth - 1));
+    EXPECT_EQ(tree->RootNode()->TotalCount, Cardinal(depth + 1));
+    CheckInvariants(tree.get());
+    tree->FullExpand();
+    EXPECT_EQ(tree->VisibleCount(), Cardinal(depth));
+    EXPECT_EQ(tree->GetLastVisible(), last);
+    CheckInvariants(tree.get());
+    // A subtree deep down is collapsed and expanded again on its own.
+    PDataNode middle = last;
+    for (Integer i = 0; i < depth / 2; ++i)
+        middle = middle->Parent;
+    tree->FullCollapse(middle);
+    EXPECT_EQ(tree->VisibleCount(), tree->GetNodeLevel(middle) + 1);
+    CheckInvariants(tree.get());
+    tree->FullExpand(middle);
+    EXPECT_EQ(tree->VisibleCount(), Cardinal(depth));
+    tree->FullCollapse();
+    EXPECT_EQ(tree->VisibleCount(), 1u);
+    CheckInvariants(tree.get());
 }
 
 // Appends to one parent inside an update take a short road once the first

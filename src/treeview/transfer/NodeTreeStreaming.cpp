@@ -468,6 +468,8 @@ std::vector<PDataNode> SubtreeInOrder(PDataNode Root)
 void TBaseNodeTree::LoadNodeFromStream(TStream* Stream, Integer Version, PDataNode Node)
 {
     TREE_ASSERT(Node != FRoot, "The root node cannot be loaded from stream.");
+    // The subtree's heights are worked out again below: none may wait in it.
+    SettleHeightsToward(Node);
     const Integer lastTotalHeight = Integer(Node->TotalHeight);
     const bool wasVisible = FullyVisible(Node) && !IsEffectivelyFiltered(Node);
     const bool wasShown = (Node->States & vsVisible) && (Node->Parent->States & vsExpanded);
