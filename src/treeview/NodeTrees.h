@@ -562,6 +562,8 @@ enum TNtDrawSelectionMode { smDottedRectangle, smBlendedRectangle };
 enum TNtNodeAlignment { naFromBottom, naFromTop, naProportional };
 enum TItemEraseAction { eaColor, eaDefault, eaNone };
 enum TNtCellPaintMode { cpmPaint, cpmGetContentMargin };
+// Which sides of a cell's content margin are asked for.
+enum TNtCellContentMarginType { ccmtAllSides, ccmtTopLeftOnly, ccmtBottomRightOnly };
 
 using TNtInternalPaintOptions = Word;
 constexpr TNtInternalPaintOptions poBackground = 1u << 0;
@@ -657,6 +659,14 @@ using TNtBeforeCellPaintEvent = std::function<void(TBaseNodeTree* Sender, TCanva
 using TNtAfterCellPaintEvent = std::function<void(TBaseNodeTree* Sender, TCanvas* TargetCanvas, PDataNode Node, TColumnIndex Column, TRect CellRect)>;
 using TNtBackgroundPaintEvent = std::function<void(TBaseNodeTree* Sender, TCanvas* TargetCanvas, TRect R, bool& Handled)>;
 using TNtGetCellIsEmptyEvent = std::function<void(TBaseNodeTree* Sender, PDataNode Node, TColumnIndex Column, bool& IsEmpty)>;
+// The text that stands for a node's image (what a screen reader reads of it).
+using TNtGetImageTextEvent = std::function<void(TBaseNodeTree* Sender, PDataNode Node, TNtImageKind Kind, TColumnIndex Column, QString& ImageText)>;
+// The line pattern of lsCustomStyle: Bits may be pointed at 16 bytes, eight
+// rows of two bytes whose first byte holds the row's eight pixels (a set bit
+// shows the background, a clear one the line).
+using TNtGetLineStyleEvent = std::function<void(TBaseNodeTree* Sender, const void*& Bits)>;
+// Before each level's tree line of a row is drawn: PosX may move it.
+using TNtBeforeDrawLineImageEvent = std::function<void(TBaseNodeTree* Sender, PDataNode Node, Integer Level, Integer& PosX)>;
 using TNtSelectionEvent = std::function<void(TBaseNodeTree* Sender, PDataNode Node)>;
 using TNtScrollEvent = std::function<void(TBaseNodeTree* Sender, Integer DeltaX, Integer DeltaY)>;
 using TNtHotNodeChangeEvent = std::function<void(TBaseNodeTree* Sender, PDataNode OldNode, PDataNode NewNode)>;
@@ -1107,6 +1117,16 @@ public:
     // ---- expanding and visibility
     void ToggleNode(PDataNode Node);
     void ToggleNode(PDataNode Node, Integer KnownShown);
+    // One toggle's animation: the areas of the window that move, how, and
+    // by how many pixels in all.
+    enum TToggleScrollDirection { tsdUp, tsdDown, tsdNone };
+    struct TToggleScrollData {
+        TRect Area1, Area2;
+        TToggleScrollDirection Direction1 = tsdNone, Direction2 = tsdNone;
+        Integer Amount1 = 0, Amount2 = 0;
+        double StepRatio = 0;
+        double CarriedFraction = 0;
+    };
     bool Expanded(PDataNode Node) const { return Node && (Node->States & vsExpanded); }
     void SetExpanded(PDataNode Node, bool Value);
     void FullExpand(PDataNode Node = nullptr);
@@ -1420,6 +1440,9 @@ public:
     TNtAfterCellPaintEvent OnAfterCellPaint;
     TNtBackgroundPaintEvent OnPaintBackground;
     TNtGetCellIsEmptyEvent OnGetCellIsEmpty;
+    TNtGetImageTextEvent OnGetImageText;
+    TNtGetLineStyleEvent OnGetLineStyle;
+    TNtBeforeDrawLineImageEvent OnBeforeDrawTreeLine;
     TNtSelectionEvent OnAddToSelection;
     TNtSelectionEvent OnRemoveFromSelection;
     TNtFocusChangingEvent OnFocusChanging;
@@ -1713,6 +1736,11 @@ protected:
     void FreeNodeMemory(PDataNode Node);
     bool ReadOnly() const;
     void PrintPage(TPrinter* APrinter, double Scale, const TRect& Page, Integer HeaderHeight);
+    // Runs one toggle's animation as Data plans it.
+    virtual void RunToggleScroll(TToggleScrollData& Data);
+    // Moves the pixels of an area of the window by DY (negative: up), as
+    // each step of a toggle animation does.
+    virtual void MoveToggleArea(const TRect& Area, Integer DY);
 
     // ---- updates
     virtual void Change(PDataNode Node);
@@ -1785,6 +1813,13 @@ protected:
     void GetImageIndex(TNtPaintInfo& Info, TNtImageKind Kind, TNtImageSlot Slot, TCustomImageList* DefaultImages);
     virtual bool DoGetCellIsEmpty(PDataNode Node, TColumnIndex Column);
     virtual void DoBeforeCellPaint(TCanvas* Canvas, PDataNode Node, TColumnIndex Column, TNtCellPaintMode Mode, TRect CellRect, TRect& ContentRect);
+    virtual void DoGetImageText(PDataNode Node, TNtImageKind Kind, TColumnIndex Column, QString& ImageText);
+    // The room OnBeforeCellPaint leaves round a cell's content (by its
+    // content-margin mode), on the sides asked for; a nil canvas is the tree's.
+    virtual TPoint DoGetCellContentMargin(PDataNode Node, TColumnIndex Column, TNtCellContentMarginType CellContentMarginType = ccmtAllSides,
+                                          TCanvas* Canvas = nullptr);
+    virtual void DoGetLineStyle(const void*& Bits);
+    virtual void DoBeforeDrawTreeLine(PDataNode Node, Integer Level, Integer& PosX);
     virtual void PaintCellSelection(TNtPaintInfo& PaintInfo, Integer WindowOrgX, Integer MaxWidth);
     void EraseRow(TNtPaintInfo& PaintInfo, bool UseBackground, TRect R, bool Translate);
     // The background picture over R of a canvas; Offset turns canvas into
@@ -1824,7 +1859,14 @@ protected:
     void CompactSelection();
     bool CalculateSelectionRect(Integer X, Integer Y);
     bool HandleDrawSelection();
-    bool CollectSelectedNodesLTR(Integer NodeLeft, Integer NodeRight, TAlignment Alignment, const TRect& OldRect, const TRect& NewRect);
+    bool CollectSelectedNodesLTR(TColumnIndex MainColumn, Integer NodeLeft, Integer NodeRight, TAlignment Alignment, const TRect& OldRect,
+                                 const TRect& NewRect);
+    bool CollectSelectedNodesRTL(TColumnIndex MainColumn, Integer NodeLeft, Integer NodeRight, TAlignment Alignment, const TRect& OldRect,
+                                 const TRect& NewRect);
+    // The width a node's check, state and normal images take before its text.
+    Integer RubberBandImagesWidth(PDataNode Node, TColumnIndex MainColumn);
+    template <class THits>
+    bool CollectBandRows(const TRect& OldRect, const TRect& NewRect, THits&& Hits);
     void InternalSetFocusedNode(PDataNode Node, bool Ask);
     virtual bool DoFocusChanging(PDataNode OldNode, PDataNode NewNode, TColumnIndex OldColumn, TColumnIndex NewColumn);
     virtual void DoFocusChange(PDataNode Node, TColumnIndex Column);
@@ -2236,6 +2278,8 @@ public:
     QString GetText(PDataNode Node, TColumnIndex Column);
     QString GetStaticText(PDataNode Node, TColumnIndex Column);
     QString GetTextInfo(PDataNode Node, TColumnIndex Column) override { return GetText(Node, Column); }
+    // The text that stands for a node's image of a kind (OnGetImageText).
+    QString GetImageText(PDataNode Node, TNtImageKind Kind, TColumnIndex Column);
     void SetText(PDataNode Node, TColumnIndex Column, const QString& Value);
     QString Path(PDataNode Node, TColumnIndex Column, QChar Delimiter);
     bool SaveToCSVFile(const QString& FileNameWithPath, bool IncludeHeading);
@@ -2349,6 +2393,8 @@ protected:
 
 using TNtDrawNodeEvent = std::function<void(TBaseNodeTree* Sender, const TNtPaintInfo& PaintInfo)>;
 using TNtGetNodeWidthEvent = std::function<void(TBaseNodeTree* Sender, TCanvas* HintCanvas, PDataNode Node, TColumnIndex Column, Integer& NodeWidth)>;
+using TNtGetCellContentMarginEvent = std::function<void(TBaseNodeTree* Sender, TCanvas* HintCanvas, PDataNode Node, TColumnIndex Column,
+                                                        TNtCellContentMarginType CellContentMarginType, TPoint& CellContentMargin)>;
 
 class TCustomNodeDrawTree : public TBaseNodeTree {
 public:
@@ -2358,9 +2404,13 @@ public:
     Integer GetNodeWidth(PDataNode Node, TColumnIndex Column, TCanvas* Canvas = nullptr) override;
     TNtDrawNodeEvent OnDrawNode;
     TNtGetNodeWidthEvent OnGetNodeWidth;
+    // The draw tree's content margin: (0, 0) unless this answers otherwise.
+    TNtGetCellContentMarginEvent OnGetCellContentMargin;
 
 protected:
     void PaintNodeContent(TNtPaintInfo& PaintInfo) override;
+    TPoint DoGetCellContentMargin(PDataNode Node, TColumnIndex Column, TNtCellContentMarginType CellContentMarginType = ccmtAllSides,
+                                  TCanvas* Canvas = nullptr) override;
 };
 
 class TNodeDrawTree : public TCustomNodeDrawTree {

@@ -71,7 +71,13 @@ public:
         PDataNode node = Child == CHILDID_SELF ? nullptr : NodeOf(Child);
         return node ? QString::number(FTree->GetNodeLevel(node) + 1) : QString();
     }
-    QString Description(Integer) override { return QString(); }
+    // What the node's image stands for (OnGetImageText), for a string tree.
+    QString Description(Integer Child) override
+    {
+        auto* strings = dynamic_cast<TCustomNodeStringTree*>(FTree);
+        PDataNode node = Child == CHILDID_SELF || strings == nullptr ? nullptr : NodeOf(Child);
+        return node ? strings->GetImageText(node, ikNormal, FTree->Header()->MainColumn()) : QString();
+    }
     Cardinal Role(Integer Child) override { return Child == CHILDID_SELF ? ROLE_SYSTEM_OUTLINE : ROLE_SYSTEM_OUTLINEITEM; }
     Cardinal State(Integer Child) override
     {

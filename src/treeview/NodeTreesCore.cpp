@@ -908,6 +908,15 @@ Integer TCustomNodeDrawTree::GetNodeWidth(PDataNode Node, TColumnIndex Column, T
     return width;
 }
 
+TPoint TCustomNodeDrawTree::DoGetCellContentMargin(PDataNode Node, TColumnIndex Column, TNtCellContentMarginType CellContentMarginType,
+                                                   TCanvas* Canvas)
+{
+    TPoint margin(0, 0);
+    if (OnGetCellContentMargin)
+        OnGetCellContentMargin(this, Canvas ? Canvas : this->Canvas(), Node, Column, CellContentMarginType, margin);
+    return margin;
+}
+
 void TCustomNodeDrawTree::PaintNodeContent(TNtPaintInfo& PaintInfo)
 {
     if (OnDrawNode)

@@ -2,6 +2,7 @@
 // visibility and filtering, the walks over the nodes the user sees, the
 // hidden-children flag, the line image of a row, and unlinking a node.
 
+#include <cmath>
 #include <unordered_map>
 #include <vector>
 
@@ -182,14 +183,50 @@ void TBaseNodeTree::SetAnimationDuration(Cardinal Value)
 
 // ---------------------------------------------------------------- toggling
 
-namespace {
-// One toggle's moving area: its pixels travel up or down by Amount in all.
-struct TToggleScroll {
-    TBaseNodeTree* Tree;
-    TRect Area;
-    bool Up;
-};
-} // namespace
+// The toggle animation: one or two areas of the window move, each by its
+// amount in all, spread over AnimationDuration; area 1 is the one that moves
+// farther, and area 2 keeps pace with it by the ratio of their amounts.
+void TBaseNodeTree::RunToggleScroll(TToggleScrollData& Data)
+{
+    if (Data.Direction1 != tsdNone && Data.Direction2 != tsdNone && Data.Amount1 < Data.Amount2) {
+        std::swap(Data.Area1, Data.Area2);
+        std::swap(Data.Direction1, Data.Direction2);
+        std::swap(Data.Amount1, Data.Amount2);
+    }
+    if (Data.Direction1 != tsdNone && Data.Direction2 != tsdNone && Data.Amount1 > 0)
+        Data.StepRatio = double(Data.Amount2) / double(Data.Amount1);
+    Data.CarriedFraction = 0;
+    const Integer steps = Data.Direction1 == tsdNone ? Data.Amount2 : Data.Amount1;
+    if (steps <= 0)
+        return;
+    auto move = [this](const TRect& Area, TToggleScrollDirection Direction, Integer N) {
+        if (Direction != tsdNone && N > 0)
+            MoveToggleArea(Area, Direction == tsdUp ? -N : N);
+    };
+    Animate(Cardinal(steps), FAnimationDuration, [&](Integer, Integer StepSize, void*) {
+        if (StepSize <= 0)
+            return true;
+        Integer step2 = 0;
+        if (Data.Direction1 == tsdNone) {
+            step2 = StepSize;
+        } else {
+            move(Data.Area1, Data.Direction1, StepSize);
+            if (Data.Direction2 != tsdNone && Data.StepRatio > 0) {
+                // Halves to even; the part of a pixel owed is carried to the next step.
+                step2 = Integer(std::nearbyint((StepSize + Data.CarriedFraction) * Data.StepRatio));
+                Data.CarriedFraction = StepSize * Data.StepRatio + Data.CarriedFraction - step2;
+            }
+        }
+        move(Data.Area2, Data.Direction2, step2);
+        return true;
+    }, nullptr);
+}
+
+void TBaseNodeTree::MoveToggleArea(const TRect& Area, Integer DY)
+{
+    ScrollClientRect(this, 0, DY, Area);
+    Update();
+}
 
 // What expanding Node adds: the total height of its visible children
 // (measured first with variable heights) and the rows they show, counted in
@@ -259,42 +296,72 @@ void TBaseNodeTree::ToggleNode(PDataNode Node, Integer KnownShown)
     // The node's own height and those below it are read whole.
     SettleHeightsToward(Node);
     auto shown = [&] { return KnownShown >= 0 ? KnownShown != 0 : FullyVisible(Node); };
+    const TNtPaintOptions paint = FOptions->FPaintOptions;
+    const TNtAnimationOptions animation = FOptions->FAnimationOptions;
+    const TNtAutoOptions autoOptions = FOptions->FAutoOptions;
+    const bool above = (paint & toChildrenAbove) != 0;
+    const bool advanced = (animation & toAdvancedAnimatedToggle) != 0;
+    const bool autoScroll = (autoOptions & toAutoScrollOnExpand) != 0;
+    // The animation needs the window on screen; nothing moves without one.
+    const bool canAnimate = FUpdateCount == 0 && (animation & toAnimatedToggle) && HandleAllocated() && Showing() && FAnimationDuration > 0;
     bool changed = false;
     bool fullRepaint = false;
+    Integer heightDelta = 0;
     const Integer clientHeight = ClientHeight();
-    const bool animate = FUpdateCount == 0 && (FOptions->FAnimationOptions & toAnimatedToggle) && HandleAllocated() && Showing() &&
-                         !HasTreeState(tsCollapsing | tsExpanding) && FAnimationDuration > 0;
-    // Moves the rows below the node's row by the change in height, in steps.
-    auto runAnimation = [&](Integer amount, bool up) {
-        const TRect row = GetDisplayRect(Node, NoColumn, false);
-        TToggleScroll data{this, TRect(0, row.Bottom, ClientWidth(), clientHeight), up};
-        if (data.Area.Top >= clientHeight || amount <= 0)
-            return;
-        amount = std::min(amount, clientHeight - data.Area.Top + 1);
-        Animate(Cardinal(amount), FAnimationDuration, [&data](Integer, Integer stepSize, void*) {
-            if (stepSize > 0) {
-                ScrollClientRect(data.Tree, 0, data.Up ? -stepSize : stepSize, data.Area);
-                data.Tree->Update();
-            }
-            return true;
-        }, nullptr);
+    const Integer rangeY = Integer(FRangeY);
+    bool fits = false, fitsAll = false, roomAbove = false, rowInView = false;
+    auto prepareAnimation = [&] {
+        if (HasTreeState(tsHint) && Application)
+            Application->CancelHint();
+        Update();
     };
     if (Node->States & vsExpanded) {
         if (DoCollapsing(Node)) {
             changed = true;
-            const Integer heightDelta = Integer(NodeHeight(Node)) - Integer(Node->TotalHeight);
-            if (animate && !(FOptions->FPaintOptions & toChildrenAbove)) {
-                if (HasTreeState(tsHint) && Application)
-                    Application->CancelHint();
-                Update();
-                runAnimation(-heightDelta, true);
+            heightDelta = Integer(NodeHeight(Node)) - Integer(Node->TotalHeight);
+            if (canAnimate && !HasTreeState(tsCollapsing)) {
+                prepareAnimation();
+                const TRect row = GetDisplayRect(Node, NoColumn, false);
+                const Integer nodeHeight = Integer(NodeHeight(Node));
+                TToggleScrollData data;
+                data.Area1 = TRect(0, row.Top, ClientWidth(), row.Bottom);
+                if (!above) {
+                    if (rangeY + FOffsetY + heightDelta < clientHeight && clientHeight < rangeY && FOffsetY != 0 && advanced) {
+                        // The end of the tree would come up into the window:
+                        // the rows above move down instead, the node with them.
+                        data.Direction1 = tsdDown;
+                        data.Amount1 = std::min(clientHeight - rangeY - FOffsetY - heightDelta, -FOffsetY);
+                        data.Area1.Top = 0;
+                        data.Area1.Bottom = std::min(clientHeight, row.Bottom + data.Amount1);
+                        fullRepaint = true;
+                    } else {
+                        data.Direction1 = tsdUp;
+                        data.Area1.Top = row.Top + nodeHeight;
+                        data.Area1.Bottom = clientHeight;
+                        data.Amount1 = std::min(-heightDelta, clientHeight - data.Area1.Top + 1);
+                    }
+                } else if (row.Top < clientHeight) {
+                    const Integer childrenHeight = Integer(Node->TotalHeight) - nodeHeight;
+                    const bool scrolledPast = childrenHeight + FOffsetY <= 0;
+                    if (!scrolledPast && advanced) {
+                        data.Direction1 = tsdUp;
+                        data.Area1 = TRect(0, std::max(0, row.Top + heightDelta), ClientWidth(), clientHeight);
+                        data.Amount1 = FOffsetY - heightDelta;
+                    } else {
+                        data.Direction1 = tsdDown;
+                        data.Area1 = TRect(0, 0, ClientWidth(), row.Top);
+                        data.Amount1 = std::min(childrenHeight, row.Top + 1);
+                    }
+                }
+                if (data.Direction1 != tsdNone && data.Area1.Top < clientHeight)
+                    RunToggleScroll(data);
             }
             PropagateTotalHeight(Node, IsEffectivelyFiltered(Node) ? 0 : Integer(NodeHeight(Node)), false);
             if (shown())
                 FVisibleCount -= CountVisibleDescendants(Node);
             Node->States &= ~vsExpanded;
             DoCollapsed(Node);
-            if ((FOptions->FAutoOptions & toAutoFreeOnCollapse) && Node->ChildCount > 0) {
+            if ((autoOptions & toAutoFreeOnCollapse) && Node->ChildCount > 0) {
                 DeleteChildren(Node, false);
                 Node->States |= vsHasChildren;
             }
@@ -306,13 +373,81 @@ void TBaseNodeTree::ToggleNode(PDataNode Node, Integer KnownShown)
         if ((Node->States & vsHasChildren) && Node->ChildCount == 0)
             InitChildren(Node);
         if (Node->ChildCount > 0) {
-            Integer heightDelta = 0;
             Cardinal rows = 0;
             MeasureChildrenToShow(Node, heightDelta, rows);
-            if (animate && !(FOptions->FPaintOptions & toChildrenAbove))
-                runAnimation(heightDelta, false);
-            if (AutoSortWanted())
-                Sort(Node, FHeader->SortColumn(), FHeader->SortDirection(), false);
+            if (above || FUpdateCount == 0) {
+                const TRect row = GetDisplayRect(Node, NoColumn, false);
+                const Integer nodeHeight = Integer(NodeHeight(Node));
+                fits = nodeHeight + heightDelta <= clientHeight;
+                bool roomBelow = false;
+                if (above) {
+                    fitsAll = fits && rangeY >= clientHeight;
+                    roomAbove = row.Top - heightDelta >= 0;
+                    rowInView = row.Bottom <= clientHeight;
+                } else {
+                    fitsAll = fits;
+                    roomBelow = row.Bottom + heightDelta <= clientHeight;
+                }
+                if (canAnimate && row.Top < clientHeight && !HasTreeState(tsExpanding | tsPainting)) {
+                    prepareAnimation();
+                    TToggleScrollData data;
+                    data.Area1 = TRect(0, row.Top, ClientWidth(), clientHeight);
+                    if (!above) {
+                        if ((fitsAll && roomBelow) || !autoScroll || !advanced || row.Top <= 0) {
+                            // The rows below the node move down.
+                            data.Direction1 = tsdDown;
+                            data.Area1.Top = row.Top + nodeHeight;
+                            data.Amount1 = std::min(data.Area1.Bottom - data.Area1.Top, heightDelta);
+                        } else {
+                            // The node and the rows above it move up while the
+                            // rows below it move down: the children come into view.
+                            data.Direction1 = tsdUp;
+                            data.Direction2 = tsdDown;
+                            data.Area1 = TRect(0, 0, ClientWidth(), row.Top + nodeHeight + 1);
+                            data.Area2 = TRect(0, data.Area1.Bottom, ClientWidth(), clientHeight);
+                            data.Amount1 = std::min(heightDelta - (clientHeight - data.Area2.Top), data.Area1.Bottom - nodeHeight);
+                            data.Amount2 = clientHeight - data.Area2.Top;
+                        }
+                    } else if (!advanced || (fitsAll && ((roomAbove && rowInView) || !autoScroll))) {
+                        data.Direction1 = tsdUp;
+                        data.Area1 = TRect(0, 0, ClientWidth(), row.Top);
+                        data.Amount1 = std::min(heightDelta, row.Top);
+                    } else {
+                        data.Direction1 = tsdDown;
+                        data.Direction2 = tsdUp;
+                        data.Area2 = TRect(0, 0, ClientWidth(), row.Top);
+                        if (autoScroll) {
+                            if (fits && rowInView && clientHeight < rangeY + heightDelta)
+                                data.Amount1 = heightDelta < row.Top ? clientHeight - rangeY : std::abs(row.Top - heightDelta);
+                            else if (clientHeight < rangeY + heightDelta)
+                                data.Amount1 = clientHeight - row.Top - nodeHeight;
+                            else {
+                                data.Direction2 = tsdNone;
+                                data.Amount1 = heightDelta;
+                            }
+                            if (data.Direction2 != tsdNone) {
+                                if (data.Amount1 < 1) {
+                                    data.Direction1 = tsdNone;
+                                    data.Amount2 = std::min(heightDelta, data.Area1.Bottom);
+                                } else {
+                                    data.Amount2 = std::min(row.Top, heightDelta - data.Amount1);
+                                }
+                            }
+                        } else {
+                            const Integer overflow = rangeY + heightDelta - clientHeight;
+                            data.Amount1 = heightDelta - FOffsetY - std::max(0, overflow);
+                            if (overflow > 0)
+                                data.Amount2 = std::min(overflow, data.Area2.Bottom);
+                            else
+                                data.Direction2 = tsdNone;
+                        }
+                    }
+                    if (data.Area1.Top <= clientHeight)
+                        RunToggleScroll(data);
+                }
+                if (FUpdateCount == 0 && AutoSortWanted())
+                    Sort(Node, FHeader->SortColumn(), FHeader->SortDirection(), false);
+            }
             Node->States |= vsExpanded;
             PropagateTotalHeight(Node, heightDelta, true);
             if (shown())
@@ -335,13 +470,26 @@ void TBaseNodeTree::ToggleNode(PDataNode Node, Integer KnownShown)
     }
     UpdateRanges();
     UpdateScrollBars(true);
-    if (!HasTreeState(tsExpanding | tsPainting) && (Node->States & vsExpanded) && (FOptions->FAutoOptions & toAutoScrollOnExpand)) {
-        const TRect row = GetDisplayRect(Node, NoColumn, false);
-        const bool fits = Integer(Node->TotalHeight) <= clientHeight;
-        if (fits)
-            fullRepaint = ScrollIntoView(GetLastVisible(Node, true, false), false, false);
-        else if (row.Top != 0) {
-            SetTopNode(Node);
+    if (!HasTreeState(tsExpanding | tsPainting)) {
+        if ((Node->States & vsExpanded) && (autoScroll || above)) {
+            if (above) {
+                fullRepaint = true;
+                if ((fitsAll && roomAbove && rowInView) || !autoScroll) {
+                    SetOffsetY(FOffsetY - heightDelta);
+                } else if (fits && rowInView) {
+                    if (PDataNode first = GetFirstVisible(Node, true, false))
+                        SetOffsetY(FOffsetY - GetDisplayRect(first, NoColumn, false).Top);
+                } else {
+                    SetBottomNode(Node);
+                }
+            } else if (fitsAll) {
+                fullRepaint = ScrollIntoView(GetLastVisible(Node, true, false), false, false);
+            } else {
+                SetTopNode(Node);
+                fullRepaint = true;
+            }
+        } else if (above) {
+            SetOffsetY(FOffsetY - heightDelta);
             fullRepaint = true;
         }
     }
@@ -390,15 +538,14 @@ void TBaseNodeTree::FullExpand(PDataNode Node)
     // their way up, so that each toggle costs its own node; whether a node
     // is shown is known from the walk (a level's children are shown when
     // the node above them is shown and expanded), not climbed for.
-    std::vector<bool> levelShown;
     PDataNode parent = Node->Parent;
-    levelShown.push_back(parent == FRoot || ((parent->States & vsExpanded) && FullyVisible(parent)));
+    bool parentShown = parent == FRoot || ((parent->States & vsExpanded) && FullyVisible(parent));
+    std::vector<char> levelsAbove;  // parentShown of each level above the current one
     do {
         // A leaf has nothing to show: it is initialised by the walk, never toggled.
         TDataNodeStates states = Node->States;
-        const bool shown = (states & vsVisible) && levelShown.back();
         if (((states & vsHasChildren) || Node->ChildCount > 0) && !(states & vsExpanded)) {
-            ToggleNode(Node, shown ? 1 : 0);
+            ToggleNode(Node, (states & vsVisible) && parentShown ? 1 : 0);
             states = Node->States;
         }
         // The next node in document order, initialised as GetNext does; walked
@@ -406,14 +553,22 @@ void TBaseNodeTree::FullExpand(PDataNode Node)
         if ((states & vsHasChildren) && Node->ChildCount == 0)
             InitChildren(Node);
         PDataNode next = Node->FirstChild;
-        if (next != nullptr) {
-            levelShown.push_back(shown && (Node->States & vsExpanded));
-        } else {
+        if (next == nullptr) {
             next = Node->NextSibling;
-            for (PDataNode run = Node->Parent; next == nullptr && run != FRoot; run = run->Parent) {
-                levelShown.pop_back();
-                next = run->NextSibling;
+            if (next == nullptr) {
+                for (PDataNode run = Node->Parent; run != FRoot; run = run->Parent) {
+                    if (!levelsAbove.empty()) {
+                        parentShown = levelsAbove.back() != 0;
+                        levelsAbove.pop_back();
+                    }
+                    next = run->NextSibling;
+                    if (next != nullptr)
+                        break;
+                }
             }
+        } else {
+            levelsAbove.push_back(parentShown);
+            parentShown = parentShown && (Node->States & (vsVisible | vsExpanded)) == (vsVisible | vsExpanded);
         }
         if (next && !(next->States & vsInitialized))
             InitNode(next);

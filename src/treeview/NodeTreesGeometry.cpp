@@ -652,6 +652,13 @@ TRect TBaseNodeTree::GetDisplayRect(PDataNode Node, TColumnIndex Column, bool Te
         else if (alignment == taRightJustify)
             alignment = taLeftJustify;
     }
+    // The room the owner keeps round the cell's content (OnBeforeCellPaint
+    // asked in its content-margin mode) narrows the text's place.
+    if (ApplyCellContentMargin) {
+        TRect content = result;
+        DoBeforeCellPaint(Canvas(), Node, Column, cpmGetContentMargin, result, content);
+        result = content;
+    }
     const Integer textWidth = GetNodeWidth(Node, Column, nullptr);
     if (Unclipped) {
         if (result.Width() < textWidth - 1)

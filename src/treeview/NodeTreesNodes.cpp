@@ -161,6 +161,8 @@ void TBaseNodeTree::LiftPendingCount() const
     } else {
         node = node->Parent;
         node->TotalCount += count;
+        if (node == FRoot)
+            count = 0;  // nothing above the root waits
     }
     if (!FPendingCountPath.empty() && (node == nullptr || FPendingCountPath.back().first == node)) {
         node = FPendingCountPath.back().first;
@@ -180,7 +182,8 @@ void TBaseNodeTree::MovePendingCount(PDataNode Node)
         LiftPendingCount();
     if (FPendingCountNode == Node)
         return;
-    if (FPendingCountNode != nullptr)
+    // The root waits for nothing above it: it never goes on the chain.
+    if (FPendingCountNode != nullptr && FPendingCountNode != FRoot)
         FPendingCountPath.emplace_back(FPendingCountNode, FPendingCount);
     FPendingCountNode = Node;
     FPendingCount = 0;
@@ -209,6 +212,8 @@ void TBaseNodeTree::PropagateTotalHeight(PDataNode Node, Integer Value, bool Rel
         if (delta == 0)
             return;
         Node->TotalHeight = Cardinal(Integer(Node->TotalHeight) + delta);
+        if (Node == FRoot)
+            return;  // nothing above the root waits
         if (FPendingHeightNode == Node) {
             FPendingHeight += delta;
             return;
@@ -242,6 +247,10 @@ void TBaseNodeTree::LiftPendingHeight() const
     if (delta != 0 && (node->States & vsVisible) && node != FRoot && node->Parent != nullptr && (node->Parent->States & vsExpanded)) {
         node = node->Parent;
         node->TotalHeight = Cardinal(Integer(node->TotalHeight) + delta);
+        if (node == FRoot) {
+            node = nullptr;  // nothing above the root waits
+            delta = 0;
+        }
     } else {
         node = nullptr;
         delta = 0;

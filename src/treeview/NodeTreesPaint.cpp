@@ -208,8 +208,42 @@ void TBaseNodeTree::DoBeforeCellPaint(TCanvas* Canvas, PDataNode Node, TColumnIn
 {
     if (!OnBeforeCellPaint)
         return;
+    // Asked for its margins only, a handler that draws must not show.
+    const bool quiet = Mode == cpmGetContentMargin && Visible() && HandleAllocated() && FUpdateCount == 0;
+    if (quiet)
+        Perform(WM_SETREDRAW, 0, 0);
+    struct TRedraw {
+        TBaseNodeTree* T;
+        bool On;
+        ~TRedraw()
+        {
+            if (On)
+                T->Perform(WM_SETREDRAW, 1, 0);
+        }
+    } redraw{this, quiet};
     Canvas->SetFont(Font());
     OnBeforeCellPaint(this, Canvas, Node, Column, Mode, CellRect, ContentRect);
+}
+
+TPoint TBaseNodeTree::DoGetCellContentMargin(PDataNode Node, TColumnIndex Column, TNtCellContentMarginType CellContentMarginType, TCanvas* Canvas)
+{
+    if (!OnBeforeCellPaint)
+        return TPoint(0, 0);
+    const TRect r = GetDisplayRect(Node, Column, false, false, true);
+    TRect content = r;
+    DoBeforeCellPaint(Canvas ? Canvas : this->Canvas(), Node, Column, cpmGetContentMargin, r, content);
+    switch (CellContentMarginType) {
+    case ccmtTopLeftOnly: return TPoint(content.Left - r.Left, content.Top - r.Top);
+    case ccmtBottomRightOnly: return TPoint(r.Right - content.Right, r.Bottom - content.Bottom);
+    case ccmtAllSides:
+    default: return TPoint(content.Left - r.Left + r.Right - content.Right, content.Top - r.Top + r.Bottom - content.Bottom);
+    }
+}
+
+void TBaseNodeTree::DoGetImageText(PDataNode Node, TNtImageKind Kind, TColumnIndex Column, QString& ImageText)
+{
+    if (OnGetImageText)
+        OnGetImageText(this, Node, Kind, Column, ImageText);
 }
 
 void TBaseNodeTree::PlaceImage(TCustomImageList* List, TNtImageInfo& Info, TRect& ContentRect, Integer VAlign, TBiDiMode BidiMode)

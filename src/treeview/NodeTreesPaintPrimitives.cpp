@@ -70,10 +70,29 @@ void TBaseNodeTree::BuildPaintResources(bool NeedButtons, bool NeedLines)
         FSelectedHotMinusBM->SetImage(minus);
     }
     if (NeedLines) {
+        // Eight rows of two bytes, the first byte of a row its pixels.
+        static const Byte dotted[16] = {0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0};
+        static const Byte solid[16] = {};
+        const void* bits = FLineStyle == lsSolid ? solid : dotted;
+        if (FLineStyle == lsCustomStyle)
+            DoGetLineStyle(bits);
+        const Byte* rows = static_cast<const Byte*>(bits ? bits : dotted);
         for (int y = 0; y < 8; ++y)
-            FDottedBrush->Bits[y] = FLineStyle == lsSolid ? 0x00 : ((y & 1) ? 0xAA : 0x55);
+            FDottedBrush->Bits[y] = rows[2 * y];
         FDottedBrush->Valid = false;
     }
+}
+
+void TBaseNodeTree::DoGetLineStyle(const void*& Bits)
+{
+    if (OnGetLineStyle)
+        OnGetLineStyle(this, Bits);
+}
+
+void TBaseNodeTree::DoBeforeDrawTreeLine(PDataNode Node, Integer Level, Integer& PosX)
+{
+    if (OnBeforeDrawTreeLine)
+        OnBeforeDrawTreeLine(this, Node, Level, PosX);
 }
 
 void TBaseNodeTree::ComputeRowAlignment(bool ShowImages, bool ShowStateImages, PDataNode Node, Integer& VAlign, Integer& ButtonY)
@@ -163,8 +182,12 @@ void TBaseNodeTree::DrawTreeLines(TNtPaintInfo& PaintInfo, Integer VAlignment, I
         return;
     }
     PaintInfo.Canvas->Font()->SetColor(FColors->GetColor(TNtColors::TreeLineColor));
-    for (Integer i = 0; i < IndentSize && std::size_t(i) < LineImage.size(); ++i, x += step)
+    // A handler may move each level's line; the next level steps on from there.
+    const Integer firstLevel = (FOptions->FPaintOptions & toShowRoot) ? 0 : 1;
+    for (Integer i = 0; i < IndentSize && std::size_t(i) < LineImage.size(); ++i, x += step) {
+        DoBeforeDrawTreeLine(PaintInfo.Node, i + firstLevel, x);
         DrawLineElement(PaintInfo, x, PaintInfo.CellRect.Top, h, VAlignment - 1, LineImage[std::size_t(i)], rtl);
+    }
 }
 
 void TBaseNodeTree::DrawLineElement(TNtPaintInfo& PaintInfo, Integer X, Integer Y, Integer H, Integer VAlign, TNtLineType Style, bool Reverse)

@@ -591,7 +591,21 @@ bool TBaseNodeTree::HandleDrawSelection()
     const TRect oldRect = ordered(FLastSelRect);
     const TRect newRect = ordered(FNewSelRect);
     ClearTempCache();
-    const bool changed = CollectSelectedNodesLTR(0, ClientWidth(), FAlignment, oldRect, newRect);
+    // The main column gives the text's alignment and reading order, and
+    // with columns the strip the rows are hit in (absolute, as the rectangles).
+    TNodeTreeColumns* columns = FHeader->Columns();
+    const TColumnIndex mainColumn = FHeader->MainColumn();
+    TAlignment alignment = FAlignment;
+    TBiDiMode bidi = FBiDiMode;
+    Integer nodeLeft = 0, nodeRight = ClientWidth();
+    if (mainColumn >= 0 && columns->IsValidColumn(mainColumn)) {
+        alignment = columns->Items(mainColumn)->Alignment();
+        bidi = columns->Items(mainColumn)->BiDiMode();
+    }
+    if (FHeader->UseColumns() && columns->IsValidColumn(mainColumn))
+        columns->Items(mainColumn)->GetColumnSpan(nodeLeft, nodeRight);
+    const bool changed = bidi != bdLeftToRight ? CollectSelectedNodesRTL(mainColumn, nodeLeft, nodeRight, alignment, oldRect, newRect)
+                                               : CollectSelectedNodesLTR(mainColumn, nodeLeft, nodeRight, alignment, oldRect, newRect);
     if (changed) {
         CompactSelection();
         if (FTempNodeCount > 0)
@@ -602,53 +616,36 @@ bool TBaseNodeTree::HandleDrawSelection()
     return changed;
 }
 
-bool TBaseNodeTree::CollectSelectedNodesLTR(Integer NodeLeft, Integer NodeRight, TAlignment Alignment, const TRect& OldRect, const TRect& NewRect)
+Integer TBaseNodeTree::RubberBandImagesWidth(PDataNode Node, TColumnIndex MainColumn)
+{
+    Integer width = 0;
+    if (ShowCheckImages() && Node->CheckType != ctNone)
+        width += CheckImageWidth() + 2;
+    if (FImages && HasImage(Node, ikNormal, MainColumn))
+        width += FImages->Width() + 2;
+    if (FStateImages && HasImage(Node, ikState, MainColumn))
+        width += FStateImages->Width() + 2;
+    return width;
+}
+
+// The rows between the top of the two rectangles and the lower of their
+// bottoms: Hits (node, indentation, row top, next row's top) tells whether
+// the old and the new rectangle hit the node; one hit by one of them only
+// is toggled with Ctrl, else taken in or out by the new one.
+template <class THits>
+bool TBaseNodeTree::CollectBandRows(const TRect& OldRect, const TRect& NewRect, THits&& Hits)
 {
     bool result = false;
     const Integer maxBottom = std::max(OldRect.Bottom, NewRect.Bottom);
     const bool toggle = FDrawSelShiftState.Contains(ssCtrl);
-    const bool withCheck = ShowCheckImages();
-    const Integer checkOffset = CheckImageWidth() + 2;
-    const Integer stateOffset = FStateImages ? FStateImages->Width() + 2 : 0;
-    const bool simple = (FOptions->FSelectionOptions & (toSimpleDrawSelection | toFullRowSelect)) != 0;
     Integer nodeTop = 0;
     PDataNode node = GetNodeAt(0, std::min(OldRect.Top, NewRect.Top), false, nodeTop);
     if (node == nullptr)
         return false;
-    NodeLeft += FMargin + Integer(GetNodeLevel(node) + ((FOptions->FPaintOptions & toShowRoot) ? 1 : 0)) * Integer(FIndent);
+    Integer indent = FMargin + Integer(GetNodeLevel(node) + ((FOptions->FPaintOptions & toShowRoot) ? 1 : 0)) * Integer(FIndent);
     while (node) {
-        Integer textLeft = NodeLeft;
-        if (withCheck && node->CheckType != ctNone)
-            textLeft += checkOffset;
-        if (FImages && HasImage(node, ikNormal, NoColumn))
-            textLeft += FImages->Width() + 2;
-        if (FStateImages && HasImage(node, ikState, NoColumn))
-            textLeft += stateOffset;
         const Integer nextTop = nodeTop + Integer(GetNodeHeight(node));
-        bool inOld, inNew;
-        if (simple) {
-            auto hit = [&](const TRect& r) { return r.Top < nextTop && nodeTop < r.Bottom && NodeLeft < r.Right; };
-            inOld = hit(OldRect);
-            inNew = hit(NewRect);
-        } else {
-            Integer currentRight = NodeRight;
-            if (!(textLeft >= OldRect.Left && textLeft >= NewRect.Left && Alignment == taLeftJustify)) {
-                const Integer width = GetNodeWidth(node, NoColumn, nullptr);
-                if (width < currentRight - textLeft) {
-                    switch (Alignment) {
-                    case taLeftJustify: currentRight = textLeft + width; break;
-                    case taCenter:
-                        textLeft = (textLeft + currentRight - width) / 2;
-                        currentRight = textLeft + width;
-                        break;
-                    case taRightJustify: textLeft = currentRight - width; break;
-                    }
-                }
-            }
-            auto hit = [&](const TRect& r) { return currentRight >= r.Left && textLeft <= r.Right && nextTop > r.Top && nodeTop < r.Bottom; };
-            inOld = hit(OldRect);
-            inNew = hit(NewRect);
-        }
+        const auto [inOld, inNew] = Hits(node, indent, nodeTop, nextTop);
         if (inOld != inNew) {
             result = true;
             if (toggle) {
@@ -666,12 +663,103 @@ bool TBaseNodeTree::CollectSelectedNodesLTR(Integer NodeLeft, Integer NodeRight,
         PDataNode next = GetNextVisibleNoInit(node, true);
         if (next == nullptr)
             break;
-        NodeLeft += CountLevelDifference(node, next) * Integer(FIndent);
+        indent += CountLevelDifference(node, next) * Integer(FIndent);
         node = next;
         if (nodeTop > maxBottom)
             break;
     }
     return result;
+}
+
+bool TBaseNodeTree::CollectSelectedNodesLTR(TColumnIndex MainColumn, Integer NodeLeft, Integer NodeRight, TAlignment Alignment,
+                                            const TRect& OldRect, const TRect& NewRect)
+{
+    const bool useColumns = FHeader->UseColumns();
+    TNodeTreeColumns* columns = FHeader->Columns();
+    const bool autoSpan = useColumns && (FOptions->FAutoOptions & toAutoSpanColumns);
+    const bool simple = (FOptions->FSelectionOptions & (toSimpleDrawSelection | toFullRowSelect)) != 0;
+    const Integer columnsWidth = useColumns ? columns->TotalWidth() : 0;
+    return CollectBandRows(OldRect, NewRect, [&](PDataNode node, Integer indent, Integer nodeTop, Integer nextTop) {
+        const Integer nodeLeft = NodeLeft + indent;
+        if (simple) {
+            auto hit = [&](const TRect& r) {
+                return r.Top < nextTop && nodeTop < r.Bottom && nodeLeft < r.Right && (!useColumns || r.Left < columnsWidth);
+            };
+            return std::pair(hit(OldRect), hit(NewRect));
+        }
+        Integer textLeft = nodeLeft + RubberBandImagesWidth(node, MainColumn);
+        Integer currentRight = NodeRight;
+        if (autoSpan) {
+            // Empty cells after the main column belong to its text.
+            for (TColumnIndex next = columns->GetNextVisibleColumn(MainColumn);
+                 next >= 0 && DoGetCellIsEmpty(node, next) && columns->Items(next)->BiDiMode() == bdLeftToRight;
+                 next = columns->GetNextVisibleColumn(next)) {
+                Integer left = 0;
+                columns->Items(next)->GetColumnSpan(left, currentRight);
+            }
+        }
+        if (!(textLeft >= OldRect.Left && textLeft >= NewRect.Left && Alignment == taLeftJustify)) {
+            const Integer width = GetNodeWidth(node, MainColumn, nullptr);
+            if (width < currentRight - textLeft) {
+                switch (Alignment) {
+                case taLeftJustify: currentRight = textLeft + width; break;
+                case taCenter:
+                    textLeft = (textLeft + currentRight - width) / 2;
+                    currentRight = textLeft + width;
+                    break;
+                case taRightJustify: textLeft = currentRight - width; break;
+                }
+            }
+        }
+        auto hit = [&](const TRect& r) { return currentRight >= r.Left && textLeft <= r.Right && nextTop > r.Top && nodeTop < r.Bottom; };
+        return std::pair(hit(OldRect), hit(NewRect));
+    });
+}
+
+// The same from the right edge: the indentation, check and images stand at
+// the right, the text left of them.
+bool TBaseNodeTree::CollectSelectedNodesRTL(TColumnIndex MainColumn, Integer NodeLeft, Integer NodeRight, TAlignment Alignment,
+                                            const TRect& OldRect, const TRect& NewRect)
+{
+    if (Alignment == taLeftJustify)
+        Alignment = taRightJustify;
+    else if (Alignment == taRightJustify)
+        Alignment = taLeftJustify;
+    TNodeTreeColumns* columns = FHeader->Columns();
+    const bool autoSpan = FHeader->UseColumns() && (FOptions->FAutoOptions & toAutoSpanColumns);
+    const bool simple = (FOptions->FSelectionOptions & toSimpleDrawSelection) != 0;
+    return CollectBandRows(OldRect, NewRect, [&](PDataNode node, Integer indent, Integer nodeTop, Integer nextTop) {
+        if (simple) {
+            auto hit = [&](const TRect& r) { return r.Top < nextTop && nodeTop < r.Bottom; };
+            return std::pair(hit(OldRect), hit(NewRect));
+        }
+        Integer textRight = NodeRight - indent - RubberBandImagesWidth(node, MainColumn);
+        Integer textLeft = NodeLeft;
+        if (autoSpan) {
+            // Empty cells before the main column (to its left) belong to its text.
+            for (TColumnIndex previous = columns->GetPreviousVisibleColumn(MainColumn);
+                 previous >= 0 && DoGetCellIsEmpty(node, previous) && columns->Items(previous)->BiDiMode() != bdLeftToRight;
+                 previous = columns->GetPreviousVisibleColumn(previous)) {
+                Integer right = 0;
+                columns->Items(previous)->GetColumnSpan(textLeft, right);
+            }
+        }
+        if (!(OldRect.Right >= textRight && NewRect.Right >= textRight && Alignment == taRightJustify)) {
+            const Integer width = GetNodeWidth(node, MainColumn, nullptr);
+            if (width < textRight - textLeft) {
+                switch (Alignment) {
+                case taLeftJustify: textRight = textLeft + width; break;
+                case taCenter:
+                    textLeft = (textRight + textLeft - width) / 2;
+                    textRight = textLeft + width;
+                    break;
+                case taRightJustify: textLeft = textRight - width; break;
+                }
+            }
+        }
+        auto hit = [&](const TRect& r) { return r.Right >= textLeft && textRight >= r.Left && nextTop > r.Top && nodeTop < r.Bottom; };
+        return std::pair(hit(OldRect), hit(NewRect));
+    });
 }
 
 // ---------------------------------------------------------------- focus

@@ -114,6 +114,16 @@ QString TCustomNodeStringTree::GetStaticText(PDataNode Node, TColumnIndex Column
     return e.StaticText;
 }
 
+QString TCustomNodeStringTree::GetImageText(PDataNode Node, TNtImageKind Kind, TColumnIndex Column)
+{
+    TREE_ASSERT(Node != nullptr, "Node must not be nil.");
+    if (!(Node->States & vsInitialized))
+        InitNode(Node);
+    QString text;
+    DoGetImageText(Node, Kind, Column, text);
+    return text;
+}
+
 void TCustomNodeStringTree::DoNewText(PDataNode Node, TColumnIndex Column, const QString& Text)
 {
     if (OnNewText)

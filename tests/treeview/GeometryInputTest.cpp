@@ -425,6 +425,40 @@ TEST_F(TInputTree, ARubberBandSelectsTheRowsItCrosses)
     EXPECT_GE(tree->SelectedCount(), 1);
 }
 
+// Read right to left the rows' texts stand at the right, after the
+// indentation: a band over the empty left side takes nothing, and a band
+// reaching the texts takes the rows whose text it touches.
+TEST_F(TInputTree, ARightToLeftRubberBandTakesTheRowsWhoseTextItTouches)
+{
+    tree->TreeOptions()->SetSelectionOptions(toMultiSelect);
+    tree->SetBiDiMode(bdRightToLeft);
+    ShowFocused();
+    const TRect alpha = tree->GetDisplayRect(Alpha(), NoColumn, true);
+    const TRect bravo = tree->GetDisplayRect(Bravo(), NoColumn, true);
+    ASSERT_GT(alpha.Left, tree->ClientWidth() / 2) << "the text stands at the right";
+    const struct {
+        const char* name;
+        Integer toX;
+        std::vector<PDataNode> selected;
+    } cases[] = {
+        {"the empty side only", alpha.Left - 30, {}},
+        {"into the texts", bravo.Right - 3, {Alpha(), Beta(), Bravo()}},
+    };
+    for (const auto& c : cases) {
+        tree->ClearSelection();
+        TestInput::MouseDown(tree, mbLeft, TPoint(10, 5));
+        TestInput::MouseMove(tree, TPoint(c.toX, bravo.Bottom - 3), ssLeft);
+        ASSERT_TRUE(tree->HasTreeState(tsDrawSelecting)) << c.name;
+        if (!c.selected.empty())
+            testsupport::SaveScreenshot(Grab(), QStringLiteral("TNodeStringTree-rubber-band-right-to-left"));
+        TestInput::MouseUp(tree, mbLeft, TPoint(c.toX, bravo.Bottom - 3));
+        std::vector<PDataNode> selected;
+        for (PDataNode n = tree->GetFirstSelected(); n; n = tree->GetNextSelected(n))
+            selected.push_back(n);
+        EXPECT_EQ(selected, c.selected) << c.name;
+    }
+}
+
 TEST_F(TInputTree, SelectionRulesAndFocusRefusals)
 {
     // Without multi-selection one node at a time.

@@ -148,7 +148,7 @@ Integer TBaseNodeTree::GetMaxColumnWidth(TColumnIndex Column, bool UseSmartColum
         }
         if (FStateImages && HasImage(node, ikState, Column))
             x += stateW;
-        x += GetNodeWidth(node, Column) + GetNodeExtraWidth(node, Column);
+        x += GetNodeWidth(node, Column) + GetNodeExtraWidth(node, Column) + DoGetCellContentMargin(node, Column, ccmtAllSides).X;
         result = std::max(result, x);
         PDataNode next = GetNextVisible(node, true);
         if (next == stop || next == nullptr)

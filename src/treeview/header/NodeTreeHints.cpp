@@ -192,9 +192,10 @@ void TBaseNodeTree::CMHintShow(TMessage& Message)
                     TRect r;
                     if (show && !(hit.HitNode->States & vsMultiline)) {
                         r = GetDisplayRect(hit.HitNode, hit.HitColumn, true, true, true);
+                        const TPoint margin = DoGetCellContentMargin(hit.HitNode, hit.HitColumn, ccmtBottomRightOnly);
                         const bool inside = PtInRect(TRect(r.Left, r.Top, r.Right + 1, r.Bottom), cursor) && left <= cursor.X && cursor.X <= right;
-                        const bool clipped = std::min(right - 1, ClientWidth()) < r.Right || r.Left < std::max(left, 0) ||
-                                             ClientHeight() < r.Bottom || r.Top < 0;
+                        const bool clipped = std::min(right - 1, ClientWidth()) < r.Right + margin.X || r.Left < std::max(left, 0) ||
+                                             ClientHeight() < r.Bottom + margin.Y || r.Top < 0;
                         show = inside && clipped;
                     } else if (show) {
                         show = (hit.HitPositions & hiOnItemLabel) != 0;
