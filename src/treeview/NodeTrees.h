@@ -1685,6 +1685,7 @@ protected:
         ++FPendingCount;
     }
     void MovePendingCount(PDataNode Node);
+    [[gnu::noinline]] void MovePendingCountAlong(PDataNode Node);
     void LiftPendingCount() const;
     // The same for heights while updates are held: PropagateTotalHeight
     // changes the node's TotalHeight at once and leaves its ancestors'

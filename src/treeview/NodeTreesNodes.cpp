@@ -173,16 +173,37 @@ void TBaseNodeTree::LiftPendingCount() const
     FPendingCount = count;
 }
 
-// Node is to collect counts now: the pending chain is carried up until it
-// ends at Node or at Node's parent, and Node goes on it.
+// Node is to collect counts now. The common moves, one level down or up
+// with nothing waiting further up (a flat build goes between the root and
+// its children), are made here; the others carry the chain.
 void TBaseNodeTree::MovePendingCount(PDataNode Node)
 {
     FHeldAppendArg = NoHeldAppend();
+    PDataNode top = FPendingCountNode;
+    if (top == FRoot && Node->Parent == FRoot) {
+        // The root waits for nothing above it: it never goes on the chain.
+        FPendingCountNode = Node;
+        FPendingCount = 0;
+        return;
+    }
+    if (top != nullptr && top != FRoot && top->Parent == Node && FPendingCountPath.empty()) {
+        Node->TotalCount += FPendingCount;
+        FPendingCountNode = Node;
+        if (Node == FRoot)
+            FPendingCount = 0;
+        return;
+    }
+    MovePendingCountAlong(Node);
+}
+
+// The pending chain is carried up until it ends at Node or at Node's
+// parent, and Node goes on it.
+void TBaseNodeTree::MovePendingCountAlong(PDataNode Node)
+{
     while (FPendingCountNode != nullptr && FPendingCountNode != Node && FPendingCountNode != Node->Parent)
         LiftPendingCount();
     if (FPendingCountNode == Node)
         return;
-    // The root waits for nothing above it: it never goes on the chain.
     if (FPendingCountNode != nullptr && FPendingCountNode != FRoot)
         FPendingCountPath.emplace_back(FPendingCountNode, FPendingCount);
     FPendingCountNode = Node;

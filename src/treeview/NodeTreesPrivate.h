@@ -153,7 +153,12 @@ inline PDataNode NewNodeRecord(TNodePool& Pool, std::size_t Size, const TNodeSta
     if (Node->States & vsExpanded) {
         if (FullyVisible(Node))
             ++FVisibleCount;
-        PropagateTotalHeight(Node, Integer(Child->TotalHeight), true);
+        // Inside an update the root's height is its own business: nothing
+        // above it waits, and the range follows when the update ends.
+        if (Node == FRoot && FUpdateCount != 0)
+            FRoot->TotalHeight += Child->TotalHeight;
+        else
+            PropagateTotalHeight(Node, Integer(Child->TotalHeight), true);
     }
     ++Node->TotalCount;
     if (FUpdateCount != 0) {

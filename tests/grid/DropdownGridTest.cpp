@@ -322,6 +322,76 @@ TEST_F(TGridDropDown, ListEventsReachTheDropDownWithTheColumnSettingsFirst)
     dd->HideDropDown(true);
 }
 
+// The list's moving, balloon and search events reach the dropdown's
+// handlers; while the list moves a column or row (its block-focus phase)
+// the popup stays open, and a handler that throws in that phase does not
+// leave it held open for good. The compare and spin events are the
+// application's to set; the list does not fire them.
+TEST_F(TGridDropDown, MovingBalloonAndSearchEventsPassOnAndABlockFocusPhaseEnds)
+{
+    TCustomExGridDropDown* dd = AddGridDropDown();
+    std::vector<QString> heard;
+    dd->OnGridColumnMoving = [&](TObject* Sender, Integer ACol, bool& Allow) {
+        heard.push_back(QStringLiteral("column %1").arg(ACol));
+        Allow = ACol != 2;
+        if (ACol == 9)
+            throw std::runtime_error("refused");
+    };
+    dd->OnGridRowMoving = [&](TObject*, Integer ARow, bool& Allow) {
+        heard.push_back(QStringLiteral("row %1").arg(ARow));
+        Allow = false;
+    };
+    dd->OnGridCellBalloon = [&](TObject*, Integer ACol, Integer ARow, QString& Title, QString&, Integer&) {
+        heard.push_back(QStringLiteral("balloon %1 %2").arg(ACol).arg(ARow));
+        Title = QStringLiteral("Meter");
+    };
+    dd->OnGridSearchEditChange = [&](TObject*, const QString& Value, bool& DefaultSearch) {
+        heard.push_back(QStringLiteral("search ") + Value);
+        DefaultSearch = false;
+    };
+    bool compared = false;
+    dd->OnGridCustomCompare = [&](TObject*, const QString&, const QString&, Integer&) { compared = true; };
+    dd->OnGridRawCompare = [&](TObject*, Integer, Integer, Integer, Integer&) { compared = true; };
+    dd->OnGridSpinClick = [&](TObject*, Integer, Integer, Integer, bool) { compared = true; };
+    dd->ShowDropDown();
+    TExColGrid* g = dd->GetGrid();
+    bool allow = true;
+    g->OnColumnMoving(g, 2, allow);
+    EXPECT_FALSE(allow);
+    allow = true;
+    g->OnRowMoving(g, 3, allow);
+    EXPECT_FALSE(allow);
+    QString title, text;
+    Integer icon = 0;
+    g->OnCellBalloon(g, 1, 2, title, text, icon);
+    EXPECT_EQ(title, QStringLiteral("Meter"));
+    bool defaultSearch = true;
+    g->OnSearchEditChange(g, QStringLiteral("bo"), defaultSearch);
+    EXPECT_FALSE(defaultSearch);
+    EXPECT_EQ(heard, (std::vector<QString>{"column 2", "row 3", "balloon 1 2", "search bo"}));
+    EXPECT_FALSE(g->OnCustomCompare);
+    EXPECT_FALSE(g->OnRawCompare);
+    EXPECT_FALSE(g->OnSpinClick);
+    EXPECT_FALSE(compared);
+
+    // The block-focus phase holds the popup open from its start to its end.
+    g->StartBlockFocus();
+    EXPECT_TRUE(dd->DropDownForm()->BlockActivate());
+    g->EndBlockFocus();
+    EXPECT_FALSE(dd->DropDownForm()->BlockActivate());
+    // A handler that throws inside the phase ends it.
+    g->StartBlockFocus();
+    EXPECT_THROW(g->OnColumnMoving(g, 9, allow), std::runtime_error);
+    EXPECT_FALSE(dd->DropDownForm()->BlockActivate());
+    // So does a link handler that throws.
+    dd->OnGridAnchorClick = [](TObject*, Integer, Integer, const QString&, bool&) { throw std::runtime_error("no link"); };
+    bool autoHandle = true;
+    EXPECT_THROW(g->OnAnchorClick(g, 1, 1, QStringLiteral("go"), autoHandle), std::runtime_error);
+    EXPECT_FALSE(dd->DropDownForm()->BlockActivate());
+    dd->HideDropDown(true);
+    EXPECT_FALSE(dd->DroppedDown());
+}
+
 // With Sorting on, a click on the list's header sorts it by that column,
 // the chosen item stays the current row, and the list opens in that order
 // the next time. The application may refuse a sort; without Sorting the

@@ -309,18 +309,37 @@ template <class F>
 void TCustomExGridDropDown::Blocking(F&& Handler)
 {
     DropDownForm()->SetBlockActivate(true);
+    struct TUnblock {
+        TCustomExGridDropDown* D;
+        ~TUnblock() { D->DropDownForm()->SetBlockActivate(false); }
+    } unblock{this};
     Handler();
-    DropDownForm()->SetBlockActivate(false);
+}
+
+template <class F>
+void TCustomExGridDropDown::Guarded(F&& Handler)
+{
+    try {
+        Handler();
+    } catch (...) {
+        // The phase that held the popup open ends with the handler.
+        if (FBlockFocus) {
+            FBlockFocus = false;
+            DropDownForm()->SetBlockActivate(false);
+        }
+        throw;
+    }
 }
 
 void TCustomExGridDropDown::BindGridEvents()
 {
     TExColGrid* g = FGrid;
-    // Passes an event on unchanged when the dropdown's handler is assigned.
+    // Passes an event on unchanged when the dropdown's handler is assigned;
+    // a handler that throws inside a block-focus phase ends it.
 #define PASS(GridEvent, OwnEvent)                                                                                      \
     g->GridEvent = [this](auto&&... a) {                                                                               \
         if (OwnEvent)                                                                                                  \
-            OwnEvent(std::forward<decltype(a)>(a)...);                                                                 \
+            Guarded([&] { OwnEvent(std::forward<decltype(a)>(a)...); });                                               \
     }
     g->OnAnchorClick = [this](TObject* S, Integer R, Integer C, const QString& Anchor, bool& AutoHandle) {
         Blocking([&] {
@@ -337,6 +356,18 @@ void TCustomExGridDropDown::BindGridEvents()
     PASS(OnRowSizing, OnGridRowSizing);
     PASS(OnRowMove, OnGridRowMove);
     PASS(OnColumnMove, OnGridColumnMove);
+    PASS(OnColumnMoving, OnGridColumnMoving);
+    PASS(OnRowMoving, OnGridRowMoving);
+    // While the list moves a column or row, or drags cells, a dialog a
+    // handler shows must not close the popup.
+    g->OnStartBlockFocus = [this](TObject*) {
+        FBlockFocus = true;
+        DropDownForm()->SetBlockActivate(true);
+    };
+    g->OnEndBlockFocus = [this](TObject*) {
+        FBlockFocus = false;
+        DropDownForm()->SetBlockActivate(false);
+    };
     g->OnButtonClick = [this](TObject* S, Integer C, Integer R) {
         Blocking([&] {
             if (OnGridButtonClick)
@@ -372,6 +403,7 @@ void TCustomExGridDropDown::BindGridEvents()
             OnGridGetCellColor(S, R, C, St, B, F);
     };
     PASS(OnGetCellGradient, OnGridGetCellGradient);
+    PASS(OnCellBalloon, OnGridCellBalloon);
     g->OnGetFloatFormat = [this](TObject* S, Integer C, Integer R, bool& IsFloat, QString& Format) {
         Format.clear();
         if (OnGridGetFloatFormat)
@@ -397,6 +429,7 @@ void TCustomExGridDropDown::BindGridEvents()
     PASS(OnMouseUp, OnGridMouseUp);
     PASS(OnRightClickCell, OnGridRightClickCell);
     PASS(OnScrollHint, OnGridScrollHint);
+    PASS(OnSearchEditChange, OnGridSearchEditChange);
     g->OnTopLeftChanged = [this](TObject*) {
         if (OnGridTopLeftChanged)
             OnGridTopLeftChanged(this);

@@ -185,6 +185,14 @@ public:
     std::function<void(TObject* Sender, Integer ARow, Integer RowSize)> OnGridRowSizing;
     std::function<void(TObject* Sender, Integer ARow, bool& Allow)> OnGridRowMove;
     std::function<void(TObject* Sender, Integer ACol, bool& Allow)> OnGridColumnMove;
+    std::function<void(TObject* Sender, Integer ACol, bool& Allow)> OnGridColumnMoving;
+    std::function<void(TObject* Sender, Integer ARow, bool& Allow)> OnGridRowMoving;
+    TCellBalloonEvent OnGridCellBalloon;
+    std::function<void(TObject* Sender, const QString& Value, bool& DefaultSearch)> OnGridSearchEditChange;
+    // Kept for the application; the list does not fire them.
+    std::function<void(TObject* Sender, const QString& Str1, const QString& Str2, Integer& Res)> OnGridCustomCompare;
+    std::function<void(TObject* Sender, Integer ACol, Integer Row1, Integer Row2, Integer& Res)> OnGridRawCompare;
+    TSpinClickEvent OnGridSpinClick;
     TColRowEvent OnGridButtonClick;
     TIndexEvent OnGridEndColumnSize;
     TIndexEvent OnGridEndRowSize;
@@ -258,6 +266,10 @@ private:
     // The popup's activation is kept while a grid handler may show a dialog.
     template <class F>
     void Blocking(F&& Handler);
+    // Runs a passed-on handler; one that throws inside a block-focus phase
+    // (which then never reaches its end) lets the popup close again.
+    template <class F>
+    void Guarded(F&& Handler);
 
     bool FAutoShowDropDown = false;
     bool FAutoSizeColumns = true;
@@ -285,6 +297,8 @@ private:
     // The item chosen when a sort starts.
     Integer FTempItemIndex = -1;
     bool FBalloonInit = false;
+    // The list is between OnStartBlockFocus and OnEndBlockFocus.
+    bool FBlockFocus = false;
     // The popup search moves the list's row.
     bool FSearching = false;
 };
