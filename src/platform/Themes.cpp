@@ -3,6 +3,7 @@
 
 #include "platform/Themes.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleFactory>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/Canvas.h"
+#include "platform/WidgetBridge.h"
 
 namespace {
 
@@ -191,6 +193,13 @@ bool TStyleManager::SetStyle(const QString& Name)
     e.Name = e.Style->name();
     for (auto& [control, hook] : e.Hooks)
         const_cast<TWinControl*>(control)->Invalidate();
+    // Windows made before the style came get their hooks now, as new ones do.
+    if (!e.Registry.empty() && qobject_cast<QApplication*>(QCoreApplication::instance()))
+        for (QWidget* widget : QApplication::allWidgets()) {
+            auto* control = dynamic_cast<TWinControl*>(TWidgetBridge::ControlOf(widget));
+            if (control != nullptr && TWidgetBridge::Widget(control) == widget && e.Hooks.count(control) == 0)
+                WindowCreated(control);
+        }
     return true;
 }
 

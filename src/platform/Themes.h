@@ -4,8 +4,8 @@
 // hooks through which a control of a registered class is painted in it.
 // A hook sees each of its control's messages before the control does, and
 // decides whether the control's own processing runs. Hooks are made for the
-// windows created while a style is active, and go with their window or when
-// the system style comes back.
+// windows that exist when a style is made active and for those created
+// while it is, and go with their window or when the system style comes back.
 
 #include <QString>
 #include <QStringList>
@@ -62,7 +62,8 @@ TStyleHook* StyleHookClassOf(TWinControl* AControl)
 
 class TStyleManager {
 public:
-    // Makes the named style active: one of StyleNames(), or the system
+    // Makes the named style active: one of StyleNames() (the windows of
+    // registered classes that exist already get their hooks), or the system
     // style (SystemStyleName or empty), which frees every hook. False for
     // a name no style has.
     static bool SetStyle(const QString& Name);

@@ -79,6 +79,35 @@ protected:
     }
 };
 
+// A tree whose window exists before the style is made active gets its
+// covering windows then, as a tree made afterwards does; the system style
+// takes them away again.
+TEST(TStyledScrollBarsLate, ATreeShownBeforeTheStyleIsHookedWhenItComes)
+{
+    TStyleManager::SetStyle(QString());
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 200);
+    auto* tree = new TNodeStringTree(&form);
+    tree->SetParent(&form);
+    tree->SetBounds(10, 10, 200, 120);
+    tree->SetRootNodeCount(40);
+    form.Show();
+    Application->ProcessMessages();
+    ASSERT_TRUE(tree->HandleAllocated());
+    EXPECT_EQ(TStyleManager::HookOf(tree), nullptr);
+    ASSERT_TRUE(TStyleManager::SetStyle(QStringLiteral("Fusion")));
+    auto* hook = dynamic_cast<TStyledScrollBarsHook*>(TStyleManager::HookOf(tree));
+    ASSERT_NE(hook, nullptr);
+    Application->ProcessMessages();
+    EXPECT_TRUE(hook->VertScrollBarWindow()->Visible());
+    TScrollBarInfo bar;
+    ASSERT_TRUE(GetScrollBarInfo(tree, OBJID_VSCROLL, bar));
+    EXPECT_EQ(hook->VertScrollBarWindow()->ClientToScreen(TPoint(0, 0)), bar.rcScrollBar.TopLeft());
+    testsupport::SaveScreenshot(GrabControl(&form), QStringLiteral("TNodeStringTree-styled-bars-after-show"));
+    TStyleManager::SetStyle(QString());
+    EXPECT_EQ(TStyleManager::HookOf(tree), nullptr);
+}
+
 TEST_F(TStyledScrollBarsTest, CoveringWindowsLieOverTheBarsBelowTheHeader)
 {
     ShowForm();
