@@ -1704,6 +1704,7 @@ protected:
             SettlePendingHeights(Node);
     }
     void SettlePendingHeights(PDataNode Node) const;
+    [[gnu::noinline]] void DeferTotalHeight(PDataNode Node, Integer Value, bool Relative);
     void LiftPendingHeight() const;
     void MeasureChildrenToShow(PDataNode Node, Integer& HeightDelta, Cardinal& Rows);
     void MarkPositionCacheOutdated();
@@ -1814,6 +1815,7 @@ protected:
     void GetImageIndex(TNtPaintInfo& Info, TNtImageKind Kind, TNtImageSlot Slot, TCustomImageList* DefaultImages);
     virtual bool DoGetCellIsEmpty(PDataNode Node, TColumnIndex Column);
     virtual void DoBeforeCellPaint(TCanvas* Canvas, PDataNode Node, TColumnIndex Column, TNtCellPaintMode Mode, TRect CellRect, TRect& ContentRect);
+    [[gnu::noinline]] void AskContentMargin(TCanvas* Canvas, PDataNode Node, TColumnIndex Column, TRect CellRect, TRect& ContentRect);
     virtual void DoGetImageText(PDataNode Node, TNtImageKind Kind, TColumnIndex Column, QString& ImageText);
     // The room OnBeforeCellPaint leaves round a cell's content (by its
     // content-margin mode), on the sides asked for; a nil canvas is the tree's.

@@ -226,23 +226,7 @@ void TBaseNodeTree::PropagateTotalCount(PDataNode Node, Integer Value, bool Rela
 void TBaseNodeTree::PropagateTotalHeight(PDataNode Node, Integer Value, bool Relative)
 {
     if (FUpdateCount > 0) {
-        // The node at once, its ancestors when the update ends (or someone
-        // reads them): a chain of any depth costs one step per change.
-        SettleHeightsToward(Node);
-        const Integer delta = Relative ? Value : Value - Integer(Node->TotalHeight);
-        if (delta == 0)
-            return;
-        Node->TotalHeight = Cardinal(Integer(Node->TotalHeight) + delta);
-        if (Node == FRoot)
-            return;  // nothing above the root waits
-        if (FPendingHeightNode == Node) {
-            FPendingHeight += delta;
-            return;
-        }
-        if (FPendingHeightNode != nullptr)
-            FPendingHeightPath.emplace_back(FPendingHeightNode, FPendingHeight);
-        FPendingHeightNode = Node;
-        FPendingHeight = delta;
+        DeferTotalHeight(Node, Value, Relative);
         return;
     }
     const Integer delta = Relative ? Value : Value - Integer(Node->TotalHeight);
@@ -256,6 +240,28 @@ void TBaseNodeTree::PropagateTotalHeight(PDataNode Node, Integer Value, bool Rel
         }
     }
     UpdateVerticalRange();
+}
+
+// Inside an update: the node at once, its ancestors when the update ends
+// (or someone reads them), so that a chain of any depth costs one step per
+// change.
+void TBaseNodeTree::DeferTotalHeight(PDataNode Node, Integer Value, bool Relative)
+{
+    SettleHeightsToward(Node);
+    const Integer delta = Relative ? Value : Value - Integer(Node->TotalHeight);
+    if (delta == 0)
+        return;
+    Node->TotalHeight = Cardinal(Integer(Node->TotalHeight) + delta);
+    if (Node == FRoot)
+        return;  // nothing above the root waits
+    if (FPendingHeightNode == Node) {
+        FPendingHeight += delta;
+        return;
+    }
+    if (FPendingHeightNode != nullptr)
+        FPendingHeightPath.emplace_back(FPendingHeightNode, FPendingHeight);
+    FPendingHeightNode = Node;
+    FPendingHeight = delta;
 }
 
 // One level up: the waiting height reaches the node's parent when the node

@@ -208,8 +208,19 @@ void TBaseNodeTree::DoBeforeCellPaint(TCanvas* Canvas, PDataNode Node, TColumnIn
 {
     if (!OnBeforeCellPaint)
         return;
-    // Asked for its margins only, a handler that draws must not show.
-    const bool quiet = Mode == cpmGetContentMargin && Visible() && HandleAllocated() && FUpdateCount == 0;
+    if (Mode == cpmGetContentMargin) {
+        AskContentMargin(Canvas, Node, Column, CellRect, ContentRect);
+        return;
+    }
+    Canvas->SetFont(Font());
+    OnBeforeCellPaint(this, Canvas, Node, Column, Mode, CellRect, ContentRect);
+}
+
+// Asked for its margins only, a handler that draws must not show: the
+// window is not redrawn meanwhile.
+void TBaseNodeTree::AskContentMargin(TCanvas* Canvas, PDataNode Node, TColumnIndex Column, TRect CellRect, TRect& ContentRect)
+{
+    const bool quiet = Visible() && HandleAllocated() && FUpdateCount == 0;
     if (quiet)
         Perform(WM_SETREDRAW, 0, 0);
     struct TRedraw {
@@ -222,7 +233,7 @@ void TBaseNodeTree::DoBeforeCellPaint(TCanvas* Canvas, PDataNode Node, TColumnIn
         }
     } redraw{this, quiet};
     Canvas->SetFont(Font());
-    OnBeforeCellPaint(this, Canvas, Node, Column, Mode, CellRect, ContentRect);
+    OnBeforeCellPaint(this, Canvas, Node, Column, cpmGetContentMargin, CellRect, ContentRect);
 }
 
 TPoint TBaseNodeTree::DoGetCellContentMargin(PDataNode Node, TColumnIndex Column, TNtCellContentMarginType CellContentMarginType, TCanvas* Canvas)

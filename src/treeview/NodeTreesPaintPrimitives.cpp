@@ -151,7 +151,8 @@ void TBaseNodeTree::DrawTreeLines(TNtPaintInfo& PaintInfo, Integer VAlignment, I
     const bool rtl = PaintInfo.BidiMode != bdLeftToRight;
     const Integer step = rtl ? -Integer(FIndent) : Integer(FIndent);
     Integer x = rtl ? PaintInfo.CellRect.Right + step : PaintInfo.CellRect.Left;
-    const Integer h = Integer(GetNodeHeight(PaintInfo.Node));
+    // The row's height, measured by PaintTree before the row was drawn.
+    const Integer h = Integer(PaintInfo.Node->NodeHeight);
     if (FLineMode == lmBands) {
         if (!(PaintInfo.PaintOptions & poGridLines))
             return;
