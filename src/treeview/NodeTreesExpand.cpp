@@ -375,7 +375,9 @@ void TBaseNodeTree::ToggleNode(PDataNode Node, Integer KnownShown)
         if (Node->ChildCount > 0) {
             Cardinal rows = 0;
             MeasureChildrenToShow(Node, heightDelta, rows);
-            if (above || FUpdateCount == 0) {
+            // The room the node's children find decides the animation and
+            // the scrolling after it, neither of which an update has.
+            if (FUpdateCount == 0) {
                 const TRect row = GetDisplayRect(Node, NoColumn, false);
                 const Integer nodeHeight = Integer(NodeHeight(Node));
                 fits = nodeHeight + heightDelta <= clientHeight;
@@ -445,7 +447,7 @@ void TBaseNodeTree::ToggleNode(PDataNode Node, Integer KnownShown)
                     if (data.Area1.Top <= clientHeight)
                         RunToggleScroll(data);
                 }
-                if (FUpdateCount == 0 && AutoSortWanted())
+                if (AutoSortWanted())
                     Sort(Node, FHeader->SortColumn(), FHeader->SortDirection(), false);
             }
             Node->States |= vsExpanded;
