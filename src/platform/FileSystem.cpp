@@ -250,7 +250,7 @@ bool WriteWholeFiles(const std::vector<TFileContent>& Files, QString* Error)
         temp.setAutoRemove(false);
         if (!temp.open())
             return fail(f.FileName, temp.errorString());
-        steps.push_back({f.FileName, temp.fileName()});
+        steps.push_back({f.FileName, temp.fileName(), QString()});
         if (temp.write(f.Data) != f.Data.size() || !temp.flush()) {
             const QString why = temp.errorString();
             temp.close();

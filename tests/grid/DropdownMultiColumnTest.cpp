@@ -353,8 +353,9 @@ TEST_F(TMultiColumn, ListDrawsTheHeaderGradientAndTheSelectedRow)
         EXPECT_EQ(dd->LineColor(), c.line) << c.style;
         EXPECT_EQ(dd->FixedLineColor(), c.fixedLine) << c.style;
         EXPECT_EQ(dd->SelectionTextColor(), c.selText) << c.style;
-        if (c.style != tsWindows7)
+        if (c.style != tsWindows7) {
             EXPECT_EQ(dd->SelectionColor(), c.sel) << c.style;
+        }
     }
     // Vista's selection style alone: its own line colours.
     dd->SetSelectionColorStyle(scWindowsVista);

@@ -54,8 +54,9 @@ void ExpectSameCells(TExStringGrid* a, TExStringGrid* b, Integer cols, Integer r
 {
     for (Integer r = 0; r < rows; ++r)
         for (Integer c = 0; c < cols; ++c)
-            if (!a->IsMergedNonBaseCell(c, r))
+            if (!a->IsMergedNonBaseCell(c, r)) {
                 EXPECT_EQ(b->GetGridCell(c, r), a->GetGridCell(c, r)) << "cell " << c << "," << r;
+            }
 }
 
 // The grid's cells as one text, to see that a failed read changed nothing.

@@ -114,8 +114,9 @@ TEST(ExGridMergeShift, RowsAndColumnsThroughAMergedAreaAdjustIt)
         g->Navigation()->SetAllowDeleteRow(true);
         k.change(g);
         ExpectArea(g, k.area, k.what);
-        if (k.base != nullptr)
+        if (k.base != nullptr) {
             EXPECT_EQ(g->Cells(k.area.Col, k.area.Row), QString::fromUtf8(k.base)) << k.what;
+        }
         // The cells around kept their texts.
         EXPECT_EQ(g->Cells(0, g->RowCount() - 1), QStringLiteral("0.8")) << k.what;
     }

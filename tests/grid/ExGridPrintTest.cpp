@@ -128,8 +128,9 @@ TEST_F(GridPrintTest, WideAndLongGridSpansPagesAcrossAndDownWithRepeatedHeadersA
                 firstCol = std::min(firstCol, w.Text.mid(3).toInt());
         firstCols.insert(QString::number(firstCol));
         // The rows restart at the top on each page across.
-        if ((p - 1) % down == 0)
+        if ((p - 1) % down == 0) {
             EXPECT_TRUE(Find(words, QStringLiteral("R1"))) << "page " << p;
+        }
     }
     EXPECT_EQ(firstCols.size(), 2u);
     // Every row is printed once per page across, on some page.

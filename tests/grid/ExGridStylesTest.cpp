@@ -273,8 +273,9 @@ TEST(ExGridStyles, StyledGridScreenshots)
         // Near the top of the selected (not current) cell: the selection colour.
         const TRect sel = g->CellRect(2, 3);
         const QColor inSel = img.pixelColor(sel.Left + 3, sel.Top + 3);
-        if (g->SelectionStyle() == ssDefault)
+        if (g->SelectionStyle() == ssDefault) {
             EXPECT_LT(near(inSel, Rgb(g->SelectionColor())), 40) << inSel.name().toStdString();
+        }
         // The selection stands out from a plain cell of the same column.
         const TRect plain = g->CellRect(2, 4);
         EXPECT_GT(near(img.pixelColor(sel.Left + 3, sel.Top + 8), img.pixelColor(plain.Left + 3, plain.Top + 8)), 20);

@@ -93,8 +93,9 @@ TEST_F(Validation, HandlerAcceptsRefusesOrReplaces)
         EXPECT_EQ(grid->Cells(1, 2), k.Cell) << k.Name;
         EXPECT_EQ(EditorOpen(), k.EditorOpen) << k.Name;
         EXPECT_EQ(changes, k.Changes) << k.Name;
-        if (!k.Valid)
+        if (!k.Valid) {
             EXPECT_FALSE(grid->LastValidation()) << k.Name;
+        }
         if (k.EditorOpen) {
             EXPECT_EQ(grid->GetNormalEdit()->Text(), k.Cell) << k.Name;
             if (k.Replacement.isEmpty())

@@ -577,7 +577,7 @@ TDropDownBar::TDropDownBar(TComponent* AOwner, std::unique_ptr<TBarAppearance> A
       FFooter(Footer)
 {
     FAppearance->OnChange = [this](TObject*) { AppearanceChanged(); };
-    FControlStyle = csAcceptsControls | csClickEvents | csDoubleClicks | (Footer ? csCaptureMouse : 0);
+    FControlStyle = csAcceptsControls | csClickEvents | csDoubleClicks | (Footer ? TControlStyle(csCaptureMouse) : 0);
     SetDoubleBuffered(true);
 }
 
