@@ -671,15 +671,8 @@ TRect TBaseNodeTree::GetDisplayRect(PDataNode Node, TColumnIndex Column, bool Te
             break;
         case taLeftJustify: result.Right = result.Left + textWidth - 1; break;
         }
-    } else if (textWidth < result.Width()) {
-        switch (alignment) {
-        case taRightJustify: result.Left = result.Right - textWidth; break;
-        case taCenter:
-            result.Left = (result.Left + result.Right - textWidth) / 2;
-            result.Right = result.Left + textWidth;
-            break;
-        case taLeftJustify: result.Right = result.Left + textWidth; break;
-        }
+    } else {
+        FitTextSpan(alignment, textWidth, result.Left, result.Right);
     }
     return result;
 }

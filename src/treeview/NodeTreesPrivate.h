@@ -134,6 +134,22 @@ inline PDataNode TBaseNodeTree::NextShownRow(PDataNode Node, TDataNodeStates Not
     }
 }
 
+// Narrows the span Left..Right to a text of Width aligned in it, when the
+// text is narrower than the span.
+inline void FitTextSpan(TAlignment Alignment, Integer Width, Integer& Left, Integer& Right)
+{
+    if (Width >= Right - Left)
+        return;
+    switch (Alignment) {
+    case taLeftJustify: Right = Left + Width; break;
+    case taRightJustify: Left = Right - Width; break;
+    case taCenter:
+        Left = (Left + Right - Width) / 2;
+        Right = Left + Width;
+        break;
+    }
+}
+
 inline bool TBaseNodeTree::AutoSortWanted() const
 {
     return (FOptions->FAutoOptions & toAutoSort) && SortsByComparing();

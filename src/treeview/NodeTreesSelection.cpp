@@ -699,17 +699,7 @@ bool TBaseNodeTree::CollectSelectedNodesLTR(TColumnIndex MainColumn, Integer Nod
             }
         }
         if (!(textLeft >= OldRect.Left && textLeft >= NewRect.Left && Alignment == taLeftJustify)) {
-            const Integer width = GetNodeWidth(node, MainColumn, nullptr);
-            if (width < currentRight - textLeft) {
-                switch (Alignment) {
-                case taLeftJustify: currentRight = textLeft + width; break;
-                case taCenter:
-                    textLeft = (textLeft + currentRight - width) / 2;
-                    currentRight = textLeft + width;
-                    break;
-                case taRightJustify: textLeft = currentRight - width; break;
-                }
-            }
+            FitTextSpan(Alignment, GetNodeWidth(node, MainColumn, nullptr), textLeft, currentRight);
         }
         auto hit = [&](const TRect& r) { return currentRight >= r.Left && textLeft <= r.Right && nextTop > r.Top && nodeTop < r.Bottom; };
         return std::pair(hit(OldRect), hit(NewRect));
@@ -745,17 +735,7 @@ bool TBaseNodeTree::CollectSelectedNodesRTL(TColumnIndex MainColumn, Integer Nod
             }
         }
         if (!(OldRect.Right >= textRight && NewRect.Right >= textRight && Alignment == taRightJustify)) {
-            const Integer width = GetNodeWidth(node, MainColumn, nullptr);
-            if (width < textRight - textLeft) {
-                switch (Alignment) {
-                case taLeftJustify: textRight = textLeft + width; break;
-                case taCenter:
-                    textLeft = (textRight + textLeft - width) / 2;
-                    textRight = textLeft + width;
-                    break;
-                case taRightJustify: textLeft = textRight - width; break;
-                }
-            }
+            FitTextSpan(Alignment, GetNodeWidth(node, MainColumn, nullptr), textLeft, textRight);
         }
         auto hit = [&](const TRect& r) { return r.Right >= textLeft && textRight >= r.Left && nextTop > r.Top && nodeTop < r.Bottom; };
         return std::pair(hit(OldRect), hit(NewRect));
