@@ -57,6 +57,10 @@ protected:
     void KeyUp(Word& Key, TShiftState Shift) override;
     void KeyPress(QChar& Key) override;
     void Change() override;
+    // The caret keys stay in the editor: Home and End move the caret, Left
+    // and Right leave the cell only at their key-up (KeyUp, with
+    // Navigation.CursorWalkEditor).
+    bool LeavesAtEdge(Word, TShiftState) const override { return false; }
 
 private:
     bool WantsLines() const;

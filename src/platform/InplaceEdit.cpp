@@ -1,6 +1,7 @@
 #include "platform/InplaceEdit.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include "platform/DrawGrid.h"
 #include "platform/WidgetBridge.h"
@@ -72,6 +73,25 @@ void TInplaceEdit::Dispatch(TMessage& Message)
     TCustomMaskEdit::Dispatch(Message);
 }
 
+void TInplaceEdit::DefaultHandler(TMessage& Message)
+{
+    const QChar ch(char16_t(Message.WParam));
+    if (Message.Msg == WM_CHAR && !ReadOnly() && ch.isPrint()) {
+        // The window's own typing (selection replaced, length limit, undo),
+        // run now; the key is then not typed again after its handling.
+        QWidget* w = TWidgetBridge::Widget(this);
+        if (auto* line = dynamic_cast<QLineEdit*>(w)) {
+            line->insert(QString(ch));
+            return;
+        }
+        if (auto* lines = dynamic_cast<QPlainTextEdit*>(w)) {
+            lines->insertPlainText(QString(ch));
+            return;
+        }
+    }
+    TCustomMaskEdit::DefaultHandler(Message);
+}
+
 bool TInplaceEdit::AtStart() const
 {
     const Integer len = Integer(Text().size());
@@ -84,12 +104,18 @@ bool TInplaceEdit::AtEnd() const
     return (SelStart() >= len && SelLength() == 0) || (len > 0 && SelLength() == len);
 }
 
+bool TInplaceEdit::LeavesAtEdge(Word Key, TShiftState Shift) const
+{
+    if (Shift.Contains(ssCtrl))
+        return true;
+    return Key == VK_LEFT || Key == VK_HOME ? AtStart() : AtEnd();
+}
+
 void TInplaceEdit::KeyDown(Word& Key, TShiftState Shift)
 {
     TCustomMaskEdit::KeyDown(Key, Shift);
     if (Key == 0 || FGrid == nullptr)
         return;
-    const bool ctrl = Shift.Contains(ssCtrl);
     bool toGrid = false;
     switch (Key) {
     case VK_ESCAPE:
@@ -109,9 +135,9 @@ void TInplaceEdit::KeyDown(Word& Key, TShiftState Shift)
         break;
     case VK_TAB: toGrid = !Shift.Contains(ssAlt); break;
     case VK_LEFT:
-    case VK_HOME: toGrid = ctrl || AtStart(); break;
+    case VK_HOME:
     case VK_RIGHT:
-    case VK_END: toGrid = ctrl || AtEnd(); break;
+    case VK_END: toGrid = LeavesAtEdge(Key, Shift); break;
     default: break;
     }
     if (toGrid) {

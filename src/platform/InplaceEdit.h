@@ -4,7 +4,8 @@
 // mask, text and length limit through the grid's hooks), places it on the
 // cell (Move, then BoundsChanged) and takes its text back on every change.
 // Keys that leave the text go to the grid: Tab, Escape, Page Up and Down,
-// Up and Down, and Home, End, Left and Right at the text's edges.
+// Up and Down, and Home, End, Left and Right at the text's edges unless a
+// descendant keeps those (LeavesAtEdge).
 
 #include "platform/MaskEdit.h"
 
@@ -30,9 +31,18 @@ protected:
     virtual void BoundsChanged();
     void CreateWnd() override;
     void Dispatch(TMessage& Message) override;
+    // A typed character goes into the text at once, not after its key's
+    // handling is over: what the editor does after a character, and the
+    // cell, which follows the editor, see the text with it.
+    void DefaultHandler(TMessage& Message) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
     void KeyPress(QChar& Key) override;
     void Change() override;
+    // True when Key (Home, End, Left or Right, Ctrl held or not) at the
+    // text's edge goes to the grid. A descendant that decides itself when
+    // the caret keys leave the cell answers false: the keys then only move
+    // the caret.
+    virtual bool LeavesAtEdge(Word Key, TShiftState Shift) const;
 
 private:
     // The caret stands at the start (end) of the text, or all of it is selected.

@@ -98,6 +98,51 @@ TEST_F(TextEditor, EachKindTakesItsCharacters)
     FormatSettings() = TFormatSettings::Invariant();
 }
 
+// What the editor does after a typed character (mixed case, moving on at
+// the length of MaxEditLength or with a filled mask) sees the text with that
+// character in it.
+TEST_F(TextEditor, StepsAfterTypingSeeTheTypedCharacter)
+{
+    kind = edMixedCase;
+    TExInplaceEdit* ed = Open(1, 1);
+    TestInput::TypeText(ed, QStringLiteral("ab c"));
+    EXPECT_EQ(ed->Text(), QStringLiteral("Ab C"));
+    EXPECT_EQ(ed->SelStart(), 4);
+    TestInput::PressKey(ed, VK_RETURN);
+    EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("Ab C"));
+
+    // The third character of a three-character limit moves on to the next cell.
+    kind = edNormal;
+    grid->Navigation()->SetAdvanceAuto(true);
+    grid->SetMaxEditLength(3);
+    ed = Open(1, 2);
+    TestInput::TypeText(ed, QStringLiteral("abc"));
+    EXPECT_EQ(grid->Cells(1, 2), QStringLiteral("abc"));
+    EXPECT_EQ(grid->Col(), 2);
+    EXPECT_EQ(grid->Row(), 2);
+    // Two characters stay.
+    grid->HideInplaceEdit();
+    ed = Open(1, 3);
+    TestInput::TypeText(ed, QStringLiteral("ab"));
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_TRUE(ed->Visible());
+    grid->HideInplaceEdit();
+
+    // A mask's last position filled moves on as well.
+    grid->SetMaxEditLength(0);
+    grid->OnGetEditMask = [](TObject*, Integer ACol, Integer, QString& Value) {
+        if (ACol == 3)
+            Value = QStringLiteral("000;1;_");
+    };
+    ed = Open(3, 1);
+    TestInput::PressKey(ed, VK_HOME);
+    TestInput::TypeText(ed, QStringLiteral("12"));
+    EXPECT_EQ(grid->Col(), 3);
+    TestInput::TypeText(ed, QStringLiteral("3"));
+    EXPECT_EQ(grid->Cells(3, 1), QStringLiteral("123"));
+    EXPECT_EQ(grid->Col(), 4);
+}
+
 TEST_F(TextEditor, LengthLimitDropsCharactersSilentlyButNotBackspace)
 {
     grid->SetMaxEditLength(5);

@@ -260,9 +260,6 @@ void TExInplaceEdit::KeyDown(Word& Key, TShiftState Shift)
         Workmode = true;
     }
     FGrid->InplaceEditKeyDown(Key, Shift);
-    // With the cursor walk the key-up leaves the cell at the text's edge.
-    if (FGrid->Navigation()->CursorWalkEditor() && (Key == VK_LEFT || Key == VK_RIGHT) && !Shift.Contains(ssCtrl))
-        return;
     TInplaceEdit::KeyDown(Key, Shift);
 }
 
@@ -369,14 +366,25 @@ void TExInplaceEdit::WMChar(TMessage& Message)
         return;
     Message.WParam = ch.unicode();
     const Integer caret = SelStart();
+    const QString before = Text();
+    // The key press handlers, then the character typed (at once: the steps
+    // below see the text with it).
     TInplaceEdit::Dispatch(Message);
-    if (kind == edMixedCase && ch.unicode() >= 32) {
-        SetText(ToMixedCase(Text()));
+    if (ch.unicode() < 32 || Text() == before)
+        return;
+    if (kind == edMixedCase) {
+        if (const QString mixed = ToMixedCase(Text()); mixed != Text())
+            SetText(mixed);
         SetSelStart(caret + 1);
     }
+    const QString text = Text();
+    const Integer typed = Integer(text.size());
+    const bool atEnd = SelLength() == 0 && SelStart() == typed;
     const Integer maxLen = FGrid->MaxEditLength();
-    if (nav->AdvanceAuto() && nav->AdvanceOnEnter() && maxLen > 0 && Text().size() == maxLen && SelLength() == 0
-        && SelStart() == maxLen) {
+    // A full cell, or a filled mask, moves on as Enter would.
+    const bool full = nav->AdvanceOnEnter() && maxLen > 0 && typed == maxLen;
+    const bool filled = !EditMask().isEmpty() && !text.contains(u' ');
+    if (nav->AdvanceAuto() && atEnd && (full || filled)) {
         QChar enter(u'\r');
         FGrid->KeyPress(enter);
     }
@@ -390,12 +398,6 @@ void TExInplaceEdit::KeyPress(QChar& Key)
         return;
     }
     TInplaceEdit::KeyPress(Key);
-    const QString text = Text();
-    if (FGrid->Navigation()->AdvanceAuto() && !EditMask().isEmpty() && !text.contains(u' ')
-        && SelStart() == Integer(text.size()) && Key.unicode() >= 32) {
-        QChar enter(u'\r');
-        FGrid->KeyPress(enter);
-    }
 }
 
 void TExInplaceEdit::KeyUp(Word& Key, TShiftState Shift)
