@@ -2300,6 +2300,12 @@ protected:
     void GridTimer();
 
 private:
+    // Rows are about to move: display rows from From on move or go, the
+    // Gone rows from GoneFrom are removed. An edit open on such a row ends
+    // first, where its row still is: committed, or cancelled when its row
+    // is removed; its edit-done report goes out at once. Every row
+    // operation calls it at its top.
+    void RowsAboutToMove(Integer From, Integer GoneFrom = 0, Integer Gone = 0);
     // WM_COMMAND from a child editor; true when it was handled here.
     bool CommandMessage(TMessage& Message);
     void SetFocusMessage(TMessage& Message);
@@ -2728,6 +2734,8 @@ private:
     TDateTime FOriginalDateTime = 0;
     // Escape ends the edit being closed: its editor writes nothing back.
     bool FCancelEdit = false;
+    // The edit ends because rows move: its report is delivered at once.
+    bool FRowsMoving = false;
     QString FCellCache;
     bool FReportComboChange = false;
     // ---- scroll bars as UpdateScrollBars left them

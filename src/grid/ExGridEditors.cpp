@@ -818,6 +818,32 @@ void TExStringGrid::HideInplaceEdit()
     HideFocusWindow();
 }
 
+void TExStringGrid::RowsAboutToMove(Integer From, Integer GoneFrom, Integer Gone)
+{
+    if ((!EditMode && !FEditing && !EditorMode()) || FRowsMoving || IsDestroying())
+        return;
+    const Integer row = Row();
+    if (row < From)
+        return;
+    const bool gone = row >= GoneFrom && row - GoneFrom < Gone;
+    FRowsMoving = true;
+    struct TDone {
+        bool& Flag;
+        ~TDone() { Flag = false; }
+    } done{FRowsMoving};
+    if (gone) {
+        // The row goes: the edit is cancelled, the cell left as it was.
+        if (IsTextEditor(EditControl)) {
+            if (TExInplaceEdit* ed = GetNormalEdit(); ed != nullptr && EditorMode())
+                ed->SetText(FCellCache);
+        } else {
+            FCancelEdit = true;
+        }
+    }
+    HideInplaceEdit();
+    FCancelEdit = false;
+}
+
 void TExStringGrid::ShowInplaceEdit()
 {
     const TPoint b = BaseCell(RealColIndex(Col()), Row());

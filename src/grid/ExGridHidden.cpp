@@ -311,6 +311,7 @@ void TExStringGrid::DoInsertRows(Integer ARow, Integer ACount)
 
 void TExStringGrid::RemoveRowsEx(Integer RowIndex, Integer RCount)
 {
+    RowsAboutToMove(RowIndex, RowIndex, RCount);
     DoDeleteRows(RowIndex, RCount, true);
     FMaxRowCount = std::max(RowCount(), FMaxRowCount - RCount);
 }
@@ -319,10 +320,12 @@ void TExStringGrid::RemoveRowsEx(Integer RowIndex, Integer RCount)
 
 void TExStringGrid::HideRows(Integer FromRow, Integer ToRow)
 {
-    // There are no rows before row 0.
+    // There are no rows before row 0 nor after the last one.
     FromRow = std::max<Integer>(FromRow, 0);
+    ToRow = std::min(ToRow, AllRowCount() - 1);
     if (ToRow < FromRow)
         return;
+    RowsAboutToMove(FromRow - HiddenRowsBelow(FromRow));
     Integer P = HiddenRowsBelow(FromRow);
     const Integer displFrom = FromRow - P;
     std::vector<Integer> rows;
@@ -347,9 +350,11 @@ void TExStringGrid::HideRows(Integer FromRow, Integer ToRow)
 void TExStringGrid::HideRowsEx(Integer FromRow, Integer ToRow)
 {
     FromRow = std::max<Integer>(FromRow, 0);
+    ToRow = std::min(ToRow, AllRowCount() - 1);
     if (IsHiddenRow(FromRow) || ToRow < FromRow)
         return;
     const Integer d = DisplRowIndex(FromRow);
+    RowsAboutToMove(d);
     const Integer count = std::min(ToRow - FromRow + 1, RowCount() - d);
     for (Integer i = 0; i < count; ++i) {
         auto* item = static_cast<TGridItem*>(FGridItems->Add());
@@ -364,6 +369,10 @@ void TExStringGrid::HideRowList(TIntList* RowList)
 {
     if (RowList == nullptr || RowList->Count() == 0)
         return;
+    Integer first = RowCount();
+    for (Integer i = 0; i < RowList->Count(); ++i)
+        first = std::min(first, std::max<Integer>(RowList->Items(i), 0));
+    RowsAboutToMove(first);
     std::vector<bool> listed(size_t(RowCount()), false);
     // Every record holds the real index of its row, whatever level hid it
     // (the index conversions and the row operations count on it).
@@ -402,6 +411,7 @@ void TExStringGrid::UnHideRow(Integer ARow)
     if (i < 0)
         return;
     const Integer pos = ARow - HiddenRowsBelow(ARow);
+    RowsAboutToMove(pos);
     auto* item = FGridItems->ItemsAs<TGridItem>(i);
     DoInsertRows(pos, 1);
     RestoreRow(item, pos);
@@ -412,6 +422,8 @@ void TExStringGrid::UnHideRows(Integer FromRow, Integer ToRow)
 {
     if (!IsHiddenRow(FromRow))
         return;
+    // No hidden row lies past the last row.
+    ToRow = std::min(ToRow, AllRowCount() - 1);
     for (Integer r = FromRow; r <= ToRow; ++r)
         UnHideRow(r);
 }
@@ -437,6 +449,7 @@ void TExStringGrid::UnHideRowList()
 {
     if (FFilterLevel <= 0)
         return;
+    RowsAboutToMove(0);
     const Integer L = FFilterLevel - 1;
     Integer n = 0;
     for (Integer i = 0; i < NumHiddenRows(); ++i)

@@ -348,6 +348,7 @@ void TExStringGrid::Notification(TComponent* AComponent, TOperation Operation)
 
 void TExStringGrid::SetRowCount(Integer Value)
 {
+    RowsAboutToMove(Value, Value, RowCount() - Value);
     const Integer old = RowCount();
     TCustomGrid::SetRowCount(Value);
     if (FixedRowAlways() && FFixedRowsMin > 0 && RowCount() > FFixedRowsMin && TCustomGrid::FixedRows() < FFixedRowsMin)

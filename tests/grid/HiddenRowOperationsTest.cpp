@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <string>
@@ -388,6 +389,32 @@ TEST(GridHiddenRows, ARangeStartingBeforeRowZeroHidesOnlyRealRows)
         EXPECT_EQ(g.RowCount(), 4);
         EXPECT_EQ(g.Cells(1, 0), QStringLiteral("r2"));
         EXPECT_NO_THROW(g.UnHideRowsAll());
+        EXPECT_EQ(g.NumHiddenRows(), 0);
+        ASSERT_EQ(g.RowCount(), 6);
+        for (Integer r = 0; r < 6; ++r)
+            EXPECT_EQ(g.Cells(1, r), QStringLiteral("r%1").arg(r)) << r;
+    }
+}
+
+// A range that runs far past the last row (INT_MAX) hides and shows the
+// rows there are, the other range ends likewise, and is over at once.
+TEST(GridHiddenRows, ARangeEndingFarPastTheLastRowCoversTheRowsThereAre)
+{
+    for (bool ex : {false, true}) {
+        SCOPED_TRACE(ex);
+        TExStringGrid g(nullptr);
+        g.SetRowCount(6);
+        for (Integer r = 0; r < 6; ++r)
+            g.SetCells(1, r, QStringLiteral("r%1").arg(r));
+        if (ex)
+            g.HideRowsEx(3, INT_MAX);
+        else
+            g.HideRows(3, INT_MAX);
+        EXPECT_EQ(g.NumHiddenRows(), 3);
+        EXPECT_EQ(g.RowCount(), 3);
+        g.HideRows(INT_MAX, INT_MAX);  // nothing there
+        EXPECT_EQ(g.NumHiddenRows(), 3);
+        g.UnHideRows(3, INT_MAX);
         EXPECT_EQ(g.NumHiddenRows(), 0);
         ASSERT_EQ(g.RowCount(), 6);
         for (Integer r = 0; r < 6; ++r)

@@ -100,6 +100,8 @@ void TExStringGrid::RemoveRows(Integer RowIndex, Integer RCount)
     RCount = std::min(RCount, RowCount() - RowIndex);
     if (RCount <= 0)
         return;
+    // The current cell is placed again afterwards: any edit ends.
+    RowsAboutToMove(0, RowIndex, RCount);
     const std::vector<TMergeArea> merges = MergesIn(this, true, RowIndex, RowIndex + RCount - 1);
     // The removed rows' objects go with them.
     FreeCellGraphics(0, RowIndex, TotalColCount() - 1, RowIndex + RCount - 1);
@@ -159,6 +161,7 @@ void TExStringGrid::DoRemoveRows(Integer RowIndex, Integer RCount)
     if (RowIndex < 0 || RowIndex >= RowCount() || RCount <= 0)
         return;
     RCount = std::min(RCount, RowCount() - RowIndex);
+    RowsAboutToMove(RowIndex, RowIndex, RCount);
     const bool persistent = FMouseActions->RowSelectPersistent();
     if (FMouseActions->DisjunctRowSelect() && !persistent)
         for (Integer i = 0; i < RCount; ++i)
@@ -180,6 +183,7 @@ void TExStringGrid::InsertRows(Integer RowIndex, Integer RCount, bool UpdateCell
 {
     if (RCount <= 0 || RowIndex < 0 || RowIndex > RowCount())
         return;
+    RowsAboutToMove(RowIndex);
     const Integer lastWidth = ColWidths(ColCount() - 1);
     if (FSelHidden || Col() >= ColCount() || Row() >= RowCount())
         UnHideSelection();

@@ -110,6 +110,7 @@ void TExStringGrid::SwapRows(Integer ARow1, Integer ARow2)
             throw DOzeDidoRivar(QStringLiteral("Invalid row %1 accessed").arg(r));
     if (ARow1 == ARow2)
         return;
+    RowsAboutToMove(std::min(ARow1, ARow2));
     const Integer buffer = RowCount();
     const Integer cols = ColCount() + NumHiddenColumns();
     SetRowCount(RowCount() + 1);

@@ -79,6 +79,7 @@ void TExStringGrid::MoveRow(Integer FromIndex, Integer ToIndex)
     if (FFloatingFooter->Visible() && FFloatingFooter->FooterStyle() == fsFixedLastRow
         && (ToIndex == RowCount() - 1 || FromIndex == RowCount() - 1))
         return;
+    RowsAboutToMove(std::min(FromIndex, ToIndex));
     TCustomGrid::MoveRow(FromIndex, ToIndex);
     if (FControlList->Count() == 0)
         return;
@@ -120,6 +121,7 @@ void TExStringGrid::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count)
 {
     if (FromIndex == ToIndex || Count <= 0 || FromIndex < 0 || FromIndex + Count > RowCount())
         return;
+    RowsAboutToMove(std::min(FromIndex, ToIndex));
     const Integer total = ColCount() + FNumHidden;
     // Merged areas among the rows the move shifts are split first: their
     // cells would land apart.

@@ -808,6 +808,7 @@ bool TExStringGrid::TSortRun::SortByKeys(std::vector<Integer>& Order)
 
 void TExStringGrid::SortFrame(bool HideFooter, bool Indexed, const std::function<void()>& Body)
 {
+    RowsAboutToMove(FixedRows());
     const Integer oldTop = TopRow();
     BeginUpdate();
     const bool footer = FFloatingFooter->Visible();
@@ -970,6 +971,7 @@ void TExStringGrid::QUnSort()
     const Integer n = std::min(FSortRowXRef->Count(), RowCount());
     if (n == 0)
         return;
+    RowsAboutToMove(0);
     FUnSortRowXRef->Clear();
     for (Integer i = 0; i < n; ++i)
         FUnSortRowXRef->Add(FSortRowXRef->Items(i));

@@ -20,6 +20,12 @@ Cardinal TExStringGrid::GridEditDoneMessage()
 
 void TExStringGrid::PostEditDone(Integer ACol, Integer ARow)
 {
+    // An edit ended because its rows move is told before they do, while
+    // ARow still names its row.
+    if (FRowsMoving && HandleAllocated()) {
+        Perform(GridEditDoneMessage(), WPARAM(ACol), LPARAM(ARow));
+        return;
+    }
     PostMessage(this, GridEditDoneMessage(), WPARAM(ACol), LPARAM(ARow));
 }
 
