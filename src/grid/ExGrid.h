@@ -2737,7 +2737,6 @@ private:
     // The edit ends because rows move: its report is delivered at once.
     bool FRowsMoving = false;
     QString FCellCache;
-    bool FReportComboChange = false;
     // ---- scroll bars as UpdateScrollBars left them
     bool FVertBarVisible = true;
     bool FVertBarEnabled = true;

@@ -325,23 +325,19 @@ void TExStringGrid::ShowCellEditor(Integer ACol, Integer ARow)
         combo->SetDroppedDown(false);
         combo->SetStyle(EditControl == edComboEdit ? csDropDown : csDropDownList);
         combo->SetItemIndex(-1);
-        FReportComboChange = false;
         if (EditControl == edComboEdit) {
             combo->SetText(editText);
             if (FComboIdx != -1 && combo->ItemIndex() == -1 && FComboIdx < combo->Items()->Count())
                 combo->SetItemIndex(FComboIdx);
             combo->SetMaxLength(MaxComboLength());
         } else {
+            // The cell's own item; a text that is no item chooses none, and
+            // the cell keeps it until the user picks one.
             combo->SetItemIndex(combo->Items()->IndexOf(GetGridCell(rc, ARow)));
-            if (FComboIdx == -1 && combo->ItemIndex() == -1) {
-                const Integer i = combo->Items()->IndexOf(editText);
-                combo->SetItemIndex(i >= 0 ? i : combo->Items()->Count() > 0 ? 0 : -1);
-                FReportComboChange = i < 0;
-                if (FReportComboChange)
-                    combo->FirstItemForced();
-            } else if (FComboIdx != -1 && combo->ItemIndex() == -1 && FComboIdx < combo->Items()->Count()) {
+            if (FComboIdx == -1 && combo->ItemIndex() == -1)
+                combo->SetItemIndex(combo->Items()->IndexOf(editText));
+            else if (FComboIdx != -1 && combo->ItemIndex() == -1 && FComboIdx < combo->Items()->Count())
                 combo->SetItemIndex(FComboIdx);
-            }
         }
         // The look first: switching the flat look resets the combo's colour.
         const bool flat = FLook == glSoft || FLook == glKavro || FLook == glXP || FLook == glListView
@@ -356,13 +352,6 @@ void TExStringGrid::ShowCellEditor(Integer ACol, Integer ARow)
             combo->SetFocus();
         if (FMouseActions->DirectComboDrop() || FControlLook->DropDownAlwaysVisible())
             combo->SetDroppedDown(true);
-        if (FReportComboChange && combo->Items()->Count() > 0) {
-            if (OnComboChange)
-                OnComboChange(this, rc, ARow, 0, combo->Items()->Strings(0));
-            if (OnComboObjectChange)
-                OnComboObjectChange(this, rc, ARow, 0, combo->Items()->Strings(0), combo->Items()->Objects(0));
-        }
-        FReportComboChange = false;
         EditMode = true;
         opened = true;
         EditCtrl = combo;
@@ -682,7 +671,18 @@ void TExStringGrid::FinishCellEdit(Integer ACol, Integer ARow)
         }
         break;
     case edComboEdit:
+        closeOpen(EditCombo);
+        break;
     case edComboList:
+        // A list with nothing chosen leaves the cell's text as it is.
+        if (EditCombo != nullptr && EditCombo->ItemIndex() < 0) {
+            if (EditMode) {
+                EditMode = false;
+                EditCombo->Hide();
+                EditCombo->SetEnabled(false);
+            }
+            break;
+        }
         closeOpen(EditCombo);
         break;
     case edEditBtn:

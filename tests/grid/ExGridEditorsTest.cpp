@@ -135,19 +135,22 @@ TEST_F(EditorGrid, ComboListOpensOnTheCellsItemAndWritesTheChoiceBack)
     EXPECT_EQ(form->ActiveControl(), grid);
 }
 
-TEST_F(EditorGrid, ComboListWithAnUnknownTextPicksTheFirstItemAndSaysSo)
+TEST_F(EditorGrid, ComboListWithAnUnknownTextChoosesNothingAndKeepsIt)
 {
     std::vector<std::pair<Integer, QString>> changes;
     grid->OnComboChange = [&](TObject*, Integer, Integer, Integer I, const QString& S) { changes.push_back({I, S}); };
     grid->SetCells(2, 1, QStringLiteral("unknown"));
-    OpenWithF2(2, 1);
-    EXPECT_EQ(grid->Combobox()->ItemIndex(), 0);
-    ASSERT_EQ(changes.size(), 1u);
-    EXPECT_EQ(changes[0], (std::pair<Integer, QString>{0, QStringLiteral("BOOL")}));
-    // Escape closes it and keeps the cell's old text.
-    TestInput::PressKey(grid->Combobox(), VK_ESCAPE);
-    EXPECT_FALSE(grid->Combobox()->Visible());
-    EXPECT_EQ(grid->Cells(2, 1), QStringLiteral("unknown"));
+    for (Word leave : {Word(VK_ESCAPE), Word(VK_TAB)}) {
+        SCOPED_TRACE(leave);
+        OpenWithF2(2, 1);
+        EXPECT_EQ(grid->Combobox()->ItemIndex(), -1);
+        EXPECT_TRUE(changes.empty());
+        // Escape closes it, and so does Tab: the cell keeps its text.
+        TestInput::PressKey(grid->Combobox(), leave);
+        EXPECT_FALSE(grid->Combobox()->Visible());
+        EXPECT_EQ(grid->Cells(2, 1), QStringLiteral("unknown"));
+    }
+    EXPECT_TRUE(changes.empty());
 }
 
 TEST_F(EditorGrid, ComboEditTakesTheTypedStartCharacterAndThePreselection)

@@ -69,18 +69,51 @@ struct ComboCells : ::testing::Test {
 
 } // namespace
 
-TEST_F(ComboCells, ListWithAnUnknownTextOpensOnTheFirstItemAndKeepsIt)
+// A list cell whose text is no item of the list opens with nothing chosen
+// and keeps its text however the user leaves it (Enter, Tab, a click on
+// another cell, the list opened and closed), until the user picks an item.
+TEST_F(ComboCells, ListWithAnUnknownTextKeepsItUntilAnItemIsPicked)
 {
-    grid->SetCells(1, 2, QStringLiteral("INT64"));
-    grid->FocusCell(1, 2);
-    TestInput::PressKey(grid, VK_F2);
-    TGridCombo* combo = grid->Combobox();
+    grid->SetOptions(grid->Options() | goTabs);
+    enum Leave { byEnter, byTab, byClick, byListAndClick, byCode };
+    for (Leave leave : {byEnter, byTab, byClick, byListAndClick, byCode}) {
+        SCOPED_TRACE(int(leave));
+        grid->SetCells(1, 2, QStringLiteral("INT64"));
+        TGridCombo* combo = Open(1, 2);
+        EXPECT_EQ(combo->ItemIndex(), -1);
+        switch (leave) {
+        case byEnter: TestInput::PressKey(combo, VK_RETURN); break;
+        case byTab: TestInput::PressKey(combo, VK_TAB); break;
+        case byClick: TestInput::Click(grid, {grid->CellRect(2, 3).Left + 10, grid->CellRect(2, 3).Top + 5}); break;
+        case byListAndClick:
+            TestInput::PressKey(combo, VK_DOWN, ssAlt);
+            EXPECT_TRUE(combo->DroppedDown());
+            TestInput::Click(grid, {grid->CellRect(2, 3).Left + 10, grid->CellRect(2, 3).Top + 5});
+            break;
+        case byCode:
+            grid->HideInplaceEdit();
+            grid->SetFocus();
+            break;
+        }
+        Application->ProcessMessages();
+        EXPECT_EQ(grid->Cells(1, 2), QStringLiteral("INT64"));
+        EXPECT_TRUE(changes.empty());  // nothing was chosen, nothing told
+        if (leave == byTab) {
+            // On to the next cell, whose editable list opens there.
+            EXPECT_EQ(grid->Col(), 2);
+            TestInput::PressKey(combo, VK_ESCAPE);
+        }
+        EXPECT_FALSE(combo->Visible());
+        EXPECT_FALSE(grid->InEditMode());
+    }
+    // A pick is a change: Down chooses the first item, Enter stores it.
+    TGridCombo* combo = Open(1, 2);
+    TestInput::PressKey(combo, VK_DOWN);
     EXPECT_EQ(combo->ItemIndex(), 0);
-    ASSERT_FALSE(edits.empty());  // the forced choice is a change of the editor's text
-    ASSERT_EQ(changes.size(), 1u);
-    EXPECT_EQ(changes[0], (std::pair<Integer, QString>{0, QStringLiteral("BOOL")}));
-    grid->HideInplaceEdit();  // closed without a choice: the first item is the value
+    TestInput::PressKey(combo, VK_RETURN);
     EXPECT_EQ(grid->Cells(1, 2), QStringLiteral("BOOL"));
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.back(), (std::pair<Integer, QString>{0, QStringLiteral("BOOL")}));
 }
 
 TEST_F(ComboCells, ListArrowsChooseEnterCommitsAndMovesOnIntoTheNextEditor)

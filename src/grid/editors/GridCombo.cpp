@@ -60,12 +60,6 @@ void TGridCombo::TypeChar(QChar Ch)
     DoChange();
 }
 
-void TGridCombo::FirstItemForced()
-{
-    Forced = true;
-    Change();
-}
-
 void TGridCombo::ReportChange()
 {
     // A choice made by a typed key is told like one made in the list.
@@ -179,9 +173,11 @@ void TGridCombo::KeyDown(Word& Key, TShiftState Shift)
         return;
     }
     if (Key == VK_RETURN || Key == VK_UP || Key == VK_DOWN || (Key == VK_TAB && FGrid->HasCellValidation())) {
-        FGrid->SetCurrentCell(Text());
-        FGrid->FNewCellText = Text();
-        if (!FGrid->ValidateCell(Text())) {
+        // A list with nothing chosen commits the cell's own text.
+        const QString value = list && ItemIndex() < 0 ? FGrid->GetCurrentCell() : Text();
+        FGrid->SetCurrentCell(value);
+        FGrid->FNewCellText = value;
+        if (!FGrid->ValidateCell(value)) {
             // The refused cell opens its editor again (the validation may have
             // closed it while putting the cell's text back).
             if (!Visible()) {
