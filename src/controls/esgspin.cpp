@@ -3,6 +3,7 @@
 #include "controls/esgspin.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -87,6 +88,14 @@ TDateTime IncMonths(TDateTime date, Integer months)
 TDateTime IncYears(TDateTime date, Integer years)
 {
     return IncMonths(date, years * 12);
+}
+
+// A date and time the texts can show: within the years 1 to 9999.
+TDateTime ShowableDate(TDateTime v)
+{
+    static const TDateTime first = EncodeDate(1, 1, 1);
+    static const TDateTime last = EncodeDate(9999, 12, 31) + EncodeTime(23, 59, 59, 0);
+    return std::clamp(v, first, last);
 }
 
 // The value clamped to the range; equal bounds mean no range.
@@ -514,6 +523,9 @@ double TEsgSpinEdit::FloatValue()
 
 void TEsgSpinEdit::SetFloatValue(double v)
 {
+    // No text shows a value that is not finite: the value stays.
+    if (!std::isfinite(v))
+        return;
     SetText(SpinFloatText(Clamped(v, FMinFloatValue, FMaxFloatValue), FPrecision));
 }
 
@@ -528,6 +540,9 @@ TDateTime TEsgSpinEdit::DateValue()
 
 void TEsgSpinEdit::SetDateValue(TDateTime v)
 {
+    if (std::isnan(v))
+        return;
+    v = ShowableDate(v);
     FDateValue = v;
     if (HasState(csLoading))
         return;
@@ -544,6 +559,9 @@ TDateTime TEsgSpinEdit::TimeValue()
 
 void TEsgSpinEdit::SetTimeValue(TDateTime v)
 {
+    if (std::isnan(v))
+        return;
+    v = ShowableDate(v);
     FTimeValue = v;
     if (HasState(csLoading))
         return;

@@ -2331,6 +2331,12 @@ private:
     // true when it was taken. A refused text leaves the one to show in
     // FNewCellText and the editor open on the cell.
     bool CommitEditorText(TWinControl* Editor, const QString& Text);
+    // The open special editor's text is a value its cell can take: a date
+    // or time cell's editor holds a date or a time.
+    bool EditorHoldsValue() const;
+    // An editor holding no value: the cell keeps its text, the user is told
+    // as a refused validation tells (the invalid-entry balloon).
+    void RefuseEditorText();
     // The keys a special editor claims from the dialog: Enter, Escape, and
     // Tab when Tab says so.
     static bool EditorClaimsKey(WPARAM Key, bool Tab)

@@ -622,8 +622,12 @@ void TExStringGrid::FinishCellEdit(Integer ACol, Integer ARow)
     const Integer rc = RealColIndex(ACol);
     FStartEditChar = QChar();
     // A cancelled edit leaves the cell as it was before the edit, also when
-    // a refused value was put back into it meanwhile.
-    const bool write = !FCancelEdit;
+    // a refused value was put back into it meanwhile; so does an editor
+    // whose text is no value of its cell's kind, which says so.
+    const bool holds = FCancelEdit || !EditMode || EditorHoldsValue();
+    if (!holds)
+        RefuseEditorText();
+    const bool write = !FCancelEdit && holds;
     FCancelEdit = false;
     if (!write && EditMode && GetGridCell(rc, ARow) != FCellCache)
         SetEditorCellValue(rc, ARow, FCellCache);

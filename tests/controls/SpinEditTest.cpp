@@ -266,6 +266,50 @@ TEST_F(TSpin, DateStepsTheFieldUnderTheCaretInTheLocaleOrder)
     EXPECT_EQ(spin->Text(), QStringLiteral("2/28/2025"));
 }
 
+// Values no text can show: NaN changes nothing, an infinite or far-off
+// date or time is shown at the years 1 to 9999, an infinite real number
+// changes nothing; every text shown reads back as a value of its type.
+TEST_F(TSpin, NonFiniteAndFarOffValuesStillShowAValue)
+{
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    spin->SetSpinType(sptDate);
+    spin->SetDateValue(EncodeDate(2024, 3, 9));
+    const QString d = spin->Text();
+    spin->SetDateValue(nan);
+    EXPECT_EQ(spin->Text(), d);
+    for (double v : {inf, 1e300, 4e6}) {
+        spin->SetDateValue(v);
+        EXPECT_EQ(spin->Text(), DateToStr(EncodeDate(9999, 12, 31))) << v;
+    }
+    for (double v : {-inf, -1e300, -1e6}) {
+        spin->SetDateValue(v);
+        EXPECT_EQ(spin->Text(), DateToStr(EncodeDate(1, 1, 1))) << v;
+    }
+
+    spin->SetSpinType(sptTime);
+    spin->SetTimeValue(EncodeTime(10, 15, 0, 0));
+    const QString t = spin->Text();
+    spin->SetTimeValue(nan);
+    EXPECT_EQ(spin->Text(), t);
+    for (double v : {inf, -inf, 1e300, -1e300}) {
+        spin->SetTimeValue(v);
+        TDateTime back = 0;
+        EXPECT_TRUE(TryStrToTime(spin->Text(), back)) << v << " " << spin->Text().toStdString();
+    }
+
+    spin->SetSpinType(sptFloat);
+    spin->SetMinFloatValue(0);
+    spin->SetMaxFloatValue(0);  // no range
+    spin->SetFloatValue(2.5);
+    const QString f = spin->Text();
+    for (double v : {nan, inf, -inf}) {
+        spin->SetFloatValue(v);
+        EXPECT_EQ(spin->Text(), f) << v;
+    }
+    spin->SetFloatValue(1e300);
+    EXPECT_EQ(spin->FloatValue(), 1e300);
+}
+
 TEST_F(TSpin, SwitchingTheTypeRewritesTheText)
 {
     UseEuropeanSettings();

@@ -11,6 +11,7 @@
 #include "grid/editors/ExRichEdit.h"
 #include "grid/editors/GridDropDownEditors.h"
 #include "grid/editors/GridSpecialEditors.h"
+#include "platform/BalloonTip.h"
 #include "platform/Form.h"
 #include "platform/Locale.h"
 #include "platform/Canvas.h"
@@ -137,6 +138,17 @@ struct SpecialEditors : ::testing::Test {
     }
     // The control the user types into now.
     TWinControl* Focused() const { return form->ActiveControl(); }
+    // Cell (1, 1) holding Text, opened by Enter: the editor the user types into.
+    TWinControl* OpenWithEnter(const QString& Text)
+    {
+        grid->SetCells(1, 1, Text);
+        grid->SetCol(1);
+        grid->SetRow(1);
+        grid->SetFocus();
+        TestInput::PressKey(grid, VK_RETURN, {}, QStringLiteral("\r"));
+        EXPECT_TRUE(grid->InEditMode());
+        return grid->InEditMode() ? Focused() : nullptr;
+    }
 };
 
 // How many colours a picture holds: a painted editor shows its text and frame.
@@ -921,14 +933,9 @@ TEST_F(SpecialEditors, ClickAwayValidatesTheSpecialEditorsValue)
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.name);
         kind = k.kind;
-        grid->SetCells(1, 1, QStringLiteral("42"));
         grid->SetCells(2, 2, QString());
-        grid->SetCol(1);
-        grid->SetRow(1);
-        grid->SetFocus();
-        TestInput::PressKey(grid, VK_RETURN, {}, QStringLiteral("\r"));
-        ASSERT_TRUE(grid->InEditMode());
-        TWinControl* editor = Focused();
+        TWinControl* editor = OpenWithEnter(QStringLiteral("42"));
+        ASSERT_NE(editor, nullptr);
         ASSERT_NE(editor, grid);
         k.refused(*this);
         ASSERT_GT(editor->Text().toInt(), 50);
@@ -952,6 +959,63 @@ TEST_F(SpecialEditors, ClickAwayValidatesTheSpecialEditorsValue)
         EXPECT_FALSE(editor->Visible());
         grid->HideInplaceEdit();
     }
+}
+
+// A date spin, time spin or time picker cell holding a date or time keeps
+// it when the user leaves the editor with a text that is none: Enter leaves
+// the editor open on the old value, as a refused validation does, with the
+// invalid-entry balloon; a click elsewhere closes it, the old value kept.
+TEST_F(SpecialEditors, DateAndTimeCellsKeepTheirValueForATextThatIsNone)
+{
+    grid->SetInvalidEntryTitle(QStringLiteral("Invalid entry"));
+    grid->SetInvalidEntryText(QStringLiteral("Not a date or a time"));
+    const QString time = FormatDateTime(FormatSettings().LongTimeFormat, EncodeTime(10, 15, 0, 0));
+    struct {
+        const char* name;
+        TEditorType kind;
+        QString start;
+        const char* typed;  // over the selected text
+    } const cases[] = {
+        {"date-spin", edDateSpinEdit, ShortDate(2024, 3, 9), "99"},
+        {"time-spin", edTimeSpinEdit, time, "99"},
+        {"time-picker", edTimePickerDropDown, "10:15:00", "401500"},
+    };
+    for (const auto& c : cases)
+        for (bool click : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (click ? " click" : " Enter"));
+            kind = c.kind;
+            TWinControl* editor = OpenWithEnter(c.start);
+            ASSERT_NE(editor, nullptr);
+            ASSERT_NE(editor, grid);
+            if (c.kind != edTimePickerDropDown) {
+                TestInput::PressKey(editor, VK_HOME);
+                TestInput::PressKey(editor, VK_END, ssShift);
+            }
+            Type(*this, QString::fromLatin1(c.typed));
+            ASSERT_NE(editor->Text(), c.start);
+            if (click) {
+                TestInput::Click(grid, Center(2, 2));
+                QCoreApplication::processEvents();
+                EXPECT_FALSE(editor->Visible());
+                EXPECT_FALSE(grid->InEditMode());
+            } else {
+                TestInput::PressKey(editor, VK_RETURN, {}, QStringLiteral("\r"));
+                QCoreApplication::processEvents();
+                EXPECT_TRUE(editor->Visible());
+                EXPECT_TRUE(grid->InEditMode());
+                EXPECT_EQ(editor->Text(), c.start);
+                const TBalloonTip* tip = grid->EntryBalloon();
+                EXPECT_TRUE(tip != nullptr && tip->Showing());
+                if (tip != nullptr)
+                    EXPECT_EQ(tip->Text(), QStringLiteral("Not a date or a time"));
+                if (c.kind == edDateSpinEdit)
+                    testsupport::SaveScreenshot(GrabScreen(form->BoundsRect()),
+                                                QStringLiteral("TExStringGrid-date-spin-refused"));
+                TestInput::PressKey(Focused(), VK_ESCAPE);
+            }
+            EXPECT_EQ(grid->Cells(1, 1), c.start);
+            grid->HideInplaceEdit();
+        }
 }
 
 // The editors of the special kinds are made when a cell first opens one,

@@ -147,6 +147,11 @@ void TExTimePickerDropDown::DoBeforeDropDown()
 
 void TExTimePickerDropDown::DoHideDropDown(bool Cancel)
 {
+    // A closed popup has no time to give (Enter in the edit asks it too).
+    if (DropDownForm() == nullptr || !DropDownForm()->Visible()) {
+        TExCustomDropDown::DoHideDropDown(Cancel);
+        return;
+    }
     TExCustomDropDown::DoHideDropDown(Cancel);
     if (Cancel) {
         FExWatch->SetTime(FTime);

@@ -32,6 +32,9 @@ public:
     void ReCreate() { RecreateWnd(); }
     void UpClick(TObject* Sender) override;
     void DownClick(TObject* Sender) override;
+    // The text is a value of the spin's kind: a date or a time for those
+    // kinds (an empty date is today's); the number kinds read any text.
+    bool HoldsValue() const;
 
 protected:
     void Dispatch(TMessage& Message) override;

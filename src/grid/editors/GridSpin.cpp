@@ -6,6 +6,7 @@
 
 #include "grid/ExGrid.h"
 #include "platform/Messages.h"
+#include "platform/Text.h"
 
 #include <QFileInfo>
 
@@ -20,8 +21,38 @@ Integer GetDllFileVersion(const QString& FileName)
 
 const bool DateEditorsAvailable = GetDllFileVersion(QStringLiteral("comctl32.dll")) > 0x00040045;
 
+bool TExStringGrid::EditorHoldsValue() const
+{
+    switch (EditControl) {
+    case edDateSpinEdit:
+    case edTimeSpinEdit:
+        return FEditSpin == nullptr || FEditSpin->HoldsValue();
+    case edTimePickerDropDown: {
+        if (FEditTimePicker == nullptr)
+            return true;
+        const QString t = FEditTimePicker->Text().trimmed();
+        TDateTime v = 0;
+        return t.isEmpty() || TryStrToTime(t, v);
+    }
+    default:
+        return true;
+    }
+}
+
+void TExStringGrid::RefuseEditorText()
+{
+    FLastValidation = false;
+    FNewCellText = GetCurrentCell();
+    ShowInvalidEntryBalloon();
+}
+
 bool TExStringGrid::CommitEditorText(TWinControl* Editor, const QString& Text)
 {
+    // A text that is no value of the cell's kind is refused before the cell sees it.
+    if (!EditorHoldsValue()) {
+        RefuseEditorText();
+        return false;
+    }
     const QString before = FCellCache;
     SetCurrentCell(Text);
     FNewCellText = Text;
@@ -44,6 +75,17 @@ TGridSpin::TGridSpin(TExStringGrid* AGrid) : TEsgSpinEdit(AGrid), FGrid(AGrid)
     SetMaxValue(100);
     SetMinValue(0);
     SetIncrement(1);
+}
+
+bool TGridSpin::HoldsValue() const
+{
+    const QString t = Text().trimmed();
+    TDateTime v = 0;
+    switch (SpinType()) {
+    case sptDate: return t.isEmpty() || t == QLatin1String("0") || TryStrToDate(t, v);
+    case sptTime: return (t.isEmpty() && AllowEmptyValue()) || TryStrToTime(t, v);
+    default: return true;
+    }
 }
 
 void TGridSpin::UpClick(TObject* Sender)

@@ -132,6 +132,8 @@ void TExStringGrid::ShowInvalidEntryBalloon()
     TWinControl* target = nullptr;
     if (IsTextEditor(EditControl) && EditorMode())
         target = InplaceEditor();
+    else if (EditCtrl != nullptr && EditCtrl->Visible())
+        target = EditCtrl;
     else if (EditCombo != nullptr && EditCombo->Visible())
         target = EditCombo;
     else
