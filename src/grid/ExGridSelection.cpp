@@ -21,6 +21,31 @@ QString EscapeMarkText(const QString& Text)
     return EscapeHTML(Text, false);
 }
 
+// The exact inverse of EscapeMarkText: each entity it writes, read once.
+QString UnescapeMarkText(const QString& Text)
+{
+    static const std::pair<QLatin1String, QChar> entities[] = {{QLatin1String("&amp;"), QLatin1Char('&')},
+                                                               {QLatin1String("&quot;"), QLatin1Char('"')},
+                                                               {QLatin1String("&lt;"), QLatin1Char('<')},
+                                                               {QLatin1String("&gt;"), QLatin1Char('>')}};
+    QString out;
+    out.reserve(Text.size());
+    for (qsizetype i = 0; i < Text.size();) {
+        bool read = false;
+        if (Text[i] == QLatin1Char('&'))
+            for (const auto& [entity, ch] : entities)
+                if (QStringView(Text).mid(i).startsWith(entity)) {
+                    out += ch;
+                    i += entity.size();
+                    read = true;
+                    break;
+                }
+        if (!read)
+            out += Text[i++];
+    }
+    return out;
+}
+
 } // namespace
 
 // ------------------------------------------------------------ text marks
@@ -52,19 +77,37 @@ void TExStringGrid::MarkRange(const TRect& R, const std::function<QString(QStrin
             if (!IsBaseCell(c, r))
                 continue;
             const QString text = OnGetDisplText ? Cells(c, r) : GetGridCell(c, r);
-            SetCells(c, r, Fn(text));
+            if (const QString marked = Fn(text); marked != text)
+                SetCells(c, r, marked);
         }
 }
 
 void TExStringGrid::HiMark(const TRect& R, const QString& Text, const QString& Tag, bool DoCase)
 {
+    // Only a cell the text is found in changes: its text escaped (so that
+    // it shows as it is between the tags) and the matches tagged.
     const QString search = EscapeMarkText(Text);
-    MarkRange(R, [&](const QString& t) { return HighlightHTMLText(EscapeMarkText(t), search, Tag, DoCase); });
+    MarkRange(R, [&](const QString& t) {
+        const QString escaped = EscapeMarkText(t);
+        const QString marked = HighlightHTMLText(escaped, search, Tag, DoCase);
+        return marked == escaped ? t : marked;
+    });
 }
 
 void TExStringGrid::UnHiMark(const TRect& R, const QString& Tag)
 {
-    MarkRange(R, [&](const QString& t) { return UnhighlightHTMLText(HTMLUnescape(t, false), Tag); });
+    // Only a cell holding the tag was marked: its tags go, then the
+    // escaping the mark added, once.
+    const QString open = QLatin1Char('<') + Tag + QLatin1Char('>');
+    const QString close = QStringLiteral("</") + Tag + QLatin1Char('>');
+    MarkRange(R, [&](const QString& t) {
+        if (!t.contains(open, Qt::CaseInsensitive))
+            return t;
+        QString s = t;
+        s.remove(open, Qt::CaseInsensitive);
+        s.remove(close, Qt::CaseInsensitive);
+        return UnescapeMarkText(s);
+    });
 }
 
 TRect TExStringGrid::ColumnRange(Integer Col, bool DoFixed) const

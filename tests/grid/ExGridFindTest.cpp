@@ -49,6 +49,8 @@ TEST(ExGridFind, OptionsAndScanOrders)
         {"a", FindParam(fnBackward), P(3, 4)},                 // from the last cell
         {"a", FindParam(fnBackward) | byRow, P(3, 4)},
         {"nothing", none, P(-1, -1)},
+        {"", none, P(-1, -1)},  // an empty text finds nothing
+        {"", FindParam(fnMatchStart) | byRow, P(-1, -1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);
@@ -69,6 +71,11 @@ TEST(ExGridFind, FindNextWalksEveryMatchOnceWithoutWrapping)
     const std::vector<std::pair<Integer, Integer>> expected{{1, 1}, {1, 3}, {2, 1}, {2, 2}, {2, 3}, {3, 4}};
     EXPECT_EQ(hits, expected);
     EXPECT_EQ(g->FindNext().X, -1);  // stays past the end
+    // Nor does an empty text find anything, first, next, wide or to replace.
+    EXPECT_EQ(g->FindFirst(QString(), 0).X, -1);
+    EXPECT_EQ(g->FindNext().X, -1);
+    EXPECT_EQ(g->FindWide(P(-1, -1), QString(), 0).X, -1);
+    EXPECT_EQ(g->Replace(QString(), QStringLiteral("x"), 0), 0);
 }
 
 TEST(ExGridFind, HiddenColumnsMergedAreasAndIgnoredColumns)

@@ -51,6 +51,9 @@ TPoint TExStringGrid::DoFind(TPoint StartCell, const QString& S, TFindParameters
     FFindParams = FindParams;
     SearchCache = Has(FindParams, fnMatchCase) ? S : S.toUpper();
     SearchCacheWide = SearchCache;
+    // An empty text is in every cell: it finds nothing.
+    if (S.isEmpty())
+        return result;
     if (ColCount() == FixedCols() || ColCount() == 0 || RowCount() + NumHiddenRows() == FixedRows()
         || RowCount() == 0)
         return result;
