@@ -15,6 +15,7 @@
 
 #include "platform/IniFile.h"
 #include "platform/Streams.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -538,10 +539,12 @@ void TExStringGrid::SaveVisualProps(const QString& FileName)
     QSaveFile file(FileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw EStreamError(QStringLiteral("Cannot Create ") + FileName);
-    QByteArray text;
+    QString text;
     for (const TVisualProp& p : VisualProps(this))
-        text += (p.Key + u'=' + p.Get()).toLatin1() + "\r\n";
-    file.write(text);
+        text += p.Key + u'=' + p.Get() + QStringLiteral("\r\n");
+    // The 8-bit code page, or UTF-8 with its byte-order mark for a text
+    // (a font name) the code page cannot hold.
+    file.write(EncodeText(text, FitsAnsi(text) ? TTextEncoding::ANSI : TTextEncoding::UTF8, true));
     if (!file.commit())
         throw EStreamError(QStringLiteral("Cannot Create ") + FileName);
 }
@@ -551,7 +554,7 @@ void TExStringGrid::LoadVisualProps(const QString& FileName)
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EStreamError(QStringLiteral("Cannot open file ") + FileName);
-    const QStringList lines = QString::fromLatin1(file.readAll()).split(QRegularExpression(QStringLiteral("\r?\n")));
+    const QStringList lines = DecodeText(file.readAll()).split(QRegularExpression(QStringLiteral("\r?\n")));
     file.close();
     // A missing key reads as an empty value.
     const auto value = [&lines](const QString& Key) {

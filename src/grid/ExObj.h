@@ -383,6 +383,9 @@ public:
     void SetAutoThemeAdapt(bool Value);
     bool AutoXPStyle() const { return FAutoXPStyle; }
     void SetAutoXPStyle(bool Value);
+    // The width that shows the glyph and the caption whole in the button's
+    // font, borders and margins left and right included.
+    Integer FitWidth();
 
     TButtonState State() const { return FState; }
     // True while the mouse is over the button (it draws hot).

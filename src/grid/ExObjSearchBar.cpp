@@ -698,6 +698,24 @@ void TExGridButton::Paint()
     DrawGlyphAndCaption(R, offset, FDown && FGroupIndex != 0 ? bsDown : FState);
 }
 
+Integer TExGridButton::FitWidth()
+{
+    // The face's border and a margin each side, as Paint leaves them.
+    constexpr Integer Edge = 8;
+    TCanvas* c = Canvas();
+    c->Font()->Assign(Font());
+    const QString caption = FShowCaption ? Caption() : QString();
+    Integer tw = 0;
+    if (!caption.isEmpty()) {
+        TRect m(0, 0, 0, 0);
+        DrawText(c, caption, m, DT_CENTER | DT_VCENTER | DT_CALCRECT);
+        tw = m.Width();
+    }
+    const Integer gw = FGlyph->Empty() ? 0 : FGlyph->Width();
+    const Integer spacing = tw > 0 && gw > 0 ? std::max<Integer>(FSpacing, 0) : 0;
+    return 2 * Edge + gw + spacing + tw + (FDropDownButton ? DropDownWidth : 0);
+}
+
 void TExGridButton::DrawGlyphAndCaption(TRect R, TPoint Offset, TButtonState State)
 {
     TCanvas* c = Canvas();

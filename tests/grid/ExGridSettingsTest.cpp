@@ -223,6 +223,41 @@ TEST(GridSettings, VisualPropertiesRoundTrip)
     EXPECT_EQ(QString::fromLatin1(again.readAll()), text);
 }
 
+// Font names outside the 8-bit code page keep their characters: the file
+// is then UTF-8 with a byte-order mark (any reader of UTF-8 reads it), and
+// reads back whole; a file in the code page stays one.
+TEST(GridSettings, VisualPropertiesKeepAnyUnicodeFontName)
+{
+    Folder f;
+    const QString file = f.Path("look.txt");
+    TExStringGrid g(nullptr);
+    g.Font()->SetName(QStringLiteral("宋体"));
+    g.FixedFont()->SetName(QStringLiteral("Ærial ©"));
+    g.SaveVisualProps(file);
+    QFile raw(file);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    const QByteArray bytes = raw.readAll();
+    raw.close();
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    const QString text = QString::fromUtf8(bytes.mid(3));
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nFont.Name=宋体\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nFixedFont.Name=Ærial ©\r\n")));
+    TExStringGrid h(nullptr);
+    h.LoadVisualProps(file);
+    EXPECT_EQ(h.Font()->Name(), QStringLiteral("宋体"));
+    EXPECT_EQ(h.FixedFont()->Name(), QStringLiteral("Ærial ©"));
+
+    // In the code page: one byte per character, no mark.
+    g.Font()->SetName(QStringLiteral("Ærial"));
+    g.SaveVisualProps(file);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    const QByteArray ansi = raw.readAll();
+    EXPECT_FALSE(ansi.startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(ansi.contains("\r\nFont.Name=\xC6rial\r\n"));
+    h.LoadVisualProps(file);
+    EXPECT_EQ(h.Font()->Name(), QStringLiteral("Ærial"));
+}
+
 TEST(GridSettings, VisualPropertiesErrors)
 {
     Folder f;

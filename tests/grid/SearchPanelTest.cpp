@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "Screenshot.h"
 
@@ -154,11 +155,14 @@ TEST_F(SearchGrid, ButtonsFollowTheTextAndTheSettings)
     EXPECT_FALSE(panel->ForwardButton()->Enabled());
     EXPECT_FALSE(panel->HiliteButton()->Enabled());
 
-    EXPECT_EQ(panel->MatchCase()->Left(), 425);
+    // The match-case box follows the highlight button, or takes its place.
+    TExGridButton* hi = panel->HiliteButton();
+    EXPECT_EQ(panel->MatchCase()->Left(), hi->Left() + hi->Width() + 5);
+    const Integer hiLeft = hi->Left();
     grid->SearchFooter()->SetShowHighLight(false);
     EXPECT_FALSE(panel->HiliteButton()->Visible());
     EXPECT_EQ(panel->HiliteButton()->Height(), 0);
-    EXPECT_EQ(panel->MatchCase()->Left(), 330);
+    EXPECT_EQ(panel->MatchCase()->Left(), hiLeft);
     grid->SearchFooter()->SetShowFindPrev(false);
     EXPECT_FALSE(panel->BackwardButton()->Visible());
     grid->SearchFooter()->SetShowClose(false);
@@ -172,6 +176,55 @@ TEST_F(SearchGrid, ButtonsFollowTheTextAndTheSettings)
     grid->UpdateSearchPanel();
     EXPECT_FALSE(panel->ForwardButton()->Flat());
     EXPECT_FALSE(panel->ForwardButton()->AutoXPStyle());
+}
+
+// Each caption button shows its caption whole in the bar's font ("Find
+// previous" included): its ink is as wide as in a button wide enough for
+// anything. Captions that fit 90 pixels keep the bar's standard places.
+TEST_F(SearchGrid, ButtonsFitTheirCaptions)
+{
+    grid->SearchFooter()->SetVisible(true);
+    Type(QStringLiteral("m"));  // enabled buttons
+    // The columns holding dark (caption) ink.
+    auto ink = [](TExGridButton* B) {
+        const QImage img = GrabControl(B);
+        int lo = -1, hi = -1;
+        // Inside the button's frame.
+        for (int x = 4; x < img.width() - 4; ++x)
+            for (int y = 4; y < img.height() - 4; ++y)
+                if (img.pixelColor(x, y).lightness() < 90) {
+                    lo = lo < 0 ? x : lo;
+                    hi = x;
+                    break;
+                }
+        return hi - lo;
+    };
+    // A button on its own, wide enough for anything, with the same face.
+    auto* wide = new TExGridButton(form.get());
+    wide->SetParent(form.get());
+    wide->SetBounds(0, 0, 400, 23);
+    for (TExGridButton* b : {panel->ForwardButton(), panel->BackwardButton(), panel->HiliteButton()}) {
+        SCOPED_TRACE(b->Caption().toStdString());
+        EXPECT_GE(b->Width(), 90);
+        wide->Font()->Assign(b->Font());
+        wide->SetCaption(b->Caption());
+        wide->SetGlyph(b->Glyph());
+        wide->SetStyle(b->Style());
+        EXPECT_EQ(ink(b), ink(wide));
+    }
+    delete wide;
+    EXPECT_GE(panel->BackwardButton()->Left(), panel->ForwardButton()->Left() + panel->ForwardButton()->Width());
+    EXPECT_GE(panel->HiliteButton()->Left(), panel->BackwardButton()->Left() + panel->BackwardButton()->Width());
+    testsupport::SaveScreenshot(grid->GrabWindow(), QStringLiteral("TExStringGrid-search-footer-captions"));
+
+    // Short captions: 90 pixels each, at 140, 235 and 330, the box at 425.
+    grid->SearchFooter()->SetFindNextCaption(QStringLiteral("Next"));
+    grid->SearchFooter()->SetFindPrevCaption(QStringLiteral("Back"));
+    EXPECT_EQ(panel->ForwardButton()->Left(), 140);
+    EXPECT_EQ(panel->BackwardButton()->Left(), 235);
+    EXPECT_EQ(panel->HiliteButton()->Left(), 330);
+    EXPECT_EQ(panel->BackwardButton()->Width(), 90);
+    EXPECT_EQ(panel->MatchCase()->Left(), 425);
 }
 
 TEST_F(SearchGrid, FlatOrGradientBackground)
@@ -250,6 +303,48 @@ TEST_F(SearchGrid, FindsNextPreviousAndHighlights)
     EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("Meter eth0"));
 }
 
+// The highlight changes only the cells it marks and takes back exactly
+// what it added: cells holding escaped or mini-HTML text, found or not,
+// read as before once the highlight is off, however often the text changed
+// meanwhile.
+TEST_F(SearchGrid, HighlightGivesBackEveryCellAsItWas)
+{
+    const QString texts[] = {QStringLiteral("a &lt; b"), QStringLiteral("R&amp;D"), QStringLiteral("eth &amp; co"),
+                             QStringLiteral("<b>eth</b>0"), QStringLiteral("x < y & \"eth\""), QStringLiteral("&quot;")};
+    for (Integer i = 0; i < 6; ++i)
+        grid->SetCells(2, i + 1, texts[i]);
+    std::vector<QString> before;
+    for (Integer r = 0; r < grid->RowCount(); ++r)
+        for (Integer c = 0; c < grid->ColCount(); ++c)
+            before.push_back(grid->Cells(c, r));
+    auto all = [this] {
+        std::vector<QString> v;
+        for (Integer r = 0; r < grid->RowCount(); ++r)
+            for (Integer c = 0; c < grid->ColCount(); ++c)
+                v.push_back(grid->Cells(c, r));
+        return v;
+    };
+    grid->SearchFooter()->SetVisible(true);
+    Type(QStringLiteral("et"));
+    TestInput::Click(panel->HiliteButton());
+    ASSERT_TRUE(panel->HighlightDown());
+    EXPECT_NE(grid->Cells(2, 3), QStringLiteral("eth &amp; co"));  // marked
+    EXPECT_EQ(grid->Cells(2, 1), QStringLiteral("a &lt; b"));     // no match: untouched
+    EXPECT_EQ(grid->Cells(2, 2), QStringLiteral("R&amp;D"));
+    Type(QStringLiteral("h"));
+    TestInput::PressKey(panel->Edit(), VK_BACK);
+    TestInput::Click(panel->HiliteButton());
+    EXPECT_FALSE(panel->HighlightDown());
+    EXPECT_EQ(all(), before);
+
+    // The same with the highlight always on and the bar closed at the end.
+    grid->SearchFooter()->SetAlwaysHighLight(true);
+    Type(QStringLiteral("0"));
+    Type(QStringLiteral("x"));
+    TestInput::Click(panel->ExitButton());
+    EXPECT_EQ(all(), before);
+}
+
 TEST(SearchGlyphs, EachNamedPictureHasInkOnATransparentCorner)
 {
     const char* names[] = {"ESGARDOWN", "ESGARDOWND", "ESGARUP", "ESGARUPD", "ESGCLOSE",
@@ -283,17 +378,21 @@ TEST_F(SearchGrid, RightToLeftReadingMirrorsTheControls)
     const Integer w = panel->Width();
     ASSERT_GT(w, 500);
     EXPECT_EQ(panel->ExitButton()->Left(), 5);
+    TControl* controls[] = {panel->ExitButton(), panel->Edit(), panel->ForwardButton(), panel->BackwardButton(),
+                            panel->HiliteButton(), panel->MatchCase()};
+    std::vector<Integer> ltr;
+    for (TControl* c : controls)
+        ltr.push_back(c->Left());
+    const Integer hiliteLeft = panel->HiliteButton()->Left();
     grid->SetBiDiMode(bdRightToLeft);
     // Each left edge x becomes width - control width - x.
+    for (size_t i = 0; i < std::size(controls); ++i)
+        EXPECT_EQ(controls[i]->Left(), w - controls[i]->Width() - ltr[i]) << i;
     EXPECT_EQ(panel->ExitButton()->Left(), w - 14 - 5);
     EXPECT_EQ(panel->Edit()->Left(), w - 110 - 25);
-    EXPECT_EQ(panel->ForwardButton()->Left(), w - 90 - 140);
-    EXPECT_EQ(panel->BackwardButton()->Left(), w - 90 - 235);
-    EXPECT_EQ(panel->HiliteButton()->Left(), w - 90 - 330);
-    EXPECT_EQ(panel->MatchCase()->Left(), w - panel->MatchCase()->Width() - 425);
     // Without the highlight button the check box takes its place, mirrored.
     grid->SearchFooter()->SetShowHighLight(false);
-    EXPECT_EQ(panel->MatchCase()->Left(), w - panel->MatchCase()->Width() - 330);
+    EXPECT_EQ(panel->MatchCase()->Left(), w - panel->MatchCase()->Width() - hiliteLeft);
     // A wider grid keeps the controls at the right edge.
     form->SetClientSize(640, 240);
     grid->SetBounds(0, 0, 640, 240);

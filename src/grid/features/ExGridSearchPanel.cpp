@@ -224,12 +224,17 @@ void TSearchPanel::PlaceControls()
     auto place = [&](TControl* C, Integer X, Integer Y, Integer W) {
         C->SetBounds(rtl ? Width() - W - X : X, Y, W, C->Height());
     };
+    // The caption buttons are 90 wide, or as wide as their captions need in
+    // the bar's font, one after another 5 apart.
+    auto width = [](TExGridButton* B) { return std::max<Integer>(90, B->FitWidth()); };
+    const Integer next = width(FForwardButton), prev = width(FBackwardButton), hilite = width(FHiliteButton);
+    const Integer prevLeft = 140 + next + 5, hiliteLeft = prevLeft + prev + 5;
     place(FEdit, 25, 6, 110);
-    place(FForwardButton, 140, 5, 90);
-    place(FBackwardButton, 235, 5, 90);
+    place(FForwardButton, 140, 5, next);
+    place(FBackwardButton, prevLeft, 5, prev);
     place(FExitButton, 5, 7, 14);
-    place(FHiliteButton, 330, 5, 90);
-    place(FMatchCase, FHiliteButton->Visible() ? 425 : 330, 8, FMatchCase->Width());
+    place(FHiliteButton, hiliteLeft, 5, hilite);
+    place(FMatchCase, FHiliteButton->Visible() ? hiliteLeft + hilite + 5 : hiliteLeft, 8, FMatchCase->Width());
 }
 
 void TSearchPanel::Resize()
