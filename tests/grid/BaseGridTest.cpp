@@ -62,17 +62,32 @@ TEST(BaseGrid, PropertiesAreMadeOnFirstUseOnly)
     EXPECT_FALSE(g->HasCellProperties(3, 1));
 }
 
+namespace {
+
+// Cell properties that count their own destruction.
+struct TCountedProps : TCellProperties {
+    using TCellProperties::TCellProperties;
+    ~TCountedProps() override { ++Freed; }
+    static inline int Freed = 0;
+};
+
+} // namespace
+
 TEST(BaseGrid, PropertiesBeyondTheCountsAreFreedWithTheGrid)
 {
-    // Lowering a count keeps the cells; the grid must still free them
-    // (checked by the leak checker of a sanitizer build).
+    // Lowering a count keeps the cells; the grid still frees them, once.
+    TCountedProps::Freed = 0;
     auto* g = new TBaseGrid(nullptr);
     g->SetColCount(4);
     g->SetRowCount(6);
-    g->GetCellProperties(3, 5)->SetReadOnly(true);
+    auto* p = new TCountedProps(g, 3, 5);
+    g->SetCellProperties(3, 5, p);
+    p->SetReadOnly(true);
     g->SetRowCount(2);
     g->SetColCount(2);
+    EXPECT_EQ(TCountedProps::Freed, 0);
     delete g;
+    EXPECT_EQ(TCountedProps::Freed, 1);
 }
 
 TEST(BaseGrid, MergedCellsRedirectToTheBaseCell)

@@ -336,18 +336,48 @@ TEST(ExGrid, OwnerFormResizeChain)
     EXPECT_GT(calls, after);
 }
 
+namespace {
+
+// Objects that count their own destruction: cell properties, and a cell
+// picture the cell's graphic owns.
+struct TCountedProps : TCellProperties {
+    using TCellProperties::TCellProperties;
+    ~TCountedProps() override { ++Freed; }
+    static inline int Freed = 0;
+};
+struct TCountedPicture : TObject {
+    ~TCountedPicture() override { ++Freed; }
+    static inline int Freed = 0;
+};
+
+} // namespace
+
 TEST(ExGrid, DestroyFreesObjectsOfHiddenCells)
 {
-    // Checked by the leak checker of a sanitizer build.
+    TCountedProps::Freed = TCountedPicture::Freed = 0;
     auto g = FilledGrid(6, 8);
-    g->GetCellProperties(4, 2)->SetGraphicObject(new TCellGraphic);
-    g->GetCellProperties(1, 6)->SetReadOnly(true);
-    g->GetCellProperties(2, 3)->SetReadOnly(true);
+    auto counted = [&g](Integer c, Integer r) {
+        auto* p = new TCountedProps(g.get(), c, r);
+        g->SetCellProperties(c, r, p);
+        return p;
+    };
+    auto* graphic = new TCellGraphic;
+    graphic->CellType = ctBitmap;
+    graphic->CellCreated = true;  // the graphic owns its picture
+    graphic->SetCellBitmap(new TCountedPicture);
+    counted(4, 2)->SetGraphicObject(graphic);
+    counted(1, 6)->SetReadOnly(true);
+    counted(2, 3)->SetReadOnly(true);
     g->HideColumn(4);
     g->HideRow(6);
     g->HideColumn(2);
-    g->SetRowCount(3);
+    g->SetRowCount(3);  // row 3 (shown) goes with its cells
+    EXPECT_EQ(TCountedProps::Freed, 1);
+    EXPECT_EQ(TCountedPicture::Freed, 0);
     g.reset();
+    // Every one once: the hidden column's, the hidden row's.
+    EXPECT_EQ(TCountedProps::Freed, 3);
+    EXPECT_EQ(TCountedPicture::Freed, 1);
 }
 
 TEST(ExGrid, PaintsCellsHeadersAndProperties)

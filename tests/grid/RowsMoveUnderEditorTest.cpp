@@ -166,7 +166,8 @@ TEST_F(RowsUnderEditor, TheTypedValueGoesWithItsRowOrWithNone)
             // The value typed lands in no other cell.
             for (Integer r = 0; r < grid->RowCount(); ++r)
                 for (Integer col = 0; col < grid->ColCount(); ++col)
-                    if (grid->Cells(col, r) == typed)
+                    if (grid->Cells(col, r) == typed) {
                         EXPECT_EQ(grid->Cells(1, r), QStringLiteral("k3")) << col << "," << r;
+                    }
         }
 }
