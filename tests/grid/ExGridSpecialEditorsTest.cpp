@@ -1006,8 +1006,9 @@ TEST_F(SpecialEditors, DateAndTimeCellsKeepTheirValueForATextThatIsNone)
                 EXPECT_EQ(editor->Text(), c.start);
                 const TBalloonTip* tip = grid->EntryBalloon();
                 EXPECT_TRUE(tip != nullptr && tip->Showing());
-                if (tip != nullptr)
+                if (tip != nullptr) {
                     EXPECT_EQ(tip->Text(), QStringLiteral("Not a date or a time"));
+                }
                 if (c.kind == edDateSpinEdit)
                     testsupport::SaveScreenshot(GrabScreen(form->BoundsRect()),
                                                 QStringLiteral("TExStringGrid-date-spin-refused"));
