@@ -55,6 +55,7 @@ struct RowsUnderEditor : ::testing::Test {
     void Fill()
     {
         grid->UnHideRowsAll();
+        grid->SetColCount(3);
         grid->SetRowCount(7);
         for (Integer r = 1; r < 7; ++r) {
             grid->SetCells(1, r, QStringLiteral("k%1").arg(r));
@@ -121,6 +122,13 @@ TEST_F(RowsUnderEditor, TheTypedValueGoesWithItsRowOrWithNone)
         {"MoveRow", none, [](TExStringGrid* g) { g->MoveRow(3, 1); }, committed},
         {"MoveRows", none, [](TExStringGrid* g) { g->MoveRows(1, 6, 2); }, committed},
         {"SwapRows", none, [](TExStringGrid* g) { g->SwapRows(1, 3); }, committed},
+        // Grouped by an empty column: one header row above the rows, gone with UnGroup.
+        {"UnGroup",
+         [](TExStringGrid* g) {
+             g->SetColCount(4);
+             g->Group(3);
+         },
+         [](TExStringGrid* g) { g->UnGroup(); }, committed},
     };
     const std::pair<const char*, TEditorType> kinds[] = {
         {"text", edNormal}, {"combo-edit", edComboEdit}, {"spin", edSpinEdit}};

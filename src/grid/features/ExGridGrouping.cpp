@@ -164,6 +164,8 @@ void TExStringGrid::UnGroup()
 {
     if (FGroupColumn <= 0)
         return;
+    // The header and summary rows go, the rows below them move up.
+    RowsAboutToMove(FixedRows());
     const TGrouping* grouping = FGrouping.get();
     const bool expandOne = FCellNode->ExpandOne();
     FCellNode->SetExpandOne(false);
