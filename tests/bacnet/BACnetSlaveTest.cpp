@@ -342,10 +342,11 @@ TEST_F(BACnetSlave, ChoosingAWriteTypePresetsItsLength)
     TGridCombo* box = write->Combobox();
     ASSERT_TRUE(box->Visible());
     EXPECT_EQ(box->Items()->Count(), 10);
-    // The list opens on its first type, which counts as chosen.
-    EXPECT_EQ(box->Text(), "Analog Out");
-    EXPECT_EQ(write->GetCellEx(5, 3), "4");
-    for (const char* length : {"4", "1"}) {
+    // An empty cell opens with no type chosen and nothing preset; the
+    // first Down chooses the first type.
+    EXPECT_EQ(box->ItemIndex(), -1);
+    EXPECT_EQ(write->GetCellEx(5, 3), "");
+    for (const char* length : {"4", "4", "1"}) {
         TestInput::PressKey(box, VK_DOWN);
         EXPECT_EQ(write->GetCellEx(5, 3), QLatin1String(length)) << box->Text().toStdString();
     }
