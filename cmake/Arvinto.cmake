@@ -38,27 +38,32 @@ function(arvinto_tests folder)
   target_compile_definitions(${exe} PRIVATE
     TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
     TEST_BUILD_DIR="${CMAKE_BINARY_DIR}")
+  set(env "QT_QPA_PLATFORM=offscreen;SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots")
+  if(ARVINTO_ASAN OR ARVINTO_FUZZ)
+    list(APPEND env ${ARVINTO_SANITIZER_ENV})
+  endif()
   gtest_discover_tests(${exe}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots"
+    PROPERTIES ENVIRONMENT "${env}"
                TIMEOUT 120)
 endfunction()
 
+# The sanitizers' settings for the test runs of a sanitizer build: every
+# report ends the program; leaks are checked at its end, past the caches of
+# outside libraries that tests/fuzz/lsan.supp names.
+set(ARVINTO_SANITIZER_ENV
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+  "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/fuzz/lsan.supp:print_suppressions=0")
+
 # A libFuzzer target of a reader: built only in a clang build with
-# ARVINTO_FUZZ, linked to the layers it names.
+# ARVINTO_FUZZ, linked to the layers it names; tests/fuzz/FuzzSupport.h holds
+# what the targets share.
 function(arvinto_fuzz_target name source)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   add_executable(${name} ${source})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests/fuzz")
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} Qt6::Widgets)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-endfunction()
-
-# The CTest run of a fuzz target: tests/grid/fuzz/run-fuzz builds it with
-# clang in the shared fuzz build folder (one build at a time) and runs it for
-# the given seconds on its seed corpus.
-function(arvinto_fuzz_test name seconds)
-  add_test(NAME ${name}
-    COMMAND "${CMAKE_SOURCE_DIR}/tests/grid/fuzz/run-fuzz" "${CMAKE_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/fuzz" ${seconds} ${name})
-  set_tests_properties(${name} PROPERTIES LABELS fuzz SKIP_RETURN_CODE 77 TIMEOUT 1500 RESOURCE_LOCK fuzz_build)
 endfunction()

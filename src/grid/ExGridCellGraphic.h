@@ -9,14 +9,15 @@
 #include "platform/Object.h"
 #include "platform/StdControls.h"
 
-enum TCellType {
+// Fixed types: the cell block stream may hold any number for these.
+enum TCellType : int {
     ctNone, ctEmpty, ctBitmap, ctIcon, ctImageList, ctDataImage, ctImages, ctPicture, ctFilePicture, ctRotated,
     ctProgress, ctXPProgress, ctProgressPie, ctRangeIndicator, ctComment, ctShape, ctRating, ctScrollbar,
     ctButton, ctBitButton, ctExpand, ctBalloon, ctInterface, ctCheckBox, ctDataCheckBox, ctVirtCheckBox,
     ctRowCheckBox, ctTriStateCheckBox, ctRadio, ctRadioButton, ctNode, ctSummary, ctValue,
 };
-enum TCellHAlign { haLeft, haRight, haCenter, haBeforeText, haAfterText, haFull };
-enum TCellVAlign { vaTop, vaBottom, vaCenter, vaUnderText, vaAboveText, vaFull };
+enum TCellHAlign : int { haLeft, haRight, haCenter, haBeforeText, haAfterText, haFull };
+enum TCellVAlign : int { vaTop, vaBottom, vaCenter, vaUnderText, vaAboveText, vaFull };
 enum TStretchMode { noStretch, Stretch, Shrink, StretchWithAspectRatio, ShrinkWithAspectRatio };
 enum TBalloonIcon { biNone, biInfo, biWarning, biError };
 

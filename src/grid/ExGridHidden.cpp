@@ -84,7 +84,8 @@ void TExStringGrid::UnHideColumns(Integer FromCol, Integer ToCol)
         --FNumHidden;
         FVisibleCol[size_t(r)] = true;
         TCustomGrid::SetColCount(ColCount() + 1);
-        const Integer d = RealToDisplCol(r);
+        // A column hidden beyond a count lowered since comes back last.
+        const Integer d = std::min(RealToDisplCol(r), ColCount() - 1);
         for (Integer i = ColCount() - 1; i > d; --i)
             SetColWidths(i, ColWidths(i - 1));
         SetColWidths(d, FAllColWidths[size_t(r)] > 0 ? FAllColWidths[size_t(r)] : DefaultColWidth());

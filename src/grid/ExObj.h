@@ -31,8 +31,8 @@ class TPopupMenu;
 // ================================================================ enumerations
 
 enum TCellBorder { cbTop, cbLeft, cbRight, cbBottom };
-enum TCellGradientDirection { GradientVertical, GradientHorizontal };
-enum TVAlignment { vtaTop, vtaCenter, vtaBottom };
+enum TCellGradientDirection : int { GradientVertical, GradientHorizontal };
+enum TVAlignment : int { vtaTop, vtaCenter, vtaBottom };
 enum TArrowDirection { arrUp, arrDown, arrLeft, arrRight };
 enum TSearchDirection { sdTopBottom, sdLeftRight };
 enum THomeEndAction { heFirstLastColumn, heFirstLastRow, heFirstLastCell };
@@ -51,8 +51,9 @@ enum TSortStyle {
     ssDateTime, ssTime, ssAlphaNumeric, ssAlphaNumericNoCase,
 };
 
-// The in-place editor of a cell.
-enum TEditorType {
+// The in-place editor of a cell. A fixed type: files and streams may name
+// any number, and an unknown kind gets the plain edit.
+enum TEditorType : int {
     edNormal, edSpinEdit, edComboEdit, edComboList, edEditBtn, edCheckBox, edDateEdit, edDateEditUpDown,
     edTimeEdit, edButton, edDataCheckBox, edNumeric, edPositiveNumeric, edFloat, edCapital, edMixedCase,
     edPassword, edUnitEditBtn, edLowerCase, edUpperCase, edFloatSpinEdit, edTimeSpinEdit, edDateSpinEdit,

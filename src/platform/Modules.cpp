@@ -6,6 +6,7 @@
 #include <QLibrary>
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -39,9 +40,11 @@ void ModuleSeam::SetFolder(const QString& Folder)
 void* ModuleSymbol(const char* Name, const char* Symbol, QString* Error)
 {
     static std::mutex lock;
-    static std::map<std::string, QLibrary*> loaded;  // kept for the process's life
+    // The libraries stay loaded for the process's life, also when the
+    // handles go at its end.
+    static std::map<std::string, std::unique_ptr<QLibrary>> loaded;
     const std::lock_guard<std::mutex> guard(lock);
-    QLibrary*& lib = loaded[Name];
+    std::unique_ptr<QLibrary>& lib = loaded[Name];
     if (lib == nullptr) {
         const QString file = QStringLiteral("lib%1.so").arg(QLatin1String(Name));
         const QStringList folders = ModuleFolders();
@@ -50,13 +53,13 @@ void* ModuleSymbol(const char* Name, const char* Symbol, QString* Error)
             const QString path = folder + QLatin1Char('/') + file;
             if (!QFileInfo::exists(path))
                 continue;
-            auto* candidate = new QLibrary(path);
+            auto candidate = std::make_unique<QLibrary>(path);
+            candidate->setLoadHints(QLibrary::PreventUnloadHint);
             if (candidate->load()) {
-                lib = candidate;
+                lib = std::move(candidate);
                 break;
             }
             why = candidate->errorString();
-            delete candidate;
         }
         if (lib == nullptr) {
             loaded.erase(Name);

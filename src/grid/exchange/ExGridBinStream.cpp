@@ -20,6 +20,7 @@
 #include <variant>
 
 #include "grid/ExObj.h"
+#include "grid/exchange/ExchangeUtil.h"
 #include "platform/Bitmap.h"
 #include "platform/Streams.h"
 #include "platform/StringList.h"
@@ -483,6 +484,8 @@ void ReadBlockHeader(TStream* Stream, Integer& Cols, Integer& Rows, Integer& ID)
     Cols = IntOf(head, "ColCount", 0);
     Rows = IntOf(head, "RowCount", 0);
     ID = IntOf(head, "ID", 0);
+    if (!File_Grid_Allowed(Cols, Rows))
+        throw EReadError(QStringLiteral("Invalid stream format"));
 }
 
 void TExStringGrid::SaveRectToBinStream(TRect Rect, TStream* Stream)
@@ -564,6 +567,8 @@ void TExStringGrid::ReadBlock(TPoint Point, TStream* Stream, bool Apply)
 {
     TRecordReader rd(Stream);
     const TProps head = rd.Read(QStringLiteral("TGridPropIO"), PropIOKnown);
+    if (!File_Grid_Allowed(IntOf(head, "ColCount", 0), IntOf(head, "RowCount", 0)))
+        throw EReadError(QStringLiteral("Invalid stream format"));
     const bool full = BoolOf(head, "FullGrid", false);
     // A block holds a record for each of its cells: its counts are bounded
     // by the records its bytes can carry, and by what its 16-bit cell
@@ -609,9 +614,13 @@ void TExStringGrid::ReadBlock(TPoint Point, TStream* Stream, bool Apply)
         if (col < 0 || row < 0 || col > 0xFFFF || row > 0xFFFF || col - firstCol < 0 || col - firstCol >= cols
             || row - firstRow < 0 || row - firstRow >= rows)
             throw EReadError(QStringLiteral("Invalid cell position"));
-        const Integer tc = col + Point.X - originCol, tr = row + Point.Y - originRow;
-        if (tc < 0 || tr < 0)
+        // Worked out wide: a position near the ends of the range is refused,
+        // never wrapped.
+        const Int64 wc = Int64(col) + Point.X - originCol, wr = Int64(row) + Point.Y - originRow;
+        if (wc < 0 || wr < 0 || wc >= Max_File_Cells || wr >= Max_File_Cells
+            || !File_Grid_Allowed(Integer(wc) + 1, Integer(wr) + 1))
             throw EReadError(QStringLiteral("Invalid cell position"));
+        const Integer tc = Integer(wc), tr = Integer(wr);
         if (Apply) {
             SetCells(tc, tr, StrOf(cell, "Cell"));
             if (tr != lastRow) {

@@ -86,19 +86,20 @@ void TExStringGrid::LoadFromFile(const QString& FileName)
     LoadExchangeLines(lines, FileName);
     const Integer A = SaveFixedCells() || SaveFixedCols() ? 0 : FixedCols();
     const Integer B = SaveFixedCells() || SaveFixedRows() ? 0 : FixedRows();
-    Integer cols = ColCount(), rows = RowCount();
+    Int64 cols = ColCount(), rows = RowCount();
     if (lines.Count() > 0 && !lines.Strings(0).isEmpty()) {
         const QString first = lines.Strings(0);
         const qsizetype comma = first.indexOf(u',');
-        cols = A + LenientInt(comma < 0 ? first : first.left(comma));
-        rows = B + (comma < 0 ? 0 : LenientInt(first.mid(comma + 1)));
+        cols = A + Int64(LenientInt(comma < 0 ? first : first.left(comma)));
+        rows = B + Int64(comma < 0 ? 0 : LenientInt(first.mid(comma + 1)));
     }
-    // Checked before anything changes, so that a file without data leaves
-    // the grid as it was.
-    if (cols <= 0 || rows <= 0)
+    // Checked before anything changes, so that a file without data, or one
+    // asking for more cells than a file may, leaves the grid as it was.
+    if (cols <= 0 || rows <= 0 || cols > Max_File_Cells || rows > Max_File_Cells
+        || !File_Grid_Allowed(Integer(cols), Integer(rows)))
         throw DOzeDidoRivar(QStringLiteral("File contains no data or corrupt file ") + FileName);
-    SetColCount(cols);
-    SetRowCount(rows);
+    SetColCount(Integer(cols));
+    SetRowCount(Integer(rows));
     FLastProgress = -1;
     for (Integer i = 1; i < lines.Count(); ++i) {
         const QString line = lines.Strings(i);
@@ -179,13 +180,17 @@ void TExStringGrid::LoadFromStream(TStream* Stream)
         QString Text;
     };
     std::vector<TItem> items;
-    Integer cols = -1, rows = -1;
+    Int64 cols = -1, rows = -1;
     if (!atEnd()) {
         const QString first = readLine();
         if (!first.isEmpty()) {
             const qsizetype comma = first.indexOf(u',');
-            cols = StrictInt(comma < 0 ? first : first.left(comma)) + SaveStartCol();
-            rows = StrictInt(comma < 0 ? QString() : first.mid(comma + 1)) + SaveStartRow();
+            cols = StrictInt(comma < 0 ? first : first.left(comma)) + Int64(SaveStartCol());
+            rows = StrictInt(comma < 0 ? QString() : first.mid(comma + 1)) + Int64(SaveStartRow());
+            // A list asking for more cells than a file may is broken.
+            if (cols < 0 || rows < 0 || cols > Max_File_Cells || rows > Max_File_Cells
+                || !File_Grid_Allowed(Integer(cols), Integer(rows)))
+                throw EConvertError(QStringLiteral("'%1' is not a valid grid size").arg(first.left(64)));
         }
     }
     while (!atEnd()) {
@@ -206,14 +211,15 @@ void TExStringGrid::LoadFromStream(TStream* Stream)
         items.push_back({false, StrictInt(line.left(c1)), StrictInt(line.mid(c1 + 1, c2 - c1 - 1)), line.mid(c2 + 1)});
     }
     if (cols >= 0) {
-        SetColCount(cols);
-        SetRowCount(rows);
+        SetColCount(Integer(cols));
+        SetRowCount(Integer(rows));
     }
     for (const TItem& it : items) {
         if (it.Width) {
             if (it.A >= 0 && it.A < ColCount())
                 SetColWidths(it.A, it.B);
-        } else if (it.A >= 0 && it.B >= 0) {
+        } else if (it.A >= 0 && it.B >= 0 && it.A < ColCount() - SaveStartCol() && it.B < RowCount() - SaveStartRow()) {
+            // Cells outside the grid are no cells of it, as in the file.
             LoadCell(it.A + SaveStartCol(), it.B + SaveStartRow(), DecodeLineBreaks(it.Text, MultilineCells()));
         }
     }

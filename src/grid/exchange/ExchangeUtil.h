@@ -10,6 +10,15 @@
 
 class TStringList;
 
+// The most cells a grid file may make a grid take (each costs the 24 bytes
+// of its text in its row's block, written or not): a count, or a cell's
+// place, beyond it marks a broken file, not a grid to make.
+constexpr Int64 Max_File_Cells = Int64(1) << 22;
+inline bool File_Grid_Allowed(Integer Cols, Integer Rows)
+{
+    return Cols >= 0 && Rows >= 0 && Int64(Cols) * Rows <= Max_File_Cells;
+}
+
 // Shows the hourglass over the program while it lives; the former cursor
 // comes back also when the work fails.
 class THourGlass {

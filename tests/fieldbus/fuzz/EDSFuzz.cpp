@@ -6,23 +6,14 @@
 #include "fieldbus/UEtherNetIP_EDS.h"
 #include "fieldbus/UEtherNetIP_Master_AccessConfig.h"
 
+#include "FuzzSupport.h"
 #include "platform/Object.h"
 #include "platform/Streams.h"
 #include "platform/StringList.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
-
-void Require(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "EDS fuzz check failed: %s\n", what);
-        std::abort();
-    }
-}
 
 void Decode_Config(const QStringList& Lines, const QString& Format, const QString& Size)
 {
@@ -35,14 +26,14 @@ void Decode_Config(const QStringList& Lines, const QString& Format, const QStrin
         // A member the file lacks: the import reports it.
         return;
     }
-    Require(tc.ListParamObject.size() <= size_t(Max_Assembly_Members), "member count");
+    Fuzz::Require(tc.ListParamObject.size() <= size_t(Max_Assembly_Members), "member count");
     const QString text = tc.GetConfigStrData();
     if (text.isEmpty())
         return;
     const QStringList items = text.split(u',');
-    Require(items.size() <= Max_Config_Bytes, "data segment size");
+    Fuzz::Require(items.size() <= Max_Config_Bytes, "data segment size");
     for (const QString& item : items)
-        Require(item.size() == 4 && item.startsWith(QLatin1String("0x")), "data segment byte");
+        Fuzz::Require(item.size() == 4 && item.startsWith(QLatin1String("0x")), "data segment byte");
 }
 
 } // namespace
@@ -62,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Read_EDS(lines, contents);
     for (size_t i = 0; i < contents.List_Conn.size(); ++i) {
         const TConnData& c = contents.List_Conn[i];
-        Require(c.ConnIndex == Integer(i) + 1, "connections numbered in order");
-        Require(c.DimHeaderOT <= 7 && c.DimHeaderTO <= 7, "header sizes of three bits");
+        Fuzz::Require(c.ConnIndex == Integer(i) + 1, "connections numbered in order");
+        Fuzz::Require(c.DimHeaderOT <= 7 && c.DimHeaderTO <= 7, "header sizes of three bits");
         if (i < 4 && !c.TargetConfFormat.isEmpty())
             Decode_Config(lines, c.TargetConfFormat, c.TargetConfSize);
     }

@@ -3,27 +3,16 @@
 // routines must keep their positions consistent.
 #include "grid/EsgHTMLE.h"
 
+#include "FuzzSupport.h"
 #include "platform/Canvas.h"
 #include "platform/ImageList.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
 #include <cstdint>
-#include <cstdlib>
-#include <cstdio>
 
 namespace {
-
-// The checks a fuzzer run must never see fail.
-void Require(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "mini-HTML fuzz check failed: %s\n", what);
-        std::abort();
-    }
-}
 
 void RenderAll(const QString& text, std::uint8_t flags)
 {
@@ -55,8 +44,8 @@ void RenderAll(const QString& text, std::uint8_t flags)
         TMiniHTMLResult res;
         res.ControlID = QStringLiteral("c");
         RenderMiniHTML(&canvas, text, rect, req, res);
-        Require(res.Height > 0, "a laid-out text has a height");
-        Require(res.AnchorCount >= 0, "anchor count");
+        Fuzz::Require(res.Height > 0, "a laid-out text has a height");
+        Fuzz::Require(res.AnchorCount >= 0, "anchor count");
     }
     canvas.EndPaint();
 }
@@ -68,8 +57,8 @@ void TextRoutines(const QString& text)
     const int step = std::max<int>(1, int(visible.size()) / 16);
     for (int n = 1; n <= visible.size() + 1; n += step) {
         const Integer p = HTMLVisibleToMarkupPos(text, n);
-        Require(p >= 1 && p <= text.size() + 1, "markup position in range");
-        Require(HTMLVisibleText(text.left(p - 1)).size() == n - 1, "visible characters before the markup position");
+        Fuzz::Require(p >= 1 && p <= text.size() + 1, "markup position in range");
+        Fuzz::Require(HTMLVisibleText(text.left(p - 1)).size() == n - 1, "visible characters before the markup position");
     }
     StripHTMLTags(text);
     const QString search = visible.mid(visible.size() / 3, 2);
@@ -81,7 +70,7 @@ void TextRoutines(const QString& text)
         const QString id = NextHTMLEditControl(text, QString());
         if (!id.isEmpty() && SetHTMLControlValue(edited, id, QStringLiteral("v&<\"x\">"))) {
             QString value;
-            Require(GetHTMLControlValue(edited, id, value), "control found again");
+            Fuzz::Require(GetHTMLControlValue(edited, id, value), "control found again");
         }
         ResetHTMLRadios(text);
         GetHTMLControlMaxLen(text, id);
@@ -93,10 +82,7 @@ void TextRoutines(const QString& text)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Never destroyed: the run ends in exit(), after Qt's own clean-up.
-    static QApplication* app = new QApplication(*argc, *argv);
-    (void)app;
+    Fuzz::StartApplication(argc, argv);
     return 0;
 }
 

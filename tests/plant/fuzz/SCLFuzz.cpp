@@ -3,24 +3,13 @@
 // the model is an attribute of the same device.
 #include "plant/UIEC_Client_Decode.h"
 
-#include <QFile>
-#include <QTemporaryDir>
+#include "FuzzSupport.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <unordered_set>
 
 namespace {
-
-void Require(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "SCL fuzz check failed: %s\n", what);
-        std::abort();
-    }
-}
 
 void Collect(const TIEC_DA& da, std::unordered_set<const TIEC_DA*>& all)
 {
@@ -41,17 +30,11 @@ void Collect(const TIEC_DO& d, std::unordered_set<const TIEC_DA*>& all)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static QTemporaryDir* dir = new QTemporaryDir();
-    const QString path = dir->filePath(QStringLiteral("fuzz.scd"));
-    {
-        QFile f(path);
-        Require(f.open(QIODevice::WriteOnly | QIODevice::Truncate), "SCL file written");
-        f.write(reinterpret_cast<const char*>(data), qint64(size));
-    }
+    const QString path = Fuzz::WriteFile(QStringLiteral("fuzz.scd"), data, size);
     QString error;
     const std::unique_ptr<TIEC_Device> device = TIEC_Device::Create(path, error);
     if (!device) {
-        Require(!error.isEmpty(), "a refused file names its fault");
+        Fuzz::Require(!error.isEmpty(), "a refused file names its fault");
         return 0;
     }
     std::unordered_set<const TIEC_DA*> attributes;
@@ -63,6 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const auto& ln : ld->List_LN)
             for (const auto& set : ln->List_DataSet)
                 for (const TIEC_DA* member : set->List_DA)
-                    Require(member == nullptr || attributes.count(member) == 1, "a member is an attribute of the device");
+                    Fuzz::Require(member == nullptr || attributes.count(member) == 1, "a member is an attribute of the device");
     return 0;
 }

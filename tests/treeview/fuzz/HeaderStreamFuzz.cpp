@@ -4,32 +4,16 @@
 #include "treeview/NodeTrees.h"
 #include "treeview/header/NodeTreeHeader.h"
 
+#include "FuzzSupport.h"
 #include "platform/Streams.h"
 
-#include <QApplication>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
-
-namespace {
-
-void Require(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "header stream fuzz check failed: %s\n", what);
-        std::abort();
-    }
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = new QApplication(*argc, *argv);
-    (void)app;
+    Fuzz::StartApplication(argc, argv);
     return 0;
 }
 
@@ -45,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const std::exception&) {
         read = false;
     }
-    Require(!(tree.Header()->States() & hsLoading), "loading state left");
+    Fuzz::Require(!(tree.Header()->States() & hsLoading), "loading state left");
+    Fuzz::DrainEvents();
     if (!read)
         return 0;
     TMemoryStream out;
@@ -53,9 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     out.SetPosition(0);
     TNodeStringTree copy(nullptr);
     copy.Header()->LoadFromStream(&out);
-    Require(copy.Header()->Columns()->Equals(tree.Header()->Columns()), "columns read back");
+    Fuzz::Require(copy.Header()->Columns()->Equals(tree.Header()->Columns()), "columns read back");
     TMemoryStream again;
     copy.Header()->SaveToStream(&again);
-    Require(again.Bytes() == out.Bytes(), "a written record reads back to the same bytes");
+    Fuzz::Require(again.Bytes() == out.Bytes(), "a written record reads back to the same bytes");
     return 0;
 }

@@ -1,0 +1,128 @@
+// Files the fuzz targets made that broke the grid's readers
+// (tests/data/grid/hostile/): counts asking for more cells than a file may,
+// and an import that lowers the column count below a hidden column. Each is
+// refused, or read, leaving a grid that works on.
+#include "grid/ExGrid.h"
+
+#include "grid/exchange/ExchangeUtil.h"
+#include "platform/Streams.h"
+
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString Hostile = QStringLiteral(TEST_DATA_DIR "/grid/hostile/");
+
+// 6 columns, the last hidden, 5 rows, one fixed row and column.
+std::unique_ptr<TExStringGrid> Grid()
+{
+    auto g = std::make_unique<TExStringGrid>(nullptr);
+    g->SetColCount(6);
+    g->SetRowCount(5);
+    g->SetFixedRows(1);
+    g->SetFixedCols(1);
+    for (Integer r = 0; r < 5; ++r)
+        for (Integer c = 0; c < 6; ++c)
+            g->SetCells(c, r, QStringLiteral("%1.%2").arg(c).arg(r));
+    g->HideColumn(5);
+    return g;
+}
+
+QString Snapshot(TExStringGrid* g)
+{
+    QString s = QStringLiteral("%1x%2+%3|").arg(g->ColCount()).arg(g->RowCount()).arg(g->NumHiddenColumns());
+    for (Integer r = 0; r < g->RowCount(); ++r)
+        for (Integer c = 0; c < g->TotalColCount(); ++c)
+            s += g->GetGridCell(c, r) + u'|';
+    return s;
+}
+
+// A cell list stream: its lines in UTF-16, each ended by CR LF.
+std::unique_ptr<TMemoryStream> CellList(const QStringList& Lines)
+{
+    auto ms = std::make_unique<TMemoryStream>();
+    for (const QString& line : Lines)
+        for (QChar c : line + QStringLiteral("\r\n")) {
+            const quint16 u = qToLittleEndian(c.unicode());
+            ms->WriteBuffer(&u, 2);
+        }
+    ms->SetPosition(0);
+    return ms;
+}
+
+} // namespace
+
+TEST(ExGridHostileFiles, CellListsAskingForMoreCellsThanAFileMayAreRefused)
+{
+    auto g = Grid();
+    const QString before = Snapshot(g.get());
+    // The fuzzer's file: a row count of 2,147,483,647.
+    EXPECT_THROW(g->LoadFromFile(Hostile + QStringLiteral("huge-row-count.cls")), DOzeDidoRivar);
+    EXPECT_EQ(Snapshot(g.get()), before);
+    for (const QString& size : {QStringLiteral("3,4194305"), QStringLiteral("4194305,1"), QStringLiteral("2147483647,1"),
+                                QStringLiteral("3000,3000")}) {
+        auto ms = CellList({size, QStringLiteral("1,1,x")});
+        EXPECT_THROW(g->LoadFromStream(ms.get()), EConvertError) << size.toStdString();
+        EXPECT_EQ(Snapshot(g.get()), before) << size.toStdString();
+    }
+    // A long list the size line asks for is taken whole.
+    auto ms = CellList({QStringLiteral("3,20000"), QStringLiteral("1,19999,last")});
+    g->LoadFromStream(ms.get());
+    EXPECT_EQ(g->RowCount(), 20000);
+    EXPECT_EQ(g->Cells(1, 19999), QStringLiteral("last"));
+}
+
+TEST(ExGridHostileFiles, CellsOutsideACellListsGridAreNotTaken)
+{
+    // A cell far beyond the counts would make the grid hold every row up to
+    // it: the list's size line says which cells are the grid's.
+    auto g = Grid();
+    auto ms = CellList({QStringLiteral("3,2"), QStringLiteral("0,2147483646,far"), QStringLiteral("2147483646,0,wide"),
+                        QStringLiteral("1,1,near")});
+    g->LoadFromStream(ms.get());
+    EXPECT_EQ(g->ColCount(), 3);
+    EXPECT_EQ(g->RowCount(), 2);
+    EXPECT_EQ(g->Cells(1, 1), QStringLiteral("near"));
+}
+
+TEST(ExGridHostileFiles, CellBlocksAskingForMoreCellsThanAFileMayAreRefused)
+{
+    auto g = Grid();
+    const QString before = Snapshot(g.get());
+    // The fuzzer's block: a column count of 16,121,861.
+    EXPECT_THROW(g->LoadFromBinFile(Hostile + QStringLiteral("huge-col-count.cells")), EReadError);
+    EXPECT_EQ(Snapshot(g.get()), before);
+    EXPECT_FALSE(File_Grid_Allowed(16121861, 5));
+    EXPECT_TRUE(File_Grid_Allowed(4, 1048576));
+    EXPECT_FALSE(File_Grid_Allowed(4, 1048577));
+    EXPECT_FALSE(File_Grid_Allowed(-1, 1));
+}
+
+TEST(ExGridHostileFiles, AColumnHiddenBeyondALoweredCountComesBackLast)
+{
+    // Column 5 hidden, then the count lowered to 4: the column's place is
+    // past the end when it is shown again.
+    auto g = Grid();
+    g->SetColWidths(2, 50);
+    g->SetColCount(4);
+    g->UnHideColumnsAll();
+    EXPECT_EQ(g->ColCount(), 5);
+    EXPECT_EQ(g->NumHiddenColumns(), 0);
+    EXPECT_EQ(g->ColWidths(2), 50);
+
+    // The fuzzer's import: field names and fixed cells read, fewer columns
+    // than the hidden one's place. The grid is freed afterwards (it shows
+    // its hidden columns first), which ended the program.
+    auto h = Grid();
+    h->SetSaveFixedCells(true);
+    h->SetSaveFixedRows(true);
+    h->LoadFromXML(Hostile + QStringLiteral("fewer-columns.xml"), false, true);
+    EXPECT_LT(h->ColCount(), 5);
+    EXPECT_EQ(h->NumHiddenColumns(), 1);
+    h->UnHideColumnsAll();
+    EXPECT_EQ(h->NumHiddenColumns(), 0);
+    h.reset();
+}

@@ -1,0 +1,72 @@
+// Fuzz target of the grid's two settings texts: the column states text
+// (count, widths, order and shown columns) and the visual-properties file.
+// Any text ends read or refused; a refused one leaves the grid as it was,
+// and what reads is written again and reads back to the same text.
+#include "GridFuzz.h"
+
+#include "FuzzSupport.h"
+
+#include <exception>
+
+namespace {
+
+void ColumnStates(const QString& text)
+{
+    auto g = GridFuzz::Sample();
+    const QString before = GridFuzz::Snapshot(g.get()) + g->ColumnStatesToString();
+    try {
+        g->StringToColumnStates(text);
+    } catch (const std::exception&) {
+        Fuzz::Require(GridFuzz::Snapshot(g.get()) + g->ColumnStatesToString() == before,
+                      "refused column states leave the grid as they were");
+        return;
+    }
+    // Bounded by the text: a count beyond the grid's columns must be listed.
+    Fuzz::Require(g->TotalColCount() <= std::max<Integer>(6, Integer(text.size())), "no more columns than listed");
+    const QString states = g->ColumnStatesToString();
+    auto copy = GridFuzz::Sample();
+    copy->StringToColumnStates(states);
+    Fuzz::Require(copy->ColumnStatesToString() == states, "written column states read back the same");
+}
+
+void VisualProps(const std::uint8_t* data, std::size_t size)
+{
+    auto g = GridFuzz::Sample();
+    const QString saved = Fuzz::Folder().filePath(QStringLiteral("before.txt"));
+    g->SaveVisualProps(saved);
+    const QByteArray before = Fuzz::ReadFile(saved);
+    const QString path = Fuzz::WriteFile(QStringLiteral("fuzz.txt"), data, size);
+    try {
+        g->LoadVisualProps(path);
+    } catch (const std::exception&) {
+        g->SaveVisualProps(saved);
+        Fuzz::Require(Fuzz::ReadFile(saved) == before, "a refused file leaves the grid's look as it was");
+        return;
+    }
+    const QString again = Fuzz::Folder().filePath(QStringLiteral("again.txt"));
+    g->SaveVisualProps(again);
+    auto copy = GridFuzz::Sample();
+    copy->LoadVisualProps(again);
+    copy->SaveVisualProps(saved);
+    Fuzz::Require(Fuzz::ReadFile(saved) == Fuzz::ReadFile(again), "a written file reads back to the same look");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    Fuzz::StartApplication(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    // The first byte chooses the text.
+    if (data[0] & 1)
+        VisualProps(data + 1, size - 1);
+    else
+        ColumnStates(QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1)));
+    return 0;
+}
