@@ -37,6 +37,36 @@ bool IsText(const pugi::xml_node& n)
 // that is only blanks is kept where it is an element's whole content.
 constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_ws_pcdata_single;
 
+// Deeper nesting is refused: every reader walks a document's elements by
+// recursion, and no file of ours comes near it.
+constexpr int kMaxDepth = 1000;
+
+// The deepest level below Root, walked without recursion; stops counting
+// past Limit.
+int Depth(pugi::xml_node Root, int Limit)
+{
+    int depth = 0, deepest = 0;
+    pugi::xml_node n = Root.first_child();
+    if (n)
+        depth = deepest = 1;
+    while (n && deepest <= Limit) {
+        if (n.first_child()) {
+            n = n.first_child();
+            deepest = std::max(deepest, ++depth);
+            continue;
+        }
+        while (n && !n.next_sibling()) {
+            n = n.parent();
+            --depth;
+            if (n == Root)
+                return deepest;
+        }
+        if (n)
+            n = n.next_sibling();
+    }
+    return deepest;
+}
+
 struct ByteWriter : pugi::xml_writer {
     QByteArray bytes;
     void write(const void* data, size_t size) override { bytes.append(static_cast<const char*>(data), qsizetype(size)); }
@@ -440,9 +470,11 @@ bool TXMLDocument::Parse(const QByteArray& Bytes, const QString& Source, bool De
         int elements = 0;
         for (pugi::xml_node c = d_->doc.first_child(); c; c = c.next_sibling())
             elements += c.type() == pugi::node_element;
-        if (elements == 1)
+        if (elements == 1 && Depth(d_->doc, kMaxDepth) <= kMaxDepth)
             return true;
-        error_ = QStringLiteral("%1 is not well-formed XML: more than one root element.").arg(Source);
+        error_ = elements != 1
+                     ? QStringLiteral("%1 is not well-formed XML: more than one root element.").arg(Source)
+                     : QStringLiteral("%1 nests elements more than %2 levels deep.").arg(Source).arg(kMaxDepth);
         d_->doc.reset();
         return false;
     }

@@ -7,6 +7,8 @@
 #include "grid/exchange/ExchangeUtil.h"
 #include "platform/Streams.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -99,6 +101,22 @@ TEST(ExGridHostileFiles, CellBlocksAskingForMoreCellsThanAFileMayAreRefused)
     EXPECT_TRUE(File_Grid_Allowed(4, 1048576));
     EXPECT_FALSE(File_Grid_Allowed(4, 1048577));
     EXPECT_FALSE(File_Grid_Allowed(-1, 1));
+}
+
+TEST(ExGridHostileFiles, AnXMLFileNestedTooDeepIsRefused)
+{
+    // 100,000 levels overflowed the stack of the import's walk.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("deep.xml"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<list>" + QByteArray("<a>").repeated(100000) + "x" + QByteArray("</a>").repeated(100000) + "</list>");
+    f.close();
+    auto g = Grid();
+    const QString before = Snapshot(g.get());
+    for (bool levelToRow : {false, true})
+        EXPECT_THROW(g->LoadFromXML(path, levelToRow, true), std::runtime_error);
+    EXPECT_EQ(Snapshot(g.get()), before);
 }
 
 TEST(ExGridHostileFiles, AColumnHiddenBeyondALoweredCountComesBackLast)

@@ -194,6 +194,8 @@ TEST(XmlDocumentTest, BadFilesGiveAnErrorAndAnEmptyDocument)
     Put(tmp.filePath("broken.xml"), "<Par_Gen>\n  <a>1</a>\n  <b>2</c>\n</Par_Gen>");
     Put(tmp.filePath("two-roots.xml"), "<a/><b/>");
     Put(tmp.filePath("only-comment.xml"), "<!-- nothing -->");
+    // 100,000 levels: every reader's walk over the elements recurses.
+    Put(tmp.filePath("deep.xml"), QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000));
     struct { const char* file; const char* says; } cases[] = {
         {"missing.xml", "does not exist"},
         {"empty.xml", "is empty"},
@@ -201,6 +203,7 @@ TEST(XmlDocumentTest, BadFilesGiveAnErrorAndAnEmptyDocument)
         {"broken.xml", "line 3, column"},
         {"two-roots.xml", "not well-formed"},
         {"only-comment.xml", "not well-formed"},
+        {"deep.xml", "more than 1000 levels deep"},
     };
     for (const auto& c : cases) {
         TXMLDocument xml;
@@ -214,6 +217,13 @@ TEST(XmlDocumentTest, BadFilesGiveAnErrorAndAnEmptyDocument)
     }
     TXMLDocument folder;
     EXPECT_FALSE(folder.LoadFromFile(tmp.path()));
+
+    // As deep as a document may go, a sibling after the deepest branch, and
+    // a comment after the root are read.
+    TXMLDocument deepest;
+    EXPECT_TRUE(deepest.LoadFromXML(QString("<a>").repeated(1000) + QString("</a>").repeated(999) + "<b/></a><!-- c -->"))
+        << deepest.ErrorMessage().toStdString();
+    EXPECT_FALSE(deepest.LoadFromXML(QString("<a>").repeated(1001) + QString("</a>").repeated(1001)));
 }
 
 // Files written by other programs in the encoding they declare: 8-bit code
