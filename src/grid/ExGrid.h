@@ -2773,6 +2773,9 @@ private:
     void FileProgress(Integer Progress);
     // Reads a cell block; without Apply it only checks that it reads.
     void ReadBlock(TPoint Point, TStream* Stream, bool Apply);
+    // Reads the cell block from the stream's position without changing
+    // anything, raising where it is broken; the position stays.
+    void CheckBinBlock(TPoint Point, TStream* Stream);
     void WriteASCIIFile(const QString& FileName, bool Append, bool Unicode);
     void WriteCSVFile(const QString& FileName, bool Append, bool Unicode);
     void ReadCSVFile(const QString& FileName, bool Insert, Integer MaxRows);

@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
+#include <map>
 #include <vector>
 
 #include "platform/IniFile.h"
@@ -569,12 +570,24 @@ void TExStringGrid::LoadVisualProps(const QString& FileName)
     // own colours must win over them.
     const TVisualProps props = VisualProps(this);
     const QString look = QStringLiteral("Look");
+    const auto apply = [&](const auto& Value) {
+        for (const TVisualProp& p : props)
+            if (p.Key == look)
+                p.Set(Value(p));
+        for (const TVisualProp& p : props)
+            if (p.Key != look)
+                p.Set(Value(p));
+    };
+    // A value the grid refuses leaves the look as it was before the file.
+    std::map<QString, QString> was;
     for (const TVisualProp& p : props)
-        if (p.Key == look)
-            p.Set(value(p.Key));
-    for (const TVisualProp& p : props)
-        if (p.Key != look)
-            p.Set(value(p.Key));
+        was[p.Key] = p.Get();
+    try {
+        apply([&](const TVisualProp& p) { return value(p.Key); });
+    } catch (...) {
+        apply([&](const TVisualProp& p) { return was[p.Key]; });
+        throw;
+    }
 }
 
 // ------------------------------------------------------------ print settings

@@ -10,6 +10,7 @@
 #include "platform/Text.h"
 #include "shell/UComon.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -121,6 +122,9 @@ void TMBusScanDecode::Receive_Wireless_Telegram(TRadioModule Module)
 {
     if (!Wireless_Slave_List || Ans_Len < 1)
         return;
+    // Bytes behind the telegram are none of it: what the buffer kept of an
+    // earlier answer reads as zeros, never into this meter's records.
+    std::fill(Ans_Array + std::min(Ans_Len, Ans_Size), Ans_Array + Ans_Size, Byte(0));
     const TDateTime now = Now();
     const TTelegram t {Ans_Array};
     Byte* b = Ans_Array;

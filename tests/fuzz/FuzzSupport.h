@@ -10,7 +10,6 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -22,23 +21,11 @@
 
 namespace Fuzz {
 
-// Ends the run with a report naming the check that failed. A check named in
-// FUZZ_KNOWN_FAULTS (one per line; tests/fuzz/known-faults, set by run-all)
-// is a fault already reported to the reader's owner: it is said once and
-// the run goes on, so that the rest of the reader is still explored.
+// Ends the run with a report naming the check that failed.
 inline void Require(bool Condition, const char* What)
 {
     if (Condition)
         return;
-    static const QList<QByteArray> known = qgetenv("FUZZ_KNOWN_FAULTS").split('\n');
-    static QList<QByteArray> said;
-    if (known.contains(QByteArray(What))) {
-        if (!said.contains(QByteArray(What))) {
-            said.append(QByteArray(What));
-            std::fprintf(stderr, "known fault, reported (tests/fuzz/known-faults): %s\n", What);
-        }
-        return;
-    }
     std::fprintf(stderr, "fuzz check failed: %s\n", What);
     std::abort();
 }

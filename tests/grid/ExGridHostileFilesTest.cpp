@@ -5,6 +5,7 @@
 #include "grid/ExGrid.h"
 
 #include "grid/exchange/ExchangeUtil.h"
+#include "platform/Clipboard.h"
 #include "platform/Streams.h"
 
 #include <QFile>
@@ -101,6 +102,52 @@ TEST(ExGridHostileFiles, CellBlocksAskingForMoreCellsThanAFileMayAreRefused)
     EXPECT_TRUE(File_Grid_Allowed(4, 1048576));
     EXPECT_FALSE(File_Grid_Allowed(4, 1048577));
     EXPECT_FALSE(File_Grid_Allowed(-1, 1));
+}
+
+TEST(ExGridHostileFiles, ABrokenCellBlockPastedIsRefusedBeforeTheGridGrows)
+{
+    // The fuzzer's clipboard block: a 5 x 5 grid whose last cell record
+    // breaks off, pasted at 1,1 into a grid that grows and inserts rows.
+    QFile f(QStringLiteral(TEST_DATA_DIR "/grid/fuzz-grid-cell-block/found/paste-grows-before-refusal"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray block = f.readAll().mid(1);
+    auto g = Grid();
+    g->Navigation()->SetAllowFmtClipboard(true);
+    g->Navigation()->SetAllowClipboardRowGrow(true);
+    g->Navigation()->SetAllowClipboardColGrow(true);
+    g->Navigation()->SetClipboardPasteAction(paInsert);
+    Clipboard()->Clear();
+    Clipboard()->AddFormat(QStringLiteral("TExStringGrid Cells"), block);
+    const QString before = Snapshot(g.get());
+    Integer rows = 0, cols = 0;
+    EXPECT_THROW(g->PasteFromClipboardAt(1, 1, rows, cols), EReadError);
+    EXPECT_EQ(Snapshot(g.get()), before);
+    Clipboard()->Clear();
+}
+
+TEST(ExGridHostileFiles, ARefusedVisualPropertiesFileLeavesTheLookAsItWas)
+{
+    // The fuzzer's file: no key at all, so the look's empty value is taken
+    // before a colour's empty value is refused.
+    QFile f(QStringLiteral(TEST_DATA_DIR "/grid/fuzz-grid-settings/found/look-applied-before-refusal"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("look.txt")), saved = dir.filePath(QStringLiteral("saved.txt"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(f.readAll().mid(1));
+    out.close();
+    const auto look = [&saved](TExStringGrid* g) {
+        g->SaveVisualProps(saved);
+        QFile in(saved);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    };
+    auto g = Grid();
+    g->SetLook(glOffice2007);
+    g->SetGridLineColor(clRed);
+    const QByteArray before = look(g.get());
+    EXPECT_ANY_THROW(g->LoadVisualProps(file));
+    EXPECT_EQ(look(g.get()), before);
 }
 
 TEST(ExGridHostileFiles, AnXMLFileNestedTooDeepIsRefused)

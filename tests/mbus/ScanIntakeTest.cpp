@@ -264,3 +264,18 @@ TEST_F(ScanIntake, ExtendedLinkLayerWithoutTransportHeaderIsPlain)
     ASSERT_EQ(Meter(0)->List_Var.size(), 1u);
     EXPECT_EQ(Meter(0)->List_Var[0]->dato_A, 31);
 }
+
+TEST_F(ScanIntake, BytesBehindATelegramAreNoneOfIt)
+{
+    // The fuzzer's series: a plain telegram with a volume of 42, then a
+    // datagram of five bytes whose identity and CI would lie behind it, in
+    // what the buffer kept of the first. It must not reach that meter.
+    Take(Hex("144424407856341201077a0100000004132a0000000050"));
+    ASSERT_EQ(Wireless_Slave_List->Count(), 1);
+    EXPECT_EQ(Values(Meter(0)), std::vector<Integer>{42});
+    Take(Hex("02132a0000"));
+    EXPECT_EQ(Meter(0)->ALA_Address, 0x12345678u);
+    EXPECT_EQ(Values(Meter(0)), std::vector<Integer>{42});
+    EXPECT_EQ(Wireless_Slave_List->Count(), 2);
+    EXPECT_EQ(Meter(1)->ALA_Address, 0u);
+}

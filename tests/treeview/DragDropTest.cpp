@@ -494,3 +494,31 @@ TEST_F(TDragDropTest, ADropTargetFreedDuringAnInProcessDragIsForgotten)
     EXPECT_EQ(target, nullptr);
     EXPECT_EQ(Shape(right), (S{{200, 0}, {201, 1}, {300, 0}, {2, 0}}));
 }
+
+TEST_F(TDragDropTest, ABlockThatBreaksOffTakesNoneOfItsNodes)
+{
+    // Node data of two whole nodes and a third cut short, and the fuzzer's
+    // block (one byte of a chunk), each dropped by another program.
+    left->SetSelected(left->GetFirst(), true);
+    left->SetSelected(left->GetLast(), true);
+    QByteArray nodes;
+    ASSERT_TRUE(left->RenderOLEData(ClipboardMimeType(TreeDataFormat), nodes, false));
+    QByteArray cut = nodes.left(nodes.size() - 3);
+    const qint32 length = qint32(cut.size() - 4);
+    cut.replace(0, 4, QByteArray(reinterpret_cast<const char*>(&length), 4));
+    const QByteArray fuzzed("\x01\x00\x00\x00\x00", 5);
+    const S before = Shape(right);
+    for (const QByteArray& block : {cut, fuzzed}) {
+        QMimeData foreign;
+        foreign.setData(ClipboardMimeType(TreeDataFormat), block);
+        bool taken = true;
+        right->OnDragDrop = [&](TBaseNodeTree* s, TObject*, const QMimeData* data, const TFormatArray&, TShiftState, TPoint,
+                                Integer& effect, TDropMode) { taken = s->ProcessDrop(data, right->GetFirst(), effect, amInsertAfter); };
+        const TPoint p = LabelOf(right, right->GetFirst());
+        TestInput::RoutedDragEffect(right, TestInput::rdEnter, p, &foreign, DROPEFFECT_COPY);
+        TestInput::RoutedDragEffect(right, TestInput::rdDrop, p, &foreign, DROPEFFECT_COPY);
+        EXPECT_FALSE(taken);
+        EXPECT_EQ(Shape(right), before);
+        EXPECT_EQ(right->RootNode()->TotalCount, 4u);
+    }
+}

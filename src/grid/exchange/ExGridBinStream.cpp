@@ -546,20 +546,23 @@ void TExStringGrid::SaveToBinFile(const QString& FileName)
     ms.SaveToFile(FileName);
 }
 
+void TExStringGrid::CheckBinBlock(TPoint Point, TStream* Stream)
+{
+    TMemoryStream copy;
+    const Int64 start = Stream->Position();
+    QByteArray rest(Stream->Size() - start, '\0');
+    Stream->ReadBuffer(rest.data(), rest.size());
+    Stream->SetPosition(start);
+    copy.WriteBuffer(rest);
+    copy.SetPosition(0);
+    ReadBlock(Point, &copy, false);
+}
+
 void TExStringGrid::LoadAtPointFromBinStream(TPoint Point, TStream* Stream)
 {
     // The whole block is read once without changing anything, so that a
     // broken block raises before the grid changes.
-    {
-        TMemoryStream copy;
-        const Int64 start = Stream->Position();
-        QByteArray rest(Stream->Size() - start, '\0');
-        Stream->ReadBuffer(rest.data(), rest.size());
-        Stream->SetPosition(start);
-        copy.WriteBuffer(rest);
-        copy.SetPosition(0);
-        ReadBlock(Point, &copy, false);
-    }
+    CheckBinBlock(Point, Stream);
     ReadBlock(Point, Stream, true);
 }
 

@@ -158,6 +158,9 @@ Integer TExStringGrid::PasteFromClipboardAt(Integer ACol, Integer ARow, Integer&
         Integer bc = 0, br = 0, id = 0;
         ReadBlockHeader(&ms, bc, br, id);
         ms.SetPosition(0);
+        // A broken block is refused before the grid grows for it.
+        CheckBinBlock(TPoint(ACol, ARow), &ms);
+        BeginPaste();
         const bool grow = FNavigation->AllowClipboardRowGrow() || FNavigation->AllowClipboardColGrow()
                           || FNavigation->ClipboardPasteAction() == paInsert;
         if (grow) {

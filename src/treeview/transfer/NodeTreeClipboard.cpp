@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QtEndian>
 
+#include <vector>
+
 #include "platform/ActnList.h"
 #include "platform/Streams.h"
 #include "treeview/NodeTreesPrivate.h"
@@ -95,18 +97,29 @@ bool TBaseNodeTree::ProcessOLEData(TBaseNodeTree* Source, const QMimeData* DataO
     TMemoryStream stream;
     stream.WriteBuffer(block.constData() + 4, length);
     stream.SetPosition(0);
-    while (stream.Position() < stream.Size()) {
-        PDataNode node = MakeNewNode();
-        InternalConnectNode(node, TargetNode, this, Mode);
-        LoadNodeFromStream(&stream, 2, node);
-        if (DoNodeCopying(node, TargetNode == FRoot ? nullptr : TargetNode)) {
-            DoNodeCopied(node);
-            StructureChange(node, reason);
-            if (Mode == amInsertAfter)
-                TargetNode = node;
-        } else {
-            DeleteNode(node);
+    // A block that breaks off takes none of its nodes: those read before
+    // the fault go again.
+    std::vector<PDataNode> added;
+    try {
+        while (stream.Position() < stream.Size()) {
+            PDataNode node = MakeNewNode();
+            InternalConnectNode(node, TargetNode, this, Mode);
+            added.push_back(node);
+            LoadNodeFromStream(&stream, 2, node);
+            if (DoNodeCopying(node, TargetNode == FRoot ? nullptr : TargetNode)) {
+                DoNodeCopied(node);
+                StructureChange(node, reason);
+                if (Mode == amInsertAfter)
+                    TargetNode = node;
+            } else {
+                added.pop_back();
+                DeleteNode(node);
+            }
         }
+    } catch (...) {
+        for (auto it = added.rbegin(); it != added.rend(); ++it)
+            DeleteNode(*it);
+        throw;
     }
     return true;
 }
