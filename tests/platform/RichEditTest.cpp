@@ -243,12 +243,13 @@ TEST(RichEdit, RequestsTheSizeItsContentNeedsAndRenders)
 
 TEST(RichEdit, TakesTypedTextAndTellsSelectionChanges)
 {
+    // Outlives the form: the edit tells a last selection change as it goes.
+    Integer selChanges = 0;
     TForm form(nullptr);
     form.SetClientSize(240, 120);
     auto* edit = new TRichEdit(&form);
     edit->SetParent(&form);
     edit->SetBounds(10, 10, 220, 100);
-    Integer selChanges = 0;
     edit->OnSelectionChange = [&](TObject*) { ++selChanges; };
     form.Show();
     edit->SetFocus();

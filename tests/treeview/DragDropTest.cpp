@@ -498,7 +498,8 @@ TEST_F(TDragDropTest, ADropTargetFreedDuringAnInProcessDragIsForgotten)
 TEST_F(TDragDropTest, ABlockThatBreaksOffTakesNoneOfItsNodes)
 {
     // Node data of two whole nodes and a third cut short, and the fuzzer's
-    // block (one byte of a chunk), each dropped by another program.
+    // block (one byte of a chunk), each dropped by another program after a
+    // node and under a node without children.
     left->SetSelected(left->GetFirst(), true);
     left->SetSelected(left->GetLast(), true);
     QByteArray nodes;
@@ -507,18 +508,28 @@ TEST_F(TDragDropTest, ABlockThatBreaksOffTakesNoneOfItsNodes)
     const qint32 length = qint32(cut.size() - 4);
     cut.replace(0, 4, QByteArray(reinterpret_cast<const char*>(&length), 4));
     const QByteArray fuzzed("\x01\x00\x00\x00\x00", 5);
-    const S before = Shape(right);
-    for (const QByteArray& block : {cut, fuzzed}) {
-        QMimeData foreign;
-        foreign.setData(ClipboardMimeType(TreeDataFormat), block);
-        bool taken = true;
-        right->OnDragDrop = [&](TBaseNodeTree* s, TObject*, const QMimeData* data, const TFormatArray&, TShiftState, TPoint,
-                                Integer& effect, TDropMode) { taken = s->ProcessDrop(data, right->GetFirst(), effect, amInsertAfter); };
-        const TPoint p = LabelOf(right, right->GetFirst());
-        TestInput::RoutedDragEffect(right, TestInput::rdEnter, p, &foreign, DROPEFFECT_COPY);
-        TestInput::RoutedDragEffect(right, TestInput::rdDrop, p, &foreign, DROPEFFECT_COPY);
-        EXPECT_FALSE(taken);
-        EXPECT_EQ(Shape(right), before);
-        EXPECT_EQ(right->RootNode()->TotalCount, 4u);
-    }
+    // The nodes' states, but for what the tree works out on its own on any
+    // touch (initialised, height measured, all children hidden).
+    const auto bytes = [this] {
+        std::vector<Cardinal> states;
+        for (PDataNode n = right->GetFirstNoInit(); n; n = right->GetNextNoInit(n))
+            states.push_back(n->States & ~(vsAllChildrenHidden | vsInitialized | vsHeightMeasured));
+        return states;
+    };
+    const S shape = Shape(right);
+    const auto before = bytes();
+    for (const QByteArray& block : {cut, fuzzed})
+        for (TNtNodeAttachMode mode : {amInsertAfter, amAddChildLast}) {
+            QMimeData foreign;
+            foreign.setData(ClipboardMimeType(TreeDataFormat), block);
+            bool taken = true;
+            right->OnDragDrop = [&](TBaseNodeTree* s, TObject*, const QMimeData* data, const TFormatArray&, TShiftState, TPoint,
+                                    Integer& effect, TDropMode) { taken = s->ProcessDrop(data, right->GetFirst(), effect, mode); };
+            const TPoint p = LabelOf(right, right->GetFirst());
+            TestInput::RoutedDragEffect(right, TestInput::rdEnter, p, &foreign, DROPEFFECT_COPY);
+            TestInput::RoutedDragEffect(right, TestInput::rdDrop, p, &foreign, DROPEFFECT_COPY);
+            EXPECT_FALSE(taken);
+            EXPECT_EQ(Shape(right), shape) << mode;
+            EXPECT_EQ(bytes(), before) << mode;
+        }
 }

@@ -98,8 +98,11 @@ bool TBaseNodeTree::ProcessOLEData(TBaseNodeTree* Source, const QMimeData* DataO
     stream.WriteBuffer(block.constData() + 4, length);
     stream.SetPosition(0);
     // A block that breaks off takes none of its nodes: those read before
-    // the fault go again.
+    // the fault go again, and the parent they went to gets its states back
+    // (a node that had no children has none again).
     std::vector<PDataNode> added;
+    PDataNode parent = Mode == amAddChildFirst || Mode == amAddChildLast ? TargetNode : TargetNode->Parent;
+    const auto parentStates = parent->States;
     try {
         while (stream.Position() < stream.Size()) {
             PDataNode node = MakeNewNode();
@@ -119,6 +122,7 @@ bool TBaseNodeTree::ProcessOLEData(TBaseNodeTree* Source, const QMimeData* DataO
     } catch (...) {
         for (auto it = added.rbegin(); it != added.rend(); ++it)
             DeleteNode(*it);
+        parent->States = parentStates;
         throw;
     }
     return true;

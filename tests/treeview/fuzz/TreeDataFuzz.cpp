@@ -25,11 +25,19 @@ void Fill(TNodeStringTree* Tree)
         *Tree->GetNodeData<std::int32_t>(n) = k++;
 }
 
+// Every node's level, data and states, in tree order. What the tree works
+// out on its own is left out: whether a node was initialised or measured (on first
+// touch) and whether all its children are hidden (worked out again for a
+// childless node whenever a child of it goes).
 QByteArray Bytes(TNodeStringTree* Tree)
 {
-    TMemoryStream s;
-    Tree->SaveToStream(&s);
-    return s.Bytes();
+    QByteArray s;
+    for (PDataNode n = Tree->GetFirstNoInit(); n; n = Tree->GetNextNoInit(n)) {
+        const std::int32_t row[3] = {std::int32_t(Tree->GetNodeLevel(n)), *Tree->GetNodeData<std::int32_t>(n),
+                                     std::int32_t(n->States & ~(vsAllChildrenHidden | vsInitialized | vsHeightMeasured))};
+        s.append(reinterpret_cast<const char*>(row), sizeof row);
+    }
+    return s;
 }
 
 } // namespace
