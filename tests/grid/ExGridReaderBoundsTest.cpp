@@ -162,9 +162,11 @@ TEST(ExGridReaderBounds, CellBlocksDeclaringMoreThanTheyCarryAreRefusedOnEveryRo
 // 100,000 levels of elements: a chain of single children (its text is
 // gathered into one cell) and a chain where every level has two children
 // (each level walked, one row per level): read without running out of stack.
-TEST(ExGridReaderBounds, XmlNestedDeeperThanTheStackIsRead)
+// Deeper files are refused by the XML reader itself (ExGridHostileFiles);
+// up to its limit the walk reads every level and every branch.
+TEST(ExGridReaderBounds, XmlNestedDeepIsReadToItsLeaves)
 {
-    const Integer depth = 100000;
+    const Integer depth = 990;
     QTemporaryDir dir;
     auto load = [&](const QByteArray& Body, bool LevelToRow) {
         const QString file = dir.filePath(QStringLiteral("deep.xml"));
@@ -180,7 +182,6 @@ TEST(ExGridReaderBounds, XmlNestedDeeperThanTheStackIsRead)
     };
     const QByteArray chain = "<row><a>" + QByteArray("<d>").repeated(depth) + "deep" + QByteArray("</d>").repeated(depth)
                              + "</a><b>x</b></row>";
-    ASSERT_GT(chain.size(), 700000);
     const auto g = load(chain, false);
     EXPECT_EQ(g->Cells(0, 0), QStringLiteral("deep"));
     EXPECT_EQ(g->Cells(1, 0), QStringLiteral("x"));

@@ -265,17 +265,20 @@ TEST(GridSettings, VisualPropertiesErrors)
     EXPECT_THROW(g.LoadVisualProps(f.Path("missing.txt")), EStreamError);
     EXPECT_THROW(g.SaveVisualProps(f.Path("no/such/folder/look.txt")), EStreamError);
 
-    // Without its Font.Size line the load stops there with a conversion error.
+    // Without its Font.Size line the load stops there with a conversion
+    // error, and the lines before it are taken back: the look is as it was.
     const QString file = f.Path("nosize.txt");
     QFile out(file);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write("Color=clRed\r\nURLShow=TRUE\r\nFont.Color=clBlue\r\nFont.Name=Other\r\n");
     out.close();
+    const TColor color = g.Color(), fontColor = g.Font()->Color();
+    const bool urlShow = g.URLShow();
     EXPECT_THROW(g.LoadVisualProps(file), EConvertError);
-    EXPECT_EQ(g.Color(), clRed);
-    EXPECT_TRUE(g.URLShow());
-    EXPECT_EQ(g.Font()->Color(), clBlue);
-    EXPECT_NE(g.Font()->Name(), QStringLiteral("Other"));  // after the failing line
+    EXPECT_EQ(g.Color(), color);
+    EXPECT_EQ(g.URLShow(), urlShow);
+    EXPECT_EQ(g.Font()->Color(), fontColor);
+    EXPECT_NE(g.Font()->Name(), QStringLiteral("Other"));
 }
 
 TEST(GridSettings, EmptyTruncatedAndRandomSettingsLeaveAUsableGrid)

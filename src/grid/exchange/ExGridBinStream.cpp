@@ -485,7 +485,7 @@ void ReadBlockHeader(TStream* Stream, Integer& Cols, Integer& Rows, Integer& ID)
     Rows = IntOf(head, "RowCount", 0);
     ID = IntOf(head, "ID", 0);
     if (!File_Grid_Allowed(Cols, Rows))
-        throw EReadError(QStringLiteral("Invalid stream format"));
+        throw EReadError(QStringLiteral("Invalid block size"));
 }
 
 void TExStringGrid::SaveRectToBinStream(TRect Rect, TStream* Stream)
@@ -571,7 +571,7 @@ void TExStringGrid::ReadBlock(TPoint Point, TStream* Stream, bool Apply)
     TRecordReader rd(Stream);
     const TProps head = rd.Read(QStringLiteral("TGridPropIO"), PropIOKnown);
     if (!File_Grid_Allowed(IntOf(head, "ColCount", 0), IntOf(head, "RowCount", 0)))
-        throw EReadError(QStringLiteral("Invalid stream format"));
+        throw EReadError(QStringLiteral("Invalid block size"));
     const bool full = BoolOf(head, "FullGrid", false);
     // A block holds a record for each of its cells: its counts are bounded
     // by the records its bytes can carry, and by what its 16-bit cell
