@@ -6,6 +6,7 @@
 #include "GridFuzz.h"
 
 #include "FuzzSupport.h"
+#include "grid/ExUtil.h"
 #include "platform/Streams.h"
 
 #include <exception>
@@ -59,10 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     copy.SetSaveFixedCells(g->SaveFixedCells());
     copy.LoadFromStream(&out);
     Fuzz::Require(copy.RowCount() == g->RowCount() && copy.ColCount() == g->ColCount(), "a written list keeps the counts");
-    // The cells a merged area covers are written with its text.
+    // The cells a merged area covers are written with its text. The writer
+    // takes CR LF, CR and LF alike as a line break, and writes each as one.
     for (Integer r = g->SaveStartRow(); r <= g->SaveEndRow(); ++r)
         for (Integer c = g->SaveStartCol(); c <= g->SaveEndCol(); ++c)
             if (!g->IsMergedNonBaseCell(c, r))
-                Fuzz::Require(copy.GetGridCell(c, r) == g->GetGridCell(c, r), "a written list reads back to the same cells");
+                Fuzz::Require(NormalizeLineBreaks(copy.GetGridCell(c, r)) == NormalizeLineBreaks(g->GetGridCell(c, r)),
+                              "a written list reads back to the same cells");
     return 0;
 }
