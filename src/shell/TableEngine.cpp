@@ -220,6 +220,13 @@ bool TTableEngine::Read_File()
         return false;
     }
     const TXMLNode root = FXML->Root();
+    if (root.NodeName() != QLatin1String(FFile.Root)) {
+        // Another kind of file (another table's, another program's): its
+        // tables would read as empty and OK would replace it without a word.
+        Error_Box(QStringLiteral("%1 holds <%2>, not the <%3> this window reads.")
+                      .arg(*FFile.Path, root.NodeName(), QLatin1String(FFile.Root)));
+        return false;
+    }
     for (Integer i = 0; i < Count(); ++i) {
         const TRuleTable& t = Table(i);
         // A table element the file lacks loads nothing, unless the window

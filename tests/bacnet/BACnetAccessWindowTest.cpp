@@ -211,6 +211,25 @@ TEST_F(BACnetAccessWindow, BrokenFilesAreReportedAndNothingIsWrittenBeforeOK)
     EXPECT_EQ(form->ACG2->GetCellEx(2, 1), "");
 }
 
+TEST_F(BACnetAccessWindow, AFileOfAnotherKindIsReportedAndKeptUnlessTheUserAgrees)
+{
+    // Well-formed XML of another window: no table of this one in it.
+    ParGen_Type("0");
+    Write(BACnet_Master_Access_File, "<?xml version=\"1.0\"?>\n<DMX_Default_Values><Row Default_Value=\"1\"/></DMX_Default_Values>");
+    const QByteArray before = Read(BACnet_Master_Access_File);
+    DialogSeam::QueueAnswer(IDOK);
+    Open();
+    ASSERT_EQ(Boxes().size(), 1);
+    EXPECT_TRUE(Boxes()[0].contains("<DMX_Default_Values>")) << Boxes()[0].toStdString();
+    EXPECT_EQ(DialogSeam::Shown()[0].Flags & MB_ICONMASK, Cardinal(MB_ICONERROR));
+    // OK asks before replacing it; No keeps it as it was.
+    DialogSeam::Clear();
+    DialogSeam::QueueAnswer(IDNO);
+    TestInput::Click(form->Btn_OK);
+    ASSERT_EQ(DialogSeam::Shown().size(), 1u);
+    EXPECT_EQ(Read(BACnet_Master_Access_File), before);
+}
+
 TEST_F(BACnetAccessWindow, AFailedSaveKeepsTheWindowOpenWithItsRows)
 {
     ParGen_Type("0");
