@@ -4,6 +4,20 @@
 
 #include "platform/ExtCtrls.h"
 
+namespace {
+
+// What a user does to change an edit's text: clicks into it, selects the
+// whole text with the keys and types over it.
+void Retype(TControl* Edit, const QString& Text)
+{
+    TestInput::Click(Edit);
+    TestInput::KeyDown(Edit, VK_HOME);
+    TestInput::KeyDown(Edit, VK_END, TShiftState(ssShift));
+    TestInput::TypeText(Edit, Text);
+}
+
+} // namespace
+
 TEST_F(TMeterBusWindow, CopyRefusalsNameWhatIsMissing)
 {
     Use_Network("network.xml");
@@ -173,9 +187,9 @@ TEST_F(TMeterBusWindow, PastedWirelessNodeTakesANewAddress)
         Shot(dialog, "TFNewIDNode-wireless-node");
         dialog->E_wMBus_Add->SetText(QStringLiteral("4294967296"));
         EXPECT_EQ(Boxes([&] { TestInput::Click(dialog->Btn_OK); }), QStringList({Lang(2015)}));
-        dialog->E_wMBus_Add->SetText(QStringLiteral("-2147483649"));
+        Retype(dialog->E_wMBus_Add, QStringLiteral("-2147483649"));
         EXPECT_EQ(Boxes([&] { TestInput::Click(dialog->Btn_OK); }), QStringList({Lang(2015)}));
-        dialog->E_wMBus_Add->SetText(QStringLiteral("-2147483647"));
+        Retype(dialog->E_wMBus_Add, QStringLiteral("-2147483647"));
         dialog->E_wMBus_RSSI->SetText(QStringLiteral("23"));
         EXPECT_EQ(Boxes([&] { TestInput::Click(dialog->Btn_OK); }, 0), QStringList());
     });
