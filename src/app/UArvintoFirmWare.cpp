@@ -431,7 +431,7 @@ void TFArvintoFirmWare::Update_Device()
     try {
         // The check leaves the rules file in XML1: it is compiled from there.
         bool rules_loaded = false;
-        if (!::Check_Config_LoraWAN(*XML1, &rules_loaded)) {
+        if (!Check_Config_LoraWAN(&rules_loaded)) {
             Error_Box(Lang_Text(30));
             return;
         }
@@ -452,9 +452,9 @@ void TFArvintoFirmWare::Update_Device()
     }
 }
 
-bool TFArvintoFirmWare::Check_Config_LoraWAN()
+bool TFArvintoFirmWare::Check_Config_LoraWAN(bool* Rules_Loaded)
 {
-    return ::Check_Config_LoraWAN(*XML1);
+    return ::Check_Config_LoraWAN(*XML1, Rules_Loaded);
 }
 
 Integer TFArvintoFirmWare::Get_Type_BACnet()

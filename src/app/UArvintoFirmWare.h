@@ -70,7 +70,8 @@ public:
     void Btn_Click(TObject* Sender);
     void Set_Lang();
     void Update_Device();
-    bool Check_Config_LoraWAN();
+    // Rules_Loaded, when given, is told whether the rules file stays loaded in XML1.
+    bool Check_Config_LoraWAN(bool* Rules_Loaded = nullptr);
     Integer Get_Type_BACnet();
     void Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo);
     void Timer_UpdateTimer(TObject* Sender);
