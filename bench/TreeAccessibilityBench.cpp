@@ -18,7 +18,7 @@
 #include "BenchWindow.h"
 #include "platform/WidgetBridge.h"
 #include "treeview/NodeTreeAccessibility.h"
-#include "treeview/NodeTrees.h"
+#include "treeview/NodeStringTree.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 
 #include "BenchWindow.h"
 #include "platform/Graphics.h"
-#include "treeview/NodeTrees.h"
+#include "treeview/NodeStringTree.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/Text.h"
 #include "shell/DialogFrame.h"
 #include "shell/UComon.h"
-#include "treeview/NodeTrees.h"
+#include "treeview/NodeStringTree.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "treeview/NodeTreeAccessibility.h"
 #include "treeview/NodeTreesPrivate.h"
 #include "treeview/header/NodeTreeHeader.h"
+#include "treeview/NodeStringTree.h"
 
 // ---------------------------------------------------------------- factory
 

@@ -20,6 +20,7 @@
 #include "treeview/transfer/NodeTreeDataObject.h"
 #include "treeview/transfer/NodeTreeDragImage.h"
 #include "treeview/header/NodeTreeHeader.h"
+#include "treeview/NodeDrawTree.h"
 
 // ---------------------------------------------------------------- errors
 

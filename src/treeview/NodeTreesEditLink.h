@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/StdControls.h"
-#include "treeview/NodeTrees.h"
+#include "treeview/NodeStringTree.h"
 
 class TStringEditLink;
 

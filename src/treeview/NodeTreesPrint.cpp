@@ -3,7 +3,7 @@
 // drawn page by page straight onto the printer, so that memory stays that
 // of one page whatever the length of the tree, and texts stay texts.
 
-#include "treeview/NodeTrees.h"
+#include "treeview/BaseNodeTree.h"
 #include "treeview/NodeTreesUtils.h"
 #include "treeview/header/NodeTreeHeader.h"
 

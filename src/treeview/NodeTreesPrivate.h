@@ -9,7 +9,8 @@
 
 #include "platform/Canvas.h"
 #include "platform/ScrollFrame.h"
-#include "treeview/NodeTrees.h"
+#include "treeview/BaseNodeTree.h"
+#include "treeview/NodeWatcher.h"
 #include "treeview/transfer/NodeTreeDragManager.h"
 
 class TCustomImageList;

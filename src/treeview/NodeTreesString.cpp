@@ -11,6 +11,7 @@
 #include "treeview/NodeTreesPrivate.h"
 #include "treeview/header/NodeTreeHeader.h"
 #include "treeview/NodeTreesUtils.h"
+#include "treeview/NodeStringTree.h"
 
 TCustomNodeStringTree::TCustomNodeStringTree(TComponent* AOwner) : TBaseNodeTree(AOwner)
 {

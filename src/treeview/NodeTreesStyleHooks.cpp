@@ -13,7 +13,8 @@
 #include "platform/Form.h"
 #include "platform/Messages.h"
 #include "platform/ScrollFrame.h"
-#include "treeview/NodeTrees.h"
+#include "treeview/NodeDrawTree.h"
+#include "treeview/NodeStringTree.h"
 #include "treeview/header/NodeTreeHeader.h"
 
 namespace {

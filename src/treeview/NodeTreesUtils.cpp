@@ -6,7 +6,7 @@
 
 #include "platform/Canvas.h"
 #include "platform/DrawText.h"
-#include "treeview/NodeTrees.h"
+#include "treeview/BaseNodeTree.h"
 
 TRect NormalizeRect(const TRect& R)
 {

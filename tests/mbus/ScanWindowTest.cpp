@@ -31,7 +31,7 @@
 #include "platform/XmlDocument.h"
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
-#include "treeview/NodeTrees.h"
+#include "treeview/NodeStringTree.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "TreeFixture.h"
 #include "platform/Streams.h"
 #include "treeview/transfer/NodeTreeDataObject.h"
+#include "treeview/NodeDrawTree.h"
 
 namespace {
 class TDataObjectTest : public ::testing::Test {

@@ -8,7 +8,7 @@
 
 #include "platform/Form.h"
 #include "platform/TestHooks.h"
-#include "treeview/NodeTrees.h"
+#include "treeview/NodeStringTree.h"
 #include "treeview/header/NodeTreeHeader.h"
 
 struct TCellRec {

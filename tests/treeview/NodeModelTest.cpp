@@ -6,6 +6,7 @@
 #include <random>
 
 #include "TreeFixture.h"
+#include "treeview/NodeDrawTree.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "TreeFixture.h"
 #include "platform/WidgetBridge.h"
 #include "treeview/NodeTreeAccessibility.h"
+#include "treeview/NodeDrawTree.h"
 
 namespace {
 

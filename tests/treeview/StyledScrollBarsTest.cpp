@@ -14,6 +14,7 @@
 #include "platform/ScrollFrame.h"
 #include "platform/Themes.h"
 #include "treeview/NodeTreesStyleHooks.h"
+#include "treeview/NodeDrawTree.h"
 
 namespace {
 LPARAM ScreenPoint(TPoint p)

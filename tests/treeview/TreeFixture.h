@@ -10,7 +10,7 @@
 
 #include "platform/Form.h"
 #include "platform/TestHooks.h"
-#include "treeview/NodeTrees.h"
+#include "treeview/NodeStringTree.h"
 
 // Recounts everything the tree keeps incrementally and compares. The walk
 // keeps its levels on a stack of its own, so that a tree of any depth is

@@ -1,7 +1,7 @@
 // Printing the tree: the rendered tree cut into pages at the printer's text
 // scale (a small tree on one page, a long one down several), the header
 // printed or left out, no printer doing nothing, and the tree left as it was.
-#include "treeview/NodeTrees.h"
+#include "treeview/NodeStringTree.h"
 #include "treeview/NodeTreesUtils.h"
 
 #include "platform/Bitmap.h"

@@ -11,7 +11,7 @@
 
 #include "platform/Lists.h"
 #include "platform/Menus.h"
-#include "treeview/NodeTrees.h"
+#include "treeview/BaseNodeTree.h"
 
 class TFont;
 class TBitmap;

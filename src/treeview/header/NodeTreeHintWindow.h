@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "platform/HintWindow.h"
-#include "treeview/NodeTrees.h"
+#include "treeview/BaseNodeTree.h"
 
 class TTimer;
 

@@ -16,6 +16,7 @@
 #include "treeview/header/NodeTreeHeader.h"
 #include "treeview/NodeTreesUtils.h"
 #include "treeview/header/NodeTreeHintWindow.h"
+#include "treeview/NodeStringTree.h"
 
 namespace {
 bool IsNodeTreeHintWindow(THintWindowClass Class)

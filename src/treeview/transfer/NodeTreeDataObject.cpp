@@ -9,6 +9,7 @@
 
 #include "platform/Streams.h"
 #include "treeview/NodeTreesPrivate.h"
+#include "treeview/NodeStringTree.h"
 
 const QString TreeDataFormat = QStringLiteral("Node Tree Data");
 const QString TreeReferenceFormat = QStringLiteral("Node Tree Reference");

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/DragDrop.h"
-#include "treeview/NodeTrees.h"
+#include "treeview/BaseNodeTree.h"
 
 class INtDragManager {
 public:

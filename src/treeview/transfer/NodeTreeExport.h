@@ -8,7 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "treeview/NodeTrees.h"
+#include "treeview/NodeStringTree.h"
 
 QString ExportToHtml(TCustomNodeStringTree* Tree, TNSTTextSourceType Source, const QString& Caption = QString());
 QByteArray ExportToRtf(TCustomNodeStringTree* Tree, TNSTTextSourceType Source);

@@ -11,6 +11,7 @@
 #include "platform/Streams.h"
 #include "treeview/NodeTreesPrivate.h"
 #include "treeview/header/NodeTreeHeader.h"
+#include "treeview/NodeStringTree.h"
 
 namespace {
 constexpr Integer NodeChunk = 1;

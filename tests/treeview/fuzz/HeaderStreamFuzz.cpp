@@ -1,7 +1,7 @@
 // Fuzz target of the tree header's stream: any bytes end read or in a read
 // error with the header out of its loading state, and what reads is written
 // again and reads back to the same bytes.
-#include "treeview/NodeTrees.h"
+#include "treeview/NodeStringTree.h"
 #include "treeview/header/NodeTreeHeader.h"
 
 #include "FuzzSupport.h"

@@ -2,7 +2,7 @@
 // What the tree's fuzz targets share: the tree they read into and the walk
 // that checks its links and counts.
 
-#include "treeview/NodeTrees.h"
+#include "treeview/NodeStringTree.h"
 
 #include "FuzzSupport.h"
 #include "platform/Streams.h"

@@ -1,0 +1,137 @@
+#pragma once
+// The node record every tree keeps per node, its states and check states,
+// and the errors the trees raise.
+
+#include <cstddef>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+#include <QString>
+
+#include "platform/Types.h"
+
+// ---------------------------------------------------------------- errors
+
+// A run-time failure the caller can recover from; HelpContext 2001-2007.
+class ENodeTreeError : public std::runtime_error {
+public:
+    ENodeTreeError(const QString& Msg, Integer HelpContext) : std::runtime_error(Msg.toStdString()), FHelpContext(HelpContext) {}
+    Integer HelpContext() const { return FHelpContext; }
+
+private:
+    Integer FHelpContext;
+};
+
+// A broken precondition: the fixed English text, the unit and a line.
+class EAssertionFailed : public std::logic_error {
+public:
+    EAssertionFailed(const QString& Msg, const char* Unit, int Line);
+    QString Text() const { return FText; }
+
+private:
+    QString FText;
+};
+
+[[noreturn]] void RaiseTreeError(const QString& Msg, Integer HelpContext);
+
+// ---------------------------------------------------------------- nodes
+
+enum TDataNodeState : Cardinal {
+    vsInitialized = 1u << 0,
+    vsChecking = 1u << 1,
+    vsCutOrCopy = 1u << 2,
+    vsDisabled = 1u << 3,
+    vsDeleting = 1u << 4,
+    vsExpanded = 1u << 5,
+    vsHasChildren = 1u << 6,
+    vsVisible = 1u << 7,
+    vsSelected = 1u << 8,
+    vsOnFreeNodeCallRequired = 1u << 9,
+    vsAllChildrenHidden = 1u << 10,
+    vsReleaseCallOnUserDataRequired = 1u << 11,
+    vsMultiline = 1u << 12,
+    vsHeightMeasured = 1u << 13,
+    vsToggling = 1u << 14,
+    vsFiltered = 1u << 15,
+    vsInitializing = 1u << 16,
+};
+using TDataNodeStates = Cardinal;
+
+enum TDataNodeInitState : Cardinal {
+    ivsDisabled = 1u << 0,
+    ivsExpanded = 1u << 1,
+    ivsHasChildren = 1u << 2,
+    ivsMultiline = 1u << 3,
+    ivsSelected = 1u << 4,
+    ivsFiltered = 1u << 5,
+    ivsReInit = 1u << 6,
+};
+using TDataNodeInitStates = Cardinal;
+
+enum TCheckType : Byte { ctNone, ctTriStateCheckBox, ctCheckBox, ctRadioButton, ctButton };
+enum TCheckState : Byte {
+    csUncheckedNormal,
+    csUncheckedPressed,
+    csCheckedNormal,
+    csCheckedPressed,
+    csMixedNormal,
+    csMixedPressed,
+    csUncheckedDisabled,
+    csCheckedDisabled,
+    csMixedDisabled,
+};
+bool IsDisabled(TCheckState s);
+bool IsChecked(TCheckState s);
+TCheckState GetPressed(TCheckState s);
+TCheckState GetUnpressed(TCheckState s);
+TCheckState GetEnabled(TCheckState s);
+TCheckState GetToggled(TCheckState s);
+
+enum TCheckImageKind { ckLightCheck, ckDarkCheck, ckLightTick, ckDarkTick, ckFlat, ckXP, ckCustom, ckSystemFlat, ckSystemDefault };
+
+// One node: the record, then NodeDataSize bytes of user data, then the
+// internal data that descendants reserved.
+struct TDataNode {
+    Cardinal Index = 0;
+    Cardinal ChildCount = 0;
+    // Every field a new node starts with lies in the 16 bytes from
+    // NodeHeight to TotalHeight (TNodeStart).
+    Word NodeHeight = 0;
+    Byte Align = 0;
+    TCheckState CheckState = csUncheckedNormal;
+    TDataNodeStates States = 0;
+    Cardinal TotalCount = 0;
+    Cardinal TotalHeight = 0;
+    TCheckType CheckType = ctNone;
+    Byte Dummy = 0;
+    TDataNode* Parent = nullptr;
+    TDataNode* PrevSibling = nullptr;
+    TDataNode* NextSibling = nullptr;
+    TDataNode* FirstChild = nullptr;
+    TDataNode* LastChild = nullptr;
+};
+using PDataNode = TDataNode*;
+using TNodeArray = std::vector<PDataNode>;
+
+// The bytes from NodeHeight to TotalHeight of a new node of a given height,
+// made once per height so that a new record takes them in one copy.
+struct TNodeStart {
+    explicit TNodeStart(Cardinal Height)
+    {
+        TDataNode node;
+        node.NodeHeight = Word(Height);
+        node.Align = 50;
+        node.States = vsVisible;
+        node.TotalCount = 1;
+        node.TotalHeight = Height;
+        std::memcpy(Bytes, reinterpret_cast<const char*>(&node) + offsetof(TDataNode, NodeHeight), sizeof Bytes);
+    }
+    char Bytes[offsetof(TDataNode, TotalHeight) + sizeof(Cardinal) - offsetof(TDataNode, NodeHeight)];
+};
+static_assert(sizeof(TNodeStart) == 16, "a new node's start is one 16-byte copy");
+
+// Size of the record rounded up to a pointer: where the user data starts.
+constexpr Cardinal NodeRecordSize = (sizeof(TDataNode) + sizeof(void*) - 1) / sizeof(void*) * sizeof(void*);
+
+enum TNtNodeAttachMode { amNoWhere, amInsertBefore, amInsertAfter, amAddChildFirst, amAddChildLast };

@@ -1,0 +1,45 @@
+#pragma once
+// What keeps a tree's node addresses outside the tree: told of every node
+// the tree frees, so that a pooled record's address, reused at once, is
+// never taken for the node that had it.
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "treeview/NodeTreeNode.h"
+
+class TBaseNodeTree;
+
+// Whatever keeps node addresses outside the tree's own fields (an accessible
+// object, a list of dragged nodes): the tree tells it of every node it frees,
+// while the node is still whole and before its record goes back to the
+// pool, which gives the same address to the next node at once.
+class INodeWatcher {
+public:
+    virtual void NodeFreed(TBaseNodeTree* Tree, PDataNode Node) = 0;
+
+protected:
+    ~INodeWatcher() = default;
+};
+
+// Nodes of one tree kept in a list while the tree runs handlers that may
+// free some of them: a node freed leaves a gap (nullptr) in its place.
+class TKeptNodes : public INodeWatcher {
+public:
+    TKeptNodes(TBaseNodeTree* Tree, TNodeArray Nodes);
+    ~TKeptNodes();
+    TKeptNodes(const TKeptNodes&) = delete;
+    TKeptNodes& operator=(const TKeptNodes&) = delete;
+    std::size_t Count() const { return FNodes.size(); }
+    PDataNode operator[](std::size_t Index) const { return FNodes[Index]; }
+    const TNodeArray& Nodes() const { return FNodes; }
+    void NodeFreed(TBaseNodeTree* Tree, PDataNode Node) override;
+
+private:
+    TBaseNodeTree* FTree;
+    TNodeArray FNodes;
+    // The entries sorted by address, with their places: a freed node is
+    // found by bisection.
+    std::vector<std::pair<PDataNode, std::size_t>> FByAddress;
+};
