@@ -1111,6 +1111,15 @@ protected:
     Integer FEffectiveOffsetX = 0;
     std::vector<TCacheEntry> FPositionCache;
     Cardinal FCacheGeneration = 0;
+    // The row GetNodeAt last found while the position cache was in use, at
+    // its top and the cache's generation: the next look-up at or below it
+    // walks on from there instead of from a cache entry up to 2000 rows above.
+    struct TRowFound {
+        PDataNode Node = nullptr;
+        Cardinal Top = 0;
+        Cardinal Generation = 0;
+    };
+    TRowFound FLastRowFound;
     Cardinal FVisibleCount = 0;
     TRect FHeaderRect;
     // The header strip's height above the client area (0 while hidden).

@@ -463,8 +463,15 @@ PDataNode TBaseNodeTree::GetNodeAt(Integer X, Integer Y, bool Relative, Integer&
     const Cardinal pos = Cardinal(std::clamp<Int64>(y, 0, 0xFFFFFFFFll));
     Cardinal currentTop = 0;
     PDataNode node = nullptr;
-    if (HasTreeState(tsUseCache))
+    const bool useCache = HasTreeState(tsUseCache);
+    if (useCache) {
         node = FindCacheEntryByPosition(pos, currentTop);
+        const TRowFound& last = FLastRowFound;
+        if (last.Node && last.Generation == FCacheGeneration && last.Top <= pos && last.Top >= currentTop) {
+            node = last.Node;
+            currentTop = last.Top;
+        }
+    }
     if (node == nullptr && !(FOptions->FMiscOptions & toVariableNodeHeight) && !(FOptions->FPaintOptions & toChildrenAbove)) {
         // The subtree totals lead down to the node without visiting the rows above it.
         currentTop = 0;
@@ -504,8 +511,11 @@ PDataNode TBaseNodeTree::GetNodeAt(Integer X, Integer Y, bool Relative, Integer&
     }
     if (node == FRoot)
         node = nullptr;
-    if (node)
+    if (node) {
         NodeTop = Integer(currentTop) + (Relative ? FOffsetY : 0);
+        if (useCache)
+            FLastRowFound = {node, currentTop, FCacheGeneration};
+    }
     return node;
 }
 

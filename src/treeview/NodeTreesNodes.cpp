@@ -914,6 +914,8 @@ void TBaseNodeTree::ForgetNode(PDataNode Node)
         FNextNodeToSelect = Node->Parent == FRoot ? nullptr : Node->Parent;
     if (FHintData && FHintData->Node == Node)
         FHintData->Node = nullptr;
+    if (Node == FLastRowFound.Node)
+        FLastRowFound = {};
     // The cache's entries name nodes: whoever asks before the change is
     // finished must not be led to this one.
     InvalidatePositionCache();

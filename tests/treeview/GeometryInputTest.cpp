@@ -5,10 +5,12 @@
 #include <set>
 
 #include <QElapsedTimer>
+#include <QFontMetrics>
 
 #include "Screenshot.h"
 #include "TreeFixture.h"
 #include "platform/Bitmap.h"
+#include "platform/GraphicsQt.h"
 #include "platform/ImageList.h"
 
 namespace {
@@ -138,6 +140,49 @@ TEST_F(TInputTree, AddingNodesKeepsTheHorizontalRangeOfTheWidestRowInView)
     EXPECT_EQ(tree->RangeX(), measured()) << "a shown row is measured";
     EXPECT_LT(tree->RangeX(), wider);
     CheckInvariants(tree);
+}
+
+// A row's width is measured once and kept until what it stands on changes:
+// a caption the owner says has changed (InvalidateNode) or the tree's font.
+// The label's rectangle and the horizontal range show the new width.
+TEST_F(TInputTree, ARowsWidthFollowsACaptionOrFontChange)
+{
+    QString caption = QStringLiteral("beta, wider than alpha and bravo");
+    tree->OnGetText = [&caption](TBaseNodeTree* t, PDataNode n, TColumnIndex, TNSTTextType type, QString& text) {
+        if (type == ttNormal && t->GetNodeLevel(n) == 0)
+            text = n->Index == 1 ? caption : QLatin1String(n->Index == 0 ? "alpha" : "bravo");
+    };
+    ShowForm();
+    auto expected = [this, &caption] {
+        return QFontMetrics(QFontOf(*tree->Font())).horizontalAdvance(caption) + 2 * tree->TextMargin();
+    };
+    // The range reaches to the end of the widest row and the margin after it.
+    auto range = [this] {
+        tree->UpdateScrollBars(true);
+        return Integer(tree->RangeX());
+    };
+    const Integer labelLeft = tree->GetDisplayRect(Beta(), NoColumn, true).Left;
+    const struct {
+        const char* step;
+        std::function<void()> change;
+    } steps[] = {
+        {"first measured", [] {}},
+        {"a changed caption",
+         [&] {
+             caption = QStringLiteral("a caption much wider than the first one was");
+             tree->InvalidateNode(Beta());
+         }},
+        {"a changed font", [&] { tree->Font()->SetSize(tree->Font()->Size() * 2); }},
+    };
+    Integer last = 0;
+    for (const auto& s : steps) {
+        s.change();
+        const Integer width = tree->GetNodeWidth(Beta(), NoColumn);
+        EXPECT_EQ(width, expected()) << s.step;
+        EXPECT_GT(width, last) << s.step;
+        EXPECT_EQ(range(), labelLeft + width) << s.step;
+        last = width;
+    }
 }
 
 // Adding a child repaints the parent's row (its button may change). One

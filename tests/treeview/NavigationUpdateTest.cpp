@@ -367,6 +367,59 @@ TEST(NodeTreeWorker, OnlyTreesWithMoreThan2000ShownRowsGetAPositionCache)
     EXPECT_EQ(large.GetDisplayRect(n2000, NoColumn, false).Top, 2000 * 18 + 12);
 }
 
+// A look-up near the last one is walked from it while the cache holds: the
+// rows above changing, or the row found being freed (its record goes to the
+// next node added), must lead to the row that is there now.
+TEST(NodeTreeWorker, ALookUpNearTheLastOneFollowsChangedRows)
+{
+    TNodeStringTree tree(nullptr);
+    tree.SetRootNodeCount(5000);
+    // The shown row at y and its top, summed over the top-level nodes.
+    auto rowAt = [&tree](Integer y, Integer& top) -> PDataNode {
+        top = 0;
+        for (PDataNode c = tree.RootNode()->FirstChild; c; c = c->NextSibling) {
+            if (!(c->States & vsVisible))
+                continue;
+            if (y < top + Integer(c->NodeHeight))
+                return c;
+            top += Integer(c->NodeHeight);
+        }
+        return nullptr;
+    };
+    auto nth = [&tree](int i) {
+        PDataNode n = tree.RootNode()->FirstChild;
+        while (i-- > 0)
+            n = n->NextSibling;
+        return n;
+    };
+    const Integer y = 2500 * 18 + 5;
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } cases[] = {
+        {"none", [] {}},
+        {"the first row taller", [&] { tree.SetNodeHeight(nth(0), 30); }},
+        {"a row above hidden", [&] { tree.SetVisible(nth(10), false); }},
+        {"the row found freed and its record reused",
+         [&] {
+             Integer top = 0;
+             tree.DeleteNode(tree.GetNodeAt(0, y, false, top));
+             tree.SetNodeHeight(tree.AddChild(nullptr), 40);
+         }},
+        {"rows above freed", [&] { tree.DeleteNode(nth(1)); tree.DeleteNode(nth(2)); }},
+    };
+    for (const auto& c : cases) {
+        c.apply();
+        ASSERT_TRUE(WaitForCache(&tree)) << c.change;
+        // Below the row the last case found, at it, and at it again.
+        for (const Integer at : {y + 100, y, y}) {
+            Integer expectedTop = 0, top = -1;
+            EXPECT_EQ(tree.GetNodeAt(0, at, false, top), rowAt(at, expectedTop)) << c.change << " at " << at;
+            EXPECT_EQ(top, expectedTop) << c.change << " at " << at;
+        }
+    }
+}
+
 // The cache of a fully expanded tree of three levels with hidden, filtered
 // and collapsed nodes and rows of two heights: every 2000th shown row with
 // its top, as a walk over the tree's definition of a shown row finds them.
