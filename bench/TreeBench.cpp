@@ -5,6 +5,8 @@
 // 12 px, Fusion) with their row height of 14 pixels, one column:
 //   build_unbatched  AddChild one node at a time, no BeginUpdate
 //   build            the same inside BeginUpdate / EndUpdate
+//   build_4m         the same with 4000 top-level nodes (4,000,000 nodes),
+//                    for its memory
 //   expand_all       FullExpand, until the worker has built the position
 //                    cache (its instructions count too)
 //   scroll_to_last   ScrollIntoView of the last node, then a render
@@ -96,13 +98,14 @@ struct TBench : benchwindow::TBenchWindow {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 
-    void RequireBuilt() const
+    void RequireBuilt(Cardinal Tops = kTop) const
     {
-        Require(Tree->RootNodeCount() == kTop, "1000 top-level nodes");
+        Require(Tree->RootNodeCount() == Tops, "1000 top-level nodes (4000 for 4,000,000)");
         PDataNode last = Tree->GetFirstChildNoInit(nullptr);
         while (last->NextSibling)
             last = last->NextSibling;
-        Require(last->ChildCount == kChildren && NodeNumber(last->LastChild) == kNodes - 1, "999 children, the last node 999999");
+        Require(last->ChildCount == kChildren && NodeNumber(last->LastChild) == Tops * (kChildren + 1) - 1,
+                "999 children, the last node numbered one below the node count");
     }
 
     QRect ClientArea() const { return QRect(Tree->Left(), Tree->Top(), Tree->ClientWidth(), Tree->ClientHeight()); }
@@ -119,12 +122,12 @@ TBench& Bench()
     return *g_bench;
 }
 
-__attribute__((noinline)) void BuildBody(TBench& b, bool batched)
+__attribute__((noinline)) void BuildBody(TBench& b, bool batched, Cardinal tops = kTop)
 {
     TNodeStringTree* t = b.Tree;
     if (batched)
         t->BeginUpdate();
-    for (Cardinal k = 0; k < kTop; ++k) {
+    for (Cardinal k = 0; k < tops; ++k) {
         PDataNode top = t->AddChild(nullptr);
         for (Cardinal j = 0; j < kChildren; ++j)
             t->AddChild(top);
@@ -184,17 +187,17 @@ __attribute__((noinline)) void CheckToggleBody(TBench& b)
 std::vector<benchwindow::TStep> Steps()
 {
     TBench& b = Bench();
-    auto build = [&b](const char* name, bool batched, bool setUp) {
+    auto build = [&b](const char* name, bool batched, bool setUp, Cardinal tops = kTop) {
         return benchwindow::TStep{
             name,
             [&b] {
                 b.NewTree();
                 b.Memory.Start();
             },
-            [&b, batched] { BuildBody(b, batched); },
-            [&b, name] {
+            [&b, batched, tops] { BuildBody(b, batched, tops); },
+            [&b, name, tops] {
                 b.Memory.Stop();
-                b.RequireBuilt();
+                b.RequireBuilt(tops);
                 benchwindow::PrintLine(QStringLiteral("tree.own.%1.peak_rss").arg(QLatin1String(name)), double(b.Memory.Peak), "KiB");
                 benchwindow::PrintLine(QStringLiteral("tree.own.%1.rss_growth").arg(QLatin1String(name)), double(b.Memory.Growth()), "KiB");
             },
@@ -204,6 +207,8 @@ std::vector<benchwindow::TStep> Steps()
     return {
         build("build_unbatched", false, false),
         build("build", true, true),
+        // Memory only: the batched build four times over.
+        build("build_4m", true, false, 4 * kTop),
         {"expand_all", nullptr, [&b] { ExpandAllBody(b); },
          [&b] {
              Require(b.Tree->VisibleCount() == kNodes, "every node shown");
