@@ -5,7 +5,9 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QString>
+#include <QTextLayout>
 
+#include <memory>
 #include <vector>
 
 // ================================================================== text
@@ -14,21 +16,68 @@ namespace {
 
 const QString Ellipsis = QStringLiteral("...");
 
+// A text shaped once, so that the width it was measured at and the glyphs
+// it is drawn with come from the same shaping.
+struct ShapedText {
+    QTextLayout layout;
+    QTextLine line;
+    ShapedText(const QString& text, const QFont& font) : layout(text, font) {}
+};
+
 // One laid-out line: its text and the positions in it of underlined
 // (accelerator) characters.
 struct TextLine {
     QString text;
     std::vector<int> marks;
     int width = -1;  // measured already when >= 0
+    std::shared_ptr<const ShapedText> shaped;  // the text as measured, when it was shaped
 };
 
 // Measures and draws text with optional tab expansion.
 class TextMeasure {
 public:
-    TextMeasure(const QFont& font, bool expandTabs) : fm_(font), expandTabs_(expandTabs)
+    TextMeasure(const QFont& font, bool expandTabs, Qt::LayoutDirection direction)
+        : font_(font), fm_(font), expandTabs_(expandTabs), direction_(direction)
     {
-        tab_ = std::max(1, fm_.averageCharWidth() * 8);
     }
+
+    // Shapes s as one line, as the painter would to draw it; null for a text
+    // the painter lays out otherwise (tabs, line or paragraph separators) or
+    // an empty one.
+    std::shared_ptr<const ShapedText> Shape(const QString& s) const
+    {
+        if (s.isEmpty())
+            return nullptr;
+        for (const QChar c : s)
+            if (c == QLatin1Char('\t') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator || c.unicode() == 0x9C)
+                return nullptr;
+        auto shaped = std::make_shared<ShapedText>(s, font_);
+        QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTextDirection(direction_);
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        shaped->layout.setTextOption(option);
+        shaped->layout.setCacheEnabled(true);
+        shaped->layout.beginLayout();
+        shaped->line = shaped->layout.createLine();
+        if (shaped->line.isValid())
+            shaped->line.setLineWidth(1e9);
+        const bool oneLine = shaped->line.isValid() && !shaped->layout.createLine().isValid();
+        shaped->layout.endLayout();
+        return oneLine ? shaped : nullptr;
+    }
+
+    // The width of s, shaping it when it can be drawn from that shaping.
+    int Measure(TextLine& l) const
+    {
+        if (l.width >= 0)
+            return l.width;
+        l.shaped = Shape(l.text);
+        l.width = l.shaped ? WidthOf(*l.shaped) : Width(l.text);
+        return l.width;
+    }
+
+    static int WidthOf(const ShapedText& s) { return QFixedRound(s.line.horizontalAdvance()); }
 
     int Width(const QString& s) const
     {
@@ -38,7 +87,7 @@ public:
         const QStringList parts = s.split(QLatin1Char('\t'));
         for (int i = 0; i < parts.size(); ++i) {
             if (i > 0 && expandTabs_)
-                x = (x / tab_ + 1) * tab_;
+                x = (x / Tab() + 1) * Tab();
             x += fm_.horizontalAdvance(parts[i]);
         }
         return x;
@@ -56,18 +105,44 @@ public:
         const QStringList parts = s.split(QLatin1Char('\t'));
         for (int i = 0; i < parts.size(); ++i) {
             if (i > 0 && expandTabs_)
-                cx = (cx / tab_ + 1) * tab_;
+                cx = (cx / Tab() + 1) * Tab();
             p->drawText(x + cx, base, parts[i]);
             cx += fm_.horizontalAdvance(parts[i]);
         }
     }
 
+    // Draws l with its top-left corner at (x, y), from its shaping when it
+    // has one.
+    void Draw(QPainter* p, int x, int y, const TextLine& l) const
+    {
+        if (!l.shaped) {
+            Draw(p, x, y, l.text);
+            return;
+        }
+        // The baseline on the pixel row the painter's own text would take.
+        const QTextLine& line = l.shaped->line;
+        line.draw(p, QPointF(x, y + fm_.ascent() - line.ascent()));
+    }
+
     const QFontMetrics& Metrics() const { return fm_; }
 
 private:
+    // A width in whole pixels as the font metrics round it.
+    // The distance between tab stops: eight average characters.
+    int Tab() const
+    {
+        if (tab_ == 0)
+            tab_ = std::max(1, fm_.averageCharWidth() * 8);
+        return tab_;
+    }
+
+    static int QFixedRound(qreal w) { return (int(std::lround(w * 64)) + 32) >> 6; }
+
+    QFont font_;
     QFontMetrics fm_;
     bool expandTabs_;
-    int tab_;
+    Qt::LayoutDirection direction_;
+    mutable int tab_ = 0;  // measured when first needed
 };
 
 // Removes the accelerator marks: "&&" becomes "&", "&x" becomes an
@@ -93,6 +168,13 @@ QString StripPrefixes(const QString& text, std::vector<int>& marks)
 std::vector<TextLine> HardLines(const QString& text, const std::vector<int>& marks, bool single)
 {
     std::vector<TextLine> lines;
+    // Mostly one line without marks: the text itself.
+    if (marks.empty() && !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) {
+        TextLine whole;
+        whole.text = text;
+        lines.push_back(std::move(whole));
+        return lines;
+    }
     TextLine cur;
     for (int i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
@@ -126,7 +208,8 @@ TextLine Slice(const TextLine& line, int from, int to)
 
 // Breaks one hard line into lines no wider than maxW, between words; a word
 // wider than maxW is broken between characters when breakWords is set and
-// stands alone on its line otherwise.
+// stands alone on its line otherwise. A line taken whole keeps the shaping it
+// was measured with, to be drawn from it.
 void WrapLine(const TextLine& line, int maxW, bool breakWords, const TextMeasure& m, std::vector<TextLine>& out)
 {
     const QString& s = line.text;
@@ -136,13 +219,25 @@ void WrapLine(const TextLine& line, int maxW, bool breakWords, const TextMeasure
         return;
     }
     auto isBlank = [&](int i) { return s[i] == QLatin1Char(' '); };
+    int lastWordEnd = n;
+    while (lastWordEnd > 0 && isBlank(lastWordEnd - 1))
+        --lastWordEnd;
     int start = 0;
     while (start < n) {
-        // Take whole words while the line from start fits.
         int end = -1;
-        int pos = start;
+        TextLine fit;  // the longest run of words from start that fits
+        // Mostly the rest fits: one measurement, and since a longer run is
+        // never narrower, each shorter run of words would fit too.
+        if (lastWordEnd > start) {
+            fit.text = s.mid(start, lastWordEnd - start);
+            if (m.Measure(fit) <= maxW)
+                end = lastWordEnd;
+            else
+                fit = {};
+        }
+        // Else take whole words while the line from start fits.
         int firstWordEnd = -1;
-        while (pos < n) {
+        for (int pos = start; end < 0 && pos < n;) {
             int j = pos;
             while (j < n && isBlank(j))
                 ++j;
@@ -153,11 +248,17 @@ void WrapLine(const TextLine& line, int maxW, bool breakWords, const TextMeasure
                 break; // only blanks are left
             if (firstWordEnd < 0)
                 firstWordEnd = k;
-            if (m.Width(s.mid(start, k - start)) > maxW)
+            if (k == lastWordEnd)
+                break; // the rest, measured above
+            TextLine run;
+            run.text = s.mid(start, k - start);
+            if (m.Measure(run) > maxW)
                 break;
-            end = k;
+            fit = std::move(run);
             pos = k;
         }
+        if (end < 0 && !fit.text.isEmpty())
+            end = start + int(fit.text.size());
         if (end < 0) {
             if (firstWordEnd < 0)
                 break; // a line of blanks after a break
@@ -170,7 +271,12 @@ void WrapLine(const TextLine& line, int maxW, bool breakWords, const TextMeasure
                 end = c;
             }
         }
-        out.push_back(Slice(line, start, end));
+        TextLine piece = Slice(line, start, end);
+        if (!fit.text.isEmpty()) {
+            piece.width = fit.width;
+            piece.shaped = std::move(fit.shaped);
+        }
+        out.push_back(std::move(piece));
         start = end;
         while (start < n && isBlank(start))
             ++start;
@@ -180,10 +286,10 @@ void WrapLine(const TextLine& line, int maxW, bool breakWords, const TextMeasure
 // Shortens a line to fit maxW with "..." at its end.
 void AddEndEllipsis(TextLine& line, int maxW, const TextMeasure& m)
 {
-    line.width = m.Width(line.text);
-    if (line.width <= maxW)
+    if (m.Measure(line) <= maxW)
         return;
     line.width = -1;
+    line.shaped = nullptr;
     // The widest prefix that fits with the ellipsis: a binary search, since a
     // longer prefix is never narrower (a long line costs log n measurements).
     int lo = 0;
@@ -261,7 +367,7 @@ Integer DrawTextDevice(TCanvas* Canvas, const QString& Text, TRect& Rect, Cardin
         return 0;
     const bool calc = Flags & DT_CALCRECT;
     const bool single = Flags & DT_SINGLELINE;
-    const TextMeasure m(Canvas->QtFont(), Flags & DT_EXPANDTABS);
+    const TextMeasure m(Canvas->QtFont(), Flags & DT_EXPANDTABS, (Flags & DT_RTLREADING) ? Qt::RightToLeft : Qt::LeftToRight);
     const QFontMetrics& fm = m.Metrics();
 
     std::vector<int> marks;
@@ -318,10 +424,10 @@ Integer DrawTextDevice(TCanvas* Canvas, const QString& Text, TRect& Rect, Cardin
         // An edit control shows no partly visible last line.
         if ((Flags & DT_EDITCONTROL) && !single && i > 0 && y + lineH > Rect.Bottom)
             break;
-        const TextLine& l = lines[i];
+        TextLine& l = lines[i];
         // Left-aligned text on a clear background needs no width.
         const bool needWidth = (Flags & (DT_CENTER | DT_RIGHT)) || opaque;
-        const int w = !needWidth ? 0 : l.width >= 0 ? l.width : m.Width(l.text);
+        const int w = needWidth ? m.Measure(l) : 0;
         int x = Rect.Left;
         if (Flags & DT_CENTER)
             x = Rect.Left + (Rect.Width() - w) / 2;
@@ -330,7 +436,7 @@ Integer DrawTextDevice(TCanvas* Canvas, const QString& Text, TRect& Rect, Cardin
         if (opaque)
             p->fillRect(QRect(x, y, w, lineH), bk);
         p->setPen(ink);
-        m.Draw(p, x, y, l.text);
+        m.Draw(p, x, y, l);
         if (underline) {
             for (int mk : l.marks) {
                 const int x1 = x + m.Width(l.text.left(mk));

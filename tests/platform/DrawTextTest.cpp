@@ -204,6 +204,69 @@ TEST(DrawText, OpaqueBackgroundFillsTheTextCell)
     EXPECT_EQ(c.At(10 + k.TextWidth("Cell") + 1, 2), clWhite);
 }
 
+// Each line that DrawText lays out draws the very pixels the painter draws
+// for that line's text on its own: shaped once, measured and drawn alike.
+TEST(DrawText, LaidOutLinesDrawThePaintersOwnPixels)
+{
+    const TRect box(3, 2, 103, 62);
+    struct Case {
+        const char* name;
+        QString text;
+        Cardinal flags;
+        QStringList lines;  // as the box breaks them
+        TFontStyles style;
+        bool opaque;
+    };
+    const Cardinal cell = DT_WORDBREAK | DT_EDITCONTROL | DT_EXPANDTABS | DT_NOPREFIX;
+    const Case cases[] = {
+        {"grid cell", "R12345C7", cell, {"R12345C7"}, {}, false},
+        {"wrapped", "alpha beta gamma delta", DT_WORDBREAK, {"alpha beta", "gamma delta"}, {}, false},
+        {"wrapped centred", "alpha beta gamma delta", DT_WORDBREAK | DT_CENTER, {"alpha beta", "gamma delta"}, {}, false},
+        {"right, opaque", "Right", cell | DT_RIGHT, {"Right"}, {}, true},
+        {"trailing blanks", "ab   ", DT_SINGLELINE | DT_RIGHT, {"ab   "}, {}, false},
+        {"underlined link", "www.x.org", cell, {"www.x.org"}, {fsUnderline}, false},
+        {"right to left", QString::fromUtf8("\u05E9\u05DC\u05D5\u05DD"), cell | DT_RTLREADING | DT_RIGHT,
+         {QString::fromUtf8("\u05E9\u05DC\u05D5\u05DD")}, {}, false},
+        {"kerned", "AVAWAY To", DT_WORDBREAK | DT_CENTER, {"AVAWAY To"}, {fsItalic}, false},
+        {"overhanging end", "Leaf", cell | DT_RIGHT, {"Leaf"}, {fsItalic}, false},
+    };
+    for (const Case& cs : cases) {
+        ImageCanvas c(110, 70);
+        TCanvas& k = c.canvas;
+        k.Font()->SetStyle(cs.style);
+        k.Font()->SetHeight(-13);
+        if (cs.opaque) {
+            k.Brush()->SetStyle(bsSolid);
+            k.Brush()->SetColor(clYellow);
+        }
+        TRect r = box;
+        DrawText(&k, cs.text, r, cs.flags);
+
+        QImage want(110, 70, QImage::Format_RGB32);
+        want.fill(Qt::white);
+        QPainter p(&want);
+        const QFont font = k.QtFont();
+        const QFontMetrics fm(font);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.setClipRect(QRect(box.Left, box.Top, box.Width(), box.Height()));
+        p.setLayoutDirection((cs.flags & DT_RTLREADING) ? Qt::RightToLeft : Qt::LeftToRight);
+        for (int i = 0; i < cs.lines.size(); ++i) {
+            const int w = fm.horizontalAdvance(cs.lines[i]);
+            const int x = (cs.flags & DT_CENTER) ? box.Left + (box.Width() - w) / 2
+                          : (cs.flags & DT_RIGHT) ? box.Right - w
+                                                  : box.Left;
+            const int y = box.Top + i * fm.height();
+            if (cs.opaque)
+                p.fillRect(QRect(x, y, w, fm.height()), Qt::yellow);
+            p.drawText(x, y + fm.ascent(), cs.lines[i]);
+        }
+        p.end();
+        EXPECT_TRUE(c.image == want) << cs.name << ": the pixels differ from the painter's";
+        EXPECT_FALSE(c.Ink(c.Whole()).IsEmpty()) << cs.name;
+    }
+}
+
 TEST(DrawEdge, RingsColoursSidesAndAdjust)
 {
     const TColor light = GetSysColor(COLOR_3DLIGHT), white = GetSysColor(COLOR_BTNHIGHLIGHT);
