@@ -24,8 +24,12 @@
 #include <QImage>
 #include <QWidget>
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <cstdio>
 #include <memory>
+#include <sys/resource.h>
 #include <random>
 #include <vector>
 
@@ -229,6 +233,66 @@ void BM_ExGridSortCol3Text(benchmark::State& state)
     SortCol3(state, true);
 }
 
+long MinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// The grid's sort of the random column against std::sort of the same texts
+// in the same process, by wall time: each side runs Repeats times from the
+// table as filled (the texts copied afresh for std::sort), and the fastest
+// run of each counts. Prints "name value unit" lines as the Qt programs do.
+void SortAgainstStdSort(int Repeats)
+{
+    TRenderBench& b = RenderBench();
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    const struct {
+        const char* Name;
+        bool Text;
+    } orders[] = {{"grid.own.sort_col3", false}, {"grid.own.sort_col3_text", true}};
+    double best[2] = {1e300, 1e300};
+    long faults[2] = {0, 0};
+    double bestStd = 1e300;
+    std::vector<QString> texts;
+    for (int i = 0; i < Repeats; ++i) {
+        for (int o = 0; o < 2; ++o) {
+            b.Grid->OnGetFormat = nullptr;
+            if (orders[o].Text)
+                b.Grid->OnGetFormat = [](TObject*, Integer, TSortStyle& Style, QString&, QString&) { Style = ssAlphabetic; };
+            Fill(b.Grid, kRenderRows);
+            b.Grid->SetTopRow(1);
+            QCoreApplication::processEvents();
+            const long before = MinorFaults();
+            const Clock::time_point start = Clock::now();
+            SortCol3Body(b);
+            best[o] = std::min(best[o], ms(Clock::now() - start));
+            faults[o] = MinorFaults() - before;
+            if (!SortedRowsIntact(b.Grid, !orders[o].Text)) {
+                std::fprintf(stderr, "CHECK FAILED: %s out of order\n", orders[o].Name);
+                std::exit(1);
+            }
+        }
+        b.Grid->OnGetFormat = nullptr;
+        Fill(b.Grid, kRenderRows);
+        texts.clear();
+        for (Integer r = 1; r <= kRenderRows; ++r)
+            texts.push_back(b.Grid->Cells(kSortColumn + 1, r));
+        const Clock::time_point start = Clock::now();
+        std::sort(texts.begin(), texts.end());
+        bestStd = std::min(bestStd, ms(Clock::now() - start));
+    }
+    std::printf("grid.std_sort.sort_col3 %.3f ms\n", bestStd);
+    for (int o = 0; o < 2; ++o) {
+        std::printf("%s %.3f ms\n", orders[o].Name, best[o]);
+        std::printf("%s.page_faults %ld faults\n", orders[o].Name, faults[o]);
+        std::printf("%s.ratio %.3f x\n", orders[o].Name, best[o] / bestStd);
+    }
+    std::fflush(stdout);
+}
+
 } // namespace
 
 BENCHMARK(BM_ExGridFill)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
@@ -244,6 +308,12 @@ int main(int argc, char** argv)
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(12);
     QApplication::setFont(font);
+    // EXGRID_SORT_AGAINST_STD=<n>: only the sort against std::sort, n runs each.
+    if (const int repeats = qEnvironmentVariableIntValue("EXGRID_SORT_AGAINST_STD"); repeats > 0) {
+        SortAgainstStdSort(repeats);
+        g_render.reset();
+        return 0;
+    }
     const int iterations = qEnvironmentVariableIntValue("GRID_BENCH_ITERATIONS");
     const std::pair<const char*, void (*)(benchmark::State&)> renders[] = {
         {"BM_ExGridSortCol3", BM_ExGridSortCol3},

@@ -11,7 +11,9 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 #include "Screenshot.h"
@@ -214,6 +216,96 @@ TEST(ExGridSort, IndexedSortTakesEachColumnsDirection)
     g->SortIndexes()->AddIndex(2, false);
     g->QSortIndexed();
     EXPECT_EQ(Tags(*g), QStringLiteral("dbca"));
+}
+
+namespace {
+
+// A long table of few distinct keys: column 1 the key, column 2 the row's
+// first position; every row ties with many others.
+std::unique_ptr<TExStringGrid> TiedGrid(Integer Rows, Integer Seed)
+{
+    auto g = std::make_unique<TExStringGrid>(nullptr);
+    g->SetColCount(3);
+    g->SetRowCount(Rows + 1);
+    for (Integer i = 0; i < Rows; ++i) {
+        g->SetCells(1, i + 1, QString::number((i * 7919 + Seed) % 37));
+        g->SetCells(2, i + 1, QString::number(i));
+    }
+    return g;
+}
+
+// The positions a stable sort by the numeric key gives, against the grid's.
+void ExpectStableOrder(TExStringGrid& g, Integer Rows, Integer Seed, bool Descending)
+{
+    std::vector<Integer> want(static_cast<size_t>(Rows));
+    std::iota(want.begin(), want.end(), 0);
+    auto key = [Seed](Integer i) { return (i * 7919 + Seed) % 37; };
+    std::stable_sort(want.begin(), want.end(),
+                     [&](Integer a, Integer b) { return Descending ? key(a) > key(b) : key(a) < key(b); });
+    Integer wrong = 0;
+    for (Integer r = 0; r < Rows; ++r)
+        if (g.Cells(2, r + 1).toInt() != want[size_t(r)] || g.Cells(1, r + 1).toInt() != key(want[size_t(r)]))
+            ++wrong;
+    EXPECT_EQ(wrong, 0);
+}
+
+} // namespace
+
+// Long tables go through every road of the sort (flat keys, the general
+// comparison, the indexed sort, again and again with the room one sort
+// leaves to the next), and each keeps tied rows in their order. A sort
+// started from inside a comparison sorts its own table with room of its own.
+TEST(ExGridSort, LongTablesSortStablyOnEveryRoad)
+{
+    constexpr Integer rows = 1000;
+    struct Case {
+        const char* Name;
+        TSortStyle Style;
+        bool Descending;
+        bool Indexed;
+        Integer Rows;
+    };
+    const Case cases[] = {
+        {"numbers by their keys", ssNumeric, false, false, rows},
+        {"numbers by their keys, descending", ssNumeric, true, false, rows},
+        {"a shorter table after a longer one", ssNumeric, false, false, rows / 3},
+        {"the general comparison", ssCustom, false, false, rows},
+        {"the indexed sort", ssNumeric, true, true, rows},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto g = TiedGrid(c.Rows, 5);
+        g->OnGetFormat = [&c](TObject*, Integer, TSortStyle& Style, QString&, QString&) { Style = c.Style; };
+        g->OnCustomCompare = [](TObject*, const QString& A, const QString& B, Integer& Res) {
+            Res = A.toInt() < B.toInt() ? -1 : (A.toInt() > B.toInt() ? 1 : 0);
+        };
+        g->SortSettings()->Full = false;
+        if (c.Indexed) {
+            g->SortIndexes()->AddIndex(1, !c.Descending);
+            g->QSortIndexed();
+        } else {
+            g->Sort(1, c.Descending ? sdDescending : sdAscending);
+        }
+        ExpectStableOrder(*g, c.Rows, 5, c.Descending);
+    }
+
+    auto outer = TiedGrid(rows, 3);
+    auto inner = TiedGrid(rows, 11);
+    bool innerSorted = false;
+    outer->OnGetFormat = [](TObject*, Integer, TSortStyle& Style, QString&, QString&) { Style = ssCustom; };
+    outer->OnCustomCompare = [&](TObject*, const QString& A, const QString& B, Integer& Res) {
+        if (!innerSorted) {
+            innerSorted = true;
+            inner->SortSettings()->Full = false;
+            inner->Sort(1, sdAscending);
+        }
+        Res = A.toInt() < B.toInt() ? -1 : (A.toInt() > B.toInt() ? 1 : 0);
+    };
+    outer->SortSettings()->Full = false;
+    outer->Sort(1, sdAscending);
+    ASSERT_TRUE(innerSorted);
+    ExpectStableOrder(*outer, rows, 3, false);
+    ExpectStableOrder(*inner, rows, 11, false);
 }
 
 TEST(ExGridSort, HeaderClicksSortToggleAndShowTheIndicator)

@@ -325,6 +325,73 @@ int CompareUnits(const QChar* A, Integer NA, const QChar* B, Integer NB)
     return NA < NB ? -1 : (NA > NB ? 1 : 0);
 }
 
+// Room of one kind that a sort needs in proportion to its rows, kept from
+// one sort to the next: a long table's keys and orders take megabytes, and
+// room taken afresh is paid for page by page. A sort borrows it for its
+// time; one started meanwhile (from a comparison event) finds none kept and
+// takes its own.
+// Slot tells apart rooms of one type used at once.
+enum TRoomSlot { rsItems, rsMergeBuffer, rsWhere, rsOld };
+
+template <class T, TRoomSlot Slot>
+std::vector<T>& KeptRoom()
+{
+    thread_local std::vector<T> kept;
+    return kept;
+}
+
+template <class T, TRoomSlot Slot = rsItems>
+class TBorrowed {
+public:
+    TBorrowed() : V(std::move(KeptRoom<T, Slot>())) { KeptRoom<T, Slot>().clear(); }
+    ~TBorrowed()
+    {
+        std::vector<T>& kept = KeptRoom<T, Slot>();
+        if (V.capacity() > kept.capacity()) {
+            V.clear();  // no texts held past the sort
+            kept = std::move(V);
+        }
+    }
+    TBorrowed(const TBorrowed&) = delete;
+    TBorrowed& operator=(const TBorrowed&) = delete;
+
+    std::vector<T> V;
+};
+
+// A stable merge sort through a kept buffer (std::stable_sort takes a new
+// one on every call): short runs by insertion, then merged pairwise.
+template <class T, class TLess>
+void StableSort(std::vector<T>& Items, TLess Less)
+{
+    const size_t n = Items.size();
+    constexpr size_t kRun = 16;
+    for (size_t lo = 0; lo < n; lo += kRun) {
+        const size_t hi = std::min(lo + kRun, n);
+        for (size_t i = lo + 1; i < hi; ++i) {
+            T item = Items[i];
+            size_t j = i;
+            for (; j > lo && Less(item, Items[j - 1]); --j)
+                Items[j] = Items[j - 1];
+            Items[j] = item;
+        }
+    }
+    if (n <= kRun)
+        return;
+    TBorrowed<T, rsMergeBuffer> buffer;
+    buffer.V.resize(n);
+    T* from = Items.data();
+    T* to = buffer.V.data();
+    for (size_t width = kRun; width < n; width *= 2) {
+        for (size_t lo = 0; lo < n; lo += 2 * width) {
+            const size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
+            std::merge(from + lo, from + mid, from + mid, from + hi, to + lo, Less);
+        }
+        std::swap(from, to);
+    }
+    if (from != Items.data())
+        std::copy(from, from + n, Items.data());
+}
+
 } // namespace
 
 // The keys of one column over the rows being sorted, made when first
@@ -337,7 +404,7 @@ struct TExStringGrid::TSortRun {
         bool Ignored = false;
         bool Built = false;
         Integer Uses = 0;
-        std::vector<TCellKey> Keys;
+        TBorrowed<TCellKey> Keys;
     };
 
     TExStringGrid* G;
@@ -483,9 +550,9 @@ struct TExStringGrid::TSortRun {
 
     void Build(TColumn& Col)
     {
-        Col.Keys.resize(size_t(Count));
+        Col.Keys.V.resize(size_t(Count));
         for (Integer i = 0; i < Count; ++i)
-            MakeKey(Col, Base + i, Col.Keys[size_t(i)]);
+            MakeKey(Col, Base + i, Col.Keys.V[size_t(i)]);
         Col.Built = true;
     }
 
@@ -532,8 +599,8 @@ struct TExStringGrid::TSortRun {
         if (inRun && !col.Built && ++col.Uses > 32)
             Build(col);
         if (inRun && col.Built) {
-            const TCellKey& a = col.Keys[size_t(R1 - Base)];
-            const TCellKey& b = col.Keys[size_t(R2 - Base)];
+            const TCellKey& a = col.Keys.V[size_t(R1 - Base)];
+            const TCellKey& b = col.Keys.V[size_t(R2 - Base)];
             res = CompareKeys(col, a, b, R1, R2);
             blank1 = a.Blank;
             blank2 = b.Blank;
@@ -621,7 +688,9 @@ void TExStringGrid::ApplyRowOrder(Integer Left, const std::vector<Integer>& Orde
         return;
     Swaps += moved;
     // Where the row that stood at Left + i has gone.
-    std::vector<Integer> where(Order.size());
+    TBorrowed<Integer, rsWhere> keptWhere;
+    std::vector<Integer>& where = keptWhere.V;
+    where.resize(Order.size());
     for (Integer i = 0; i < n; ++i)
         where[size_t(Order[size_t(i)])] = i;
     if (SortRow >= Left && SortRow < Left + n)
@@ -630,7 +699,9 @@ void TExStringGrid::ApplyRowOrder(Integer Left, const std::vector<Integer>& Orde
     auto permuteInts = [&](TIntList* L, Integer First) {
         if (L == nullptr || First < 0 || First + n > L->Count())
             return;
-        std::vector<Integer> old(Order.size());
+        TBorrowed<Integer, rsOld> kept;
+        std::vector<Integer>& old = kept.V;
+        old.resize(Order.size());
         for (Integer i = 0; i < n; ++i)
             old[size_t(i)] = L->Items(First + i);
         for (Integer i = 0; i < n; ++i)
@@ -723,16 +794,18 @@ void TExStringGrid::SortRows(Integer Left, Integer Right, TSortRun& Run, bool In
     if (Right <= Left)
         return;
     const Integer n = Right - Left + 1;
-    std::vector<Integer> order(static_cast<size_t>(n));
+    TBorrowed<Integer> kept;
+    std::vector<Integer>& order = kept.V;
+    order.resize(static_cast<size_t>(n));
     std::iota(order.begin(), order.end(), 0);
     if (Indexed) {
-        std::stable_sort(order.begin(), order.end(), [&](Integer a, Integer b) {
+        StableSort(order, [&](Integer a, Integer b) {
             return Run.CompareRowsIndexed(0, Left + a, Left + b) < 0;
         });
     } else if (!Run.SortByKeys(order)) {
         const Integer dir = FSortSettings->Direction == sdAscending ? 1 : -1;
         const Integer col = FSortSettings->Column;
-        std::stable_sort(order.begin(), order.end(), [&](Integer a, Integer b) {
+        StableSort(order, [&](Integer a, Integer b) {
             return dir * Run.CompareRows(col, Left + a, Left + b) < 0;
         });
     }
@@ -759,9 +832,11 @@ bool TExStringGrid::TSortRun::SortByKeys(std::vector<Integer>& Order)
     const bool byClass = ByClass(c.Style);
     // Numbers compare as numbers whatever their class in the plain styles.
     const bool numeric = ByNumber(c.Style);
-    std::vector<TFlatKey> keys(static_cast<size_t>(N));
+    TBorrowed<TFlatKey> flat;
+    std::vector<TFlatKey>& keys = flat.V;
+    keys.resize(static_cast<size_t>(N));
     for (Integer i = 0; i < N; ++i) {
-        const TCellKey& k = c.Keys[size_t(i)];
+        const TCellKey& k = c.Keys.V[size_t(i)];
         TFlatKey& f = keys[size_t(i)];
         f.Text = k.Text.constData();
         f.Len = Integer(k.Text.size());
@@ -783,7 +858,7 @@ bool TExStringGrid::TSortRun::SortByKeys(std::vector<Integer>& Order)
     const bool descending = s->Direction == sdDescending;
     Integer compares = 0;
     // Blanks placed by BlankPos stand first or last in both directions.
-    std::stable_sort(keys.begin(), keys.end(), [&](const TFlatKey& a, const TFlatKey& b) {
+    StableSort(keys, [&](const TFlatKey& a, const TFlatKey& b) {
         ++compares;
         if (ignoreBlanks && a.Blank != b.Blank)
             return a.Blank == blanksFirst;
@@ -977,10 +1052,11 @@ void TExStringGrid::QUnSort()
         FUnSortRowXRef->Add(FSortRowXRef->Items(i));
     BeginUpdate();
     try {
-        std::vector<Integer> order(static_cast<size_t>(n));
+        TBorrowed<Integer> kept;
+        std::vector<Integer>& order = kept.V;
+        order.resize(static_cast<size_t>(n));
         std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(),
-                         [this](Integer a, Integer b) { return FUnSortRowXRef->Items(a) < FUnSortRowXRef->Items(b); });
+        StableSort(order, [this](Integer a, Integer b) { return FUnSortRowXRef->Items(a) < FUnSortRowXRef->Items(b); });
         const Integer savedRow = Row();
         SortRow = savedRow;
         ApplyRowOrder(0, order);
