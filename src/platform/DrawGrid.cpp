@@ -44,10 +44,11 @@ protected:
         const QRect r = rect();
         p.fillRect(r, ToQColor(ColorToRGB(clBtnFace)));
         if (Border >= 2) {
-            // A sunken edge two pixels deep.
+            // A sunken edge two pixels deep. Each side is a one-pixel band,
+            // its end points included: filled, not stroked, which costs a
+            // fraction of a line through the painter's stroker.
             auto line = [&](TColor c, int x1, int y1, int x2, int y2) {
-                p.setPen(ToQColor(ColorToRGB(c)));
-                p.drawLine(x1, y1, x2, y2);
+                p.fillRect(QRect(QPoint(x1, y1), QPoint(x2, y2)), ToQColor(ColorToRGB(c)));
             };
             const int w = r.width(), h = r.height();
             line(clBtnShadow, 0, 0, w - 2, 0);

@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 #include "QtPrint.h"
 
+#include <QImage>
+
+#include <algorithm>
 #include <random>
 #include <set>
 
 #include "platform/DrawGrid.h"
+#include "platform/Graphics.h"
+#include "platform/GraphicsQt.h"
 #include "platform/Form.h"
 #include "platform/StringList.h"
 #include "platform/TestHooks.h"
@@ -511,3 +516,34 @@ TEST(GridPainting, WrittenCellsRepaintExactlyWhenInView)
 }
 
 } // namespace
+
+// The single border is a sunken edge two pixels deep: the outer ring shadow
+// at the top and left, highlight at the bottom and right (which own the
+// corners they share); the inner ring dark shadow and light the same way.
+TEST(GridPainting, TheSingleBorderIsASunkenEdgeToThePixel)
+{
+    TForm form(nullptr);
+    form.SetClientSize(200, 120);
+    auto* g = new TDrawGrid(&form);
+    g->SetParent(&form);
+    g->SetBounds(0, 0, 157, 93);
+    g->SetBorderStyle(bsSingle);
+    g->SetScrollBars(ssNone);
+    form.Show();
+    const QImage shot = GrabControl(&form).copy(0, 0, 157, 93);
+    const int w = shot.width(), h = shot.height();
+    auto rgb = [](TColor c) { return ToQColor(ColorToRGB(c)).rgb(); };
+    int wrong = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int ring = std::min({x, y, w - 1 - x, h - 1 - y});
+            if (ring > 1)
+                continue;
+            const bool lowerRight = x == w - 1 - ring || y == h - 1 - ring;
+            const QRgb want = ring == 0 ? rgb(lowerRight ? clBtnHighlight : clBtnShadow)
+                                        : rgb(lowerRight ? cl3DLight : cl3DDkShadow);
+            if ((shot.pixel(x, y) | 0xFF000000u) != want)
+                ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
+}
