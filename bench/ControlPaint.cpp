@@ -1,6 +1,6 @@
 // How fast a self-painting control draws a screen full of cells through its
 // canvas, the way the grid and tree views paint.
-#include <benchmark/benchmark.h>
+#include "BenchMain.h"
 
 #include <QApplication>
 
@@ -47,10 +47,5 @@ BENCHMARK(BM_PaintCells)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::Run(argc, argv, benchmain::TApp::Widgets);
 }

@@ -5,7 +5,7 @@
 // window's thread: with the section indexed once it takes well under a
 // second; searching the section again for every member took ten.
 
-#include <benchmark/benchmark.h>
+#include "BenchMain.h"
 
 #include <algorithm>
 
@@ -107,9 +107,5 @@ BENCHMARK(BM_Import_8MiB_EDS_With_1024_Member_Assembly)->Unit(benchmark::kMillis
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::Run(argc, argv, benchmain::TApp::Core);
 }

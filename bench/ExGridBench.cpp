@@ -15,14 +15,10 @@
 // --benchmark_filter='BM_ExGridSortCol3/' with GRID_BENCH_ITERATIONS=1
 // ('BM_ExGridSortCol3Text/' for the text order).
 
-#include <benchmark/benchmark.h>
+#include "BenchMain.h"
+#include "BenchWindow.h"
 
-#include <QApplication>
-#include <QEvent>
-#include <QFont>
 #include <QFontMetrics>
-#include <QImage>
-#include <QWidget>
 
 #include <algorithm>
 #include <charconv>
@@ -34,7 +30,6 @@
 #include <vector>
 
 #include "grid/ExGrid.h"
-#include "platform/Form.h"
 
 namespace {
 
@@ -120,33 +115,14 @@ void BM_ExGridIndexes(benchmark::State& state)
     state.SetComplexityN(state.range(0) * kColumns);
 }
 
-// Drops the window's update requests: nothing paints but the explicit render.
-class TDropUpdates : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::UpdateRequest; }
-};
-
 constexpr Integer kRenderRows = 100000;
 
 // The window with its filled grid, made once for the render workloads.
-struct TRenderBench {
-    std::unique_ptr<TForm> Form;
+struct TRenderBench : benchwindow::TBenchWindow {
     TExStringGrid* Grid = nullptr;
-    QWidget* Window = nullptr;
-    QImage Image{800, 600, QImage::Format_ARGB32_Premultiplied};
-    TDropUpdates Filter;
 
-    TRenderBench()
+    TRenderBench() : TBenchWindow(QStringLiteral("ExGridBench"))
     {
-        Form = std::make_unique<TForm>(nullptr);
-        Form->SetCaption(QStringLiteral("ExGridBench"));
-        Form->SetClientSize(800, 600);
-        Form->HandleNeeded();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->windowTitle() == QStringLiteral("ExGridBench"))
-                Window = w;
-        Window->setAttribute(Qt::WA_DontShowOnScreen);
-        Window->installEventFilter(&Filter);
         Grid = new TExStringGrid(Form.get());
         Grid->SetParent(Form.get());
         Grid->SetAlign(alClient);
@@ -159,12 +135,10 @@ struct TRenderBench {
         Grid->SetDefaultRowHeight(29);
         Grid->SetColWidths(0, 54);
         Fill(Grid, kRenderRows);
-        Form->Show();
-        QCoreApplication::processEvents();
+        Show();
         (void)QFontMetrics(QApplication::font()).ascent();
         Render();
     }
-    void Render() { Window->render(&Image); }
 };
 
 std::unique_ptr<TRenderBench> g_render;
@@ -301,35 +275,20 @@ BENCHMARK(BM_ExGridIndexes)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benc
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(12);
-    QApplication::setFont(font);
-    // EXGRID_SORT_AGAINST_STD=<n>: only the sort against std::sort, n runs each.
-    if (const int repeats = qEnvironmentVariableIntValue("EXGRID_SORT_AGAINST_STD"); repeats > 0) {
-        SortAgainstStdSort(repeats);
-        g_render.reset();
-        return 0;
-    }
-    const int iterations = qEnvironmentVariableIntValue("GRID_BENCH_ITERATIONS");
-    const std::pair<const char*, void (*)(benchmark::State&)> renders[] = {
-        {"BM_ExGridSortCol3", BM_ExGridSortCol3},
-        {"BM_ExGridSortCol3Text", BM_ExGridSortCol3Text},
+    benchmain::TMain m;
+    m.Before = [](int&, char**) {
+        benchwindow::UsePeerLook();
+        // EXGRID_SORT_AGAINST_STD=<n>: only the sort against std::sort, n runs each.
+        if (const int repeats = qEnvironmentVariableIntValue("EXGRID_SORT_AGAINST_STD"); repeats > 0) {
+            SortAgainstStdSort(repeats);
+            g_render.reset();
+            return 0;
+        }
+        benchmain::RegisterMs("BM_ExGridSortCol3", BM_ExGridSortCol3);
+        benchmain::RegisterMs("BM_ExGridSortCol3Text", BM_ExGridSortCol3Text);
+        return -1;
     };
-    for (const auto& [name, fn] : renders) {
-        auto* b = benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond);
-        if (iterations > 0)
-            b->Iterations(iterations);
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     // The window goes while Qt is still there.
-    g_render.reset();
-    return 0;
+    m.After = [] { g_render.reset(); };
+    return benchmain::Run(argc, argv, m);
 }

@@ -20,7 +20,7 @@
 // bench/compare runs them all beside the Qt programs.
 // GRID_BENCH_PNG=<folder> keeps the last rendered frame of each workload.
 
-#include <benchmark/benchmark.h>
+#include "BenchMain.h"
 
 #include <charconv>
 #include <random>
@@ -324,32 +324,22 @@ void BM_GridHideShowColumn(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    RandomNumbers();
-    if (const int code = benchwindow::RunWorkloadOfEnvironment(Steps(), "GRID_BENCH_WORKLOAD", [] { g_bench.reset(); }); code >= 0)
-        return code;
-    // GRID_BENCH_ITERATIONS=<n> runs every workload exactly n times.
-    const int iterations = qEnvironmentVariableIntValue("GRID_BENCH_ITERATIONS");
-    auto reg = [iterations](const char* name, void (*fn)(benchmark::State&)) {
-        auto* b = benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond);
-        if (iterations > 0)
-            b->Iterations(iterations);
-        return b;
+    benchmain::TMain m;
+    m.Before = [](int&, char**) {
+        RandomNumbers();
+        if (const int code = benchwindow::RunWorkloadOfEnvironment(Steps(), "GRID_BENCH_WORKLOAD", [] { g_bench.reset(); }); code >= 0)
+            return code;
+        using benchmain::RegisterMs;
+        const int iterations = qEnvironmentVariableIntValue("GRID_BENCH_ITERATIONS");
+        RegisterMs("BM_GridFill", BM_GridFill)->Iterations(iterations > 0 ? iterations : 1);
+        RegisterMs("BM_GridReadAll", BM_GridReadAll);
+        RegisterMs("BM_GridRenderRow0", BM_GridRenderRow0);
+        RegisterMs("BM_GridRenderRow99990", BM_GridRenderRow99990);
+        RegisterMs("BM_GridPageFrame", BM_GridPageFrame);
+        RegisterMs("BM_GridHideShowColumn", BM_GridHideShowColumn)->Arg(0)->Arg(1);
+        return -1;
     };
-    reg("BM_GridFill", BM_GridFill)->Iterations(iterations > 0 ? iterations : 1);
-    reg("BM_GridReadAll", BM_GridReadAll);
-    reg("BM_GridRenderRow0", BM_GridRenderRow0);
-    reg("BM_GridRenderRow99990", BM_GridRenderRow99990);
-    reg("BM_GridPageFrame", BM_GridPageFrame);
-    reg("BM_GridHideShowColumn", BM_GridHideShowColumn)->Arg(0)->Arg(1);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     // The window goes while Qt is still there.
-    g_bench.reset();
-    return 0;
+    m.After = [] { g_bench.reset(); };
+    return benchmain::Run(argc, argv, m);
 }

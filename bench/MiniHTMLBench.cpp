@@ -1,7 +1,7 @@
 // How the mini-HTML renderer's cost grows with its text: texts of 1k, 10k
 // and 100k characters of each kind, measured and drawn. The time per
 // character (the "per_char" counter) stays flat when rendering is linear.
-#include <benchmark/benchmark.h>
+#include "BenchMain.h"
 
 #include <QApplication>
 #include <QImage>
@@ -74,10 +74,5 @@ BENCHMARK(BM_RenderMiniHTML)->Apply(Lengths)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::Run(argc, argv, benchmain::TApp::Widgets);
 }

@@ -9,7 +9,7 @@
 // Without STARTUP_BENCH_COUNT it is a Google Benchmark program that times
 // the same once.
 
-#include <benchmark/benchmark.h>
+#include "BenchMain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -61,13 +61,13 @@ void StartUp(int& argc, char** argv)
     }
 }
 
-int g_argc = 0;
+int* g_argc = nullptr;
 char** g_argv = nullptr;
 
 void BM_StartUp(benchmark::State& state)
 {
     for (auto _ : state)
-        StartUp(g_argc, g_argv);
+        StartUp(*g_argc, g_argv);
 }
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -75,19 +75,21 @@ BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!qEnvironmentVariableIsEmpty("STARTUP_BENCH_COUNT")) {
-        StartUp(argc, argv);
-        CALLGRIND_STOP_INSTRUMENTATION;
-        std::fflush(stdout);
-        std::_Exit(0);
-    }
-    benchmark::Initialize(&argc, argv);
-    g_argc = argc;
-    g_argv = argv;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Application->Finalize();
-    return 0;
+    // The program's Application makes the QApplication, as main() does.
+    benchmain::TMain m;
+    m.App = benchmain::TApp::Own;
+    m.Before = [](int& argc, char** argv) {
+        if (!qEnvironmentVariableIsEmpty("STARTUP_BENCH_COUNT")) {
+            StartUp(argc, argv);
+            CALLGRIND_STOP_INSTRUMENTATION;
+            std::fflush(stdout);
+            std::_Exit(0);
+        }
+        // Read when the benchmark runs, once its own arguments are gone.
+        g_argc = &argc;
+        g_argv = argv;
+        return -1;
+    };
+    m.After = [] { Application->Finalize(); };
+    return benchmain::Run(argc, argv, m);
 }

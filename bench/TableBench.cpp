@@ -10,7 +10,7 @@
 // counts that step alone, then ends the program. Without the variable it is
 // a Google Benchmark program that times each step.
 
-#include <benchmark/benchmark.h>
+#include "BenchMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -111,29 +111,33 @@ void BM_Table_Step(benchmark::State& state, void (*run)())
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir* dir = Start(argc, argv);
-    const QByteArray workload = qgetenv("TABLE_BENCH_WORKLOAD");
-    if (!workload.isEmpty()) {
-        for (const TWorkload& w : Workloads) {
-            if (workload != w.Name)
-                continue;
-            CALLGRIND_START_INSTRUMENTATION;
-            w.Run();
-            CALLGRIND_STOP_INSTRUMENTATION;
-            std::fflush(stdout);
-            std::_Exit(0);
+    // The program's Application makes the QApplication, as main() does.
+    std::unique_ptr<QTemporaryDir> dir;
+    benchmain::TMain m;
+    m.App = benchmain::TApp::Own;
+    m.Before = [&dir](int& argc, char** argv) {
+        dir.reset(Start(argc, argv));
+        const QByteArray workload = qgetenv("TABLE_BENCH_WORKLOAD");
+        if (!workload.isEmpty()) {
+            for (const TWorkload& w : Workloads) {
+                if (workload != w.Name)
+                    continue;
+                CALLGRIND_START_INSTRUMENTATION;
+                w.Run();
+                CALLGRIND_STOP_INSTRUMENTATION;
+                std::fflush(stdout);
+                std::_Exit(0);
+            }
+            Fail("unknown TABLE_BENCH_WORKLOAD");
         }
-        Fail("unknown TABLE_BENCH_WORKLOAD");
-    }
-    for (const TWorkload& w : Workloads)
-        benchmark::RegisterBenchmark(w.Name, BM_Table_Step, w.Run)->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Project_Folder.clear();
-    delete dir;
-    Application->Finalize();
-    return 0;
+        for (const TWorkload& w : Workloads)
+            benchmark::RegisterBenchmark(w.Name, BM_Table_Step, w.Run)->Unit(benchmark::kMillisecond);
+        return -1;
+    };
+    m.After = [&dir] {
+        Project_Folder.clear();
+        dir.reset();
+        Application->Finalize();
+    };
+    return benchmain::Run(argc, argv, m);
 }
