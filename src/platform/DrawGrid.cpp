@@ -44,11 +44,18 @@ protected:
         const QRect r = rect();
         p.fillRect(r, ToQColor(ColorToRGB(clBtnFace)));
         if (Border >= 2) {
-            // A sunken edge two pixels deep. Each side is a one-pixel band,
-            // its end points included: filled, not stroked, which costs a
-            // fraction of a line through the painter's stroker.
+            // A sunken edge two pixels deep. At one device pixel a logical
+            // one, each side is filled as a one-pixel band, its end points
+            // included: the pixels of the line, for a fraction of the
+            // painter's stroking. Scaled, the lines are stroked as ever.
+            const bool unscaled = p.device()->devicePixelRatio() == 1;
             auto line = [&](TColor c, int x1, int y1, int x2, int y2) {
-                p.fillRect(QRect(QPoint(x1, y1), QPoint(x2, y2)), ToQColor(ColorToRGB(c)));
+                if (unscaled) {
+                    p.fillRect(QRect(QPoint(x1, y1), QPoint(x2, y2)), ToQColor(ColorToRGB(c)));
+                    return;
+                }
+                p.setPen(ToQColor(ColorToRGB(c)));
+                p.drawLine(x1, y1, x2, y2);
             };
             const int w = r.width(), h = r.height();
             line(clBtnShadow, 0, 0, w - 2, 0);
