@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTextLayout>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -127,7 +128,6 @@ public:
     const QFontMetrics& Metrics() const { return fm_; }
 
 private:
-    // A width in whole pixels as the font metrics round it.
     // The distance between tab stops: eight average characters.
     int Tab() const
     {
@@ -136,6 +136,7 @@ private:
         return tab_;
     }
 
+    // A width in whole pixels as the font metrics round it.
     static int QFixedRound(qreal w) { return (int(std::lround(w * 64)) + 32) >> 6; }
 
     QFont font_;
