@@ -513,8 +513,12 @@ namespace {
 template <class T>
 void Refresh_Texts(T* Form)
 {
-    if (Form)
+    if (Form) {
+        // A window not shown yet makes its controls now, so that they take
+        // the new texts as they would have had they been made at start.
+        Form->Ensure_Built();
         Form->Set_Lang();
+    }
 }
 
 } // namespace

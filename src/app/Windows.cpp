@@ -53,56 +53,72 @@
 
 #include "platform/Form.h"
 
+namespace {
+
+// A window whose controls are made when it is first shown: the window
+// object and its creation order stay those of the program's start.
+template <class T>
+void Create_Deferred(TApplication& App, T*& Ref)
+{
+    struct TDeferring {
+        TDeferring() { TCustomForm::Set_Defer_Build(true); }
+        ~TDeferring() { TCustomForm::Set_Defer_Build(false); }
+    } deferring;
+    App.CreateForm(Ref);
+}
+
+} // namespace
+
 void Create_Windows(TApplication& App)
 {
     App.CreateForm(FArvintoFirmWare);
     App.CreateForm(FNew_Project);
     App.CreateForm(FOpenConf);
     App.CreateForm(FAbout);
-    App.CreateForm(FSoftOptions);
-    App.CreateForm(FParGen);
+    Create_Deferred(App, FSoftOptions);
+    Create_Deferred(App, FParGen);
     App.CreateForm(FBoot);
-    App.CreateForm(FLoRa_Set_Access);
+    Create_Deferred(App, FLoRa_Set_Access);
     App.CreateForm(FBACnetAccess);
     App.CreateForm(FImportEDEFile);
     App.CreateForm(FBACnet_Eng_Unit);
     App.CreateForm(FBACnetSlaveSetAccess);
-    App.CreateForm(FMeter_Bus);
+    Create_Deferred(App, FMeter_Bus);
     App.CreateForm(FNewIDNode);
     App.CreateForm(FInsertKeyWireless);
     App.CreateForm(FModbusStartAdd_SD);
     App.CreateForm(FScanDecode);
     App.CreateForm(FScanModbusStart);
-    App.CreateForm(FSetAccess);
-    App.CreateForm(FModbus_TCP_Master_Set_Access);
-    App.CreateForm(FReceiveCAN);
-    App.CreateForm(FTransmitCAN);
-    App.CreateForm(FSet_PDO_Access);
-    App.CreateForm(FSet_SDO_Client_Access);
-    App.CreateForm(FSet_SDO_Server_Access);
+    Create_Deferred(App, FSetAccess);
+    Create_Deferred(App, FModbus_TCP_Master_Set_Access);
+    Create_Deferred(App, FReceiveCAN);
+    Create_Deferred(App, FTransmitCAN);
+    Create_Deferred(App, FSet_PDO_Access);
+    Create_Deferred(App, FSet_SDO_Client_Access);
+    Create_Deferred(App, FSet_SDO_Server_Access);
     App.CreateForm(FDefOffset);
-    App.CreateForm(FDNet);
-    App.CreateForm(FDMXDefVal);
+    Create_Deferred(App, FDNet);
+    Create_Deferred(App, FDMXDefVal);
     App.CreateForm(FEtherNEtIP_EDS);
-    App.CreateForm(FEtherNetIP_Master_Access);
-    App.CreateForm(FReceiveJ1939);
-    App.CreateForm(FTransmitJ1939);
-    App.CreateForm(FKNXAccess);
-    App.CreateForm(FReceiveNMEA);
-    App.CreateForm(FTransmitNMEA);
+    Create_Deferred(App, FEtherNetIP_Master_Access);
+    Create_Deferred(App, FReceiveJ1939);
+    Create_Deferred(App, FTransmitJ1939);
+    Create_Deferred(App, FKNXAccess);
+    Create_Deferred(App, FReceiveNMEA);
+    Create_Deferred(App, FTransmitNMEA);
     App.CreateForm(FProfinetFileName);
-    App.CreateForm(FIEC_61850_Access);
-    App.CreateForm(FIEC61850_Variables);
-    App.CreateForm(FTLS_Server_Known_Cert);
-    App.CreateForm(FMQTT_Set_Topic);
+    Create_Deferred(App, FIEC_61850_Access);
+    Create_Deferred(App, FIEC61850_Variables);
+    Create_Deferred(App, FTLS_Server_Known_Cert);
+    Create_Deferred(App, FMQTT_Set_Topic);
     App.CreateForm(FTopicTemplate);
     App.CreateForm(FOPC_UA_Add_Server);
-    App.CreateForm(FOPC_UA_Client_Access);
+    Create_Deferred(App, FOPC_UA_Client_Access);
     App.CreateForm(FOPC_UA_Scan_Server);
-    App.CreateForm(FOPC_UA_Server_Access);
-    App.CreateForm(FS7_Protocol_Set_Access);
-    App.CreateForm(FSNMPManagerAccess);
-    App.CreateForm(FSNMP_Trap_Access);
+    Create_Deferred(App, FOPC_UA_Server_Access);
+    Create_Deferred(App, FS7_Protocol_Set_Access);
+    Create_Deferred(App, FSNMPManagerAccess);
+    Create_Deferred(App, FSNMP_Trap_Access);
     App.CreateForm(FEtherNetIP_Data_Seg);
 
     // The options dialog asks through the main window's HTTP client and has

@@ -18,8 +18,11 @@ TCANopenTableForm::TCANopenTableForm(TComponent* AOwner, const QString& Name, In
                                      Integer Rows)
     : TRuleTableForm(AOwner, Name, Width, 337, Texts, File)
 {
-    sga = Add_Grid(First, Look, "sga", Rows, First_Sheet);
-    sgb = Add_Grid(Second, Look, "sgb", Rows, Second_Sheet);
+    // The tables and sheet names are the windows' fixed descriptions.
+    Build_Step([this, first = &First, second = &Second, First_Sheet, Second_Sheet, Rows] {
+        sga = Add_Grid(*first, Look, "sga", Rows, First_Sheet);
+        sgb = Add_Grid(*second, Look, "sgb", Rows, Second_Sheet);
+    });
 }
 
 void TCANopenTableForm::Set_Limits()

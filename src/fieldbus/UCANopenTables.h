@@ -8,8 +8,8 @@
 
 class TCANopenTableForm : public TRuleTableForm {
 public:
-    TExColumnGrid* sga;
-    TExColumnGrid* sgb;
+    TExColumnGrid* sga = nullptr;
+    TExColumnGrid* sgb = nullptr;
 
     // Byte positions of the internal data array for received data and for
     // data to send, set at every show.

@@ -11,7 +11,7 @@ public:
     ~TFDMXDefVal() override;
     QString ClassName() const override { return QStringLiteral("TFDMXDefVal"); }
 
-    TExColumnGrid* ACG_DMX_Def_Val;
+    TExColumnGrid* ACG_DMX_Def_Val = nullptr;
 
     bool Controllo_dati() override;
 

@@ -25,7 +25,9 @@ const TRuleFile File{&DNETM_Net_File, "DNET_Net", "1.000"};
 
 TFDNet::TFDNet(TComponent* AOwner) : TRuleTableForm(AOwner, QStringLiteral("FDNet"), 745, 337, Texts, File)
 {
-    ESG = Add_Grid(Table, Look, "ESG", 64);
+    Build_Step([this] {
+        ESG = Add_Grid(Table, Look, "ESG", 64);
+    });
 }
 
 TFDNet::~TFDNet()

@@ -11,7 +11,7 @@ public:
     ~TFDNet() override;
     QString ClassName() const override { return QStringLiteral("TFDNet"); }
 
-    TExColumnGrid* ESG;
+    TExColumnGrid* ESG = nullptr;
 
     bool Controllo_dati() override;
 };

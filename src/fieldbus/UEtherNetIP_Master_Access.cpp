@@ -155,34 +155,36 @@ void Write_Config(const TTargetConfig& Tc, TXMLNode& Row)
 TFEtherNetIP_Master_Access::TFEtherNetIP_Master_Access(TComponent* AOwner)
     : TRuleTableForm(AOwner, QStringLiteral("FEtherNetIP_Master_Access"), 1180, 337, Texts, File)
 {
-    ACG = Add_Grid(Table, Look, "ACG", Rules);
-    ACG->OnDblClickCell = [this](TObject* s, Integer r, Integer c) { ACGDblClickCell(s, r, c); };
-    // The configurations move with their rows; an insert pushes the last
-    // one out, a delete lets its row's go.
-    Tables().Row_Inserted = [this](Integer, Integer row) {
-        if (row < 1 || row > Rules)
-            return;
-        for (Integer i = Rules - 1; i > row - 1; --i)
-            ArrTargetConf[size_t(i)] = std::move(ArrTargetConf[size_t(i - 1)]);
-        ArrTargetConf[size_t(row - 1)].reset();
-    };
-    Tables().Row_Deleted = [this](Integer, Integer row) {
-        if (row < 1 || row > Rules)
-            return;
-        for (Integer i = row - 1; i < Rules - 1; ++i)
-            ArrTargetConf[size_t(i)] = std::move(ArrTargetConf[size_t(i + 1)]);
-        ArrTargetConf[size_t(Rules - 1)].reset();
-    };
+    Build_Step([this] {
+        ACG = Add_Grid(Table, Look, "ACG", Rules);
+        ACG->OnDblClickCell = [this](TObject* s, Integer r, Integer c) { ACGDblClickCell(s, r, c); };
+        // The configurations move with their rows; an insert pushes the last
+        // one out, a delete lets its row's go.
+        Tables().Row_Inserted = [this](Integer, Integer row) {
+            if (row < 1 || row > Rules)
+                return;
+            for (Integer i = Rules - 1; i > row - 1; --i)
+                ArrTargetConf[size_t(i)] = std::move(ArrTargetConf[size_t(i - 1)]);
+            ArrTargetConf[size_t(row - 1)].reset();
+        };
+        Tables().Row_Deleted = [this](Integer, Integer row) {
+            if (row < 1 || row > Rules)
+                return;
+            for (Integer i = row - 1; i < Rules - 1; ++i)
+                ArrTargetConf[size_t(i)] = std::move(ArrTargetConf[size_t(i + 1)]);
+            ArrTargetConf[size_t(Rules - 1)].reset();
+        };
 
-    Btn_Import_EDS = Make_Control<TFxButton>(this, P_Button, "Btn_Import_EDS");
-    Btn_Import_EDS->SetBounds(400, 7, 100, 30);
-    Btn_Import_EDS->SetShowHint(true);
-    Btn_Import_EDS->SetCaption(QStringLiteral("Import EDS"));
-    Btn_Import_EDS->OnClick = [this](TObject* s) { Btn_Import_EDSClick(s); };
+        Btn_Import_EDS = Make_Control<TFxButton>(this, P_Button, "Btn_Import_EDS");
+        Btn_Import_EDS->SetBounds(400, 7, 100, 30);
+        Btn_Import_EDS->SetShowHint(true);
+        Btn_Import_EDS->SetCaption(QStringLiteral("Import EDS"));
+        Btn_Import_EDS->OnClick = [this](TObject* s) { Btn_Import_EDSClick(s); };
 
-    OD_EDS = new TOpenDialog(this);
-    OD_EDS->SetName(QStringLiteral("OD_EDS"));
-    OD_EDS->SetFilter(QStringLiteral("EtherNet/IP EDS (*.eds)|*.eds"));
+        OD_EDS = new TOpenDialog(this);
+        OD_EDS->SetName(QStringLiteral("OD_EDS"));
+        OD_EDS->SetFilter(QStringLiteral("EtherNet/IP EDS (*.eds)|*.eds"));
+    });
 }
 
 TFEtherNetIP_Master_Access::~TFEtherNetIP_Master_Access()

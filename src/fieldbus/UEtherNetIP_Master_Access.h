@@ -21,9 +21,9 @@ public:
     ~TFEtherNetIP_Master_Access() override;
     QString ClassName() const override { return QStringLiteral("TFEtherNetIP_Master_Access"); }
 
-    TExColumnGrid* ACG;
-    TFxButton* Btn_Import_EDS;
-    TOpenDialog* OD_EDS;
+    TExColumnGrid* ACG = nullptr;
+    TFxButton* Btn_Import_EDS = nullptr;
+    TOpenDialog* OD_EDS = nullptr;
 
     // The limits of the input and output byte totals; set at every show.
     Integer Num_Byte_In = 0;

@@ -57,19 +57,21 @@ bool Is_Priority(const QString& text)
 TFKNXAccess::TFKNXAccess(TComponent* AOwner)
     : TRuleTableForm(AOwner, QStringLiteral("FKNXAccess"), 1250, 337, Texts, File)
 {
-    ACG_KNX_in_Write = Add_Grid(Table, Look, "ACG_KNX_in_Write", 1024);
-    TExColumnGrid* g = ACG_KNX_in_Write;
-    Set_Combo_Items(g, Col_APCI, {QStringLiteral("Read"), QStringLiteral("Write")});
-    Set_Combo_Items(g, Col_Priority,
-                    {QStringLiteral("System"), QStringLiteral("Urgent"), QStringLiteral("Normal"), QStringLiteral("Low")});
-    Set_Combo_Items(g, Col_Format,
-                    {QStringLiteral("None"), QStringLiteral("Swap16"), QStringLiteral("Swap32"),
-                     QStringLiteral("Swap All"), QStringLiteral("Int to Float"), QStringLiteral("Float to Int"),
-                     QStringLiteral("Float16 to Float32"), QStringLiteral("Float16 to Int")});
-    Set_Combo_Items(g, Col_BitMode,
-                    {QStringLiteral("No"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
-                     QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
-                     QStringLiteral("7")});
+    Build_Step([this] {
+        ACG_KNX_in_Write = Add_Grid(Table, Look, "ACG_KNX_in_Write", 1024);
+        TExColumnGrid* g = ACG_KNX_in_Write;
+        Set_Combo_Items(g, Col_APCI, {QStringLiteral("Read"), QStringLiteral("Write")});
+        Set_Combo_Items(g, Col_Priority,
+                        {QStringLiteral("System"), QStringLiteral("Urgent"), QStringLiteral("Normal"), QStringLiteral("Low")});
+        Set_Combo_Items(g, Col_Format,
+                        {QStringLiteral("None"), QStringLiteral("Swap16"), QStringLiteral("Swap32"),
+                         QStringLiteral("Swap All"), QStringLiteral("Int to Float"), QStringLiteral("Float to Int"),
+                         QStringLiteral("Float16 to Float32"), QStringLiteral("Float16 to Int")});
+        Set_Combo_Items(g, Col_BitMode,
+                        {QStringLiteral("No"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
+                         QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
+                         QStringLiteral("7")});
+    });
 }
 
 TFKNXAccess::~TFKNXAccess()

@@ -14,7 +14,7 @@ public:
 
     // Size of the internal data array; set at every show.
     Integer Max_Num_Byte = 0;
-    TExColumnGrid* ACG_KNX_in_Write;
+    TExColumnGrid* ACG_KNX_in_Write = nullptr;
 
     bool Controllo_dati() override;
 

@@ -41,10 +41,12 @@ TModbusMasterForm::TModbusMasterForm(TComponent* AOwner, const QString& Name, In
     : TRuleTableForm(AOwner, Name, Width, 337, Texts, File), List_Publish_Topic(std::make_unique<TStringList>()),
       FLayout(Layout), FShift(TCP ? 2 : 0)
 {
-    ACG_Modbus_Read = Add_Grid(Layout.Read, Layout.Read_Look, "ACG_Modbus_Read", 512, "TS_Modbus_Read");
-    ACG_Modbus_Write = Add_Grid(Layout.Write, Layout.Write_Look, "ACG_Modbus_Write", 512, "TS_Modbus_Write");
-    TS_Modbus_Read = Sheet(0);
-    TS_Modbus_Write = Sheet(1);
+    Build_Step([this] {
+        ACG_Modbus_Read = Add_Grid(FLayout.Read, FLayout.Read_Look, "ACG_Modbus_Read", 512, "TS_Modbus_Read");
+        ACG_Modbus_Write = Add_Grid(FLayout.Write, FLayout.Write_Look, "ACG_Modbus_Write", 512, "TS_Modbus_Write");
+        TS_Modbus_Read = Sheet(0);
+        TS_Modbus_Write = Sheet(1);
+    });
 }
 
 TModbusMasterForm::~TModbusMasterForm() = default;

@@ -20,10 +20,10 @@ class TModbusMasterForm : public TRuleTableForm {
 public:
     ~TModbusMasterForm() override;
 
-    TTabSheet* TS_Modbus_Read;
-    TTabSheet* TS_Modbus_Write;
-    TExColumnGrid* ACG_Modbus_Read;
-    TExColumnGrid* ACG_Modbus_Write;
+    TTabSheet* TS_Modbus_Read = nullptr;
+    TTabSheet* TS_Modbus_Write = nullptr;
+    TExColumnGrid* ACG_Modbus_Read = nullptr;
+    TExColumnGrid* ACG_Modbus_Write = nullptr;
 
     // Sizes of the input and output areas of the internal data array, set at
     // every show.

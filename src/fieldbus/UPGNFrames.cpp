@@ -26,9 +26,12 @@ TPGNReceiveForm::TPGNReceiveForm(TComponent* AOwner, const QString& Name, Intege
                                  Integer Rows, const TPGNReceiveRules& Rules)
     : TRuleTableForm(AOwner, Name, Width, 337, Texts, File), FRules(Rules)
 {
-    sga = Add_Grid(Table, Look, "sga", Rows);
-    if (Rules.Col_DP >= 0)
-        Set_Combo_Items(sga, Rules.Col_DP, {QStringLiteral("0"), QStringLiteral("1")});
+    // The table and its look are the windows' fixed descriptions.
+    Build_Step([this, table = &Table, look = &Look, Rows] {
+        sga = Add_Grid(*table, *look, "sga", Rows);
+        if (FRules.Col_DP >= 0)
+            Set_Combo_Items(sga, FRules.Col_DP, {QStringLiteral("0"), QStringLiteral("1")});
+    });
 }
 
 void TPGNReceiveForm::Set_Limits()
@@ -112,9 +115,12 @@ TPGNSendForm::TPGNSendForm(TComponent* AOwner, const QString& Name, Integer Widt
                            const TPGNSendRules& Rules)
     : TRuleTableForm(AOwner, Name, Width, 337, Texts, File), FRules(Rules)
 {
-    sga = Add_Grid(Table, Look, "sga", Rows);
-    if (Rules.Col_DP >= 0)
-        Set_Combo_Items(sga, Rules.Col_DP, {QStringLiteral("0"), QStringLiteral("1")});
+    // The table and its look are the windows' fixed descriptions.
+    Build_Step([this, table = &Table, look = &Look, Rows] {
+        sga = Add_Grid(*table, *look, "sga", Rows);
+        if (FRules.Col_DP >= 0)
+            Set_Combo_Items(sga, FRules.Col_DP, {QStringLiteral("0"), QStringLiteral("1")});
+    });
 }
 
 void TPGNSendForm::Set_Limits()

@@ -25,7 +25,7 @@ class TPGNReceiveForm : public TRuleTableForm {
 public:
     // Bytes that all rows together may capture; set at every show.
     Integer NUM_BYTE_IN = 0;
-    TExColumnGrid* sga;
+    TExColumnGrid* sga = nullptr;
 
     bool Controllo_dati() override;
 
@@ -47,7 +47,7 @@ class TPGNSendForm : public TRuleTableForm {
 public:
     // Data bytes that all rows together may send; set at every show.
     Integer NUM_BYTE_OUT = 0;
-    TExColumnGrid* sga;
+    TExColumnGrid* sga = nullptr;
 
     bool Controllo_dati() override;
 

@@ -36,8 +36,10 @@ const TCANFrameTexts Checks{3345, 3346, 3347, 3349, 3350, 3351};
 TFReceiveCAN::TFReceiveCAN(TComponent* AOwner)
     : TCANFrameForm(AOwner, QStringLiteral("FReceiveCAN"), 1010, 337, Texts, File, Checks, 2000, 6)
 {
-    ACG_CAN_Receive = Add_Grid(Table, Look, "ACG_CAN_Receive", 512);
-    Fill_Types(ACG_CAN_Receive);
+    Build_Step([this] {
+        ACG_CAN_Receive = Add_Grid(Table, Look, "ACG_CAN_Receive", 512);
+        Fill_Types(ACG_CAN_Receive);
+    });
 }
 
 TFReceiveCAN::~TFReceiveCAN()

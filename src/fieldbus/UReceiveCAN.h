@@ -11,7 +11,7 @@ public:
     ~TFReceiveCAN() override;
     QString ClassName() const override { return QStringLiteral("TFReceiveCAN"); }
 
-    TExColumnGrid* ACG_CAN_Receive;
+    TExColumnGrid* ACG_CAN_Receive = nullptr;
 
 protected:
     // The frame's time-out, 0 .. 100000000 ms.

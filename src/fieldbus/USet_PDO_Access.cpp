@@ -44,8 +44,10 @@ TFSet_PDO_Access::TFSet_PDO_Access(TComponent* AOwner)
     : TCANopenTableForm(AOwner, QStringLiteral("FSet_PDO_Access"), 798, Texts, File, Receive_PDO, Transmit_PDO,
                         "TS_Receive_PDO", "TS_Transmit_PDO", 30)
 {
-    TS_Receive_PDO = Sheet(0);
-    TS_Transmit_PDO = Sheet(1);
+    Build_Step([this] {
+        TS_Receive_PDO = Sheet(0);
+        TS_Transmit_PDO = Sheet(1);
+    });
 }
 
 TFSet_PDO_Access::~TFSet_PDO_Access()

@@ -12,8 +12,8 @@ public:
     ~TFSet_PDO_Access() override;
     QString ClassName() const override { return QStringLiteral("TFSet_PDO_Access"); }
 
-    TTabSheet* TS_Receive_PDO;
-    TTabSheet* TS_Transmit_PDO;
+    TTabSheet* TS_Receive_PDO = nullptr;
+    TTabSheet* TS_Transmit_PDO = nullptr;
 
     bool Do_Copy_Receive_PDO() const { return Copied(sga); }
     bool Do_Copy_Transmit_PDO() const { return Copied(sgb); }

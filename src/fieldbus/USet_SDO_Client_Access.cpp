@@ -36,8 +36,10 @@ TFSet_SDO_Client_Access::TFSet_SDO_Client_Access(TComponent* AOwner)
     : TCANopenTableForm(AOwner, QStringLiteral("FSet_SDO_Client_Access"), 798, Texts, File, SDO_Read, SDO_Write,
                         "TS_SDO_Read", "TS_SDO_Write", 256)
 {
-    TS_SDO_Read = Sheet(0);
-    TS_SDO_Write = Sheet(1);
+    Build_Step([this] {
+        TS_SDO_Read = Sheet(0);
+        TS_SDO_Write = Sheet(1);
+    });
 }
 
 TFSet_SDO_Client_Access::~TFSet_SDO_Client_Access()

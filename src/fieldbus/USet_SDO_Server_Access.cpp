@@ -31,8 +31,10 @@ TFSet_SDO_Server_Access::TFSet_SDO_Server_Access(TComponent* AOwner)
     : TCANopenTableForm(AOwner, QStringLiteral("FSet_SDO_Server_Access"), 749, Texts, File, SDO_Read, SDO_Write,
                         "TS_SDO_Read", "TS_SDO_Write", 500)
 {
-    TS_SDO_Read = Sheet(0);
-    TS_SDO_Write = Sheet(1);
+    Build_Step([this] {
+        TS_SDO_Read = Sheet(0);
+        TS_SDO_Write = Sheet(1);
+    });
 }
 
 TFSet_SDO_Server_Access::~TFSet_SDO_Server_Access()

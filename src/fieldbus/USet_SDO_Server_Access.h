@@ -12,8 +12,8 @@ public:
     ~TFSet_SDO_Server_Access() override;
     QString ClassName() const override { return QStringLiteral("TFSet_SDO_Server_Access"); }
 
-    TTabSheet* TS_SDO_Read;
-    TTabSheet* TS_SDO_Write;
+    TTabSheet* TS_SDO_Read = nullptr;
+    TTabSheet* TS_SDO_Write = nullptr;
 
     bool Do_Copy_SDO_Read() const { return Copied(sga); }
     bool Do_Copy_SDO_Write() const { return Copied(sgb); }

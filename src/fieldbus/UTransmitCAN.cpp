@@ -43,8 +43,10 @@ const TCANFrameTexts Checks{3448, 3449, 3450, 3452, 3453, 3454};
 TFTransmitCAN::TFTransmitCAN(TComponent* AOwner)
     : TCANFrameForm(AOwner, QStringLiteral("FTransmitCAN"), 1100, 337, Texts, File, Checks, 3400, 9)
 {
-    ACG_CAN_Transmit = Add_Grid(Table, Look, "ACG_CAN_Transmit", 512);
-    Fill_Types(ACG_CAN_Transmit);
+    Build_Step([this] {
+        ACG_CAN_Transmit = Add_Grid(Table, Look, "ACG_CAN_Transmit", 512);
+        Fill_Types(ACG_CAN_Transmit);
+    });
 }
 
 TFTransmitCAN::~TFTransmitCAN()

@@ -12,7 +12,7 @@ public:
     ~TFTransmitCAN() override;
     QString ClassName() const override { return QStringLiteral("TFTransmitCAN"); }
 
-    TExColumnGrid* ACG_CAN_Transmit;
+    TExColumnGrid* ACG_CAN_Transmit = nullptr;
 
 protected:
     // With On Timer ticked, the period 0 .. 100000000 ms.

@@ -67,110 +67,111 @@ TFMeter_Bus::TFMeter_Bus(TComponent* AOwner) : TForm(AOwner)
     SetName(QStringLiteral("FMeter_Bus"));
     Set_Window_Look(this);
     SetClientSize(834, 700);
-
-    P_Title = Make<TPanel>(this, this, QStringLiteral("P_Title"));
-    P_Title->SetAlign(alTop);
-    P_Title->SetHeight(69);
-    P_Title->SetBevelOuter(bvNone);
-    P_Title->SetShowCaption(false);
-    L_SW_Code = Make<TLabel>(this, P_Title, QStringLiteral("L_SW_Code"));
-    L_SW_Code->SetBounds(10, 6, 200, 29);
-    L_SW_Code->Font()->SetSize(18);
-    L_SW_Code->Font()->SetColor(clGray);
-    L_SW_Code->Font()->SetStyle(fsBold);
-    L_SW_Desc = Make<TLabel>(this, P_Title, QStringLiteral("L_SW_Desc"));
-    L_SW_Desc->SetBounds(10, 44, 400, 14);
-    L_SW_Desc->Font()->SetStyle(fsBold);
-
-    P_Button = Make<TPanel>(this, this, QStringLiteral("P_Button"));
-    P_Button->SetAlign(alBottom);
-    P_Button->SetHeight(44);
-    P_Button->SetBevelOuter(bvNone);
-    P_Button->SetShowCaption(false);
-    Btn_ImportNet = Make<TFxButton>(this, P_Button, QStringLiteral("Btn_ImportNet"));
-    Btn_ImportNet->SetBounds(8, 7, 130, 30);
-    Btn_OK = Make<TFxButton>(this, P_Button, QStringLiteral("Btn_OK"));
-    Btn_OK->SetBounds(834 - 196, 7, 90, 30);
-    Btn_Cancel = Make<TFxButton>(this, P_Button, QStringLiteral("Btn_Cancel"));
-    Btn_Cancel->SetBounds(834 - 98, 7, 90, 30);
-    Btn_ImportNet->OnClick = [this](TObject* s) { Btn_ImportNetClick(s); };
-    Btn_OK->OnClick = [this](TObject* s) { FxButton2Click(s); };
-    Btn_Cancel->OnClick = [this](TObject* s) { FxButton4Click(s); };
-
-    PopupMenu1 = new TPopupMenu(this);
-    PopupMenu1->SetName(QStringLiteral("PopupMenu1"));
-    auto item = [this](const char* Name, std::function<void(TObject*)> Click) {
-        auto* m = new TMenuItem(this);
-        m->SetName(QString::fromLatin1(Name));
-        if (Click)
-            m->OnClick = std::move(Click);
-        else
-            m->SetCaption(QStringLiteral("-"));
-        PopupMenu1->Items()->Add(m);
-        return m;
-    };
-    CopyVariable1 = item("CopyVariable1", [this](TObject* s) { CopyVariable1Click(s); });
-    PasteVariable1 = item("PasteVariable1", [this](TObject* s) { PasteVariable1Click(s); });
-    item("N1", nullptr);
-    CopyNode1 = item("CopyNode1", [this](TObject* s) { CopyNode1Click(s); });
-    PasteNode1 = item("PasteNode1", [this](TObject* s) { PasteNode1Click(s); });
-    item("N2", nullptr);
-    DeleteItem1 = item("DeleteItem1", [this](TObject* s) { DeleteItem1Click(s); });
-    PasteVariable1->SetEnabled(false);
-    PasteNode1->SetEnabled(false);
-
-    TW = Make<TTreeView>(this, this, QStringLiteral("TW"));
-    TW->SetBounds(8, 77, 300, 571);
-    TW->SetReadOnly(true);
-    TW->SetRowSelect(true);
-    TW->SetShowRoot(false);
-    TW->SetPopupMenu(PopupMenu1);
-    TW->OnClick = [this](TObject* s) { TWClick(s); };
-    TW->OnChange = [this](TObject* s, TTreeNode* n) { TWChange(s, n); };
-
-    ExPageControl1 = Make<TExPageControl>(this, this, QStringLiteral("ExPageControl1"));
-    ExPageControl1->SetBounds(316, 77, 510, 571);
-    ExPageControl1->SetTabPosition(tpLeft);
-    ExPageControl1->SetTabStyle(tsDotNet);
-    ExPageControl1->SetMultiLine(true);
-    ExPageControl1->SetDefaultTabColor(Cream);
-    ExPageControl1->SetTabBackGroundColor(Cream);
-    ExPageControl1->SetActiveColor(RGB(135, 206, 235));
-    {
-        TTabMargin m;
-        m.SetTopMargin(10);
-        m.SetRightMargin(20);
-        ExPageControl1->SetTabMargin(&m);
-    }
-    ExPageControl1->SetTabOverlap(0);
-    ExPageControl1->SetLowerActive(0);
-    for (TFont* f : {ExPageControl1->Font(), ExPageControl1->ActiveFont()}) {
-        f->SetName(QStringLiteral("Verdana"));
-        f->SetHeight(-13);
-    }
-    ExTabSheet1 = new TExTabSheet(this);
-    ExTabSheet1->SetName(QStringLiteral("ExTabSheet1"));
-    ExTabSheet1->SetPageControl(ExPageControl1);
-    ExTabSheet2 = new TExTabSheet(this);
-    ExTabSheet2->SetName(QStringLiteral("ExTabSheet2"));
-    ExTabSheet2->SetPageControl(ExPageControl1);
-    for (TExTabSheet* s : {ExTabSheet1, ExTabSheet2}) {
-        s->SetColor(Cream);
-        s->Font()->SetName(QStringLiteral("Verdana"));
-        s->Font()->SetHeight(-11);
-    }
-    ExPageControl1->SetActivePage(ExTabSheet1);
-
-    Make_Node_Page();
-    Make_Var_Page();
-
-    OD_Import_Net = new TOpenDialog(this);
-    OD_Import_Net->SetName(QStringLiteral("OD_Import_Net"));
-    OD_Import_Net->SetFilter(QStringLiteral("XML File (*.xml)|*.xml"));
-    Set_Buttons_Look(this);
-
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
+    Build_Step([this] {
+        P_Title = Make<TPanel>(this, this, QStringLiteral("P_Title"));
+        P_Title->SetAlign(alTop);
+        P_Title->SetHeight(69);
+        P_Title->SetBevelOuter(bvNone);
+        P_Title->SetShowCaption(false);
+        L_SW_Code = Make<TLabel>(this, P_Title, QStringLiteral("L_SW_Code"));
+        L_SW_Code->SetBounds(10, 6, 200, 29);
+        L_SW_Code->Font()->SetSize(18);
+        L_SW_Code->Font()->SetColor(clGray);
+        L_SW_Code->Font()->SetStyle(fsBold);
+        L_SW_Desc = Make<TLabel>(this, P_Title, QStringLiteral("L_SW_Desc"));
+        L_SW_Desc->SetBounds(10, 44, 400, 14);
+        L_SW_Desc->Font()->SetStyle(fsBold);
+
+        P_Button = Make<TPanel>(this, this, QStringLiteral("P_Button"));
+        P_Button->SetAlign(alBottom);
+        P_Button->SetHeight(44);
+        P_Button->SetBevelOuter(bvNone);
+        P_Button->SetShowCaption(false);
+        Btn_ImportNet = Make<TFxButton>(this, P_Button, QStringLiteral("Btn_ImportNet"));
+        Btn_ImportNet->SetBounds(8, 7, 130, 30);
+        Btn_OK = Make<TFxButton>(this, P_Button, QStringLiteral("Btn_OK"));
+        Btn_OK->SetBounds(834 - 196, 7, 90, 30);
+        Btn_Cancel = Make<TFxButton>(this, P_Button, QStringLiteral("Btn_Cancel"));
+        Btn_Cancel->SetBounds(834 - 98, 7, 90, 30);
+        Btn_ImportNet->OnClick = [this](TObject* s) { Btn_ImportNetClick(s); };
+        Btn_OK->OnClick = [this](TObject* s) { FxButton2Click(s); };
+        Btn_Cancel->OnClick = [this](TObject* s) { FxButton4Click(s); };
+
+        PopupMenu1 = new TPopupMenu(this);
+        PopupMenu1->SetName(QStringLiteral("PopupMenu1"));
+        auto item = [this](const char* Name, std::function<void(TObject*)> Click) {
+            auto* m = new TMenuItem(this);
+            m->SetName(QString::fromLatin1(Name));
+            if (Click)
+                m->OnClick = std::move(Click);
+            else
+                m->SetCaption(QStringLiteral("-"));
+            PopupMenu1->Items()->Add(m);
+            return m;
+        };
+        CopyVariable1 = item("CopyVariable1", [this](TObject* s) { CopyVariable1Click(s); });
+        PasteVariable1 = item("PasteVariable1", [this](TObject* s) { PasteVariable1Click(s); });
+        item("N1", nullptr);
+        CopyNode1 = item("CopyNode1", [this](TObject* s) { CopyNode1Click(s); });
+        PasteNode1 = item("PasteNode1", [this](TObject* s) { PasteNode1Click(s); });
+        item("N2", nullptr);
+        DeleteItem1 = item("DeleteItem1", [this](TObject* s) { DeleteItem1Click(s); });
+        PasteVariable1->SetEnabled(false);
+        PasteNode1->SetEnabled(false);
+
+        TW = Make<TTreeView>(this, this, QStringLiteral("TW"));
+        TW->SetBounds(8, 77, 300, 571);
+        TW->SetReadOnly(true);
+        TW->SetRowSelect(true);
+        TW->SetShowRoot(false);
+        TW->SetPopupMenu(PopupMenu1);
+        TW->OnClick = [this](TObject* s) { TWClick(s); };
+        TW->OnChange = [this](TObject* s, TTreeNode* n) { TWChange(s, n); };
+
+        ExPageControl1 = Make<TExPageControl>(this, this, QStringLiteral("ExPageControl1"));
+        ExPageControl1->SetBounds(316, 77, 510, 571);
+        ExPageControl1->SetTabPosition(tpLeft);
+        ExPageControl1->SetTabStyle(tsDotNet);
+        ExPageControl1->SetMultiLine(true);
+        ExPageControl1->SetDefaultTabColor(Cream);
+        ExPageControl1->SetTabBackGroundColor(Cream);
+        ExPageControl1->SetActiveColor(RGB(135, 206, 235));
+        {
+            TTabMargin m;
+            m.SetTopMargin(10);
+            m.SetRightMargin(20);
+            ExPageControl1->SetTabMargin(&m);
+        }
+        ExPageControl1->SetTabOverlap(0);
+        ExPageControl1->SetLowerActive(0);
+        for (TFont* f : {ExPageControl1->Font(), ExPageControl1->ActiveFont()}) {
+            f->SetName(QStringLiteral("Verdana"));
+            f->SetHeight(-13);
+        }
+        ExTabSheet1 = new TExTabSheet(this);
+        ExTabSheet1->SetName(QStringLiteral("ExTabSheet1"));
+        ExTabSheet1->SetPageControl(ExPageControl1);
+        ExTabSheet2 = new TExTabSheet(this);
+        ExTabSheet2->SetName(QStringLiteral("ExTabSheet2"));
+        ExTabSheet2->SetPageControl(ExPageControl1);
+        for (TExTabSheet* s : {ExTabSheet1, ExTabSheet2}) {
+            s->SetColor(Cream);
+            s->Font()->SetName(QStringLiteral("Verdana"));
+            s->Font()->SetHeight(-11);
+        }
+        ExPageControl1->SetActivePage(ExTabSheet1);
+
+        Make_Node_Page();
+        Make_Var_Page();
+
+        OD_Import_Net = new TOpenDialog(this);
+        OD_Import_Net->SetName(QStringLiteral("OD_Import_Net"));
+        OD_Import_Net->SetFilter(QStringLiteral("XML File (*.xml)|*.xml"));
+        Set_Buttons_Look(this);
+
+    });
 }
 
 TFMeter_Bus::~TFMeter_Bus()

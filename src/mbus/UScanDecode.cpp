@@ -107,25 +107,27 @@ TFScanDecode::TFScanDecode(TComponent* AOwner)
     SetBorderIcons(biSystemMenu | biMaximize);
     SetClientSize(Client_Width, Wired_Height);
 
-    Make_Title_Panel(this, P_Title, L_SW_Code, L_SW_Desc);
+    Build_Step([this] {
+        Make_Title_Panel(this, P_Title, L_SW_Code, L_SW_Desc);
 
-    Make_Buttons();
-    Make_Images();
-    Make_Main_Panel();
-    Make_Tree_Panel();
-    Make_Wireless_Panel();
+        Make_Buttons();
+        Make_Images();
+        Make_Main_Panel();
+        Make_Tree_Panel();
+        Make_Wireless_Panel();
 
-    T_InScan = new TTimer(this);
-    T_InScan->SetEnabled(false);
-    T_InScan->SetInterval(1000);
-    T_InScan->OnTimer = [this](TObject* s) { T_InScanTimer(s); };
-    PopupMenu1 = new TPopupMenu(this);
-    Ciclic1 = new TMenuItem(this);
-    Ciclic1->SetCaption(QStringLiteral("Scan Cyclic"));
-    Ciclic1->OnClick = [this](TObject* s) { Ciclic1Click(s); };
-    PopupMenu1->Items()->Add(Ciclic1);
+        T_InScan = new TTimer(this);
+        T_InScan->SetEnabled(false);
+        T_InScan->SetInterval(1000);
+        T_InScan->OnTimer = [this](TObject* s) { T_InScanTimer(s); };
+        PopupMenu1 = new TPopupMenu(this);
+        Ciclic1 = new TMenuItem(this);
+        Ciclic1->SetCaption(QStringLiteral("Scan Cyclic"));
+        Ciclic1->OnClick = [this](TObject* s) { Ciclic1Click(s); };
+        PopupMenu1->Items()->Add(Ciclic1);
 
-    Set_Buttons_Look(this);
+        Set_Buttons_Look(this);
+    });
     FUpdateMessage = RegisterWindowMessage(QStringLiteral("Arvinto_Scan_Update"));
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
@@ -136,7 +138,8 @@ TFScanDecode::~TFScanDecode()
 {
     // The engine's thread ends first: nothing calls back into the window after.
     TR_ScanDecode.reset();
-    Clear_Trees();
+    if (Built())
+        Clear_Trees();
     // The controls go while the image lists they draw from are still there.
     DestroyComponents();
     if (FScanDecode == this)

@@ -58,15 +58,17 @@ const struct {
 TFLoRa_Set_Access::TFLoRa_Set_Access(TComponent* AOwner)
     : TRuleTableForm(AOwner, QStringLiteral("FLoRa_Set_Access"), 900, 337, Texts, File)
 {
-    ACG_LoRa_Uplink = Add_Grid(Uplink, Look, "ACG_LoRa_Uplink", Fixed_Rules, "TS_LoRa_Uplink", &Do_Copy_Uplink);
-    ACG_LoRa_Downlink =
-        Add_Grid(Downlink, Look, "ACG_LoRa_Downlink", Fixed_Rules, "TS_LoRa_Downlink", &Do_Copy_Downlink);
-    PC_LoRa = PageControl1;
-    PC_LoRa->SetName(QStringLiteral("PC_LoRa"));
-    TS_LoRa_Uplink = Sheet(0);
-    TS_LoRa_Downlink = Sheet(1);
-    Hint_UpLink = Hint_List(ACG_LoRa_Uplink);
-    Hint_DownLink = Hint_List(ACG_LoRa_Downlink);
+    Build_Step([this] {
+        ACG_LoRa_Uplink = Add_Grid(Uplink, Look, "ACG_LoRa_Uplink", Fixed_Rules, "TS_LoRa_Uplink", &Do_Copy_Uplink);
+        ACG_LoRa_Downlink =
+            Add_Grid(Downlink, Look, "ACG_LoRa_Downlink", Fixed_Rules, "TS_LoRa_Downlink", &Do_Copy_Downlink);
+        PC_LoRa = PageControl1;
+        PC_LoRa->SetName(QStringLiteral("PC_LoRa"));
+        TS_LoRa_Uplink = Sheet(0);
+        TS_LoRa_Downlink = Sheet(1);
+        Hint_UpLink = Hint_List(ACG_LoRa_Uplink);
+        Hint_DownLink = Hint_List(ACG_LoRa_Downlink);
+    });
 }
 
 TFLoRa_Set_Access::~TFLoRa_Set_Access()

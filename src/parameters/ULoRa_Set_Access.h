@@ -18,11 +18,11 @@ public:
     // first fault and returns false.
     bool Controllo_dati() override;
 
-    TPageControl* PC_LoRa;
-    TTabSheet* TS_LoRa_Uplink;
-    TTabSheet* TS_LoRa_Downlink;
-    TExColumnGrid* ACG_LoRa_Uplink;
-    TExColumnGrid* ACG_LoRa_Downlink;
+    TPageControl* PC_LoRa = nullptr;
+    TTabSheet* TS_LoRa_Uplink = nullptr;
+    TTabSheet* TS_LoRa_Downlink = nullptr;
+    TExColumnGrid* ACG_LoRa_Uplink = nullptr;
+    TExColumnGrid* ACG_LoRa_Downlink = nullptr;
 
     // Header hints: entry k for real column k + 1.
     TStringList* Hint_UpLink = nullptr;

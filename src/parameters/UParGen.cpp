@@ -40,10 +40,12 @@ TFParGen::TFParGen(TComponent* AOwner) : TForm(AOwner), FXML1(std::make_unique<T
     Font()->SetHeight(-11);
     // The bands and buttons are laid out for the window's width.
     SetClientSize(Window_Width, Window_Height);
-    Create_Controls();
-    // The form's design shows a new configuration's values.
-    Put_Values(ParGen_New_Values());
-    Set_Buttons_Look(this);
+    Build_Step([this] {
+        Create_Controls();
+        // The form's design shows a new configuration's values.
+        Put_Values(ParGen_New_Values());
+        Set_Buttons_Look(this);
+    });
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
     OnResize = [this](TObject* s) { FormResize(s); };

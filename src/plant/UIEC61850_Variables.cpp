@@ -39,8 +39,10 @@ const TRuleFile File{&IEC61850_Variables_File, "IEC61850_Variables", "1.000"};
 TFIEC61850_Variables::TFIEC61850_Variables(TComponent* AOwner)
     : TRuleTableForm(AOwner, QStringLiteral("FIEC61850_Variables"), 1155, 337, Texts, File)
 {
-    ACG = Add_Grid(Table, Look, "ACG", Rows, nullptr, &Do_Copy);
-    Hint_List = TRuleTableForm::Hint_List(ACG);
+    Build_Step([this] {
+        ACG = Add_Grid(Table, Look, "ACG", Rows, nullptr, &Do_Copy);
+        Hint_List = TRuleTableForm::Hint_List(ACG);
+    });
 }
 
 TFIEC61850_Variables::~TFIEC61850_Variables()

@@ -13,7 +13,7 @@ public:
     ~TFIEC61850_Variables() override;
     QString ClassName() const override { return QStringLiteral("TFIEC61850_Variables"); }
 
-    TExColumnGrid* ACG;
+    TExColumnGrid* ACG = nullptr;
     TStringList* Hint_List = nullptr;  // kept by the frame
     bool Do_Copy = false;
     // Positions of the internal data array open to these variables.

@@ -94,105 +94,108 @@ TFIEC_61850_Access::TFIEC_61850_Access(TComponent* AOwner)
     : TStepDialog(AOwner, QStringLiteral("FIEC_61850_Access"), 1200, 550), IL_IEC(std::make_unique<TImageList>()),
       Hint(std::make_unique<TStringList>()), XML1(std::make_unique<TXMLDocument>())
 {
-    Label1->SetVisible(false);
-    Btn_OK->OnClick = [this](TObject* s) { Btn_OKClick(s); };
-
-    // The catalogue on the left.
-    P_Devices = Make_Control<TPanel>(this, this, "P_Devices");
-    P_Devices->SetBounds(0, 69, 210, 437);
-    P_Devices->SetAlign(alLeft);
-    P_Devices->SetBevelOuter(bvNone);
-    P_Devices->SetShowCaption(false);
-    Btn_Add_IEC_Device = Make_Control<TFxButton>(this, P_Devices, "Btn_Add_IEC_Device");
-    Btn_Add_IEC_Device->SetBounds(8, 8, 194, 30);
-    LB_IEC_Devices = Make_Control<TListBox>(this, P_Devices, "LB_IEC_Devices");
-    LB_IEC_Devices->SetBounds(8, 44, 194, 349);
-    Btn_Remove_IEC_Device = Make_Control<TFxButton>(this, P_Devices, "Btn_Remove_IEC_Device");
-    Btn_Remove_IEC_Device->SetBounds(8, 399, 194, 30);
-    Btn_Add_IEC_Device->OnClick = [this](TObject* s) { Btn_Add_IEC_DeviceClick(s); };
-    Btn_Remove_IEC_Device->OnClick = [this](TObject* s) { Btn_Remove_IEC_DeviceClick(s); };
-    LB_IEC_Devices->OnClick = [this](TObject* s) { LB_IEC_DevicesClick(s); };
-
-    // The chosen device's model beside it.
-    Make_Glyphs();
-    TV_IEC_Device = Make_Control<TTreeView>(this, this, "TV_IEC_Device");
-    TV_IEC_Device->SetBounds(210, 69, 300, 437);
-    TV_IEC_Device->SetAlign(alLeft);
-    TV_IEC_Device->SetReadOnly(true);
-    TV_IEC_Device->SetImages(IL_IEC.get());
-    TV_IEC_Device->OnClick = [this](TObject* s) { TV_IEC_DeviceClick(s); };
-    TV_IEC_Device->OnCustomDrawItem = [this](TTreeView* s, TTreeNode* n, TCustomDrawState st, bool& d) {
-        TV_IEC_DeviceCustomDrawItem(s, n, st, d);
-    };
-
-    // The tables on the right.
-    PC_DA_DataSet = Make_Control<TPageControl>(this, this, "PC_DA_DataSet");
-    PC_DA_DataSet->SetAlign(alClient);
-    TS_DA = new TTabSheet(this);
-    TS_DA->SetName(QStringLiteral("TS_DA"));
-    TS_DA->SetPageControl(PC_DA_DataSet);
-    TS_DataSet = new TTabSheet(this);
-    TS_DataSet->SetName(QStringLiteral("TS_DataSet"));
-    TS_DataSet->SetPageControl(PC_DA_DataSet);
-    // These page captions have no text of their own.
-    TS_DA->SetCaption(QStringLiteral("Variables"));
-    TS_DataSet->SetCaption(QStringLiteral("DataSet"));
-
-    ACG_DA = Make_Grid(TS_DA, "ACG_DA", DA_Columns);
-    ACG_DA->SetAlign(alClient);
-    ACG_DA->SetShowHint(true);
-    ACG_DA->OnGridHint = [this](TObject* s, Integer r, Integer c, QString& h) { ACG_DAGridHint(s, r, c, h); };
-    ACG_DataSet = Make_Grid(TS_DataSet, "ACG_DataSet", DataSet_Columns);
-    ACG_DataSet->SetBounds(0, 0, 680, 170);
-    ACG_DataSet->SetAlign(alTop);
-    Splitter1 = Make_Control<TSplitter>(this, TS_DataSet, "Splitter1");
-    Splitter1->SetAlign(alTop);
-    Splitter1->SetBounds(0, 170, 680, 5);
-    ACG_DS_Vars = Make_Grid(TS_DataSet, "ACG_DS_Vars", Member_Columns);
-    ACG_DS_Vars->SetAlign(alClient);
-    ACG_DS_Vars->OnSelectCell = [this](TObject* s, Integer c, Integer r, bool& can) { ACG_DS_VarsSelectCell(s, c, r, can); };
-    ACG_DS_Vars->OnEditCellDone = [this](TObject* s, Integer c, Integer r) { ACG_DS_VarsEditCellDone(s, c, r); };
-    for (const auto& [grid, table] : {std::pair{ACG_DataSet, DataSet_Table}, std::pair{ACG_DS_Vars, Member_Table}})
-        for (Integer c = 0; c < grid->GetColCount(); ++c)
-            grid->Columns()->Items(c)->SetHeader(QString::fromLatin1(table[c].Fixed_Header));
-
-    // Row buttons beside OK and Cancel; moving rows has no action.
-    const struct {
-        TFxButton** Button;
-        const char* Name;
-        bool Visible;
-    } buttons[] = {
-        {&Btn_AddVar, "Btn_AddVar", true},
-        {&Btn_RemoveVar, "Btn_RemoveVar", true},
-        {&Btn_MoveUp, "Btn_MoveUp", false},
-        {&Btn_ModeDown, "Btn_ModeDown", false},
-    };
-    Integer left = 8;
-    for (const auto& b : buttons) {
-        TFxButton* button = Make_Control<TFxButton>(this, P_Button, b.Name);
-        button->SetBounds(left, 7, 90, 30);
-        button->SetVisible(b.Visible);
-        *b.Button = button;
-        left += 98;
-    }
-    Btn_AddVar->OnClick = [this](TObject* s) { Btn_AddVarClick(s); };
-    Btn_RemoveVar->OnClick = [this](TObject* s) { Btn_RemoveVarClick(s); };
-    for (TFxButton* b : {Btn_AddVar, Btn_RemoveVar, Btn_Add_IEC_Device, Btn_Remove_IEC_Device})
-        b->SetShowHint(true);
-
-    OD_IcdFile = new TOpenDialog(this);
-    OD_IcdFile->SetName(QStringLiteral("OD_IcdFile"));
-    OD_IcdFile->SetFilter(QStringLiteral("SCL Files (*.scd, *.ssd, *.sed, *.icd, *.iid, *.cid)|*.scd; *.ssd; *.sed; "
-                                         "*.icd; *.iid; *.cid;|Any File (*.*)|*.*"));
-
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
+    Build_Step([this] {
+        Label1->SetVisible(false);
+        Btn_OK->OnClick = [this](TObject* s) { Btn_OKClick(s); };
+
+        // The catalogue on the left.
+        P_Devices = Make_Control<TPanel>(this, this, "P_Devices");
+        P_Devices->SetBounds(0, 69, 210, 437);
+        P_Devices->SetAlign(alLeft);
+        P_Devices->SetBevelOuter(bvNone);
+        P_Devices->SetShowCaption(false);
+        Btn_Add_IEC_Device = Make_Control<TFxButton>(this, P_Devices, "Btn_Add_IEC_Device");
+        Btn_Add_IEC_Device->SetBounds(8, 8, 194, 30);
+        LB_IEC_Devices = Make_Control<TListBox>(this, P_Devices, "LB_IEC_Devices");
+        LB_IEC_Devices->SetBounds(8, 44, 194, 349);
+        Btn_Remove_IEC_Device = Make_Control<TFxButton>(this, P_Devices, "Btn_Remove_IEC_Device");
+        Btn_Remove_IEC_Device->SetBounds(8, 399, 194, 30);
+        Btn_Add_IEC_Device->OnClick = [this](TObject* s) { Btn_Add_IEC_DeviceClick(s); };
+        Btn_Remove_IEC_Device->OnClick = [this](TObject* s) { Btn_Remove_IEC_DeviceClick(s); };
+        LB_IEC_Devices->OnClick = [this](TObject* s) { LB_IEC_DevicesClick(s); };
+
+        // The chosen device's model beside it.
+        Make_Glyphs();
+        TV_IEC_Device = Make_Control<TTreeView>(this, this, "TV_IEC_Device");
+        TV_IEC_Device->SetBounds(210, 69, 300, 437);
+        TV_IEC_Device->SetAlign(alLeft);
+        TV_IEC_Device->SetReadOnly(true);
+        TV_IEC_Device->SetImages(IL_IEC.get());
+        TV_IEC_Device->OnClick = [this](TObject* s) { TV_IEC_DeviceClick(s); };
+        TV_IEC_Device->OnCustomDrawItem = [this](TTreeView* s, TTreeNode* n, TCustomDrawState st, bool& d) {
+            TV_IEC_DeviceCustomDrawItem(s, n, st, d);
+        };
+
+        // The tables on the right.
+        PC_DA_DataSet = Make_Control<TPageControl>(this, this, "PC_DA_DataSet");
+        PC_DA_DataSet->SetAlign(alClient);
+        TS_DA = new TTabSheet(this);
+        TS_DA->SetName(QStringLiteral("TS_DA"));
+        TS_DA->SetPageControl(PC_DA_DataSet);
+        TS_DataSet = new TTabSheet(this);
+        TS_DataSet->SetName(QStringLiteral("TS_DataSet"));
+        TS_DataSet->SetPageControl(PC_DA_DataSet);
+        // These page captions have no text of their own.
+        TS_DA->SetCaption(QStringLiteral("Variables"));
+        TS_DataSet->SetCaption(QStringLiteral("DataSet"));
+
+        ACG_DA = Make_Grid(TS_DA, "ACG_DA", DA_Columns);
+        ACG_DA->SetAlign(alClient);
+        ACG_DA->SetShowHint(true);
+        ACG_DA->OnGridHint = [this](TObject* s, Integer r, Integer c, QString& h) { ACG_DAGridHint(s, r, c, h); };
+        ACG_DataSet = Make_Grid(TS_DataSet, "ACG_DataSet", DataSet_Columns);
+        ACG_DataSet->SetBounds(0, 0, 680, 170);
+        ACG_DataSet->SetAlign(alTop);
+        Splitter1 = Make_Control<TSplitter>(this, TS_DataSet, "Splitter1");
+        Splitter1->SetAlign(alTop);
+        Splitter1->SetBounds(0, 170, 680, 5);
+        ACG_DS_Vars = Make_Grid(TS_DataSet, "ACG_DS_Vars", Member_Columns);
+        ACG_DS_Vars->SetAlign(alClient);
+        ACG_DS_Vars->OnSelectCell = [this](TObject* s, Integer c, Integer r, bool& can) { ACG_DS_VarsSelectCell(s, c, r, can); };
+        ACG_DS_Vars->OnEditCellDone = [this](TObject* s, Integer c, Integer r) { ACG_DS_VarsEditCellDone(s, c, r); };
+        for (const auto& [grid, table] : {std::pair{ACG_DataSet, DataSet_Table}, std::pair{ACG_DS_Vars, Member_Table}})
+            for (Integer c = 0; c < grid->GetColCount(); ++c)
+                grid->Columns()->Items(c)->SetHeader(QString::fromLatin1(table[c].Fixed_Header));
+
+        // Row buttons beside OK and Cancel; moving rows has no action.
+        const struct {
+            TFxButton** Button;
+            const char* Name;
+            bool Visible;
+        } buttons[] = {
+            {&Btn_AddVar, "Btn_AddVar", true},
+            {&Btn_RemoveVar, "Btn_RemoveVar", true},
+            {&Btn_MoveUp, "Btn_MoveUp", false},
+            {&Btn_ModeDown, "Btn_ModeDown", false},
+        };
+        Integer left = 8;
+        for (const auto& b : buttons) {
+            TFxButton* button = Make_Control<TFxButton>(this, P_Button, b.Name);
+            button->SetBounds(left, 7, 90, 30);
+            button->SetVisible(b.Visible);
+            *b.Button = button;
+            left += 98;
+        }
+        Btn_AddVar->OnClick = [this](TObject* s) { Btn_AddVarClick(s); };
+        Btn_RemoveVar->OnClick = [this](TObject* s) { Btn_RemoveVarClick(s); };
+        for (TFxButton* b : {Btn_AddVar, Btn_RemoveVar, Btn_Add_IEC_Device, Btn_Remove_IEC_Device})
+            b->SetShowHint(true);
+
+        OD_IcdFile = new TOpenDialog(this);
+        OD_IcdFile->SetName(QStringLiteral("OD_IcdFile"));
+        OD_IcdFile->SetFilter(QStringLiteral("SCL Files (*.scd, *.ssd, *.sed, *.icd, *.iid, *.cid)|*.scd; *.ssd; *.sed; "
+                                             "*.icd; *.iid; *.cid;|Any File (*.*)|*.*"));
+
+    });
 }
 
 TFIEC_61850_Access::~TFIEC_61850_Access()
 {
     // The tree goes with the form's components, after the image list.
-    TV_IEC_Device->SetImages(nullptr);
+    if (TV_IEC_Device)
+        TV_IEC_Device->SetImages(nullptr);
     if (FIEC_61850_Access == this)
         FIEC_61850_Access = nullptr;
 }

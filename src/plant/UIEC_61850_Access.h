@@ -57,25 +57,25 @@ public:
     ~TFIEC_61850_Access() override;
     QString ClassName() const override { return QStringLiteral("TFIEC_61850_Access"); }
 
-    TPanel* P_Devices;
-    TFxButton* Btn_Add_IEC_Device;
-    TListBox* LB_IEC_Devices;
-    TFxButton* Btn_Remove_IEC_Device;
-    TTreeView* TV_IEC_Device;
+    TPanel* P_Devices = nullptr;
+    TFxButton* Btn_Add_IEC_Device = nullptr;
+    TListBox* LB_IEC_Devices = nullptr;
+    TFxButton* Btn_Remove_IEC_Device = nullptr;
+    TTreeView* TV_IEC_Device = nullptr;
     std::unique_ptr<TImageList> IL_IEC;
-    TPageControl* PC_DA_DataSet;
-    TTabSheet* TS_DA;
-    TTabSheet* TS_DataSet;
-    TExColumnGrid* ACG_DA;
-    TExColumnGrid* ACG_DataSet;
-    TSplitter* Splitter1;
-    TExColumnGrid* ACG_DS_Vars;
-    TFxButton* Btn_AddVar;
-    TFxButton* Btn_RemoveVar;
+    TPageControl* PC_DA_DataSet = nullptr;
+    TTabSheet* TS_DA = nullptr;
+    TTabSheet* TS_DataSet = nullptr;
+    TExColumnGrid* ACG_DA = nullptr;
+    TExColumnGrid* ACG_DataSet = nullptr;
+    TSplitter* Splitter1 = nullptr;
+    TExColumnGrid* ACG_DS_Vars = nullptr;
+    TFxButton* Btn_AddVar = nullptr;
+    TFxButton* Btn_RemoveVar = nullptr;
     // Kept hidden, without an action.
-    TFxButton* Btn_MoveUp;
-    TFxButton* Btn_ModeDown;
-    TOpenDialog* OD_IcdFile;
+    TFxButton* Btn_MoveUp = nullptr;
+    TFxButton* Btn_ModeDown = nullptr;
+    TOpenDialog* OD_IcdFile = nullptr;
 
     // The catalogue devices, line i of the list box being device i.
     std::vector<std::unique_ptr<TIEC_Device>> List_IEC_Dev;

@@ -87,16 +87,18 @@ const TTopic_Checks Sub_Checks{10, 11, 8, -1, -1, 5257, 5258, 5259, 5260, 5261, 
 TFMQTT_Set_Topic::TFMQTT_Set_Topic(TComponent* AOwner)
     : TRuleTableForm(AOwner, QStringLiteral("FMQTT_Set_Topic"), 1100, 337, Texts, File)
 {
-    ACG_Pub = Add_Grid(Pub_Rules, Look, "ACG_Pub", Rows, "TS_MQTT_Publish", &Do_Copy_Pub);
-    ACG_Sub = Add_Grid(Sub_Rules, Look, "ACG_Sub", Rows, "TS_MQTT_Subscribe", &Do_Copy_Sub);
-    TS_MQTT_Publish = Sheet(0);
-    TS_MQTT_Subscribe = Sheet(1);
-    Hint_MQTT_Set_Topic_Pub = Hint_List(ACG_Pub);
-    Hint_MQTT_Set_Topic_Sub = Hint_List(ACG_Sub);
-    for (TExColumnGrid* g : {ACG_Pub, ACG_Sub}) {
-        g->SetOptions(g->Options() | goRangeSelect);
-        g->OnDblClickCell = [this](TObject* s, Integer r, Integer c) { ACG_MQTT_DblClickCell(s, r, c); };
-    }
+    Build_Step([this] {
+        ACG_Pub = Add_Grid(Pub_Rules, Look, "ACG_Pub", Rows, "TS_MQTT_Publish", &Do_Copy_Pub);
+        ACG_Sub = Add_Grid(Sub_Rules, Look, "ACG_Sub", Rows, "TS_MQTT_Subscribe", &Do_Copy_Sub);
+        TS_MQTT_Publish = Sheet(0);
+        TS_MQTT_Subscribe = Sheet(1);
+        Hint_MQTT_Set_Topic_Pub = Hint_List(ACG_Pub);
+        Hint_MQTT_Set_Topic_Sub = Hint_List(ACG_Sub);
+        for (TExColumnGrid* g : {ACG_Pub, ACG_Sub}) {
+            g->SetOptions(g->Options() | goRangeSelect);
+            g->OnDblClickCell = [this](TObject* s, Integer r, Integer c) { ACG_MQTT_DblClickCell(s, r, c); };
+        }
+    });
 }
 
 TFMQTT_Set_Topic::~TFMQTT_Set_Topic()

@@ -22,10 +22,10 @@ public:
     // Edits the cell (real column) in the template editor; OK writes it back.
     void Show_Form_Topic(TExColumnGrid* Grid, Integer ARow, Integer ACol);
 
-    TTabSheet* TS_MQTT_Publish;
-    TTabSheet* TS_MQTT_Subscribe;
-    TExColumnGrid* ACG_Pub;
-    TExColumnGrid* ACG_Sub;
+    TTabSheet* TS_MQTT_Publish = nullptr;
+    TTabSheet* TS_MQTT_Subscribe = nullptr;
+    TExColumnGrid* ACG_Pub = nullptr;
+    TExColumnGrid* ACG_Sub = nullptr;
 
     // The header hints of the tables, kept by the frame.
     TStringList* Hint_MQTT_Set_Topic_Pub = nullptr;

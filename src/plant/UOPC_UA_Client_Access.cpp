@@ -104,69 +104,71 @@ TFOPC_UA_Client_Access::TFOPC_UA_Client_Access(TComponent* AOwner)
     : TRuleTableForm(AOwner, QStringLiteral("FOPC_UA_Client_Access"), 1150, 660, Texts, File),
       Hint_Server_List(std::make_unique<TStringList>())
 {
-    // The server table with its buttons above the two variable tables.
-    TPanel* p_servers = Make_Control<TPanel>(this, this, "P_Servers");
-    p_servers->SetAlign(alTop);
-    p_servers->SetHeight(214);
-    p_servers->SetBevelOuter(bvNone);
-    p_servers->SetShowCaption(false);
-    L_Server_List_Title = Make_Control<TLabel>(this, p_servers, "L_Server_List_Title");
-    L_Server_List_Title->SetBounds(10, 4, 400, 14);
-    L_Server_List_Title->Font()->SetStyle(fsBold);
-    ACG_OPC_UA_Server = Make_Control<TExColumnGrid>(this, p_servers, "ACG_OPC_UA_Server");
-    ACG_OPC_UA_Server->SetBounds(10, 22, 1010, 164);
-    ACG_OPC_UA_Server->SetColCount(Integer(std::size(Server_Columns)));
-    ACG_OPC_UA_Server->SetRowCount(2);
-    ACG_OPC_UA_Server->SetOptions((ACG_OPC_UA_Server->Options() | goRowSelect | goColSizing) & ~goEditing);
-    ACG_OPC_UA_Server->SetShowHint(true);
-    for (Integer c = 0; c < Integer(std::size(Server_Columns)); ++c)
-        ACG_OPC_UA_Server->Columns()->Items(c)->SetWidth(Server_Columns[c].Width);
-    ACG_OPC_UA_Server->OnClickCell = [this](TObject* s, Integer r, Integer c) { ACG_OPC_UA_ServerClickCell(s, r, c); };
-    ACG_OPC_UA_Server->OnDblClickCell = [this](TObject* s, Integer r, Integer c) {
-        ACG_OPC_UA_ServerDblClickCell(s, r, c);
-    };
-    ACG_OPC_UA_Server->OnGridHint = [this](TObject* s, Integer r, Integer c, QString& h) { Server_Grid_Hint(s, r, c, h); };
+    Build_Step([this] {
+        // The server table with its buttons above the two variable tables.
+        TPanel* p_servers = Make_Control<TPanel>(this, this, "P_Servers");
+        p_servers->SetAlign(alTop);
+        p_servers->SetHeight(214);
+        p_servers->SetBevelOuter(bvNone);
+        p_servers->SetShowCaption(false);
+        L_Server_List_Title = Make_Control<TLabel>(this, p_servers, "L_Server_List_Title");
+        L_Server_List_Title->SetBounds(10, 4, 400, 14);
+        L_Server_List_Title->Font()->SetStyle(fsBold);
+        ACG_OPC_UA_Server = Make_Control<TExColumnGrid>(this, p_servers, "ACG_OPC_UA_Server");
+        ACG_OPC_UA_Server->SetBounds(10, 22, 1010, 164);
+        ACG_OPC_UA_Server->SetColCount(Integer(std::size(Server_Columns)));
+        ACG_OPC_UA_Server->SetRowCount(2);
+        ACG_OPC_UA_Server->SetOptions((ACG_OPC_UA_Server->Options() | goRowSelect | goColSizing) & ~goEditing);
+        ACG_OPC_UA_Server->SetShowHint(true);
+        for (Integer c = 0; c < Integer(std::size(Server_Columns)); ++c)
+            ACG_OPC_UA_Server->Columns()->Items(c)->SetWidth(Server_Columns[c].Width);
+        ACG_OPC_UA_Server->OnClickCell = [this](TObject* s, Integer r, Integer c) { ACG_OPC_UA_ServerClickCell(s, r, c); };
+        ACG_OPC_UA_Server->OnDblClickCell = [this](TObject* s, Integer r, Integer c) {
+            ACG_OPC_UA_ServerDblClickCell(s, r, c);
+        };
+        ACG_OPC_UA_Server->OnGridHint = [this](TObject* s, Integer r, Integer c, QString& h) { Server_Grid_Hint(s, r, c, h); };
 
-    const struct {
-        TFxButton** Button;
-        const char* Name;
-        void (TFOPC_UA_Client_Access::*Action)();
-    } server_buttons[] = {
-        {&Btn_Add_Server, "Btn_Add_Server", &TFOPC_UA_Client_Access::Add_Server},
-        {&Btn_Modify_Server, "Btn_Modify_Server", &TFOPC_UA_Client_Access::Modify_Server},
-        {&Btn_Delete_Server, "Btn_Delete_Server", &TFOPC_UA_Client_Access::Delete_Server},
-        {&Btn_Scan_Server, "Btn_Scan_Server", &TFOPC_UA_Client_Access::Scan_Server},
-    };
-    Integer top = 22;
-    for (const auto& b : server_buttons) {
-        TFxButton* button = Make_Control<TFxButton>(this, p_servers, b.Name);
-        button->SetBounds(1032, top, 108, 30);
-        button->SetShowHint(true);
-        button->OnClick = [this, action = b.Action](TObject*) { (this->*action)(); };
-        *b.Button = button;
-        top += 38;
-    }
-    L_Variables_List_Title = Make_Control<TLabel>(this, p_servers, "L_Variables_List_Title");
-    L_Variables_List_Title->SetBounds(10, 196, 400, 14);
-    L_Variables_List_Title->Font()->SetStyle(fsBold);
+        const struct {
+            TFxButton** Button;
+            const char* Name;
+            void (TFOPC_UA_Client_Access::*Action)();
+        } server_buttons[] = {
+            {&Btn_Add_Server, "Btn_Add_Server", &TFOPC_UA_Client_Access::Add_Server},
+            {&Btn_Modify_Server, "Btn_Modify_Server", &TFOPC_UA_Client_Access::Modify_Server},
+            {&Btn_Delete_Server, "Btn_Delete_Server", &TFOPC_UA_Client_Access::Delete_Server},
+            {&Btn_Scan_Server, "Btn_Scan_Server", &TFOPC_UA_Client_Access::Scan_Server},
+        };
+        Integer top = 22;
+        for (const auto& b : server_buttons) {
+            TFxButton* button = Make_Control<TFxButton>(this, p_servers, b.Name);
+            button->SetBounds(1032, top, 108, 30);
+            button->SetShowHint(true);
+            button->OnClick = [this, action = b.Action](TObject*) { (this->*action)(); };
+            *b.Button = button;
+            top += 38;
+        }
+        L_Variables_List_Title = Make_Control<TLabel>(this, p_servers, "L_Variables_List_Title");
+        L_Variables_List_Title->SetBounds(10, 196, 400, 14);
+        L_Variables_List_Title->Font()->SetStyle(fsBold);
 
-    ACG_OPC_UA_Var_R = Add_Grid(Read_Rules, Look, "ACG_OPC_UA_Var_R", Rows, "TS_OPC_UA_Var_Read", &Do_Copy_Read);
-    ACG_OPC_UA_Var_W = Add_Grid(Write_Rules, Look, "ACG_OPC_UA_Var_W", Rows, "TS_OPC_UA_Var_Write", &Do_Copy_Write);
-    PC_OPC_UA_Vars = PageControl1;
-    PC_OPC_UA_Vars->SetName(QStringLiteral("PC_OPC_UA_Vars"));
-    TS_OPC_UA_Var_Read = Sheet(0);
-    TS_OPC_UA_Var_Write = Sheet(1);
-    Hint_Var_R_List = Hint_List(ACG_OPC_UA_Var_R);
-    Hint_Var_W_List = Hint_List(ACG_OPC_UA_Var_W);
-    for (TExColumnGrid* g : {ACG_OPC_UA_Var_R, ACG_OPC_UA_Var_W}) {
-        g->OnEnter = [this](TObject* s) { ACG_OPC_UA_Var_Enter(s); };
-        g->OnExit = [this](TObject* s) { ACG_OPC_UA_Var_Exit(s); };
-    }
+        ACG_OPC_UA_Var_R = Add_Grid(Read_Rules, Look, "ACG_OPC_UA_Var_R", Rows, "TS_OPC_UA_Var_Read", &Do_Copy_Read);
+        ACG_OPC_UA_Var_W = Add_Grid(Write_Rules, Look, "ACG_OPC_UA_Var_W", Rows, "TS_OPC_UA_Var_Write", &Do_Copy_Write);
+        PC_OPC_UA_Vars = PageControl1;
+        PC_OPC_UA_Vars->SetName(QStringLiteral("PC_OPC_UA_Vars"));
+        TS_OPC_UA_Var_Read = Sheet(0);
+        TS_OPC_UA_Var_Write = Sheet(1);
+        Hint_Var_R_List = Hint_List(ACG_OPC_UA_Var_R);
+        Hint_Var_W_List = Hint_List(ACG_OPC_UA_Var_W);
+        for (TExColumnGrid* g : {ACG_OPC_UA_Var_R, ACG_OPC_UA_Var_W}) {
+            g->OnEnter = [this](TObject* s) { ACG_OPC_UA_Var_Enter(s); };
+            g->OnExit = [this](TObject* s) { ACG_OPC_UA_Var_Exit(s); };
+        }
 
-    Btn_AutoPosition = Make_Control<TFxButton>(this, P_Button, "Btn_AutoPosition");
-    Btn_AutoPosition->SetBounds(8 + 4 * 98, 7, 90, 30);
-    Btn_AutoPosition->SetCaption(QStringLiteral("Auto Pos"));
-    Btn_AutoPosition->OnClick = [this](TObject* s) { Btn_AutoPositionClick(s); };
+        Btn_AutoPosition = Make_Control<TFxButton>(this, P_Button, "Btn_AutoPosition");
+        Btn_AutoPosition->SetBounds(8 + 4 * 98, 7, 90, 30);
+        Btn_AutoPosition->SetCaption(QStringLiteral("Auto Pos"));
+        Btn_AutoPosition->OnClick = [this](TObject* s) { Btn_AutoPositionClick(s); };
+    });
 }
 
 TFOPC_UA_Client_Access::~TFOPC_UA_Client_Access()

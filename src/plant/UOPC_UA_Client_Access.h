@@ -18,19 +18,19 @@ public:
     ~TFOPC_UA_Client_Access() override;
     QString ClassName() const override { return QStringLiteral("TFOPC_UA_Client_Access"); }
 
-    TLabel* L_Server_List_Title;
-    TExColumnGrid* ACG_OPC_UA_Server;
-    TFxButton* Btn_Add_Server;
-    TFxButton* Btn_Modify_Server;
-    TFxButton* Btn_Delete_Server;
-    TFxButton* Btn_Scan_Server;
-    TLabel* L_Variables_List_Title;
-    TPageControl* PC_OPC_UA_Vars;
-    TTabSheet* TS_OPC_UA_Var_Read;
-    TTabSheet* TS_OPC_UA_Var_Write;
-    TExColumnGrid* ACG_OPC_UA_Var_R;
-    TExColumnGrid* ACG_OPC_UA_Var_W;
-    TFxButton* Btn_AutoPosition;
+    TLabel* L_Server_List_Title = nullptr;
+    TExColumnGrid* ACG_OPC_UA_Server = nullptr;
+    TFxButton* Btn_Add_Server = nullptr;
+    TFxButton* Btn_Modify_Server = nullptr;
+    TFxButton* Btn_Delete_Server = nullptr;
+    TFxButton* Btn_Scan_Server = nullptr;
+    TLabel* L_Variables_List_Title = nullptr;
+    TPageControl* PC_OPC_UA_Vars = nullptr;
+    TTabSheet* TS_OPC_UA_Var_Read = nullptr;
+    TTabSheet* TS_OPC_UA_Var_Write = nullptr;
+    TExColumnGrid* ACG_OPC_UA_Var_R = nullptr;
+    TExColumnGrid* ACG_OPC_UA_Var_W = nullptr;
+    TFxButton* Btn_AutoPosition = nullptr;
 
     // Header hints, entry k for column k + 1.
     std::unique_ptr<TStringList> Hint_Server_List;

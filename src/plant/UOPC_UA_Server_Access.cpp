@@ -66,20 +66,22 @@ TFOPC_UA_Server_Access::TFOPC_UA_Server_Access(TComponent* AOwner)
     : TRuleTableForm(AOwner, QStringLiteral("FOPC_UA_Server_Access"), 1200, 337, Texts, File),
       VarType(std::make_unique<TStringList>()), RWType(std::make_unique<TStringList>())
 {
-    ESG = Add_Grid(Table, Look, "ESG", Rows, nullptr, &Do_Copy);
-    for (const auto& t : Types)
-        VarType->Add(QLatin1String(t.Name));
-    RWType->Add(QStringLiteral("Read Only"));
-    RWType->Add(QStringLiteral("Read/Write"));
-    ESG->Columns()->Items(cType)->SetComboItems(VarType.get());
-    ESG->Columns()->Items(cRead_Write)->SetComboItems(RWType.get());
-    ESG->Columns()->Items(cEnable)->SetAlignment(taCenter);
-    ESG->AddCheckBoxColumn(cEnable, false, false);
-    for (Integer r = 1; r < ESG->GetRowCount(); ++r)
-        ESG->SetCellEx(0, r, QString::number(r));
-    ESG->OnComboChange = [this](TObject* s, Integer c, Integer r, Integer i, const QString& v) {
-        ESGComboChange(s, c, r, i, v);
-    };
+    Build_Step([this] {
+        ESG = Add_Grid(Table, Look, "ESG", Rows, nullptr, &Do_Copy);
+        for (const auto& t : Types)
+            VarType->Add(QLatin1String(t.Name));
+        RWType->Add(QStringLiteral("Read Only"));
+        RWType->Add(QStringLiteral("Read/Write"));
+        ESG->Columns()->Items(cType)->SetComboItems(VarType.get());
+        ESG->Columns()->Items(cRead_Write)->SetComboItems(RWType.get());
+        ESG->Columns()->Items(cEnable)->SetAlignment(taCenter);
+        ESG->AddCheckBoxColumn(cEnable, false, false);
+        for (Integer r = 1; r < ESG->GetRowCount(); ++r)
+            ESG->SetCellEx(0, r, QString::number(r));
+        ESG->OnComboChange = [this](TObject* s, Integer c, Integer r, Integer i, const QString& v) {
+            ESGComboChange(s, c, r, i, v);
+        };
+    });
 }
 
 TFOPC_UA_Server_Access::~TFOPC_UA_Server_Access()

@@ -12,7 +12,7 @@ public:
     ~TFOPC_UA_Server_Access() override;
     QString ClassName() const override { return QStringLiteral("TFOPC_UA_Server_Access"); }
 
-    TExColumnGrid* ESG;
+    TExColumnGrid* ESG = nullptr;
     // The items of the Type and R/W lists.
     std::unique_ptr<TStringList> VarType;
     std::unique_ptr<TStringList> RWType;

@@ -96,12 +96,14 @@ bool Outside(Integer v, Integer lo, Integer hi)
 TFS7_Protocol_Set_Access::TFS7_Protocol_Set_Access(TComponent* AOwner)
     : TRuleTableForm(AOwner, QStringLiteral("FS7_Protocol_Set_Access"), 1350, 337, Texts, File)
 {
-    ACG_S7_Read = Add_Grid(Read_Rules, Look, "ACG_S7_Read", Rows, "TS_S7_Read", &Do_Copy_In_Read);
-    ACG_S7_Write = Add_Grid(Write_Rules, Look, "ACG_S7_Write", Rows, "TS_S7_Write", &Do_Copy_In_Write);
-    TS_S7_Read = Sheet(0);
-    TS_S7_Write = Sheet(1);
-    Hint_S7_Set_Access_Read = Hint_List(ACG_S7_Read);
-    Hint_S7_Set_Access_Write = Hint_List(ACG_S7_Write);
+    Build_Step([this] {
+        ACG_S7_Read = Add_Grid(Read_Rules, Look, "ACG_S7_Read", Rows, "TS_S7_Read", &Do_Copy_In_Read);
+        ACG_S7_Write = Add_Grid(Write_Rules, Look, "ACG_S7_Write", Rows, "TS_S7_Write", &Do_Copy_In_Write);
+        TS_S7_Read = Sheet(0);
+        TS_S7_Write = Sheet(1);
+        Hint_S7_Set_Access_Read = Hint_List(ACG_S7_Read);
+        Hint_S7_Set_Access_Write = Hint_List(ACG_S7_Write);
+    });
 }
 
 TFS7_Protocol_Set_Access::~TFS7_Protocol_Set_Access()

@@ -25,10 +25,10 @@ public:
     // when all 10 hold other connections.
     Integer Check_IP_Port(Integer IP1, Integer IP2, Integer IP3, Integer IP4, Integer Port);
 
-    TTabSheet* TS_S7_Read;
-    TTabSheet* TS_S7_Write;
-    TExColumnGrid* ACG_S7_Read;
-    TExColumnGrid* ACG_S7_Write;
+    TTabSheet* TS_S7_Read = nullptr;
+    TTabSheet* TS_S7_Write = nullptr;
+    TExColumnGrid* ACG_S7_Read = nullptr;
+    TExColumnGrid* ACG_S7_Write = nullptr;
 
     // The header hints of the tables, kept by the frame.
     TStringList* Hint_S7_Set_Access_Read = nullptr;

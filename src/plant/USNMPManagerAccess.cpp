@@ -62,9 +62,11 @@ TFSNMPManagerAccess::TFSNMPManagerAccess(TComponent* AOwner)
     : TRuleTableForm(AOwner, QStringLiteral("FSNMPManagerAccess"), 1230, 337, Texts, File)
 {
     Focus_On_Show = true;
-    ACG_SNMP = Add_Grid(Table, Look, "ACG_SNMP", Rows, nullptr, &Do_Copy_SNMP);
-    ACG_SNMP->SetDefaultRowHeight(22);
-    Hint_SNMP = Hint_List(ACG_SNMP);
+    Build_Step([this] {
+        ACG_SNMP = Add_Grid(Table, Look, "ACG_SNMP", Rows, nullptr, &Do_Copy_SNMP);
+        ACG_SNMP->SetDefaultRowHeight(22);
+        Hint_SNMP = Hint_List(ACG_SNMP);
+    });
 }
 
 TFSNMPManagerAccess::~TFSNMPManagerAccess()

@@ -15,7 +15,7 @@ public:
     // the first fault.
     bool Controllo_dati() override;
 
-    TExColumnGrid* ACG_SNMP;
+    TExColumnGrid* ACG_SNMP = nullptr;
     // The header hints of the tables, kept by the frame.
     TStringList* Hint_SNMP = nullptr;
     bool Do_Copy_SNMP = false;

@@ -91,14 +91,16 @@ TFSNMP_Trap_Access::TFSNMP_Trap_Access(TComponent* AOwner)
       SL_Check_Desc(std::make_unique<TStringList>())
 {
     First_Tab_On_Show = false;
-    ACG_SNMP_Read = Add_Grid(Read_Rules, Look, "ACG_SNMP_Read", Rows, "TS_SNMP_Read", &Do_Copy_In_Read);
-    ACG_SNMP_Write = Add_Grid(Write_Rules, Look, "ACG_SNMP_Write", Rows, "TS_SNMP_Write", &Do_Copy_In_Write);
-    TS_SNMP_Read = Sheet(0);
-    TS_SNMP_Write = Sheet(1);
-    Hint_SNMP_Read = Hint_List(ACG_SNMP_Read);
-    Hint_SNMP_Write = Hint_List(ACG_SNMP_Write);
-    for (TExColumnGrid* g : {ACG_SNMP_Read, ACG_SNMP_Write})
-        g->OnCheckBoxClick = [this](TObject* s, Integer c, Integer r, bool v) { ACG_SNMP_ReadCheckBoxClick(s, c, r, v); };
+    Build_Step([this] {
+        ACG_SNMP_Read = Add_Grid(Read_Rules, Look, "ACG_SNMP_Read", Rows, "TS_SNMP_Read", &Do_Copy_In_Read);
+        ACG_SNMP_Write = Add_Grid(Write_Rules, Look, "ACG_SNMP_Write", Rows, "TS_SNMP_Write", &Do_Copy_In_Write);
+        TS_SNMP_Read = Sheet(0);
+        TS_SNMP_Write = Sheet(1);
+        Hint_SNMP_Read = Hint_List(ACG_SNMP_Read);
+        Hint_SNMP_Write = Hint_List(ACG_SNMP_Write);
+        for (TExColumnGrid* g : {ACG_SNMP_Read, ACG_SNMP_Write})
+            g->OnCheckBoxClick = [this](TObject* s, Integer c, Integer r, bool v) { ACG_SNMP_ReadCheckBoxClick(s, c, r, v); };
+    });
 }
 
 TFSNMP_Trap_Access::~TFSNMP_Trap_Access()

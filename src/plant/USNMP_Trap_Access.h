@@ -26,10 +26,10 @@ public:
     static void Index_Row_Build(TExColumnGrid* Grid);
     void ACG_SNMP_ReadCheckBoxClick(TObject* Sender, Integer ACol, Integer ARow, bool State);
 
-    TTabSheet* TS_SNMP_Read;
-    TTabSheet* TS_SNMP_Write;
-    TExColumnGrid* ACG_SNMP_Read;
-    TExColumnGrid* ACG_SNMP_Write;
+    TTabSheet* TS_SNMP_Read = nullptr;
+    TTabSheet* TS_SNMP_Write = nullptr;
+    TExColumnGrid* ACG_SNMP_Read = nullptr;
+    TExColumnGrid* ACG_SNMP_Write = nullptr;
 
     // The header hints of the tables, kept by the frame.
     TStringList* Hint_SNMP_Read = nullptr;

@@ -31,14 +31,16 @@ const TRuleFile File{&TLS_Known_Cert_File, "TLS_Server_Known_Cert", "1.000"};
 TFTLS_Server_Known_Cert::TFTLS_Server_Known_Cert(TComponent* AOwner)
     : TRuleTableForm(AOwner, QStringLiteral("FTLS_Server_Known_Cert"), 800, 337, Texts, File)
 {
-    ESG = Add_Grid(Table, Look, "ESG", Rows, nullptr, &Do_Copy);
-    ESG->Columns()->Items(cEnable)->SetAlignment(taCenter);
-    ESG->AddCheckBoxColumn(cEnable, false, false);
-    ESG->SetRowHeights(0, 22);
-    for (Integer r = 1; r < ESG->GetRowCount(); ++r) {
-        ESG->SetRowHeights(r, 60);
-        ESG->SetCellEx(0, r, QString::number(r));
-    }
+    Build_Step([this] {
+        ESG = Add_Grid(Table, Look, "ESG", Rows, nullptr, &Do_Copy);
+        ESG->Columns()->Items(cEnable)->SetAlignment(taCenter);
+        ESG->AddCheckBoxColumn(cEnable, false, false);
+        ESG->SetRowHeights(0, 22);
+        for (Integer r = 1; r < ESG->GetRowCount(); ++r) {
+            ESG->SetRowHeights(r, 60);
+            ESG->SetCellEx(0, r, QString::number(r));
+        }
+    });
 }
 
 TFTLS_Server_Known_Cert::~TFTLS_Server_Known_Cert()

@@ -11,7 +11,7 @@ public:
     ~TFTLS_Server_Known_Cert() override;
     QString ClassName() const override { return QStringLiteral("TFTLS_Server_Known_Cert"); }
 
-    TExColumnGrid* ESG;
+    TExColumnGrid* ESG = nullptr;
     bool Do_Copy = false;
 
     // Nothing to check.

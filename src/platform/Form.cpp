@@ -33,7 +33,16 @@ TPoint GetCursorPos()
 
 // ------------------------------------------------------------ TCustomForm
 
-TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner)
+namespace {
+bool g_defer_build = false;
+} // namespace
+
+void TCustomForm::Set_Defer_Build(bool value)
+{
+    g_defer_build = value;
+}
+
+TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner), FBuildPending(g_defer_build)
 {
     FVisible = false;
     SetColor(clBtnFace);
@@ -61,10 +70,45 @@ TCustomForm::~TCustomForm()
     DestroyHandle();
 }
 
+void TCustomForm::Build_Step(std::function<void()> Step)
+{
+    if (FBuildPending)
+        FBuildSteps.push_back(std::move(Step));
+    else
+        Step();
+}
+
+void TCustomForm::Ensure_Built()
+{
+    if (!FBuildPending)
+        return;
+    FBuildPending = false;
+    std::vector<std::function<void()>> steps = std::move(FBuildSteps);
+    FBuildSteps.clear();
+    for (const auto& step : steps)
+        step();
+    if (FCreatePending) {
+        FCreatePending = false;
+        TCustomForm::AfterConstruction();
+    }
+}
+
+void TCustomForm::Ensure_All_Built()
+{
+    if (Screen == nullptr)
+        return;
+    for (Integer i = 0; i < Screen->FormCount(); ++i)
+        Screen->Forms(i)->Ensure_Built();
+}
+
 void TCustomForm::AfterConstruction()
 {
     if (FCreated)
         return;
+    if (FBuildPending) {
+        FCreatePending = true;
+        return;
+    }
     FCreated = true;
     if (OnCreate) {
         try {
@@ -133,6 +177,7 @@ void TCustomForm::CreateParams(TCreateParams& Params)
 
 void TCustomForm::CreateWnd()
 {
+    Ensure_Built();
     TWinControl::CreateWnd();
     QWidget* w = TWidgetBridge::Widget(this);
     w->setWindowTitle(Text());
@@ -269,6 +314,7 @@ void TCustomForm::SetVisible(bool value)
     if (value == Visible() && (!value || FShowing))
         return;
     if (value) {
+        Ensure_Built();
         HandleNeeded();
         PlaceOnScreen();
         FVisible = true;
@@ -366,6 +412,7 @@ TModalResult TCustomForm::ShowModal()
     if (FModal)
         throw std::runtime_error("Cannot make a visible window modal");
     Application->CancelHint();
+    Ensure_Built();
     FModalResult = mrNone;
     HandleNeeded();
     QWidget* w = TWidgetBridge::Widget(this);

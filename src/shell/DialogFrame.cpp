@@ -43,7 +43,11 @@ TStepDialog::TStepDialog(TComponent* AOwner, const QString& Name, Integer Client
     SetName(Name);
     SetClientSize(ClientWidth, ClientHeight);
     Set_Window_Look(this);
+    Build_Step([this, ClientWidth] { Make_Frame(ClientWidth); });
+}
 
+void TStepDialog::Make_Frame(Integer ClientWidth)
+{
     Make_Title_Panel(this, P_Title, L_SW_Code, L_SW_Desc);
 
     Label1 = Make_Control<TLabel>(this, this, "Label1");
@@ -74,6 +78,6 @@ void TStepDialog::Frame_Create()
 
 void TStepDialog::AfterConstruction()
 {
-    Set_Buttons_Look(this);
+    Build_Step([this] { Set_Buttons_Look(this); });
     TForm::AfterConstruction();
 }

@@ -29,13 +29,13 @@ void Make_Title_Panel(TForm* Form, TPanel*& P_Title, TLabel*& L_SW_Code, TLabel*
 
 class TStepDialog : public TForm {
 public:
-    TPanel* P_Title;
-    TLabel* L_SW_Code;
-    TLabel* L_SW_Desc;
-    TLabel* Label1;
-    TPanel* P_Button;
-    TFxButton* Btn_OK;
-    TFxButton* Btn_Cancel;
+    TPanel* P_Title = nullptr;
+    TLabel* L_SW_Code = nullptr;
+    TLabel* L_SW_Desc = nullptr;
+    TLabel* Label1 = nullptr;
+    TPanel* P_Button = nullptr;
+    TFxButton* Btn_OK = nullptr;
+    TFxButton* Btn_Cancel = nullptr;
 
 protected:
     // Makes the frame's controls, sizes the client area and gives the form
@@ -51,6 +51,8 @@ public:
     void AfterConstruction() override;
 
 private:
+    void Make_Frame(Integer ClientWidth);
+
     Integer FFrameWidth;
     Integer FFrameHeight;
 };

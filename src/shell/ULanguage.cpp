@@ -6,6 +6,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
+#include "platform/Form.h"
 #include "platform/StringList.h"
 #include "platform/Text.h"
 
@@ -129,6 +130,9 @@ void Load_Or_Report(const QString& FileName)
 
 void Load_Language()
 {
+    // Windows that put off making their controls make them now, under the
+    // texts they were created with, as if they had been made at start.
+    TCustomForm::Ensure_All_Built();
     Load_Default_Texts();
     const QString chosen = Language_File(Language_Name);
     if (!chosen.isEmpty()) {

@@ -17,6 +17,27 @@ TRuleTableForm::TRuleTableForm(TComponent* AOwner, const QString& Name, Integer 
     : TStepDialog(AOwner, Name, Width, Height), FTexts(Texts),
       FTables(std::make_unique<TTableEngine>(this, File, Texts.Row_Prefix, Texts.Delete_Question))
 {
+    Build_Step([this] { Make_Row_Buttons(); });
+
+    // The window's own steps of the engine's reading and writing.
+    TTableEngine& t = *FTables;
+    t.Row_Loaded = [this](Integer i, const TXMLNode& n, Integer r) {
+        FStop_Loading = false;
+        Row_Loaded(i, n, r);
+        return !FStop_Loading;
+    };
+    t.Missing_Attribute = [this](Integer, const TXMLNode& n, Integer r, const QString& name) {
+        Missing_Attribute(n, r, name);
+    };
+    t.File_Value = [this](Integer i, Integer c, Integer r) { return File_Value(i, c, r); };
+    t.Row_Written = [this](Integer i, TXMLNode& n, Integer r) { Row_Written(i, n, r); };
+
+    OnCreate = [this](TObject* s) { FormCreate(s); };
+    OnShow = [this](TObject* s) { FormShow(s); };
+}
+
+void TRuleTableForm::Make_Row_Buttons()
+{
     Label1->SetVisible(false);  // the frame's prompt line is not used here
 
     Btn_OK->SetModalResult(mrNone);
@@ -44,22 +65,6 @@ TRuleTableForm::TRuleTableForm(TComponent* AOwner, const QString& Name, Integer 
     }
     Btn_OK->SetCaption(QStringLiteral("OK"));
     Btn_Cancel->SetCaption(QStringLiteral("Cancel"));
-
-    // The window's own steps of the engine's reading and writing.
-    TTableEngine& t = *FTables;
-    t.Row_Loaded = [this](Integer i, const TXMLNode& n, Integer r) {
-        FStop_Loading = false;
-        Row_Loaded(i, n, r);
-        return !FStop_Loading;
-    };
-    t.Missing_Attribute = [this](Integer, const TXMLNode& n, Integer r, const QString& name) {
-        Missing_Attribute(n, r, name);
-    };
-    t.File_Value = [this](Integer i, Integer c, Integer r) { return File_Value(i, c, r); };
-    t.Row_Written = [this](Integer i, TXMLNode& n, Integer r) { Row_Written(i, n, r); };
-
-    OnCreate = [this](TObject* s) { FormCreate(s); };
-    OnShow = [this](TObject* s) { FormShow(s); };
 }
 
 TRuleTableForm::~TRuleTableForm() = default;

@@ -61,10 +61,10 @@ public:
     void KeyPress(TObject* Sender, QChar& Key);
     virtual void Set_Lang();
 
-    TFxButton* Btn_DelRow;
-    TFxButton* Btn_InsRow;
-    TFxButton* Btn_CopyRow;
-    TFxButton* Btn_PasteRow;
+    TFxButton* Btn_DelRow = nullptr;
+    TFxButton* Btn_InsRow = nullptr;
+    TFxButton* Btn_CopyRow = nullptr;
+    TFxButton* Btn_PasteRow = nullptr;
     // Made with the first tab; none in one-grid windows.
     TPageControl* PageControl1 = nullptr;
 
@@ -137,6 +137,8 @@ protected:
     static void Set_Combo_Items(TExColumnGrid* Grid, Integer Col, std::initializer_list<QString> Items);
 
 private:
+    void Make_Row_Buttons();
+
     // What the frame keeps of a grid beside the engine's table: its look
     // and header hints, by the table's index.
     struct TRuleGrid {

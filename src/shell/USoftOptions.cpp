@@ -53,66 +53,68 @@ QString Language_Of(const QString& FileName)
 TFSoftOptions::TFSoftOptions(TComponent* AOwner)
     : TStepDialog(AOwner, QStringLiteral("FSoftOptions"), 509, 373)
 {
-    Label1->SetVisible(false);  // the frame's prompt line is not used here
-
-    PC_Options = Make<TPageControl>(this, this, QStringLiteral("PC_Options"));
-    PC_Options->SetBounds(8, 74, 493, 250);
-    TS_Language = Make_Sheet(this, PC_Options, "TS_Language");
-    TS_Con_Options = Make_Sheet(this, PC_Options, "TS_Con_Options");
-    TS_Soft_Settings = Make_Sheet(this, PC_Options, "TS_Soft_Settings");
-
-    // Language page: two columns of three slots under the selected language.
-    L_Sel_Lang = Make<TLabel>(this, TS_Language, QStringLiteral("L_Sel_Lang"));
-    L_Sel_Lang->SetBounds(12, 8, 300, 14);
-    L_Sel_Lang->Font()->SetStyle(fsBold);
-    for (Integer k = 0; k < Slots; ++k) {
-        const Integer left = k < 3 ? 16 : 246;
-        const Integer top = 30 + 54 * (k % 3);
-        I_L[k] = Make<TImage>(this, TS_Language, QStringLiteral("I_L%1").arg(k + 1));
-        I_L[k]->SetBounds(left, top, 48, 48);
-        I_L[k]->SetTransparent(true);
-        I_L[k]->OnClick = [this](TObject* Sender) { LangClick(Sender); };
-        L_L[k] = Make<TLabel>(this, TS_Language, QStringLiteral("L_L%1").arg(k + 1));
-        L_L[k]->SetBounds(left + 56, top + 17, 160, 14);
-        L_L[k]->OnClick = [this](TObject* Sender) { LangClick(Sender); };
-    }
-    L_Page_Lang = Make<TLabel>(this, TS_Language, QStringLiteral("L_Page_Lang"));
-    L_Page_Lang->SetBounds(16, 200, 120, 14);
-    Btn_Prev = Make<TFxButton>(this, TS_Language, QStringLiteral("Btn_Prev"));
-    Btn_Prev->SetBounds(280, 192, 90, 28);
-    Btn_Next = Make<TFxButton>(this, TS_Language, QStringLiteral("Btn_Next"));
-    Btn_Next->SetBounds(378, 192, 90, 28);
-    for (TFxButton* b : {Btn_Prev, Btn_Next})
-        b->OnClick = [this](TObject* Sender) { Btn_NextClick(Sender); };
-
-    // Connection page.
-    CB_En_Con = Make<TCheckBox>(this, TS_Con_Options, QStringLiteral("CB_En_Con"));
-    CB_En_Con->SetBounds(16, 16, 440, 20);
-    CB_Update = Make<TCheckBox>(this, TS_Con_Options, QStringLiteral("CB_Update"));
-    CB_Update->SetBounds(16, 44, 440, 20);
-    Btn_Check_Update = Make<TFxButton>(this, TS_Con_Options, QStringLiteral("Btn_Check_Update"));
-    Btn_Check_Update->SetBounds(16, 80, 220, 30);
-    Btn_Check_Update->OnClick = [this](TObject* Sender) { Btn_Check_UpdateClick(Sender); };
-    LL_Check_Update = Make<TLinkLabel>(this, TS_Con_Options, QStringLiteral("LL_Check_Update"));
-    LL_Check_Update->SetBounds(16, 124, 440, 20);
-    LL_Check_Update->SetVisible(false);
-    LL_Check_Update->OnLinkClick = [this](TObject* Sender, const QString& Link, TSysLinkType LinkType) {
-        LL_Check_UpdateLinkClick(Sender, Link, LinkType);
-    };
-
-    // Table options page.
-    CB_Soft_Set_Jump_Table = Make<TCheckBox>(this, TS_Soft_Settings, QStringLiteral("CB_Soft_Set_Jump_Table"));
-    CB_Soft_Set_Jump_Table->SetBounds(16, 16, 460, 20);
-    CB_DoubleClick_Auto_Size = Make<TCheckBox>(this, TS_Soft_Settings, QStringLiteral("CB_DoubleClick_Auto_Size"));
-    CB_DoubleClick_Auto_Size->SetBounds(16, 44, 460, 20);
-    for (TCheckBox* box : {CB_En_Con, CB_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size})
-        box->OnClick = [this](TObject* Sender) { CB_En_ConClick(Sender); };
-
-    // OK closes the dialog once the options are taken.
-    Btn_OK->OnClick = [this](TObject* Sender) { Btn_OKClick(Sender); };
-
     OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
     OnShow = [this](TObject* Sender) { FormShow(Sender); };
+    Build_Step([this] {
+        Label1->SetVisible(false);  // the frame's prompt line is not used here
+
+        PC_Options = Make<TPageControl>(this, this, QStringLiteral("PC_Options"));
+        PC_Options->SetBounds(8, 74, 493, 250);
+        TS_Language = Make_Sheet(this, PC_Options, "TS_Language");
+        TS_Con_Options = Make_Sheet(this, PC_Options, "TS_Con_Options");
+        TS_Soft_Settings = Make_Sheet(this, PC_Options, "TS_Soft_Settings");
+
+        // Language page: two columns of three slots under the selected language.
+        L_Sel_Lang = Make<TLabel>(this, TS_Language, QStringLiteral("L_Sel_Lang"));
+        L_Sel_Lang->SetBounds(12, 8, 300, 14);
+        L_Sel_Lang->Font()->SetStyle(fsBold);
+        for (Integer k = 0; k < Slots; ++k) {
+            const Integer left = k < 3 ? 16 : 246;
+            const Integer top = 30 + 54 * (k % 3);
+            I_L[k] = Make<TImage>(this, TS_Language, QStringLiteral("I_L%1").arg(k + 1));
+            I_L[k]->SetBounds(left, top, 48, 48);
+            I_L[k]->SetTransparent(true);
+            I_L[k]->OnClick = [this](TObject* Sender) { LangClick(Sender); };
+            L_L[k] = Make<TLabel>(this, TS_Language, QStringLiteral("L_L%1").arg(k + 1));
+            L_L[k]->SetBounds(left + 56, top + 17, 160, 14);
+            L_L[k]->OnClick = [this](TObject* Sender) { LangClick(Sender); };
+        }
+        L_Page_Lang = Make<TLabel>(this, TS_Language, QStringLiteral("L_Page_Lang"));
+        L_Page_Lang->SetBounds(16, 200, 120, 14);
+        Btn_Prev = Make<TFxButton>(this, TS_Language, QStringLiteral("Btn_Prev"));
+        Btn_Prev->SetBounds(280, 192, 90, 28);
+        Btn_Next = Make<TFxButton>(this, TS_Language, QStringLiteral("Btn_Next"));
+        Btn_Next->SetBounds(378, 192, 90, 28);
+        for (TFxButton* b : {Btn_Prev, Btn_Next})
+            b->OnClick = [this](TObject* Sender) { Btn_NextClick(Sender); };
+
+        // Connection page.
+        CB_En_Con = Make<TCheckBox>(this, TS_Con_Options, QStringLiteral("CB_En_Con"));
+        CB_En_Con->SetBounds(16, 16, 440, 20);
+        CB_Update = Make<TCheckBox>(this, TS_Con_Options, QStringLiteral("CB_Update"));
+        CB_Update->SetBounds(16, 44, 440, 20);
+        Btn_Check_Update = Make<TFxButton>(this, TS_Con_Options, QStringLiteral("Btn_Check_Update"));
+        Btn_Check_Update->SetBounds(16, 80, 220, 30);
+        Btn_Check_Update->OnClick = [this](TObject* Sender) { Btn_Check_UpdateClick(Sender); };
+        LL_Check_Update = Make<TLinkLabel>(this, TS_Con_Options, QStringLiteral("LL_Check_Update"));
+        LL_Check_Update->SetBounds(16, 124, 440, 20);
+        LL_Check_Update->SetVisible(false);
+        LL_Check_Update->OnLinkClick = [this](TObject* Sender, const QString& Link, TSysLinkType LinkType) {
+            LL_Check_UpdateLinkClick(Sender, Link, LinkType);
+        };
+
+        // Table options page.
+        CB_Soft_Set_Jump_Table = Make<TCheckBox>(this, TS_Soft_Settings, QStringLiteral("CB_Soft_Set_Jump_Table"));
+        CB_Soft_Set_Jump_Table->SetBounds(16, 16, 460, 20);
+        CB_DoubleClick_Auto_Size = Make<TCheckBox>(this, TS_Soft_Settings, QStringLiteral("CB_DoubleClick_Auto_Size"));
+        CB_DoubleClick_Auto_Size->SetBounds(16, 44, 460, 20);
+        for (TCheckBox* box : {CB_En_Con, CB_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size})
+            box->OnClick = [this](TObject* Sender) { CB_En_ConClick(Sender); };
+
+        // OK closes the dialog once the options are taken.
+        Btn_OK->OnClick = [this](TObject* Sender) { Btn_OKClick(Sender); };
+
+    });
 }
 
 TFSoftOptions::~TFSoftOptions()

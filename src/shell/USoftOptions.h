@@ -25,26 +25,26 @@ public:
     ~TFSoftOptions() override;
     QString ClassName() const override { return QStringLiteral("TFSoftOptions"); }
 
-    TPageControl* PC_Options;
-    TTabSheet* TS_Language;
-    TTabSheet* TS_Con_Options;
-    TTabSheet* TS_Soft_Settings;
+    TPageControl* PC_Options = nullptr;
+    TTabSheet* TS_Language = nullptr;
+    TTabSheet* TS_Con_Options = nullptr;
+    TTabSheet* TS_Soft_Settings = nullptr;
     // Language page: the selected language, six slots (flag picture and
     // name; 1 to 3 the left column, 4 to 6 the right), the page number.
-    TLabel* L_Sel_Lang;
+    TLabel* L_Sel_Lang = nullptr;
     TImage* I_L[6];  // I_L1 .. I_L6
     TLabel* L_L[6];  // L_L1 .. L_L6
-    TLabel* L_Page_Lang;
-    TFxButton* Btn_Prev;
-    TFxButton* Btn_Next;
+    TLabel* L_Page_Lang = nullptr;
+    TFxButton* Btn_Prev = nullptr;
+    TFxButton* Btn_Next = nullptr;
     // Connection page.
-    TCheckBox* CB_En_Con;
-    TCheckBox* CB_Update;
-    TFxButton* Btn_Check_Update;
-    TLinkLabel* LL_Check_Update;
+    TCheckBox* CB_En_Con = nullptr;
+    TCheckBox* CB_Update = nullptr;
+    TFxButton* Btn_Check_Update = nullptr;
+    TLinkLabel* LL_Check_Update = nullptr;
     // Table options page.
-    TCheckBox* CB_Soft_Set_Jump_Table;
-    TCheckBox* CB_DoubleClick_Auto_Size;
+    TCheckBox* CB_Soft_Set_Jump_Table = nullptr;
+    TCheckBox* CB_DoubleClick_Auto_Size = nullptr;
 
     // The language page shown, from 1.
     Integer Show_Page = 1;

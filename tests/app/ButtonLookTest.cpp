@@ -1,5 +1,5 @@
 // The windows' button look: every push button of every window made at
-// start-up has the face, pressed, hover and edge colours of the program's
+// start-up, as the window shows, has the face, pressed, hover and edge colours of the program's
 // windows, and the faces show them on screen.
 #include "AppFixture.h"
 
@@ -20,6 +20,9 @@ void Walk(TComponent* Owner, std::vector<TFxButton*>& Buttons)
 {
     for (Integer i = 0; i < Owner->ComponentCount(); ++i) {
         TComponent* c = Owner->Components(i);
+        // A window not shown yet has its buttons once it is made whole.
+        if (auto* f = dynamic_cast<TCustomForm*>(c))
+            f->Ensure_Built();
         if (auto* b = dynamic_cast<TFxButton*>(c))
             Buttons.push_back(b);
         Walk(c, Buttons);

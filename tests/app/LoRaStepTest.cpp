@@ -7,6 +7,7 @@
 #include "controls/FxButton.h"
 #include "grid/columns/ExColumnGrid.h"
 #include "parameters/ULoRa_Set_Access.h"
+#include "platform/PageControl.h"
 #include "platform/StdControls.h"
 #include "platform/StringList.h"
 #include "platform/TestHooks.h"
@@ -57,6 +58,34 @@ TEST_F(LoRaStepTest, StepThreeEditsTheRulesThatStepFiveChecks)
     // A smaller payload set afterwards makes step 5 refuse the same file.
     Payload("40");
     EXPECT_FALSE(Check_Config_LoraWAN(xml));
+}
+
+TEST_F(LoRaStepTest, TheWindowMakesItsControlsAtItsFirstShowAsAtStart)
+{
+    // Made at start in its place among the windows; its controls wait.
+    TFLoRa_Set_Access* w = FLoRa_Set_Access;
+    EXPECT_FALSE(w->Built());
+    EXPECT_EQ(w->ACG_LoRa_Uplink, nullptr);
+
+    Open_Site();
+    Payload("51");
+    TExColumnGrid* first = nullptr;
+    for (int show = 0; show < 2; ++show) {
+        WhileModal([&] { TestInput::Click(main->Btn_LoRaWAN_Access); }, [&] {
+            ASSERT_TRUE(w->Built());
+            // Whole, with what its creation gave it, made once.
+            EXPECT_EQ(w->L_SW_Code->Caption(), "SW59D16");
+            EXPECT_EQ(w->Caption(), "Set LoRaWAN Access");
+            EXPECT_EQ(w->PC_LoRa->ActivePage(), w->TS_LoRa_Uplink);
+            EXPECT_EQ(w->Btn_OK->Style(), bsEncarta);
+            EXPECT_EQ(w->ACG_LoRa_Uplink->Columns()->Items(9)->Header(), "Mnemonic");
+            if (show == 0)
+                first = w->ACG_LoRa_Uplink;
+            EXPECT_EQ(w->ACG_LoRa_Uplink, first);
+            TestInput::Click(w->Btn_Cancel);
+        });
+    }
+    EXPECT_TRUE(Boxes().isEmpty());
 }
 
 TEST_F(LoRaStepTest, TheWindowTakesANewLanguage)
