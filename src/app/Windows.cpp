@@ -79,12 +79,12 @@ void Create_Windows(TApplication& App)
     Create_Deferred(App, FParGen);
     App.CreateForm(FBoot);
     Create_Deferred(App, FLoRa_Set_Access);
-    App.CreateForm(FBACnetAccess);
-    App.CreateForm(FImportEDEFile);
+    Create_Deferred(App, FBACnetAccess);
+    Create_Deferred(App, FImportEDEFile);
     App.CreateForm(FBACnet_Eng_Unit);
-    App.CreateForm(FBACnetSlaveSetAccess);
+    Create_Deferred(App, FBACnetSlaveSetAccess);
     Create_Deferred(App, FMeter_Bus);
-    App.CreateForm(FNewIDNode);
+    Create_Deferred(App, FNewIDNode);
     App.CreateForm(FInsertKeyWireless);
     App.CreateForm(FModbusStartAdd_SD);
     App.CreateForm(FScanDecode);
@@ -96,10 +96,10 @@ void Create_Windows(TApplication& App)
     Create_Deferred(App, FSet_PDO_Access);
     Create_Deferred(App, FSet_SDO_Client_Access);
     Create_Deferred(App, FSet_SDO_Server_Access);
-    App.CreateForm(FDefOffset);
+    Create_Deferred(App, FDefOffset);
     Create_Deferred(App, FDNet);
     Create_Deferred(App, FDMXDefVal);
-    App.CreateForm(FEtherNEtIP_EDS);
+    Create_Deferred(App, FEtherNEtIP_EDS);
     Create_Deferred(App, FEtherNetIP_Master_Access);
     Create_Deferred(App, FReceiveJ1939);
     Create_Deferred(App, FTransmitJ1939);
@@ -114,7 +114,7 @@ void Create_Windows(TApplication& App)
     App.CreateForm(FTopicTemplate);
     App.CreateForm(FOPC_UA_Add_Server);
     Create_Deferred(App, FOPC_UA_Client_Access);
-    App.CreateForm(FOPC_UA_Scan_Server);
+    Create_Deferred(App, FOPC_UA_Scan_Server);
     Create_Deferred(App, FOPC_UA_Server_Access);
     Create_Deferred(App, FS7_Protocol_Set_Access);
     Create_Deferred(App, FSNMPManagerAccess);

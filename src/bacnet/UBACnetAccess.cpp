@@ -34,42 +34,43 @@ TFBACnetAccess::TFBACnetAccess(TComponent* AOwner)
     : TStepDialog(AOwner, QStringLiteral("FBACnetAccess"), Wide_Client_Width, Client_Height),
       FTables(std::make_unique<TTableEngine>(this, File, -1, 1336))
 {
-    // The window shows the tables where the frame's label would stand.
-    Label1->SetVisible(false);
-
-    auto button = [this](const char* name, Integer left) {
-        auto* b = Make_Control<TFxButton>(this, P_Button, name);
-        b->SetBounds(left, 7, 110, 30);
-        b->SetShowHint(true);
-        return b;
-    };
-    Btn_DelRow = button("Btn_DelRow", 8);
-    Btn_InsRow = button("Btn_InsRow", 126);
-    Btn_Import_CSV = button("Btn_Import_CSV", 244);
-    Btn_OK->OnClick = [this](TObject* s) { Btn_OKClick(s); };
-    Btn_DelRow->OnClick = [this](TObject* s) { Btn_DelRowClick(s); };
-    Btn_InsRow->OnClick = [this](TObject* s) { Btn_InsRowClick(s); };
-    Btn_Import_CSV->OnClick = [this](TObject* s) { Btn_Import_CSVClick(s); };
-
-    PageControl1 = Make_Control<TPageControl>(this, this, "PageControl1");
-    PageControl1->SetAlign(alClient);
-    TS_BACnet_Read = Make_Control<TTabSheet>(this, PageControl1, "TS_BACnet_Read");
-    TS_BACnet_Write = Make_Control<TTabSheet>(this, PageControl1, "TS_BACnet_Write");
-    ACG1 = Make_Control<TExColumnGrid>(this, TS_BACnet_Read, "ACG1");
-    Make_Grid(ACG1, btRead);
-    ACG2 = Make_Control<TExColumnGrid>(this, TS_BACnet_Write, "ACG2");
-    Make_Grid(ACG2, btWrite);
-    FTables->Add(BACnet_Access_Table(btRead), ACG1, TS_BACnet_Read);
-    FTables->Add(BACnet_Access_Table(btWrite), ACG2, TS_BACnet_Write);
-    // Only the read table explains its NByte cells.
-    ACG1->SetShowHint(true);
-    ACG2->SetShowHint(false);
-
-    OD_EDE_File = new TOpenDialog(this);
-    OD_EDE_File->SetFilter(QStringLiteral("BACnet EDE File (*.csv)|*.csv"));
-
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
+    Build_Step([this] {
+        // The window shows the tables where the frame's label would stand.
+        Label1->SetVisible(false);
+
+        auto button = [this](const char* name, Integer left) {
+            auto* b = Make_Control<TFxButton>(this, P_Button, name);
+            b->SetBounds(left, 7, 110, 30);
+            b->SetShowHint(true);
+            return b;
+        };
+        Btn_DelRow = button("Btn_DelRow", 8);
+        Btn_InsRow = button("Btn_InsRow", 126);
+        Btn_Import_CSV = button("Btn_Import_CSV", 244);
+        Btn_OK->OnClick = [this](TObject* s) { Btn_OKClick(s); };
+        Btn_DelRow->OnClick = [this](TObject* s) { Btn_DelRowClick(s); };
+        Btn_InsRow->OnClick = [this](TObject* s) { Btn_InsRowClick(s); };
+        Btn_Import_CSV->OnClick = [this](TObject* s) { Btn_Import_CSVClick(s); };
+
+        PageControl1 = Make_Control<TPageControl>(this, this, "PageControl1");
+        PageControl1->SetAlign(alClient);
+        TS_BACnet_Read = Make_Control<TTabSheet>(this, PageControl1, "TS_BACnet_Read");
+        TS_BACnet_Write = Make_Control<TTabSheet>(this, PageControl1, "TS_BACnet_Write");
+        ACG1 = Make_Control<TExColumnGrid>(this, TS_BACnet_Read, "ACG1");
+        Make_Grid(ACG1, btRead);
+        ACG2 = Make_Control<TExColumnGrid>(this, TS_BACnet_Write, "ACG2");
+        Make_Grid(ACG2, btWrite);
+        FTables->Add(BACnet_Access_Table(btRead), ACG1, TS_BACnet_Read);
+        FTables->Add(BACnet_Access_Table(btWrite), ACG2, TS_BACnet_Write);
+        // Only the read table explains its NByte cells.
+        ACG1->SetShowHint(true);
+        ACG2->SetShowHint(false);
+
+        OD_EDE_File = new TOpenDialog(this);
+        OD_EDE_File->SetFilter(QStringLiteral("BACnet EDE File (*.csv)|*.csv"));
+    });
 }
 
 TFBACnetAccess::~TFBACnetAccess()

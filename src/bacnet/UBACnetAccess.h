@@ -39,15 +39,15 @@ public:
     // 1 BACnet MS/TP; any other value hides the address column.
     Integer App_BACnet_Type = 0;
 
-    TFxButton* Btn_DelRow;
-    TFxButton* Btn_InsRow;
-    TFxButton* Btn_Import_CSV;
-    TPageControl* PageControl1;
-    TTabSheet* TS_BACnet_Read;
-    TTabSheet* TS_BACnet_Write;
+    TFxButton* Btn_DelRow = nullptr;
+    TFxButton* Btn_InsRow = nullptr;
+    TFxButton* Btn_Import_CSV = nullptr;
+    TPageControl* PageControl1 = nullptr;
+    TTabSheet* TS_BACnet_Read = nullptr;
+    TTabSheet* TS_BACnet_Write = nullptr;
     TExColumnGrid* ACG1;  // read table
     TExColumnGrid* ACG2;  // write table
-    TOpenDialog* OD_EDE_File;
+    TOpenDialog* OD_EDE_File = nullptr;
     TXMLDocument* XML1() const;
 
     // Events of the window.

@@ -105,68 +105,69 @@ TFBACnetSlaveSetAccess::TFBACnetSlaveSetAccess(TComponent* AOwner)
     : TStepDialog(AOwner, QStringLiteral("FBACnetSlaveSetAccess"), 764, 337),
       FTables(std::make_unique<TTableEngine>(this, File, 1532, 1560))
 {
-    Label1->SetVisible(false);
-
-    auto button = [this](const char* name, Integer left) {
-        auto* b = Make_Control<TFxButton>(this, P_Button, name);
-        b->SetBounds(left, 7, 90, 30);
-        return b;
-    };
-    Btn_DelRow = button("Btn_DelRow", 8);
-    Btn_InsRow = button("Btn_InsRow", 104);
-    Btn_CopyRow = button("Btn_CopyRow", 200);
-    Btn_PasteRow = button("Btn_PasteRow", 296);
-    // Only the copy and paste buttons show their hints.
-    Btn_OK->SetShowHint(false);
-    Btn_Cancel->SetShowHint(false);
-    Btn_CopyRow->SetShowHint(true);
-    Btn_PasteRow->SetShowHint(true);
-    Btn_OK->OnClick = [this](TObject* s) { bitbtn1Click(s); };
-    Btn_DelRow->OnClick = [this](TObject* s) { Btn_DelRow_Click(s); };
-    Btn_InsRow->OnClick = [this](TObject* s) { Btn_InsRowClick(s); };
-    Btn_CopyRow->OnClick = [this](TObject* s) { Btn_CopyRowClick(s); };
-    Btn_PasteRow->OnClick = [this](TObject* s) { Btn_PasteRowClick(s); };
-
-    PageControl1 = Make_Control<TPageControl>(this, this, "PageControl1");
-    PageControl1->SetAlign(alClient);
-    TS_BACnet_in_Read = Make_Control<TTabSheet>(this, PageControl1, "TS_BACnet_in_Read");
-    TS_BACnet_in_Write = Make_Control<TTabSheet>(this, PageControl1, "TS_BACnet_in_Write");
-    ACG_BACnet_in_Read = Make_Control<TExColumnGrid>(this, TS_BACnet_in_Read, "ACG_BACnet_in_Read");
-    ACG_BACnet_in_Write = Make_Control<TExColumnGrid>(this, TS_BACnet_in_Write, "ACG_BACnet_in_Write");
-    Setup_BACnet_Grid(ACG_BACnet_in_Read, Read_Table, 40, Table_Rows() + 1);
-    Setup_BACnet_Grid(ACG_BACnet_in_Write, Write_Table, 40, Table_Rows() + 1);
-    FTables->Add(Read_Table, ACG_BACnet_in_Read, TS_BACnet_in_Read, &Do_Copy_Read);
-    FTables->Add(Write_Table, ACG_BACnet_in_Write, TS_BACnet_in_Write, &Do_Copy_Write);
-    // The reports of a file that lacks a table or a row's attribute name
-    // the file; the loading ends there.
-    FTables->Missing_Element = [this](Integer Index) {
-        const QString element = QLatin1String(FTables->Table(Index).Element);
-        Error_Box(QStringLiteral("%1: no %2 element").arg(BACnet_Slave_SetAccess_File, element));
-        return false;
-    };
-    FTables->Missing_Attribute = [](Integer, const TXMLNode& Table, Integer Row, const QString& Name) {
-        Error_Box(QStringLiteral("%1: row %2 of %3 has no %4 attribute")
-                      .arg(BACnet_Slave_SetAccess_File)
-                      .arg(Row)
-                      .arg(Table.NodeName(), Name));
-    };
-    for (TExColumnGrid* g : {ACG_BACnet_in_Read, ACG_BACnet_in_Write}) {
-        g->OnClickCell = [this](TObject* s, Integer r, Integer c) { ClickCell(s, r, c); };
-        g->OnKeyPress = [this](TObject* s, QChar& k) { KeyPress(s, k); };
-    }
-    ACG_BACnet_in_Read->OnDblClickCell = [this](TObject* s, Integer r, Integer c) {
-        ACG_BACnet_in_ReadDblClickCell(s, r, c);
-    };
-    ACG_BACnet_in_Write->OnDblClickCell = [this](TObject* s, Integer r, Integer c) {
-        ACG_BACnet_in_WriteDblClickCell(s, r, c);
-    };
-    ACG_BACnet_in_Write->OnComboChange = [this](TObject* s, Integer c, Integer r, Integer i, const QString& t) {
-        ACG_BACnet_in_WriteComboChange(s, c, r, i, t);
-    };
-    ACG_BACnet_in_Read->OnGridHint = [this](TObject* s, Integer r, Integer c, QString& h) { GridHint(s, r, c, h); };
-
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
+    Build_Step([this] {
+        Label1->SetVisible(false);
+
+        auto button = [this](const char* name, Integer left) {
+            auto* b = Make_Control<TFxButton>(this, P_Button, name);
+            b->SetBounds(left, 7, 90, 30);
+            return b;
+        };
+        Btn_DelRow = button("Btn_DelRow", 8);
+        Btn_InsRow = button("Btn_InsRow", 104);
+        Btn_CopyRow = button("Btn_CopyRow", 200);
+        Btn_PasteRow = button("Btn_PasteRow", 296);
+        // Only the copy and paste buttons show their hints.
+        Btn_OK->SetShowHint(false);
+        Btn_Cancel->SetShowHint(false);
+        Btn_CopyRow->SetShowHint(true);
+        Btn_PasteRow->SetShowHint(true);
+        Btn_OK->OnClick = [this](TObject* s) { bitbtn1Click(s); };
+        Btn_DelRow->OnClick = [this](TObject* s) { Btn_DelRow_Click(s); };
+        Btn_InsRow->OnClick = [this](TObject* s) { Btn_InsRowClick(s); };
+        Btn_CopyRow->OnClick = [this](TObject* s) { Btn_CopyRowClick(s); };
+        Btn_PasteRow->OnClick = [this](TObject* s) { Btn_PasteRowClick(s); };
+
+        PageControl1 = Make_Control<TPageControl>(this, this, "PageControl1");
+        PageControl1->SetAlign(alClient);
+        TS_BACnet_in_Read = Make_Control<TTabSheet>(this, PageControl1, "TS_BACnet_in_Read");
+        TS_BACnet_in_Write = Make_Control<TTabSheet>(this, PageControl1, "TS_BACnet_in_Write");
+        ACG_BACnet_in_Read = Make_Control<TExColumnGrid>(this, TS_BACnet_in_Read, "ACG_BACnet_in_Read");
+        ACG_BACnet_in_Write = Make_Control<TExColumnGrid>(this, TS_BACnet_in_Write, "ACG_BACnet_in_Write");
+        Setup_BACnet_Grid(ACG_BACnet_in_Read, Read_Table, 40, Table_Rows() + 1);
+        Setup_BACnet_Grid(ACG_BACnet_in_Write, Write_Table, 40, Table_Rows() + 1);
+        FTables->Add(Read_Table, ACG_BACnet_in_Read, TS_BACnet_in_Read, &Do_Copy_Read);
+        FTables->Add(Write_Table, ACG_BACnet_in_Write, TS_BACnet_in_Write, &Do_Copy_Write);
+        // The reports of a file that lacks a table or a row's attribute name
+        // the file; the loading ends there.
+        FTables->Missing_Element = [this](Integer Index) {
+            const QString element = QLatin1String(FTables->Table(Index).Element);
+            Error_Box(QStringLiteral("%1: no %2 element").arg(BACnet_Slave_SetAccess_File, element));
+            return false;
+        };
+        FTables->Missing_Attribute = [](Integer, const TXMLNode& Table, Integer Row, const QString& Name) {
+            Error_Box(QStringLiteral("%1: row %2 of %3 has no %4 attribute")
+                          .arg(BACnet_Slave_SetAccess_File)
+                          .arg(Row)
+                          .arg(Table.NodeName(), Name));
+        };
+        for (TExColumnGrid* g : {ACG_BACnet_in_Read, ACG_BACnet_in_Write}) {
+            g->OnClickCell = [this](TObject* s, Integer r, Integer c) { ClickCell(s, r, c); };
+            g->OnKeyPress = [this](TObject* s, QChar& k) { KeyPress(s, k); };
+        }
+        ACG_BACnet_in_Read->OnDblClickCell = [this](TObject* s, Integer r, Integer c) {
+            ACG_BACnet_in_ReadDblClickCell(s, r, c);
+        };
+        ACG_BACnet_in_Write->OnDblClickCell = [this](TObject* s, Integer r, Integer c) {
+            ACG_BACnet_in_WriteDblClickCell(s, r, c);
+        };
+        ACG_BACnet_in_Write->OnComboChange = [this](TObject* s, Integer c, Integer r, Integer i, const QString& t) {
+            ACG_BACnet_in_WriteComboChange(s, c, r, i, t);
+        };
+        ACG_BACnet_in_Read->OnGridHint = [this](TObject* s, Integer r, Integer c, QString& h) { GridHint(s, r, c, h); };
+    });
 }
 
 TFBACnetSlaveSetAccess::~TFBACnetSlaveSetAccess()

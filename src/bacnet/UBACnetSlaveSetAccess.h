@@ -32,15 +32,15 @@ public:
     Integer NByte_IN = 1500;
     Integer NByte_OUT = 1500;
 
-    TFxButton* Btn_DelRow;
-    TFxButton* Btn_InsRow;
-    TFxButton* Btn_CopyRow;
-    TFxButton* Btn_PasteRow;
-    TPageControl* PageControl1;
-    TTabSheet* TS_BACnet_in_Read;
-    TTabSheet* TS_BACnet_in_Write;
-    TExColumnGrid* ACG_BACnet_in_Read;
-    TExColumnGrid* ACG_BACnet_in_Write;
+    TFxButton* Btn_DelRow = nullptr;
+    TFxButton* Btn_InsRow = nullptr;
+    TFxButton* Btn_CopyRow = nullptr;
+    TFxButton* Btn_PasteRow = nullptr;
+    TPageControl* PageControl1 = nullptr;
+    TTabSheet* TS_BACnet_in_Read = nullptr;
+    TTabSheet* TS_BACnet_in_Write = nullptr;
+    TExColumnGrid* ACG_BACnet_in_Read = nullptr;
+    TExColumnGrid* ACG_BACnet_in_Write = nullptr;
     TXMLDocument* XML1() const;
 
     void FormCreate(TObject* Sender);

@@ -138,40 +138,41 @@ std::vector<std::unique_ptr<TBACnet_Var>> Parse_EDE_Lines(const TStrings& Lines)
 TFImportEDEFile::TFImportEDEFile(TComponent* AOwner)
     : TStepDialog(AOwner, QStringLiteral("FImportEDEFile"), 863, 337)
 {
-    Label1->SetVisible(false);
-
-    P_ID_IP = Make_Control<TPanel>(this, this, "P_ID_IP");
-    P_ID_IP->SetAlign(alTop);
-    P_ID_IP->SetTop(P_Title->Height());
-    P_ID_IP->SetHeight(36);
-    P_ID_IP->SetBevelOuter(bvNone);
-    P_ID_IP->SetShowCaption(false);
-    LID_IP = Make_Control<TLabel>(this, P_ID_IP, "LID_IP");
-    LID_IP->SetBounds(12, 11, 260, 14);
-    E_ID_IP = Make_Control<TEdit>(this, P_ID_IP, "E_ID_IP");
-    E_ID_IP->SetBounds(280, 7, 160, 21);
-
-    ACG = Make_Control<TExColumnGrid>(this, this, "ACG");
-    Setup_BACnet_Grid(ACG, Import_Table, 32, Grid_Rows + 1);
-    for (Integer c : {0, Integer(colName), Integer(colObject_Type), Integer(colInstance), Integer(colDescription),
-                      Integer(colCommandable)})
-        ACG->Columns()->Items(c)->SetReadOnly(true);
-    ACG->OnCheckBoxClick = [this](TObject* s, Integer c, Integer r, bool st) { ACGCheckBoxClick(s, c, r, st); };
-
-    auto button = [this](const char* name, Integer left) {
-        auto* b = Make_Control<TFxButton>(this, P_Button, name);
-        b->SetBounds(left, 7, 110, 30);
-        b->SetShowHint(true);
-        return b;
-    };
-    Btn_Select_All = button("Btn_Select_All", 8);
-    Btn_Unselect_All = button("Btn_Unselect_All", 126);
-    Btn_Select_All->OnClick = [this](TObject* s) { Btn_Select_AllClick(s); };
-    Btn_Unselect_All->OnClick = [this](TObject* s) { Btn_Unselect_AllClick(s); };
-    Btn_OK->OnClick = [this](TObject* s) { Btn_OKClick(s); };
-
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
+    Build_Step([this] {
+        Label1->SetVisible(false);
+
+        P_ID_IP = Make_Control<TPanel>(this, this, "P_ID_IP");
+        P_ID_IP->SetAlign(alTop);
+        P_ID_IP->SetTop(P_Title->Height());
+        P_ID_IP->SetHeight(36);
+        P_ID_IP->SetBevelOuter(bvNone);
+        P_ID_IP->SetShowCaption(false);
+        LID_IP = Make_Control<TLabel>(this, P_ID_IP, "LID_IP");
+        LID_IP->SetBounds(12, 11, 260, 14);
+        E_ID_IP = Make_Control<TEdit>(this, P_ID_IP, "E_ID_IP");
+        E_ID_IP->SetBounds(280, 7, 160, 21);
+
+        ACG = Make_Control<TExColumnGrid>(this, this, "ACG");
+        Setup_BACnet_Grid(ACG, Import_Table, 32, Grid_Rows + 1);
+        for (Integer c : {0, Integer(colName), Integer(colObject_Type), Integer(colInstance), Integer(colDescription),
+                          Integer(colCommandable)})
+            ACG->Columns()->Items(c)->SetReadOnly(true);
+        ACG->OnCheckBoxClick = [this](TObject* s, Integer c, Integer r, bool st) { ACGCheckBoxClick(s, c, r, st); };
+
+        auto button = [this](const char* name, Integer left) {
+            auto* b = Make_Control<TFxButton>(this, P_Button, name);
+            b->SetBounds(left, 7, 110, 30);
+            b->SetShowHint(true);
+            return b;
+        };
+        Btn_Select_All = button("Btn_Select_All", 8);
+        Btn_Unselect_All = button("Btn_Unselect_All", 126);
+        Btn_Select_All->OnClick = [this](TObject* s) { Btn_Select_AllClick(s); };
+        Btn_Unselect_All->OnClick = [this](TObject* s) { Btn_Unselect_AllClick(s); };
+        Btn_OK->OnClick = [this](TObject* s) { Btn_OKClick(s); };
+    });
 }
 
 TFImportEDEFile::~TFImportEDEFile()

@@ -60,12 +60,12 @@ public:
     // EDE file; its objects list is then empty.
     QString Load_Error;
 
-    TPanel* P_ID_IP;
-    TLabel* LID_IP;
-    TEdit* E_ID_IP;
-    TExColumnGrid* ACG;
-    TFxButton* Btn_Select_All;
-    TFxButton* Btn_Unselect_All;
+    TPanel* P_ID_IP = nullptr;
+    TLabel* LID_IP = nullptr;
+    TEdit* E_ID_IP = nullptr;
+    TExColumnGrid* ACG = nullptr;
+    TFxButton* Btn_Select_All = nullptr;
+    TFxButton* Btn_Unselect_All = nullptr;
 
     void FormCreate(TObject* Sender);
     void FormShow(TObject* Sender);

@@ -60,56 +60,58 @@ TExColumnGrid* Make_Grid(TForm* Form, TWinControl* Parent, const char* Name, std
 
 TFDefOffset::TFDefOffset(TComponent* AOwner) : TStepDialog(AOwner, QStringLiteral("FDefOffset"), 482, 610)
 {
-    Btn_OK->SetModalResult(mrNone);
-    Btn_OK->OnClick = [this](TObject* s) { bitbtn1Click(s); };
-
-    Panel1 = Make_Panel(this, this, "Panel1", alLeft);
-    Panel1->SetBounds(0, 0, 262, 400);
-    // The frame's label heads the slave list.
-    Label1->SetParent(Panel1);
-    Label1->SetAlign(alTop);
-    Label1->SetHeight(36);
-    Label1->SetWordWrap(true);
-    ACG_DN_Slaves = Make_Grid(this, Panel1, "ACG_DN_Slaves", {55, 80, 90, 100});
-    ACG_DN_Slaves->SetFixedCols(0);
-    // The list starts at its first column, the slave's ID.
-    ACG_DN_Slaves->SetLeftCol(0);
-    ACG_DN_Slaves->SetCol(0);
-    for (Integer c = 0; c < 4; ++c)
-        ACG_DN_Slaves->Columns()->Items(c)->SetReadOnly(true);
-    ACG_DN_Slaves->OnClick = [this](TObject* s) { ACG_DN_SlavesClick(s); };
-
-    Splitter1 = Make_Control<TSplitter>(this, this, "Splitter1");
-    Splitter1->SetAlign(alLeft);
-    Splitter1->SetBounds(262, 0, 4, 400);
-
-    Panel3 = Make_Panel(this, this, "Panel3", alClient);
-    Label2 = Make_Note(this, Panel3, "Label2");
-    Label2->SetHeight(36);
-    Label3 = Make_Note(this, Panel3, "Label3");
-    Label3->SetTop(40);
-    Label3->SetHeight(36);
-    PageControl1 = Make_Control<TPageControl>(this, Panel3, "PageControl1");
-    PageControl1->SetAlign(alClient);
-    TabSheet1 = new TTabSheet(this);
-    TabSheet1->SetName(QStringLiteral("TabSheet1"));
-    TabSheet1->SetPageControl(PageControl1);
-    TabSheet2 = new TTabSheet(this);
-    TabSheet2->SetName(QStringLiteral("TabSheet2"));
-    TabSheet2->SetPageControl(PageControl1);
-    ACG_ByteIN = Make_Grid(this, TabSheet1, "ACG_ByteIN", {40, 65, 100});
-    ACG_ByteOUT = Make_Grid(this, TabSheet2, "ACG_ByteOUT", {40, 65, 100});
-    for (TExColumnGrid* g : {ACG_ByteIN, ACG_ByteOUT}) {
-        g->SetOptions(g->Options() | goEditing);
-        g->Columns()->Items(0)->SetReadOnly(true);
-        g->Columns()->Items(1)->SetEditor(edComboList);
-        g->Columns()->Items(2)->SetEditor(edNormal);
-    }
-    PageControl1->SetActivePage(TabSheet1);
-
-    Check_Byte_Offset.resize(size_t(DN_Array_Positions));
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
+    Build_Step([this] {
+        Btn_OK->SetModalResult(mrNone);
+        Btn_OK->OnClick = [this](TObject* s) { bitbtn1Click(s); };
+
+        Panel1 = Make_Panel(this, this, "Panel1", alLeft);
+        Panel1->SetBounds(0, 0, 262, 400);
+        // The frame's label heads the slave list.
+        Label1->SetParent(Panel1);
+        Label1->SetAlign(alTop);
+        Label1->SetHeight(36);
+        Label1->SetWordWrap(true);
+        ACG_DN_Slaves = Make_Grid(this, Panel1, "ACG_DN_Slaves", {55, 80, 90, 100});
+        ACG_DN_Slaves->SetFixedCols(0);
+        // The list starts at its first column, the slave's ID.
+        ACG_DN_Slaves->SetLeftCol(0);
+        ACG_DN_Slaves->SetCol(0);
+        for (Integer c = 0; c < 4; ++c)
+            ACG_DN_Slaves->Columns()->Items(c)->SetReadOnly(true);
+        ACG_DN_Slaves->OnClick = [this](TObject* s) { ACG_DN_SlavesClick(s); };
+
+        Splitter1 = Make_Control<TSplitter>(this, this, "Splitter1");
+        Splitter1->SetAlign(alLeft);
+        Splitter1->SetBounds(262, 0, 4, 400);
+
+        Panel3 = Make_Panel(this, this, "Panel3", alClient);
+        Label2 = Make_Note(this, Panel3, "Label2");
+        Label2->SetHeight(36);
+        Label3 = Make_Note(this, Panel3, "Label3");
+        Label3->SetTop(40);
+        Label3->SetHeight(36);
+        PageControl1 = Make_Control<TPageControl>(this, Panel3, "PageControl1");
+        PageControl1->SetAlign(alClient);
+        TabSheet1 = new TTabSheet(this);
+        TabSheet1->SetName(QStringLiteral("TabSheet1"));
+        TabSheet1->SetPageControl(PageControl1);
+        TabSheet2 = new TTabSheet(this);
+        TabSheet2->SetName(QStringLiteral("TabSheet2"));
+        TabSheet2->SetPageControl(PageControl1);
+        ACG_ByteIN = Make_Grid(this, TabSheet1, "ACG_ByteIN", {40, 65, 100});
+        ACG_ByteOUT = Make_Grid(this, TabSheet2, "ACG_ByteOUT", {40, 65, 100});
+        for (TExColumnGrid* g : {ACG_ByteIN, ACG_ByteOUT}) {
+            g->SetOptions(g->Options() | goEditing);
+            g->Columns()->Items(0)->SetReadOnly(true);
+            g->Columns()->Items(1)->SetEditor(edComboList);
+            g->Columns()->Items(2)->SetEditor(edNormal);
+        }
+        PageControl1->SetActivePage(TabSheet1);
+
+        Check_Byte_Offset.resize(size_t(DN_Array_Positions));
+    });
 }
 
 TFDefOffset::~TFDefOffset()

@@ -58,17 +58,17 @@ public:
     // Writes DNETM_DefOff.xml; false (reported) when it cannot.
     bool Save_Offset_Slave_DN();
 
-    TPanel* Panel1;
-    TExColumnGrid* ACG_DN_Slaves;
-    TSplitter* Splitter1;
-    TPanel* Panel3;
-    TLabel* Label2;
-    TLabel* Label3;
-    TPageControl* PageControl1;
-    TTabSheet* TabSheet1;
-    TTabSheet* TabSheet2;
-    TExColumnGrid* ACG_ByteIN;
-    TExColumnGrid* ACG_ByteOUT;
+    TPanel* Panel1 = nullptr;
+    TExColumnGrid* ACG_DN_Slaves = nullptr;
+    TSplitter* Splitter1 = nullptr;
+    TPanel* Panel3 = nullptr;
+    TLabel* Label2 = nullptr;
+    TLabel* Label3 = nullptr;
+    TPageControl* PageControl1 = nullptr;
+    TTabSheet* TabSheet1 = nullptr;
+    TTabSheet* TabSheet2 = nullptr;
+    TExColumnGrid* ACG_ByteIN = nullptr;
+    TExColumnGrid* ACG_ByteOUT = nullptr;
 
     std::vector<std::unique_ptr<TSlave_DN>> List_Slaves_DN;
     Integer Slave_Before_Select = -1;

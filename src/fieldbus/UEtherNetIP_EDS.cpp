@@ -18,29 +18,30 @@ constexpr Integer Column_Widths[9] = {90, 200, 195, 100, 115, 100, 115, 115, 115
 TFEtherNEtIP_EDS::TFEtherNEtIP_EDS(TComponent* AOwner)
     : TStepDialog(AOwner, QStringLiteral("FEtherNEtIP_EDS"), 1150, 337)
 {
-    Label1->SetVisible(false);
-    Btn_OK->SetModalResult(mrOk);
-
-    ACG = Make_Control<TExColumnGrid>(this, this, "ACG");
-    ACG->SetAlign(alClient);
-    ACG->SetColCount(9);
-    ACG->SetRowCount(2);
-    ACG->SetFixedCols(0);
-    // The user picks a whole connection; nothing is typed here.
-    ACG->SetOptions((ACG->Options() | goRowSelect) & ~goEditing);
-    for (Integer c = 0; c < 9; ++c) {
-        ACG->Columns()->Items(c)->SetWidth(Column_Widths[c]);
-        ACG->Columns()->Items(c)->SetReadOnly(true);
-    }
-
-    TClose = new TTimer(this);
-    TClose->SetName(QStringLiteral("TClose"));
-    TClose->SetEnabled(false);
-    TClose->SetInterval(10);
-    TClose->OnTimer = [this](TObject* s) { TCloseTimer(s); };
-
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
+    Build_Step([this] {
+        Label1->SetVisible(false);
+        Btn_OK->SetModalResult(mrOk);
+
+        ACG = Make_Control<TExColumnGrid>(this, this, "ACG");
+        ACG->SetAlign(alClient);
+        ACG->SetColCount(9);
+        ACG->SetRowCount(2);
+        ACG->SetFixedCols(0);
+        // The user picks a whole connection; nothing is typed here.
+        ACG->SetOptions((ACG->Options() | goRowSelect) & ~goEditing);
+        for (Integer c = 0; c < 9; ++c) {
+            ACG->Columns()->Items(c)->SetWidth(Column_Widths[c]);
+            ACG->Columns()->Items(c)->SetReadOnly(true);
+        }
+
+        TClose = new TTimer(this);
+        TClose->SetName(QStringLiteral("TClose"));
+        TClose->SetEnabled(false);
+        TClose->SetInterval(10);
+        TClose->OnTimer = [this](TObject* s) { TCloseTimer(s); };
+    });
 }
 
 TFEtherNEtIP_EDS::~TFEtherNEtIP_EDS()

@@ -78,8 +78,8 @@ public:
     // With no connection: the error box, then the dialog closes with Cancel.
     void TCloseTimer(TObject* Sender);
 
-    TExColumnGrid* ACG;
-    TTimer* TClose;
+    TExColumnGrid* ACG = nullptr;
+    TTimer* TClose = nullptr;
 
     // Set by the caller before showing.
     QString EDS_FileName;

@@ -170,7 +170,6 @@ TFMeter_Bus::TFMeter_Bus(TComponent* AOwner) : TForm(AOwner)
         OD_Import_Net->SetName(QStringLiteral("OD_Import_Net"));
         OD_Import_Net->SetFilter(QStringLiteral("XML File (*.xml)|*.xml"));
         Set_Buttons_Look(this);
-
     });
 }
 

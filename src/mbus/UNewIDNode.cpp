@@ -28,70 +28,72 @@ using namespace mbus_editor;
 
 TFNewIDNode::TFNewIDNode(TComponent* AOwner) : TStepDialog(AOwner, QStringLiteral("FNewIDNode"), 432, 536)
 {
-    Label1->SetVisible(false);
-
-    Panel1 = Make<TPanel>(this, this, "Panel1");
-    Panel1->SetAlign(alTop);
-    Panel1->SetBevelOuter(bvNone);
-    Panel1->SetShowCaption(false);
-    Panel1->SetParentColor(true);
-    auto edit = [&](const char* Name) {
-        auto* e = Make<TEdit>(this, Panel1, Name);
-        e->SetBounds(Edit_Left, 0, 160, 21);
-        return e;
-    };
-    auto label = [&](const char* Name) {
-        auto* l = Make<TLabel>(this, Panel1, Name);
-        l->SetAutoSize(false);
-        l->SetBounds(Label_Left, 0, 230, 14);
-        return l;
-    };
-    RB_ID_Primary = Make<TRadioButton>(this, Panel1, "RB_ID_Primary");
-    RB_ID_Primary->SetBounds(Label_Left, 0, 230, 17);
-    RB_ID_Primary->SetChecked(true);
-    E_New_Node_ID_Pri = edit("E_New_Node_ID_Pri");
-    RB_ID_Secondary = Make<TRadioButton>(this, Panel1, "RB_ID_Secondary");
-    RB_ID_Secondary->SetBounds(Label_Left, 0, 230, 17);
-    E_New_Node_ID_Sec = edit("E_New_Node_ID_Sec");
-    L_wMBus_Add = label("L_wMBus_Add");
-    E_wMBus_Add = edit("E_wMBus_Add");
-    Label2 = label("Label2");
-    E_MR_NodeState = edit("E_MR_NodeState");
-    Label3 = label("Label3");
-    E_MR_IdentNum = edit("E_MR_IdentNum");
-    L_wMBus_RSSI = label("L_wMBus_RSSI");
-    E_wMBus_RSSI = edit("E_wMBus_RSSI");
-    E_wMBus_RSSI->SetText(QStringLiteral("1"));
-
-    P_Var = Make<TPanel>(this, this, "P_Var");
-    P_Var->SetAlign(alClient);
-    P_Var->SetBevelOuter(bvNone);
-    P_Var->SetShowCaption(false);
-    P_Var->SetParentColor(true);
-    Label4 = Make<TLabel>(this, P_Var, "Label4");
-    Label4->SetBounds(Label_Left, 6, 400, 14);
-    Label4->Font()->SetStyle(fsBold);
-    ESG_MR_Var = Make<TExColumnGrid>(this, P_Var, "ESG_MR_Var");
-    ESG_MR_Var->SetBounds(Label_Left, 26, 408, 200);
-    ESG_MR_Var->SetColCount(3);
-    ESG_MR_Var->SetRowCount(2);
-    ESG_MR_Var->SetFixedCols(0);
-    ESG_MR_Var->SetFixedRows(1);
-    ESG_MR_Var->SetOptions(ESG_MR_Var->Options() | goEditing);
-    const char* const heads[] = {"Desc. Reg.", "Index", "Description Variable"};
-    const Integer widths[] = {130, 80, 176};
-    for (Integer c = 0; c < 3; ++c) {
-        TGridColumnItem* item = ESG_MR_Var->Columns()->Items(c);
-        item->SetHeader(QString::fromLatin1(heads[c]));
-        item->SetWidth(widths[c]);
-        item->SetReadOnly(c != 1);
-    }
-    // The column the user types in stands out.
-    ESG_MR_Var->Columns()->Items(1)->SetColor(RGB(255, 255, 204));
-
-    Btn_OK->OnClick = [this](TObject* s) { FxButton2Click(s); };
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
+    Build_Step([this] {
+        Label1->SetVisible(false);
+
+        Panel1 = Make<TPanel>(this, this, "Panel1");
+        Panel1->SetAlign(alTop);
+        Panel1->SetBevelOuter(bvNone);
+        Panel1->SetShowCaption(false);
+        Panel1->SetParentColor(true);
+        auto edit = [&](const char* Name) {
+            auto* e = Make<TEdit>(this, Panel1, Name);
+            e->SetBounds(Edit_Left, 0, 160, 21);
+            return e;
+        };
+        auto label = [&](const char* Name) {
+            auto* l = Make<TLabel>(this, Panel1, Name);
+            l->SetAutoSize(false);
+            l->SetBounds(Label_Left, 0, 230, 14);
+            return l;
+        };
+        RB_ID_Primary = Make<TRadioButton>(this, Panel1, "RB_ID_Primary");
+        RB_ID_Primary->SetBounds(Label_Left, 0, 230, 17);
+        RB_ID_Primary->SetChecked(true);
+        E_New_Node_ID_Pri = edit("E_New_Node_ID_Pri");
+        RB_ID_Secondary = Make<TRadioButton>(this, Panel1, "RB_ID_Secondary");
+        RB_ID_Secondary->SetBounds(Label_Left, 0, 230, 17);
+        E_New_Node_ID_Sec = edit("E_New_Node_ID_Sec");
+        L_wMBus_Add = label("L_wMBus_Add");
+        E_wMBus_Add = edit("E_wMBus_Add");
+        Label2 = label("Label2");
+        E_MR_NodeState = edit("E_MR_NodeState");
+        Label3 = label("Label3");
+        E_MR_IdentNum = edit("E_MR_IdentNum");
+        L_wMBus_RSSI = label("L_wMBus_RSSI");
+        E_wMBus_RSSI = edit("E_wMBus_RSSI");
+        E_wMBus_RSSI->SetText(QStringLiteral("1"));
+
+        P_Var = Make<TPanel>(this, this, "P_Var");
+        P_Var->SetAlign(alClient);
+        P_Var->SetBevelOuter(bvNone);
+        P_Var->SetShowCaption(false);
+        P_Var->SetParentColor(true);
+        Label4 = Make<TLabel>(this, P_Var, "Label4");
+        Label4->SetBounds(Label_Left, 6, 400, 14);
+        Label4->Font()->SetStyle(fsBold);
+        ESG_MR_Var = Make<TExColumnGrid>(this, P_Var, "ESG_MR_Var");
+        ESG_MR_Var->SetBounds(Label_Left, 26, 408, 200);
+        ESG_MR_Var->SetColCount(3);
+        ESG_MR_Var->SetRowCount(2);
+        ESG_MR_Var->SetFixedCols(0);
+        ESG_MR_Var->SetFixedRows(1);
+        ESG_MR_Var->SetOptions(ESG_MR_Var->Options() | goEditing);
+        const char* const heads[] = {"Desc. Reg.", "Index", "Description Variable"};
+        const Integer widths[] = {130, 80, 176};
+        for (Integer c = 0; c < 3; ++c) {
+            TGridColumnItem* item = ESG_MR_Var->Columns()->Items(c);
+            item->SetHeader(QString::fromLatin1(heads[c]));
+            item->SetWidth(widths[c]);
+            item->SetReadOnly(c != 1);
+        }
+        // The column the user types in stands out.
+        ESG_MR_Var->Columns()->Items(1)->SetColor(RGB(255, 255, 204));
+
+        Btn_OK->OnClick = [this](TObject* s) { FxButton2Click(s); };
+    });
 }
 
 TFNewIDNode::~TFNewIDNode()

@@ -24,23 +24,23 @@ public:
     TFMeter_Bus* Editor = nullptr;
 
     TPanel* Panel1;  // the node's entries
-    TRadioButton* RB_ID_Primary;
-    TEdit* E_New_Node_ID_Pri;
-    TRadioButton* RB_ID_Secondary;
-    TEdit* E_New_Node_ID_Sec;
-    TLabel* L_wMBus_Add;
-    TEdit* E_wMBus_Add;
-    TLabel* Label2;
-    TEdit* E_MR_NodeState;
-    TLabel* Label3;
-    TEdit* E_MR_IdentNum;
-    TLabel* L_wMBus_RSSI;
-    TEdit* E_wMBus_RSSI;
+    TRadioButton* RB_ID_Primary = nullptr;
+    TEdit* E_New_Node_ID_Pri = nullptr;
+    TRadioButton* RB_ID_Secondary = nullptr;
+    TEdit* E_New_Node_ID_Sec = nullptr;
+    TLabel* L_wMBus_Add = nullptr;
+    TEdit* E_wMBus_Add = nullptr;
+    TLabel* Label2 = nullptr;
+    TEdit* E_MR_NodeState = nullptr;
+    TLabel* Label3 = nullptr;
+    TEdit* E_MR_IdentNum = nullptr;
+    TLabel* L_wMBus_RSSI = nullptr;
+    TEdit* E_wMBus_RSSI = nullptr;
     TPanel* P_Var;  // the variables' positions
-    TLabel* Label4;
+    TLabel* Label4 = nullptr;
     // Three rows per variable from row 1: its position ("Index" column),
     // a scale position, its time-point year position.
-    TExColumnGrid* ESG_MR_Var;
+    TExColumnGrid* ESG_MR_Var = nullptr;
 
     void FormCreate(TObject* Sender);
     void FormShow(TObject* Sender);

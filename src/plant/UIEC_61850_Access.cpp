@@ -187,7 +187,6 @@ TFIEC_61850_Access::TFIEC_61850_Access(TComponent* AOwner)
         OD_IcdFile->SetName(QStringLiteral("OD_IcdFile"));
         OD_IcdFile->SetFilter(QStringLiteral("SCL Files (*.scd, *.ssd, *.sed, *.icd, *.iid, *.cid)|*.scd; *.ssd; *.sed; "
                                              "*.icd; *.iid; *.cid;|Any File (*.*)|*.*"));
-
     });
 }
 

@@ -46,66 +46,67 @@ opcua_structure TOPC_UA_Scan_Var::Node() const
 TFOPC_UA_Scan_Server::TFOPC_UA_Scan_Server(TComponent* AOwner)
     : TStepDialog(AOwner, QStringLiteral("FOPC_UA_Scan_Server"), 1035, 337)
 {
-    Label1->SetVisible(false);
-
-    ACG_OPC_UA_Scan_Var = Make_Control<TExColumnGrid>(this, this, "ACG_OPC_UA_Scan_Var");
-    ACG_OPC_UA_Scan_Var->SetAlign(alClient);
-    ACG_OPC_UA_Scan_Var->SetColCount(cCount);
-    ACG_OPC_UA_Scan_Var->SetRowCount(1025);
-    ACG_OPC_UA_Scan_Var->SetOptions(ACG_OPC_UA_Scan_Var->Options() | goEditing | goColSizing);
-    for (Integer c = 0; c < cCount; ++c) {
-        TGridColumnItem* item = ACG_OPC_UA_Scan_Var->Columns()->Items(c);
-        item->SetWidth(Columns[c].Width);
-        if (Columns[c].Check) {
-            item->SetEditor(edDataCheckBox);
-            item->SetCheckTrue(QStringLiteral("Y"));
-            item->SetCheckFalse(QStringLiteral("N"));
-            item->SetAlignment(taCenter);
-        }
-        item->SetReadOnly(c >= cName && c < cRead_Write);
-    }
-    ACG_OPC_UA_Scan_Var->Columns()->Items(cRead_Write)->SetHeader(QStringLiteral("Read/Write"));
-
-    // Beside the title while the browse runs.
-    LWaiting = Make_Control<TLabel>(this, P_Title, "LWaiting");
-    LWaiting->SetBounds(600, 20, 400, 29);
-    LWaiting->Font()->SetSize(18);
-    LWaiting->Font()->SetStyle(fsBold);
-    LWaiting->Font()->SetColor(clRed);
-    LWaiting->SetVisible(false);
-
-    Timer_Scan = new TTimer(this);
-    Timer_Scan->SetName(QStringLiteral("Timer_Scan"));
-    Timer_Scan->SetInterval(100);
-    Timer_Scan->SetEnabled(false);
-    Timer_Scan->OnTimer = [this](TObject* s) { Timer_ScanTimer(s); };
-
-    const struct {
-        TFxButton** Button;
-        const char* Name;
-        bool Select;
-    } buttons[] = {
-        {&Btn_SelectAllRead, "Btn_SelectAllRead", true},
-        {&Btn_ClearAllRead, "Btn_ClearAllRead", false},
-        {&Btn_SelectAllWrite, "Btn_SelectAllWrite", true},
-        {&Btn_ClearAllWrite, "Btn_ClearAllWrite", false},
-    };
-    Integer left = 8;
-    for (const auto& b : buttons) {
-        TFxButton* button = Make_Control<TFxButton>(this, P_Button, b.Name);
-        button->SetBounds(left, 7, 110, 30);
-        button->SetShowHint(true);
-        if (b.Select)
-            button->OnClick = [this](TObject* s) { Btn_SelectAllReadClick(s); };
-        else
-            button->OnClick = [this](TObject* s) { Btn_ClearAllReadClick(s); };
-        *b.Button = button;
-        left += 118;
-    }
-    Btn_OK->SetModalResult(mrOk);
-
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
+    Build_Step([this] {
+        Label1->SetVisible(false);
+
+        ACG_OPC_UA_Scan_Var = Make_Control<TExColumnGrid>(this, this, "ACG_OPC_UA_Scan_Var");
+        ACG_OPC_UA_Scan_Var->SetAlign(alClient);
+        ACG_OPC_UA_Scan_Var->SetColCount(cCount);
+        ACG_OPC_UA_Scan_Var->SetRowCount(1025);
+        ACG_OPC_UA_Scan_Var->SetOptions(ACG_OPC_UA_Scan_Var->Options() | goEditing | goColSizing);
+        for (Integer c = 0; c < cCount; ++c) {
+            TGridColumnItem* item = ACG_OPC_UA_Scan_Var->Columns()->Items(c);
+            item->SetWidth(Columns[c].Width);
+            if (Columns[c].Check) {
+                item->SetEditor(edDataCheckBox);
+                item->SetCheckTrue(QStringLiteral("Y"));
+                item->SetCheckFalse(QStringLiteral("N"));
+                item->SetAlignment(taCenter);
+            }
+            item->SetReadOnly(c >= cName && c < cRead_Write);
+        }
+        ACG_OPC_UA_Scan_Var->Columns()->Items(cRead_Write)->SetHeader(QStringLiteral("Read/Write"));
+
+        // Beside the title while the browse runs.
+        LWaiting = Make_Control<TLabel>(this, P_Title, "LWaiting");
+        LWaiting->SetBounds(600, 20, 400, 29);
+        LWaiting->Font()->SetSize(18);
+        LWaiting->Font()->SetStyle(fsBold);
+        LWaiting->Font()->SetColor(clRed);
+        LWaiting->SetVisible(false);
+
+        Timer_Scan = new TTimer(this);
+        Timer_Scan->SetName(QStringLiteral("Timer_Scan"));
+        Timer_Scan->SetInterval(100);
+        Timer_Scan->SetEnabled(false);
+        Timer_Scan->OnTimer = [this](TObject* s) { Timer_ScanTimer(s); };
+
+        const struct {
+            TFxButton** Button;
+            const char* Name;
+            bool Select;
+        } buttons[] = {
+            {&Btn_SelectAllRead, "Btn_SelectAllRead", true},
+            {&Btn_ClearAllRead, "Btn_ClearAllRead", false},
+            {&Btn_SelectAllWrite, "Btn_SelectAllWrite", true},
+            {&Btn_ClearAllWrite, "Btn_ClearAllWrite", false},
+        };
+        Integer left = 8;
+        for (const auto& b : buttons) {
+            TFxButton* button = Make_Control<TFxButton>(this, P_Button, b.Name);
+            button->SetBounds(left, 7, 110, 30);
+            button->SetShowHint(true);
+            if (b.Select)
+                button->OnClick = [this](TObject* s) { Btn_SelectAllReadClick(s); };
+            else
+                button->OnClick = [this](TObject* s) { Btn_ClearAllReadClick(s); };
+            *b.Button = button;
+            left += 118;
+        }
+        Btn_OK->SetModalResult(mrOk);
+    });
 }
 
 TFOPC_UA_Scan_Server::~TFOPC_UA_Scan_Server()

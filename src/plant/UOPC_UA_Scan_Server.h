@@ -35,13 +35,13 @@ public:
     // The library's file name without prefix and extension.
     static constexpr const char* Library_Name = "OPC_UA_Search";
 
-    TExColumnGrid* ACG_OPC_UA_Scan_Var;
-    TLabel* LWaiting;
-    TTimer* Timer_Scan;
-    TFxButton* Btn_SelectAllRead;
-    TFxButton* Btn_ClearAllRead;
-    TFxButton* Btn_SelectAllWrite;
-    TFxButton* Btn_ClearAllWrite;
+    TExColumnGrid* ACG_OPC_UA_Scan_Var = nullptr;
+    TLabel* LWaiting = nullptr;
+    TTimer* Timer_Scan = nullptr;
+    TFxButton* Btn_SelectAllRead = nullptr;
+    TFxButton* Btn_ClearAllRead = nullptr;
+    TFxButton* Btn_SelectAllWrite = nullptr;
+    TFxButton* Btn_ClearAllWrite = nullptr;
 
     // The request, filled by the caller before each showing; its texts stay
     // the caller's.

@@ -113,7 +113,6 @@ TFSoftOptions::TFSoftOptions(TComponent* AOwner)
 
         // OK closes the dialog once the options are taken.
         Btn_OK->OnClick = [this](TObject* Sender) { Btn_OKClick(Sender); };
-
     });
 }
 
