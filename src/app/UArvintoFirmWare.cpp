@@ -1,4 +1,5 @@
 #include "app/UArvintoFirmWare.h"
+#include "platform/FormBuild.h"
 
 #include "app/StepChecks.h"
 #include "bacnet/UBACnetAccess.h"
@@ -516,7 +517,7 @@ void Refresh_Texts(T* Form)
     if (Form) {
         // A window not shown yet makes its controls now, so that they take
         // the new texts as they would have had they been made at start.
-        Form->Ensure_Built();
+        Ensure_Form_Built(Form);
         Form->Set_Lang();
     }
 }

@@ -1,4 +1,5 @@
 #include "app/Windows.h"
+#include "platform/FormBuild.h"
 
 #include "app/UArvintoFirmWare.h"
 
@@ -61,8 +62,8 @@ template <class T>
 void Create_Deferred(TApplication& App, T*& Ref)
 {
     struct TDeferring {
-        TDeferring() { TCustomForm::Set_Defer_Build(true); }
-        ~TDeferring() { TCustomForm::Set_Defer_Build(false); }
+        TDeferring() { Defer_Form_Build(true); }
+        ~TDeferring() { Defer_Form_Build(false); }
     } deferring;
     App.CreateForm(Ref);
 }

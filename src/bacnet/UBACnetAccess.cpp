@@ -1,4 +1,5 @@
 #include "bacnet/UBACnetAccess.h"
+#include "platform/FormBuild.h"
 
 #include "bacnet/UBACnetAccessColumns.h"
 #include "bacnet/UImportEDEFile.h"
@@ -36,7 +37,7 @@ TFBACnetAccess::TFBACnetAccess(TComponent* AOwner)
 {
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
-    Build_Step([this] {
+    Form_Build_Step(this, [this] {
         // The window shows the tables where the frame's label would stand.
         Label1->SetVisible(false);
 

@@ -1,4 +1,5 @@
 #include "bacnet/UBACnetSlaveSetAccess.h"
+#include "platform/FormBuild.h"
 
 #include "bacnet/UBACnetAccessColumns.h"
 #include "bacnet/UBACnet_Eng_Unit.h"
@@ -107,7 +108,7 @@ TFBACnetSlaveSetAccess::TFBACnetSlaveSetAccess(TComponent* AOwner)
 {
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
-    Build_Step([this] {
+    Form_Build_Step(this, [this] {
         Label1->SetVisible(false);
 
         auto button = [this](const char* name, Integer left) {

@@ -1,4 +1,5 @@
 #include "bacnet/UImportEDEFile.h"
+#include "platform/FormBuild.h"
 
 #include "bacnet/UBACnetAccessColumns.h"
 
@@ -140,7 +141,7 @@ TFImportEDEFile::TFImportEDEFile(TComponent* AOwner)
 {
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
-    Build_Step([this] {
+    Form_Build_Step(this, [this] {
         Label1->SetVisible(false);
 
         P_ID_IP = Make_Control<TPanel>(this, this, "P_ID_IP");

@@ -1,4 +1,5 @@
 #include "fieldbus/UCANopenTables.h"
+#include "platform/FormBuild.h"
 
 #include "platform/StringList.h"
 #include "shell/ULanguage.h"
@@ -19,7 +20,7 @@ TCANopenTableForm::TCANopenTableForm(TComponent* AOwner, const QString& Name, In
     : TRuleTableForm(AOwner, Name, Width, 337, Texts, File)
 {
     // The tables and sheet names are the windows' fixed descriptions.
-    Build_Step([this, first = &First, second = &Second, First_Sheet, Second_Sheet, Rows] {
+    Form_Build_Step(this, [this, first = &First, second = &Second, First_Sheet, Second_Sheet, Rows] {
         sga = Add_Grid(*first, Look, "sga", Rows, First_Sheet);
         sgb = Add_Grid(*second, Look, "sgb", Rows, Second_Sheet);
     });

@@ -1,4 +1,5 @@
 #include "fieldbus/UDMXDefVal.h"
+#include "platform/FormBuild.h"
 
 #include <algorithm>
 
@@ -46,7 +47,7 @@ Integer DMX_Channel_Count(const QString& ParGen_File)
 TFDMXDefVal::TFDMXDefVal(TComponent* AOwner)
     : TRuleTableForm(AOwner, QStringLiteral("FDMXDefVal"), 475, 337, Texts, File)
 {
-    Build_Step([this] {
+    Form_Build_Step(this, [this] {
         ACG_DMX_Def_Val = Add_Grid(Table, Look, "ACG_DMX_Def_Val", Default_Channels);
         ACG_DMX_Def_Val->Columns()->Items(0)->SetWidth(60);  // room for "Channel"
         for (TFxButton* b : {Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow})

@@ -1,4 +1,5 @@
 #include "fieldbus/UDNet.h"
+#include "platform/FormBuild.h"
 
 #include "shell/UComon.h"
 
@@ -25,7 +26,7 @@ const TRuleFile File{&DNETM_Net_File, "DNET_Net", "1.000"};
 
 TFDNet::TFDNet(TComponent* AOwner) : TRuleTableForm(AOwner, QStringLiteral("FDNet"), 745, 337, Texts, File)
 {
-    Build_Step([this] {
+    Form_Build_Step(this, [this] {
         ESG = Add_Grid(Table, Look, "ESG", 64);
     });
 }

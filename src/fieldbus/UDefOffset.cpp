@@ -1,4 +1,5 @@
 #include "fieldbus/UDefOffset.h"
+#include "platform/FormBuild.h"
 
 #include <stdexcept>
 
@@ -62,7 +63,7 @@ TFDefOffset::TFDefOffset(TComponent* AOwner) : TStepDialog(AOwner, QStringLitera
 {
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
-    Build_Step([this] {
+    Form_Build_Step(this, [this] {
         Btn_OK->SetModalResult(mrNone);
         Btn_OK->OnClick = [this](TObject* s) { bitbtn1Click(s); };
 

@@ -1,4 +1,5 @@
 #include "fieldbus/UEtherNetIP_EDS.h"
+#include "platform/FormBuild.h"
 
 #include "controls/FxButton.h"
 #include "grid/columns/ExColumnGrid.h"
@@ -20,7 +21,7 @@ TFEtherNEtIP_EDS::TFEtherNEtIP_EDS(TComponent* AOwner)
 {
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
-    Build_Step([this] {
+    Form_Build_Step(this, [this] {
         Label1->SetVisible(false);
         Btn_OK->SetModalResult(mrOk);
 

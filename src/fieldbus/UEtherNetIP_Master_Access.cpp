@@ -1,4 +1,5 @@
 #include "fieldbus/UEtherNetIP_Master_Access.h"
+#include "platform/FormBuild.h"
 
 #include <stdexcept>
 
@@ -155,7 +156,7 @@ void Write_Config(const TTargetConfig& Tc, TXMLNode& Row)
 TFEtherNetIP_Master_Access::TFEtherNetIP_Master_Access(TComponent* AOwner)
     : TRuleTableForm(AOwner, QStringLiteral("FEtherNetIP_Master_Access"), 1180, 337, Texts, File)
 {
-    Build_Step([this] {
+    Form_Build_Step(this, [this] {
         ACG = Add_Grid(Table, Look, "ACG", Rules);
         ACG->OnDblClickCell = [this](TObject* s, Integer r, Integer c) { ACGDblClickCell(s, r, c); };
         // The configurations move with their rows; an insert pushes the last

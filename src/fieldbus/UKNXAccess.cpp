@@ -1,4 +1,5 @@
 #include "fieldbus/UKNXAccess.h"
+#include "platform/FormBuild.h"
 
 #include "grid/columns/ExColumnGrid.h"
 #include "platform/StringList.h"
@@ -57,7 +58,7 @@ bool Is_Priority(const QString& text)
 TFKNXAccess::TFKNXAccess(TComponent* AOwner)
     : TRuleTableForm(AOwner, QStringLiteral("FKNXAccess"), 1250, 337, Texts, File)
 {
-    Build_Step([this] {
+    Form_Build_Step(this, [this] {
         ACG_KNX_in_Write = Add_Grid(Table, Look, "ACG_KNX_in_Write", 1024);
         TExColumnGrid* g = ACG_KNX_in_Write;
         Set_Combo_Items(g, Col_APCI, {QStringLiteral("Read"), QStringLiteral("Write")});

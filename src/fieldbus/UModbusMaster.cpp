@@ -1,4 +1,5 @@
 #include "fieldbus/UModbusMaster.h"
+#include "platform/FormBuild.h"
 
 #include "grid/columns/ExColumnGrid.h"
 #include "platform/PageControl.h"
@@ -41,7 +42,7 @@ TModbusMasterForm::TModbusMasterForm(TComponent* AOwner, const QString& Name, In
     : TRuleTableForm(AOwner, Name, Width, 337, Texts, File), List_Publish_Topic(std::make_unique<TStringList>()),
       FLayout(Layout), FShift(TCP ? 2 : 0)
 {
-    Build_Step([this] {
+    Form_Build_Step(this, [this] {
         ACG_Modbus_Read = Add_Grid(FLayout.Read, FLayout.Read_Look, "ACG_Modbus_Read", 512, "TS_Modbus_Read");
         ACG_Modbus_Write = Add_Grid(FLayout.Write, FLayout.Write_Look, "ACG_Modbus_Write", 512, "TS_Modbus_Write");
         TS_Modbus_Read = Sheet(0);

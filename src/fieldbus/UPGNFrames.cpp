@@ -1,4 +1,5 @@
 #include "fieldbus/UPGNFrames.h"
+#include "platform/FormBuild.h"
 
 #include <algorithm>
 
@@ -27,7 +28,7 @@ TPGNReceiveForm::TPGNReceiveForm(TComponent* AOwner, const QString& Name, Intege
     : TRuleTableForm(AOwner, Name, Width, 337, Texts, File), FRules(Rules)
 {
     // The table and its look are the windows' fixed descriptions.
-    Build_Step([this, table = &Table, look = &Look, Rows] {
+    Form_Build_Step(this, [this, table = &Table, look = &Look, Rows] {
         sga = Add_Grid(*table, *look, "sga", Rows);
         if (FRules.Col_DP >= 0)
             Set_Combo_Items(sga, FRules.Col_DP, {QStringLiteral("0"), QStringLiteral("1")});
@@ -116,7 +117,7 @@ TPGNSendForm::TPGNSendForm(TComponent* AOwner, const QString& Name, Integer Widt
     : TRuleTableForm(AOwner, Name, Width, 337, Texts, File), FRules(Rules)
 {
     // The table and its look are the windows' fixed descriptions.
-    Build_Step([this, table = &Table, look = &Look, Rows] {
+    Form_Build_Step(this, [this, table = &Table, look = &Look, Rows] {
         sga = Add_Grid(*table, *look, "sga", Rows);
         if (FRules.Col_DP >= 0)
             Set_Combo_Items(sga, FRules.Col_DP, {QStringLiteral("0"), QStringLiteral("1")});

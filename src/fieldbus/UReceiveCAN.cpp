@@ -1,4 +1,5 @@
 #include "fieldbus/UReceiveCAN.h"
+#include "platform/FormBuild.h"
 
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
@@ -36,7 +37,7 @@ const TCANFrameTexts Checks{3345, 3346, 3347, 3349, 3350, 3351};
 TFReceiveCAN::TFReceiveCAN(TComponent* AOwner)
     : TCANFrameForm(AOwner, QStringLiteral("FReceiveCAN"), 1010, 337, Texts, File, Checks, 2000, 6)
 {
-    Build_Step([this] {
+    Form_Build_Step(this, [this] {
         ACG_CAN_Receive = Add_Grid(Table, Look, "ACG_CAN_Receive", 512);
         Fill_Types(ACG_CAN_Receive);
     });

@@ -1,4 +1,5 @@
 #include "fieldbus/USet_PDO_Access.h"
+#include "platform/FormBuild.h"
 
 #include "shell/UComon.h"
 
@@ -44,7 +45,7 @@ TFSet_PDO_Access::TFSet_PDO_Access(TComponent* AOwner)
     : TCANopenTableForm(AOwner, QStringLiteral("FSet_PDO_Access"), 798, Texts, File, Receive_PDO, Transmit_PDO,
                         "TS_Receive_PDO", "TS_Transmit_PDO", 30)
 {
-    Build_Step([this] {
+    Form_Build_Step(this, [this] {
         TS_Receive_PDO = Sheet(0);
         TS_Transmit_PDO = Sheet(1);
     });

@@ -1,4 +1,5 @@
 #include "fieldbus/USet_SDO_Client_Access.h"
+#include "platform/FormBuild.h"
 
 #include "shell/UComon.h"
 
@@ -36,7 +37,7 @@ TFSet_SDO_Client_Access::TFSet_SDO_Client_Access(TComponent* AOwner)
     : TCANopenTableForm(AOwner, QStringLiteral("FSet_SDO_Client_Access"), 798, Texts, File, SDO_Read, SDO_Write,
                         "TS_SDO_Read", "TS_SDO_Write", 256)
 {
-    Build_Step([this] {
+    Form_Build_Step(this, [this] {
         TS_SDO_Read = Sheet(0);
         TS_SDO_Write = Sheet(1);
     });

@@ -1,4 +1,5 @@
 #include "fieldbus/UTransmitCAN.h"
+#include "platform/FormBuild.h"
 
 #include "grid/columns/ExColumnGrid.h"
 #include "platform/StringList.h"
@@ -43,7 +44,7 @@ const TCANFrameTexts Checks{3448, 3449, 3450, 3452, 3453, 3454};
 TFTransmitCAN::TFTransmitCAN(TComponent* AOwner)
     : TCANFrameForm(AOwner, QStringLiteral("FTransmitCAN"), 1100, 337, Texts, File, Checks, 3400, 9)
 {
-    Build_Step([this] {
+    Form_Build_Step(this, [this] {
         ACG_CAN_Transmit = Add_Grid(Table, Look, "ACG_CAN_Transmit", 512);
         Fill_Types(ACG_CAN_Transmit);
     });

@@ -2,6 +2,7 @@
 // events that show, hide and enable rows.
 #include "mbus/UMeter_Bus.h"
 #include "mbus/UMeter_BusTexts.h"
+#include "platform/FormBuild.h"
 
 #include "controls/ExPageControl.h"
 #include "controls/FxButton.h"
@@ -69,7 +70,7 @@ TFMeter_Bus::TFMeter_Bus(TComponent* AOwner) : TForm(AOwner)
     SetClientSize(834, 700);
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
-    Build_Step([this] {
+    Form_Build_Step(this, [this] {
         P_Title = Make<TPanel>(this, this, QStringLiteral("P_Title"));
         P_Title->SetAlign(alTop);
         P_Title->SetHeight(69);

@@ -1,5 +1,6 @@
 #include "mbus/UNewIDNode.h"
 #include "mbus/UMeter_BusTexts.h"
+#include "platform/FormBuild.h"
 
 #include "mbus/UMeter_Bus.h"
 
@@ -30,7 +31,7 @@ TFNewIDNode::TFNewIDNode(TComponent* AOwner) : TStepDialog(AOwner, QStringLitera
 {
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
-    Build_Step([this] {
+    Form_Build_Step(this, [this] {
         Label1->SetVisible(false);
 
         Panel1 = Make<TPanel>(this, this, "Panel1");

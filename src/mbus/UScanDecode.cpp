@@ -2,6 +2,7 @@
 // window's styles, showing and closing, and the delivery of the scan
 // threads' updates.
 #include "mbus/UScanDecode.h"
+#include "platform/FormBuild.h"
 
 #include <QImage>
 #include <QPainter>
@@ -107,7 +108,7 @@ TFScanDecode::TFScanDecode(TComponent* AOwner)
     SetBorderIcons(biSystemMenu | biMaximize);
     SetClientSize(Client_Width, Wired_Height);
 
-    Build_Step([this] {
+    Form_Build_Step(this, [this] {
         Make_Title_Panel(this, P_Title, L_SW_Code, L_SW_Desc);
 
         Make_Buttons();
@@ -138,7 +139,7 @@ TFScanDecode::~TFScanDecode()
 {
     // The engine's thread ends first: nothing calls back into the window after.
     TR_ScanDecode.reset();
-    if (Built())
+    if (Form_Built(this))
         Clear_Trees();
     // The controls go while the image lists they draw from are still there.
     DestroyComponents();

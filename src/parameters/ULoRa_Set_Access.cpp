@@ -1,4 +1,5 @@
 #include "parameters/ULoRa_Set_Access.h"
+#include "platform/FormBuild.h"
 
 #include "grid/columns/ExColumnGrid.h"
 #include "platform/Dialogs.h"
@@ -58,7 +59,7 @@ const struct {
 TFLoRa_Set_Access::TFLoRa_Set_Access(TComponent* AOwner)
     : TRuleTableForm(AOwner, QStringLiteral("FLoRa_Set_Access"), 900, 337, Texts, File)
 {
-    Build_Step([this] {
+    Form_Build_Step(this, [this] {
         ACG_LoRa_Uplink = Add_Grid(Uplink, Look, "ACG_LoRa_Uplink", Fixed_Rules, "TS_LoRa_Uplink", &Do_Copy_Uplink);
         ACG_LoRa_Downlink =
             Add_Grid(Downlink, Look, "ACG_LoRa_Downlink", Fixed_Rules, "TS_LoRa_Downlink", &Do_Copy_Downlink);

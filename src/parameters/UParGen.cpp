@@ -1,4 +1,5 @@
 #include "parameters/UParGen.h"
+#include "platform/FormBuild.h"
 
 #include "controls/FxButton.h"
 #include "parameters/LoRaWAN_Rates.h"
@@ -40,7 +41,7 @@ TFParGen::TFParGen(TComponent* AOwner) : TForm(AOwner), FXML1(std::make_unique<T
     Font()->SetHeight(-11);
     // The bands and buttons are laid out for the window's width.
     SetClientSize(Window_Width, Window_Height);
-    Build_Step([this] {
+    Form_Build_Step(this, [this] {
         Create_Controls();
         // The form's design shows a new configuration's values.
         Put_Values(ParGen_New_Values());

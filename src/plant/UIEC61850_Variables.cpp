@@ -1,4 +1,5 @@
 #include "plant/UIEC61850_Variables.h"
+#include "platform/FormBuild.h"
 
 #include "grid/columns/ExColumnGrid.h"
 #include "platform/Text.h"
@@ -39,7 +40,7 @@ const TRuleFile File{&IEC61850_Variables_File, "IEC61850_Variables", "1.000"};
 TFIEC61850_Variables::TFIEC61850_Variables(TComponent* AOwner)
     : TRuleTableForm(AOwner, QStringLiteral("FIEC61850_Variables"), 1155, 337, Texts, File)
 {
-    Build_Step([this] {
+    Form_Build_Step(this, [this] {
         ACG = Add_Grid(Table, Look, "ACG", Rows, nullptr, &Do_Copy);
         Hint_List = TRuleTableForm::Hint_List(ACG);
     });

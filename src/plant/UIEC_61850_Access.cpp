@@ -1,4 +1,5 @@
 #include "plant/UIEC_61850_Access.h"
+#include "platform/FormBuild.h"
 
 #include "controls/FxButton.h"
 #include "grid/columns/ExColumnGrid.h"
@@ -96,7 +97,7 @@ TFIEC_61850_Access::TFIEC_61850_Access(TComponent* AOwner)
 {
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
-    Build_Step([this] {
+    Form_Build_Step(this, [this] {
         Label1->SetVisible(false);
         Btn_OK->OnClick = [this](TObject* s) { Btn_OKClick(s); };
 

@@ -1,4 +1,5 @@
 #include "plant/UMQTT_Set_Topic.h"
+#include "platform/FormBuild.h"
 
 #include "grid/columns/ExColumnGrid.h"
 #include "platform/PageControl.h"
@@ -87,7 +88,7 @@ const TTopic_Checks Sub_Checks{10, 11, 8, -1, -1, 5257, 5258, 5259, 5260, 5261, 
 TFMQTT_Set_Topic::TFMQTT_Set_Topic(TComponent* AOwner)
     : TRuleTableForm(AOwner, QStringLiteral("FMQTT_Set_Topic"), 1100, 337, Texts, File)
 {
-    Build_Step([this] {
+    Form_Build_Step(this, [this] {
         ACG_Pub = Add_Grid(Pub_Rules, Look, "ACG_Pub", Rows, "TS_MQTT_Publish", &Do_Copy_Pub);
         ACG_Sub = Add_Grid(Sub_Rules, Look, "ACG_Sub", Rows, "TS_MQTT_Subscribe", &Do_Copy_Sub);
         TS_MQTT_Publish = Sheet(0);

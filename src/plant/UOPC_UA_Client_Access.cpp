@@ -1,4 +1,5 @@
 #include "plant/UOPC_UA_Client_Access.h"
+#include "platform/FormBuild.h"
 
 #include "controls/FxButton.h"
 #include "grid/columns/ExColumnGrid.h"
@@ -104,7 +105,7 @@ TFOPC_UA_Client_Access::TFOPC_UA_Client_Access(TComponent* AOwner)
     : TRuleTableForm(AOwner, QStringLiteral("FOPC_UA_Client_Access"), 1150, 660, Texts, File),
       Hint_Server_List(std::make_unique<TStringList>())
 {
-    Build_Step([this] {
+    Form_Build_Step(this, [this] {
         // The server table with its buttons above the two variable tables.
         TPanel* p_servers = Make_Control<TPanel>(this, this, "P_Servers");
         p_servers->SetAlign(alTop);

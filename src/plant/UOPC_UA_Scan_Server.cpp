@@ -1,4 +1,5 @@
 #include "plant/UOPC_UA_Scan_Server.h"
+#include "platform/FormBuild.h"
 
 #include "controls/FxButton.h"
 #include "grid/columns/ExColumnGrid.h"
@@ -48,7 +49,7 @@ TFOPC_UA_Scan_Server::TFOPC_UA_Scan_Server(TComponent* AOwner)
 {
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
-    Build_Step([this] {
+    Form_Build_Step(this, [this] {
         Label1->SetVisible(false);
 
         ACG_OPC_UA_Scan_Var = Make_Control<TExColumnGrid>(this, this, "ACG_OPC_UA_Scan_Var");

@@ -1,4 +1,5 @@
 #include "plant/UOPC_UA_Server_Access.h"
+#include "platform/FormBuild.h"
 
 #include <QStringList>
 
@@ -66,7 +67,7 @@ TFOPC_UA_Server_Access::TFOPC_UA_Server_Access(TComponent* AOwner)
     : TRuleTableForm(AOwner, QStringLiteral("FOPC_UA_Server_Access"), 1200, 337, Texts, File),
       VarType(std::make_unique<TStringList>()), RWType(std::make_unique<TStringList>())
 {
-    Build_Step([this] {
+    Form_Build_Step(this, [this] {
         ESG = Add_Grid(Table, Look, "ESG", Rows, nullptr, &Do_Copy);
         for (const auto& t : Types)
             VarType->Add(QLatin1String(t.Name));

@@ -1,4 +1,5 @@
 #include "plant/US7_Protocol_Set_Access.h"
+#include "platform/FormBuild.h"
 
 #include "platform/StringList.h"
 #include "platform/Text.h"
@@ -96,7 +97,7 @@ bool Outside(Integer v, Integer lo, Integer hi)
 TFS7_Protocol_Set_Access::TFS7_Protocol_Set_Access(TComponent* AOwner)
     : TRuleTableForm(AOwner, QStringLiteral("FS7_Protocol_Set_Access"), 1350, 337, Texts, File)
 {
-    Build_Step([this] {
+    Form_Build_Step(this, [this] {
         ACG_S7_Read = Add_Grid(Read_Rules, Look, "ACG_S7_Read", Rows, "TS_S7_Read", &Do_Copy_In_Read);
         ACG_S7_Write = Add_Grid(Write_Rules, Look, "ACG_S7_Write", Rows, "TS_S7_Write", &Do_Copy_In_Write);
         TS_S7_Read = Sheet(0);

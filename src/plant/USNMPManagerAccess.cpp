@@ -1,4 +1,5 @@
 #include "plant/USNMPManagerAccess.h"
+#include "platform/FormBuild.h"
 
 #include "grid/columns/ExColumnGrid.h"
 #include "platform/StringList.h"
@@ -62,7 +63,7 @@ TFSNMPManagerAccess::TFSNMPManagerAccess(TComponent* AOwner)
     : TRuleTableForm(AOwner, QStringLiteral("FSNMPManagerAccess"), 1230, 337, Texts, File)
 {
     Focus_On_Show = true;
-    Build_Step([this] {
+    Form_Build_Step(this, [this] {
         ACG_SNMP = Add_Grid(Table, Look, "ACG_SNMP", Rows, nullptr, &Do_Copy_SNMP);
         ACG_SNMP->SetDefaultRowHeight(22);
         Hint_SNMP = Hint_List(ACG_SNMP);

@@ -1,4 +1,5 @@
 #include "plant/USNMP_Trap_Access.h"
+#include "platform/FormBuild.h"
 
 #include "grid/columns/ExColumnGrid.h"
 #include "platform/StringList.h"
@@ -91,7 +92,7 @@ TFSNMP_Trap_Access::TFSNMP_Trap_Access(TComponent* AOwner)
       SL_Check_Desc(std::make_unique<TStringList>())
 {
     First_Tab_On_Show = false;
-    Build_Step([this] {
+    Form_Build_Step(this, [this] {
         ACG_SNMP_Read = Add_Grid(Read_Rules, Look, "ACG_SNMP_Read", Rows, "TS_SNMP_Read", &Do_Copy_In_Read);
         ACG_SNMP_Write = Add_Grid(Write_Rules, Look, "ACG_SNMP_Write", Rows, "TS_SNMP_Write", &Do_Copy_In_Write);
         TS_SNMP_Read = Sheet(0);

@@ -1,4 +1,5 @@
 #include "plant/UTLS_Server_Known_Cert.h"
+#include "platform/FormBuild.h"
 
 #include "grid/columns/ExColumnGrid.h"
 #include "platform/XmlDocument.h"
@@ -31,7 +32,7 @@ const TRuleFile File{&TLS_Known_Cert_File, "TLS_Server_Known_Cert", "1.000"};
 TFTLS_Server_Known_Cert::TFTLS_Server_Known_Cert(TComponent* AOwner)
     : TRuleTableForm(AOwner, QStringLiteral("FTLS_Server_Known_Cert"), 800, 337, Texts, File)
 {
-    Build_Step([this] {
+    Form_Build_Step(this, [this] {
         ESG = Add_Grid(Table, Look, "ESG", Rows, nullptr, &Do_Copy);
         ESG->Columns()->Items(cEnable)->SetAlignment(taCenter);
         ESG->AddCheckBoxColumn(cEnable, false, false);

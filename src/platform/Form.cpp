@@ -7,8 +7,10 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <unordered_map>
 
 #include "platform/Bitmap.h"
+#include "platform/FormBuild.h"
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "platform/HintWindow.h"
@@ -34,16 +36,66 @@ TPoint GetCursorPos()
 // ------------------------------------------------------------ TCustomForm
 
 namespace {
-bool g_defer_build = false;
-} // namespace
 
-void TCustomForm::Set_Defer_Build(bool value)
+// The forms whose controls wait for their first show: the building steps
+// of their constructors and whether their creation event waits too.
+struct TPendingBuild {
+    std::vector<std::function<void()>> Steps;
+    bool Create = false;
+};
+bool g_defer_build = false;
+std::unordered_map<const TCustomForm*, TPendingBuild>& Pending_Builds()
 {
-    g_defer_build = value;
+    static std::unordered_map<const TCustomForm*, TPendingBuild> pending;
+    return pending;
 }
 
-TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner), FBuildPending(g_defer_build)
+} // namespace
+
+void Defer_Form_Build(bool Value)
 {
+    g_defer_build = Value;
+}
+
+void Form_Build_Step(TCustomForm* Form, std::function<void()> Step)
+{
+    auto it = Pending_Builds().find(Form);
+    if (it != Pending_Builds().end())
+        it->second.Steps.push_back(std::move(Step));
+    else
+        Step();
+}
+
+void Ensure_Form_Built(TCustomForm* Form)
+{
+    auto it = Pending_Builds().find(Form);
+    if (it == Pending_Builds().end())
+        return;
+    TPendingBuild build = std::move(it->second);
+    Pending_Builds().erase(it);
+    for (const auto& step : build.Steps)
+        step();
+    if (build.Create)
+        Form->TCustomForm::AfterConstruction();
+}
+
+bool Form_Built(const TCustomForm* Form)
+{
+    return Pending_Builds().find(Form) == Pending_Builds().end();
+}
+
+void Ensure_Forms_Built()
+{
+    if (Screen == nullptr)
+        return;
+    for (Integer i = 0; i < Screen->FormCount(); ++i)
+        Ensure_Form_Built(Screen->Forms(i));
+}
+
+TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner)
+{
+    if (g_defer_build)
+        Pending_Builds()[this];
     FVisible = false;
     SetColor(clBtnFace);
     SetParentFont(false);
@@ -54,6 +106,7 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner), FBuildPendin
 
 TCustomForm::~TCustomForm()
 {
+    Pending_Builds().erase(this);
     Destroying();
     if (FCreated && OnDestroy) {
         try {
@@ -70,43 +123,12 @@ TCustomForm::~TCustomForm()
     DestroyHandle();
 }
 
-void TCustomForm::Build_Step(std::function<void()> Step)
-{
-    if (FBuildPending)
-        FBuildSteps.push_back(std::move(Step));
-    else
-        Step();
-}
-
-void TCustomForm::Ensure_Built()
-{
-    if (!FBuildPending)
-        return;
-    FBuildPending = false;
-    std::vector<std::function<void()>> steps = std::move(FBuildSteps);
-    FBuildSteps.clear();
-    for (const auto& step : steps)
-        step();
-    if (FCreatePending) {
-        FCreatePending = false;
-        TCustomForm::AfterConstruction();
-    }
-}
-
-void TCustomForm::Ensure_All_Built()
-{
-    if (Screen == nullptr)
-        return;
-    for (Integer i = 0; i < Screen->FormCount(); ++i)
-        Screen->Forms(i)->Ensure_Built();
-}
-
 void TCustomForm::AfterConstruction()
 {
     if (FCreated)
         return;
-    if (FBuildPending) {
-        FCreatePending = true;
+    if (auto it = Pending_Builds().find(this); it != Pending_Builds().end()) {
+        it->second.Create = true;
         return;
     }
     FCreated = true;
@@ -177,7 +199,7 @@ void TCustomForm::CreateParams(TCreateParams& Params)
 
 void TCustomForm::CreateWnd()
 {
-    Ensure_Built();
+    Ensure_Form_Built(this);
     TWinControl::CreateWnd();
     QWidget* w = TWidgetBridge::Widget(this);
     w->setWindowTitle(Text());
@@ -314,7 +336,7 @@ void TCustomForm::SetVisible(bool value)
     if (value == Visible() && (!value || FShowing))
         return;
     if (value) {
-        Ensure_Built();
+        Ensure_Form_Built(this);
         HandleNeeded();
         PlaceOnScreen();
         FVisible = true;
@@ -412,7 +434,7 @@ TModalResult TCustomForm::ShowModal()
     if (FModal)
         throw std::runtime_error("Cannot make a visible window modal");
     Application->CancelHint();
-    Ensure_Built();
+    Ensure_Form_Built(this);
     FModalResult = mrNone;
     HandleNeeded();
     QWidget* w = TWidgetBridge::Widget(this);

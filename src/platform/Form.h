@@ -45,16 +45,6 @@ public:
     // Fires OnCreate; the application calls it after making the form.
     void AfterConstruction() override;
 
-    // A form made while Set_Defer_Build(true) holds puts off making its
-    // controls: each constructor of its class chain hands that work to
-    // Build_Step, and the steps run in order, followed by the creation
-    // event, when the form is first shown or Ensure_Built is called.
-    static void Set_Defer_Build(bool value);
-    void Ensure_Built();
-    // Every form on the screen made whole.
-    static void Ensure_All_Built();
-    bool Built() const { return !FBuildPending; }
-
     void Show();
     void Hide() { SetVisible(false); }
     // Shows the form and runs a message loop until ModalResult is set (by
@@ -119,8 +109,6 @@ public:
     TCloseQueryEvent OnCloseQuery;
 
 protected:
-    // Runs Step now, or queues it when the form's controls are put off.
-    void Build_Step(std::function<void()> Step);
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
     void Dispatch(TMessage& Message) override;
@@ -140,9 +128,6 @@ private:
     TModalResult FModalResult = mrNone;
     bool FModal = false;
     bool FCreated = false;
-    bool FBuildPending = false;
-    bool FCreatePending = false;
-    std::vector<std::function<void()>> FBuildSteps;
     bool FPlaced = false;
     bool FShowing = false;
     TBorderStyle FBorderStyle = bsSizeable;

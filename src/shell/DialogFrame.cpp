@@ -1,4 +1,5 @@
 #include "shell/DialogFrame.h"
+#include "platform/FormBuild.h"
 
 #include "shell/ButtonLook.h"
 #include "shell/UComon.h"
@@ -43,7 +44,7 @@ TStepDialog::TStepDialog(TComponent* AOwner, const QString& Name, Integer Client
     SetName(Name);
     SetClientSize(ClientWidth, ClientHeight);
     Set_Window_Look(this);
-    Build_Step([this, ClientWidth] { Make_Frame(ClientWidth); });
+    Form_Build_Step(this, [this, ClientWidth] { Make_Frame(ClientWidth); });
 }
 
 void TStepDialog::Make_Frame(Integer ClientWidth)
@@ -78,6 +79,6 @@ void TStepDialog::Frame_Create()
 
 void TStepDialog::AfterConstruction()
 {
-    Build_Step([this] { Set_Buttons_Look(this); });
+    Form_Build_Step(this, [this] { Set_Buttons_Look(this); });
     TForm::AfterConstruction();
 }

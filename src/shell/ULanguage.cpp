@@ -1,4 +1,5 @@
 #include "shell/ULanguage.h"
+#include "platform/FormBuild.h"
 
 #include "shell/BuiltinTexts.h"
 #include "shell/TextChecks.h"
@@ -11,6 +12,7 @@
 #include "platform/Text.h"
 
 #include <QtGlobal>
+#include <string>
 
 std::unique_ptr<TStringList> Language_Texts;
 Integer Max_Text_Index = 0;
@@ -68,8 +70,14 @@ void Load_Default_Texts()
     const QString filler = QStringLiteral(" ");
     for (Integer i = 0; i < kTextSlots; ++i)
         texts.Add(filler);
-    for (std::size_t i = 0; i < Builtin_Texts_Count; ++i)
-        texts.SetStrings(Builtin_Texts[i].Index, QString::fromUtf16(Builtin_Texts[i].Text));
+    // The built-in texts stay in the program's data: the list refers to them
+    // instead of copying each one.
+    for (std::size_t i = 0; i < Builtin_Texts_Count; ++i) {
+        const char16_t* text = Builtin_Texts[i].Text;
+        texts.SetStrings(Builtin_Texts[i].Index,
+                         QString::fromRawData(reinterpret_cast<const QChar*>(text),
+                                              qsizetype(std::char_traits<char16_t>::length(text))));
+    }
     texts.EndUpdate();
     Max_Text_Index = kTextSlots;
 }
@@ -132,7 +140,7 @@ void Load_Language()
 {
     // Windows that put off making their controls make them now, under the
     // texts they were created with, as if they had been made at start.
-    TCustomForm::Ensure_All_Built();
+    Ensure_Forms_Built();
     Load_Default_Texts();
     const QString chosen = Language_File(Language_Name);
     if (!chosen.isEmpty()) {

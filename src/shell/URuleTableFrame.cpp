@@ -1,4 +1,5 @@
 #include "shell/URuleTableFrame.h"
+#include "platform/FormBuild.h"
 
 #include "controls/FxButton.h"
 #include "grid/columns/ExColumnGrid.h"
@@ -17,7 +18,7 @@ TRuleTableForm::TRuleTableForm(TComponent* AOwner, const QString& Name, Integer 
     : TStepDialog(AOwner, Name, Width, Height), FTexts(Texts),
       FTables(std::make_unique<TTableEngine>(this, File, Texts.Row_Prefix, Texts.Delete_Question))
 {
-    Build_Step([this] { Make_Row_Buttons(); });
+    Form_Build_Step(this, [this] { Make_Row_Buttons(); });
 
     // The window's own steps of the engine's reading and writing.
     TTableEngine& t = *FTables;

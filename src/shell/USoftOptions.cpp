@@ -1,4 +1,5 @@
 #include "shell/USoftOptions.h"
+#include "platform/FormBuild.h"
 
 #include "shell/MakerSite.h"
 #include "shell/UComon.h"
@@ -55,7 +56,7 @@ TFSoftOptions::TFSoftOptions(TComponent* AOwner)
 {
     OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
     OnShow = [this](TObject* Sender) { FormShow(Sender); };
-    Build_Step([this] {
+    Form_Build_Step(this, [this] {
         Label1->SetVisible(false);  // the frame's prompt line is not used here
 
         PC_Options = Make<TPageControl>(this, this, QStringLiteral("PC_Options"));

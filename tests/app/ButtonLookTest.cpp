@@ -2,6 +2,7 @@
 // start-up, as the window shows, has the face, pressed, hover and edge colours of the program's
 // windows, and the faces show them on screen.
 #include "AppFixture.h"
+#include "platform/FormBuild.h"
 
 #include "Screenshot.h"
 #include "controls/FxButton.h"
@@ -22,7 +23,7 @@ void Walk(TComponent* Owner, std::vector<TFxButton*>& Buttons)
         TComponent* c = Owner->Components(i);
         // A window not shown yet has its buttons once it is made whole.
         if (auto* f = dynamic_cast<TCustomForm*>(c))
-            f->Ensure_Built();
+            Ensure_Form_Built(f);
         if (auto* b = dynamic_cast<TFxButton*>(c))
             Buttons.push_back(b);
         Walk(c, Buttons);

@@ -2,6 +2,7 @@
 // open configuration, the file it writes as step 5's payload check reads
 // it, and the window following a language change.
 #include "AppFixture.h"
+#include "platform/FormBuild.h"
 
 #include "app/StepChecks.h"
 #include "controls/FxButton.h"
@@ -64,7 +65,7 @@ TEST_F(LoRaStepTest, TheWindowMakesItsControlsAtItsFirstShowAsAtStart)
 {
     // Made at start in its place among the windows; its controls wait.
     TFLoRa_Set_Access* w = FLoRa_Set_Access;
-    EXPECT_FALSE(w->Built());
+    EXPECT_FALSE(Form_Built(w));
     EXPECT_EQ(w->ACG_LoRa_Uplink, nullptr);
 
     Open_Site();
@@ -72,7 +73,7 @@ TEST_F(LoRaStepTest, TheWindowMakesItsControlsAtItsFirstShowAsAtStart)
     TExColumnGrid* first = nullptr;
     for (int show = 0; show < 2; ++show) {
         WhileModal([&] { TestInput::Click(main->Btn_LoRaWAN_Access); }, [&] {
-            ASSERT_TRUE(w->Built());
+            ASSERT_TRUE(Form_Built(w));
             // Whole, with what its creation gave it, made once.
             EXPECT_EQ(w->L_SW_Code->Caption(), "SW59D16");
             EXPECT_EQ(w->Caption(), "Set LoRaWAN Access");
