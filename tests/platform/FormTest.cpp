@@ -9,6 +9,7 @@
 #include "ScreenRun.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
+#include "platform/FormBuild.h"
 #include "platform/TestHooks.h"
 #include "platform/WidgetBridge.h"
 
@@ -52,6 +53,77 @@ TEST(Form, CreateFormRunsTheCreationEventOnceAndTheFirstIsTheMainForm)
     EXPECT_EQ(first->Owner(), &app);
     EXPECT_FALSE(first->Visible());
     EXPECT_EQ(Screen->FormCount() >= 2, true);
+}
+
+// A window whose base and own constructor each build part of it.
+class TBaseBuilt : public TForm {
+public:
+    explicit TBaseBuilt(TComponent* owner) : TForm(owner)
+    {
+        Form_Build_Step(this, [this] {
+            events << QStringLiteral("base");
+            panel = new TCustomControl(this);
+            panel->SetParent(this);
+        });
+        OnCreate = [this](TObject*) { events << (panel ? QStringLiteral("create") : QStringLiteral("create-bare")); };
+        OnShow = [this](TObject*) { events << QStringLiteral("show"); };
+    }
+    TCustomControl* panel = nullptr;
+    QStringList events;
+};
+
+class TBuilt : public TBaseBuilt {
+public:
+    explicit TBuilt(TComponent* owner) : TBaseBuilt(owner)
+    {
+        Form_Build_Step(this, [this] {
+            events << QStringLiteral("own");
+            ok = new TCustomControl(this);
+            ok->SetParent(panel);
+        });
+    }
+    TCustomControl* ok = nullptr;
+};
+
+TEST(Form, APutOffWindowBuildsInConstructorOrderThenRunsItsCreationAtItsFirstShow)
+{
+    for (bool deferred : {false, true}) {
+        SCOPED_TRACE(deferred);
+        TApplication app(nullptr);
+        TBuilt* form = nullptr;
+        Defer_Form_Build(deferred);
+        app.CreateForm(form);
+        Defer_Form_Build(false);
+        const QStringList made = {QStringLiteral("base"), QStringLiteral("own"), QStringLiteral("create")};
+        EXPECT_EQ(form->events, deferred ? QStringList() : made);
+        EXPECT_EQ(Form_Built(form), !deferred);
+        EXPECT_EQ(form->ControlCount(), deferred ? 0 : 1);
+
+        form->Show();
+        EXPECT_EQ(form->events, made + QStringList{QStringLiteral("show")});
+        ASSERT_NE(form->ok, nullptr);
+        EXPECT_EQ(form->ok->Parent(), form->panel);
+        form->Hide();
+        form->Show();
+        EXPECT_EQ(form->events.count(QStringLiteral("own")), 1);
+    }
+}
+
+// A window freed before its first show leaves nothing behind for a window
+// made later, whatever address it gets.
+TEST(Form, AWindowFreedUnshownIsForgotten)
+{
+    TApplication app(nullptr);
+    for (int i = 0; i < 8; ++i) {
+        Defer_Form_Build(true);
+        auto* unshown = new TBuilt(&app);
+        Defer_Form_Build(false);
+        delete unshown;
+        auto* plain = new TBuilt(&app);
+        EXPECT_TRUE(Form_Built(plain));
+        EXPECT_NE(plain->ok, nullptr);
+        delete plain;
+    }
 }
 
 TEST(Form, ShowModalReturnsTheResultAButtonSets)
