@@ -6,6 +6,8 @@
 
 #include "Capabilities.h"
 #include "platform/Dialogs.h"
+#include "platform/Form.h"
+#include "platform/FormBuild.h"
 #include "platform/StringList.h"
 
 #include <linux/capability.h>
@@ -164,6 +166,29 @@ TEST(LanguageTexts, SwitchingLanguagesStartsFromEnglish)
     // Italian sets text 15 but not text 18, which French did.
     EXPECT_EQ(Text(15), "Nuova Configurazione");
     EXPECT_EQ(Text(18), "Error! Project not Valid");
+}
+
+// A window that has not made its controls yet makes them under the texts
+// of the start when another language is loaded, as it would have had it
+// made them at start; the new texts reach it through its own refresh.
+TEST(LanguageTexts, AWindowNotShownYetMakesItsControlsUnderTheTextsItWasMadeWith)
+{
+    Language_Folder = kData;
+    Language_Name = "Francais";
+    Load_Language();
+    TApplication app(nullptr);
+    Defer_Form_Build(true);
+    auto* waiting = new TForm(&app);
+    Defer_Form_Build(false);
+    QString made;
+    Form_Build_Step(waiting, [&] { made = Lang_Text(15); });
+    ASSERT_TRUE(made.isEmpty());
+    Language_Name = "Italiano";
+    Load_Language();
+    EXPECT_TRUE(Form_Built(waiting));
+    EXPECT_EQ(made, "Nouvelle configuration");
+    EXPECT_EQ(Text(15), "Nuova Configurazione");
+    delete waiting;
 }
 
 TEST(LanguageTexts, MissingLanguageFallsBackToEnglish)
