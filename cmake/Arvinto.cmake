@@ -58,11 +58,12 @@ set(ARVINTO_SANITIZER_ENV
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/fuzz/lsan.supp:print_suppressions=0")
 
 # A libFuzzer target of a reader: built only in a clang build with
-# ARVINTO_FUZZ, linked to the layers it names; tests/fuzz/FuzzSupport.h holds
+# ARVINTO_FUZZ, linked to the layers it names and to the entry points the
+# targets share (tests/fuzz/FuzzStart.cpp); tests/fuzz/FuzzSupport.h holds
 # what the targets share.
 function(arvinto_fuzz_target name source)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  add_executable(${name} ${source})
+  add_executable(${name} ${source} "${CMAKE_SOURCE_DIR}/tests/fuzz/FuzzStart.cpp")
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests/fuzz")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} Qt6::Widgets)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)

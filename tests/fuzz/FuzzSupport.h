@@ -21,6 +21,13 @@
 
 namespace Fuzz {
 
+// What a target defines for the shared entry points (FuzzStart.cpp): its
+// set-up after the application started, if any, and either the handling of
+// a whole input or that of an input whose first byte (How) chooses the road.
+void SetUp();
+void TestInput(const std::uint8_t* Data, std::size_t Size);
+void TestRoad(std::uint8_t How, const std::uint8_t* Data, std::size_t Size);
+
 // Ends the run with a report naming the check that failed.
 inline void Require(bool Condition, const char* What)
 {

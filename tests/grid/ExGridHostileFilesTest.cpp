@@ -91,6 +91,42 @@ TEST(ExGridHostileFiles, CellsOutsideACellListsGridAreNotTaken)
     EXPECT_EQ(g->Cells(1, 1), QStringLiteral("near"));
 }
 
+TEST(ExGridHostileFiles, ACellListsSizeLineSetsTheCountsThoughNoCellFollows)
+{
+    // The fuzzer's stream: the size line 5,64, then a line with one comma,
+    // at which reading stops. The counts are the size line's (plus the fixed
+    // row and column, which are not saved), the cells stay, and the list
+    // written again reads back to the same grid.
+    QFile f(QStringLiteral(TEST_DATA_DIR "/grid/fuzz-grid-cell-list/found/size-line-without-cells"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray list = f.readAll().mid(1);
+    auto g = Grid();
+    g->SetMultilineCells(true);
+    g->SetSaveFixedCells(false);
+    TMemoryStream ms;
+    ms.Write(list.constData(), list.size());
+    ms.SetPosition(0);
+    g->LoadFromStream(&ms);
+    EXPECT_EQ(ms.Position(), 12); // the start of the line it stopped at
+    EXPECT_EQ(g->ColCount(), 6);
+    EXPECT_EQ(g->RowCount(), 65);
+    EXPECT_EQ(g->Cells(4, 4), QStringLiteral("4.4"));
+
+    TMemoryStream out;
+    g->SaveToStream(&out);
+    out.SetPosition(0);
+    TExStringGrid copy(nullptr);
+    copy.SetFixedRows(1);
+    copy.SetFixedCols(1);
+    copy.SetSaveFixedCells(false);
+    copy.LoadFromStream(&out);
+    EXPECT_EQ(copy.ColCount(), 6);
+    EXPECT_EQ(copy.RowCount(), 65);
+    for (Integer r = 1; r < 5; ++r)
+        for (Integer c = 1; c < 5; ++c)
+            EXPECT_EQ(copy.Cells(c, r), g->Cells(c, r)) << c << ',' << r;
+}
+
 TEST(ExGridHostileFiles, CellBlocksAskingForMoreCellsThanAFileMayAreRefused)
 {
     auto g = Grid();

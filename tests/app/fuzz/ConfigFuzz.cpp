@@ -100,9 +100,8 @@ bool Press_OK(const TWindow& Window)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+void Fuzz::SetUp()
 {
-    Fuzz::StartApplication(argc, argv);
     Fuzz::AnswerBoxes();
     Load_Default_Texts();
     SW_Code = Const_SW_Code;
@@ -147,16 +146,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     Make(FS7_Protocol_Set_Access);
     Make(FSNMPManagerAccess);
     Make(FSNMP_Trap_Access);
-    return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+void Fuzz::TestRoad(std::uint8_t how, const std::uint8_t* data, std::size_t size)
 {
-    if (size == 0)
-        return 0;
-    const TWindow& window = Windows[data[0] % Windows.size()];
+    const TWindow& window = Windows[how % Windows.size()];
     for (const QString* path : Files)
-        Fuzz::WriteFile(QFileInfo(*path).fileName(), data + 1, size - 1);
+        Fuzz::WriteFile(QFileInfo(*path).fileName(), data, size);
     const std::vector<QByteArray> files = Contents();
     const bool failed = Read(window.Form);
     Fuzz::Require(Contents() == files, "reading leaves the files as they were");
@@ -165,11 +161,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (asked)
         Fuzz::Require(written == files, "a declined question keeps the files");
     if (written == files)
-        return 0;
+        return;
     Fuzz::Require(!failed, "a file not read whole is never replaced without a question");
     Fuzz::Require(!Read(window.Form), "a written file reads whole");
     Press_OK(window);
     Fuzz::Require(Contents() == written, "a written file reads back the same");
     Fuzz::DrainEvents();
-    return 0;
 }

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+void Fuzz::TestInput(const std::uint8_t* data, std::size_t size)
 {
     TMemoryStream stream;
     stream.Write(data, Int64(size));
@@ -22,5 +22,4 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Fuzz::Require(EDE_Type_Kept(v->object_type), "a kind the tables name");
         Fuzz::Require(v->import && v->read && v->write == v->commandable, "marked as shown");
     }
-    return 0;
 }

@@ -38,7 +38,7 @@ void Decode_Config(const QStringList& Lines, const QString& Format, const QStrin
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+void Fuzz::TestInput(const std::uint8_t* data, std::size_t size)
 {
     TMemoryStream stream;
     stream.Write(data, Int64(size));
@@ -59,5 +59,4 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Decode_Config(lines, c.TargetConfFormat, c.TargetConfSize);
     }
     Decode_Config(lines, QStringLiteral("Assem100"), QStringLiteral("8"));
-    return 0;
 }

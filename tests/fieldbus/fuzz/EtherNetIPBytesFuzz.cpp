@@ -50,10 +50,9 @@ void CheckSegment(const std::uint8_t* data, std::size_t size)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+void Fuzz::TestInput(const std::uint8_t* data, std::size_t size)
 {
     CheckText(QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)));
     CheckText(QString::fromLatin1(reinterpret_cast<const char*>(data), qsizetype(size)));
     CheckSegment(data, size);
-    return 0;
 }

@@ -8,18 +8,9 @@
 
 #include <exception>
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+void Fuzz::TestRoad(std::uint8_t how, const std::uint8_t* data, std::size_t size)
 {
-    Fuzz::StartApplication(argc, argv);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
-    if (size == 0)
-        return 0;
     // The first byte chooses how the grid reads.
-    const std::uint8_t how = data[0];
     auto g = GridFuzz::Sample();
     if (how & 1)
         g->SetDelimiter(QChar(u';'));
@@ -31,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Integer rows = g->RowCount(), cols = g->TotalColCount();
     const QString before = GridFuzz::Snapshot(g.get());
 
-    const QString path = Fuzz::WriteFile(QStringLiteral("fuzz.csv"), data + 1, size - 1);
+    const QString path = Fuzz::WriteFile(QStringLiteral("fuzz.csv"), data, size);
     try {
         if (insert)
             g->InsertFromCSV(path, maxRows);
@@ -39,11 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             g->LoadFromCSV(path, maxRows);
     } catch (const std::exception&) {
         Fuzz::Require(GridFuzz::Snapshot(g.get()) == before, "a refused file leaves the grid as it was");
-        return 0;
+        return;
     }
     Fuzz::Require(g->Delimiter() == ((how & 1) ? QChar(u';') : QChar(0)), "the grid's delimiter is kept");
     const Integer lines = Integer(size) + 1;
     Fuzz::Require(g->RowCount() <= rows + lines + 1, "no more rows than lines");
     Fuzz::Require(g->TotalColCount() <= cols + lines + 1, "no more columns than fields");
-    return 0;
 }

@@ -123,28 +123,22 @@ void FromDrop(const std::uint8_t* data, std::size_t size)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+void Fuzz::SetUp()
 {
-    Fuzz::StartApplication(argc, argv);
     Fuzz::AnswerBoxes();
     Window = new TForm(nullptr);
     Window->SetBounds(0, 0, 420, 220);
     Window->Show();
-    return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+void Fuzz::TestRoad(std::uint8_t how, const std::uint8_t* data, std::size_t size)
 {
-    if (size == 0)
-        return 0;
     // The first byte chooses the road and, for a paste, the grid's settings.
-    const std::uint8_t how = data[0];
     switch (how & 3) {
     case 0:
-    case 3: FromFile(data + 1, size - 1); break;
-    case 1: FromClipboard(how, data + 1, size - 1); break;
-    case 2: FromDrop(data + 1, size - 1); break;
+    case 3: FromFile(data, size); break;
+    case 1: FromClipboard(how, data, size); break;
+    case 2: FromDrop(data, size); break;
     }
     DialogSeam::Clear();
-    return 0;
 }

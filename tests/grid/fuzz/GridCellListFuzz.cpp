@@ -1,49 +1,44 @@
 // Fuzz target of the grid's cell list (the counts, "cw" column widths and
 // "column,row,text" lines in UTF-16), read from a stream and from a file:
 // any bytes end read or refused; a refused list leaves the grid as it was, a
-// read one makes no more rows or columns than its bytes describe, and what
-// reads is written again and reads back to the same cells.
+// read one is no bigger than its size line asks for and a file may hold, and
+// what reads is written again and reads back to the same cells.
 #include "GridFuzz.h"
 
 #include "FuzzSupport.h"
 #include "grid/ExUtil.h"
+#include "grid/exchange/ExchangeUtil.h"
 #include "platform/Streams.h"
 
 #include <exception>
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+void Fuzz::TestRoad(std::uint8_t how, const std::uint8_t* data, std::size_t size)
 {
-    Fuzz::StartApplication(argc, argv);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
-    if (size == 0)
-        return 0;
     // The first byte chooses the road and the grid's settings.
-    const std::uint8_t how = data[0];
     auto g = GridFuzz::Sample();
     g->SetMultilineCells(how & 2);
     g->SetSaveFixedCells(how & 4);
+    const Integer rows = g->RowCount(), cols = g->ColCount();
     const QString before = GridFuzz::Snapshot(g.get());
     try {
         if (how & 1) {
-            g->LoadFromFile(Fuzz::WriteFile(QStringLiteral("fuzz.cls"), data + 1, size - 1));
+            g->LoadFromFile(Fuzz::WriteFile(QStringLiteral("fuzz.cls"), data, size));
         } else {
             TMemoryStream in;
-            in.Write(data + 1, Int64(size - 1));
+            in.Write(data, Int64(size));
             in.SetPosition(0);
             g->LoadFromStream(&in);
         }
     } catch (const std::exception&) {
         Fuzz::Require(GridFuzz::Snapshot(g.get()) == before, "a refused list leaves the grid as it was");
-        return 0;
+        return;
     }
-    // A line of the list takes at least four UTF-16 characters.
-    const Integer most = Integer(size) / 8 + 2;
-    Fuzz::Require(g->RowCount() <= 5 + most, "no more rows than the list describes");
-    Fuzz::Require(g->TotalColCount() <= 6 + most, "no more columns than the list describes");
+    // The size line sets the counts, however few cells follow it (a list of
+    // empty cells is only that line), up to what a file may hold; cells
+    // outside them are not taken, so without it the counts stay.
+    Fuzz::Require(File_Grid_Allowed(g->ColCount(), g->RowCount())
+                      || (g->ColCount() == cols && g->RowCount() == rows),
+                  "no bigger grid than the size line asks for");
 
     // Written again (hidden columns shown, so that every stored cell is
     // written), it reads into an empty grid as the same cells.
@@ -67,5 +62,4 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (!g->IsMergedNonBaseCell(c, r))
                 Fuzz::Require(NormalizeLineBreaks(copy.GetGridCell(c, r)) == NormalizeLineBreaks(g->GetGridCell(c, r)),
                               "a written list reads back to the same cells");
-    return 0;
 }

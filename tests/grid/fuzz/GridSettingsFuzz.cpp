@@ -53,20 +53,11 @@ void VisualProps(const std::uint8_t* data, std::size_t size)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+void Fuzz::TestRoad(std::uint8_t how, const std::uint8_t* data, std::size_t size)
 {
-    Fuzz::StartApplication(argc, argv);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
-    if (size == 0)
-        return 0;
     // The first byte chooses the text.
-    if (data[0] & 1)
-        VisualProps(data + 1, size - 1);
+    if (how & 1)
+        VisualProps(data, size);
     else
-        ColumnStates(QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1)));
-    return 0;
+        ColumnStates(QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)));
 }

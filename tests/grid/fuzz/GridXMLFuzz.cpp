@@ -8,34 +8,24 @@
 
 #include <exception>
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+void Fuzz::TestRoad(std::uint8_t how, const std::uint8_t* data, std::size_t size)
 {
-    Fuzz::StartApplication(argc, argv);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
-    if (size == 0)
-        return 0;
     // The first byte chooses how the grid reads.
-    const std::uint8_t how = data[0];
     auto g = GridFuzz::Sample();
     g->SetSaveFixedCells(how & 4);
     g->SetSaveFixedRows(how & 8);
     g->SetQuoteEmptyCells(how & 0x10);
     const Integer rows = g->RowCount(), cols = g->TotalColCount();
     const QString before = GridFuzz::Snapshot(g.get());
-    const QString path = Fuzz::WriteFile(QStringLiteral("fuzz.xml"), data + 1, size - 1);
+    const QString path = Fuzz::WriteFile(QStringLiteral("fuzz.xml"), data, size);
     try {
         g->LoadFromXML(path, how & 1, how & 2);
     } catch (const std::exception&) {
         Fuzz::Require(GridFuzz::Snapshot(g.get()) == before, "a refused file leaves the grid as it was");
-        return 0;
+        return;
     }
     // Every cell comes from an element or an attribute, each several bytes.
     const Integer most = Integer(size) / 2 + 2;
     Fuzz::Require(g->RowCount() <= rows + most, "no more rows than elements");
     Fuzz::Require(g->TotalColCount() <= cols + most, "no more columns than elements and attributes");
-    return 0;
 }

@@ -6,7 +6,7 @@
 
 #include "FuzzSupport.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+void Fuzz::TestInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const QString path = Fuzz::WriteFile(QStringLiteral("M_Bus.xml"), bytes.constData(), bytes.size());
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fuzz::Require(read || !error.isEmpty(), "a refused file names its fault");
     Fuzz::Require(Fuzz::ReadFile(path) == bytes, "reading leaves the file as it was");
     if (!read)
-        return 0;
+        return;
     const QString copy = Fuzz::Folder().filePath(QStringLiteral("copy.xml"));
     Fuzz::Require(Save_MBus_Network(copy, nodes, error), "a read network is written");
     TNodo_List again;
@@ -27,5 +27,4 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray once = Fuzz::ReadFile(copy);
     Fuzz::Require(Save_MBus_Network(copy, again, error), "a network read back is written");
     Fuzz::Require(Fuzz::ReadFile(copy) == once, "a written network writes the same file again");
-    return 0;
 }

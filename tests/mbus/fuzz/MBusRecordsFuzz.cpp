@@ -67,16 +67,15 @@ QString Read(const QByteArray& Frame, Byte Filler, bool Twice)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+void Fuzz::TestRoad(std::uint8_t how, const std::uint8_t* data, std::size_t size)
 {
-    if (size < 2)
-        return 0;
+    if (size == 0)
+        return;
     if (!Wired_Slave_List)
         Wired_Slave_List = std::make_unique<TList>();
     // The first byte chooses a second telegram and the buffer-exact read.
-    const std::uint8_t how = data[0];
-    const QByteArray user(reinterpret_cast<const char*>(data + 1),
-                          qsizetype(std::min<std::size_t>(size - 1, TMBusRecordDecoder::Ans_Size - 6)));
+    const QByteArray user(reinterpret_cast<const char*>(data),
+                          qsizetype(std::min<std::size_t>(size, TMBusRecordDecoder::Ans_Size - 6)));
 
     // The long frame the engine accepts: 68 L L 68, user data, checksum, 16.
     QByteArray frame;
@@ -93,11 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // The data records alone, from a buffer of exactly their size.
-    std::vector<Byte> exact(data + 1, data + size);
+    std::vector<Byte> exact(data, data + size);
     TMBusRecordDecoder decoder;
     decoder.MBusType = (how & 2) ? mtWireless : mtWired;
     TVariable_MBus_List records;
     decoder.Parse_Data_Records(records, Integer(exact.size()) - 1, 0, exact.data());
     Fuzz::Require(records.size() <= exact.size() + 1, "no more records than bytes");
-    return 0;
 }

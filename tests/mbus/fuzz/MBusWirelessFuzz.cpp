@@ -82,22 +82,23 @@ QString TakeIn(TIntake& In, const std::vector<QByteArray>& Telegrams, TRadioModu
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+void Fuzz::TestRoad(std::uint8_t how, const std::uint8_t* data, std::size_t size)
 {
-    // The radio module, the meters' key, then the telegrams.
-    if (size < 18)
-        return 0;
+    // The first byte chooses the radio module; the meters' key, then the
+    // telegrams follow.
+    if (size < 17)
+        return;
     static TIntake* zeros = new TIntake;
     static TIntake* ones = new TIntake;
-    const TRadioModule module = (data[0] & 1) ? rmRadioCrafts : rmTelit;
+    const TRadioModule module = (how & 1) ? rmRadioCrafts : rmTelit;
     std::array<Byte, 16> key {};
-    std::memcpy(key.data(), data + 1, 16);
+    std::memcpy(key.data(), data, 16);
     // A datagram is taken when its length field plus the module's extra
     // bytes (3 for Telit, 1 for RadioCrafts) is its size: the length field
     // is made here so that every telegram gets in.
     const std::size_t extra = module == rmTelit ? 3 : 1;
     std::vector<QByteArray> telegrams;
-    for (std::size_t p = 17; p < size;) {
+    for (std::size_t p = 16; p < size;) {
         const std::size_t n = std::min<std::size_t>(data[p], size - p - 1);
         ++p;
         if (n + 1 >= extra && n + 1 - extra <= 255) {
@@ -110,5 +111,4 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString a = TakeIn(*zeros, telegrams, module, key, 0x00);
     const QString b = TakeIn(*ones, telegrams, module, key, 0xFF);
     Fuzz::Require(a == b, "what is filed depends on the telegram alone");
-    return 0;
 }

@@ -8,13 +8,13 @@
 #include "FuzzSupport.h"
 #include "platform/XmlDocument.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+void Fuzz::TestInput(const std::uint8_t* data, std::size_t size)
 {
     const QString path = Fuzz::WriteFile(QStringLiteral("ParGen.xml"), data, size);
     TXMLDocument xml;
     if (!xml.LoadFromFile(path)) {
         Fuzz::Require(!xml.ErrorMessage().isEmpty(), "a refused file names its fault");
-        return 0;
+        return;
     }
     const TParGenValues values = ParGen_Read(xml.Root());
     for (Integer e = 0; e < ParGen_Element_Count; ++e) {
@@ -41,5 +41,4 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TXMLDocument back;
     Fuzz::Require(back.LoadFromFile(copy), "a written file reads");
     Fuzz::Require(ParGen_Read(back.Root()).V == values.V, "a written file reads back to the same fields");
-    return 0;
 }

@@ -28,9 +28,8 @@ bool Read()
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+void Fuzz::SetUp()
 {
-    Fuzz::StartApplication(argc, argv);
     Fuzz::AnswerBoxes();
     Load_Default_Texts();
     SW_Code = Const_SW_Code;
@@ -42,10 +41,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     QFile::copy(QStringLiteral(TEST_DATA_DIR "/plant/iec/substation.icd"), catalogue + QStringLiteral("substation.icd"));
     Window = new TFIEC_61850_Access(nullptr);
     Window->AfterConstruction();
-    return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+void Fuzz::TestInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     Fuzz::WriteFile(QStringLiteral("IEC_61850_Client.xml"), bytes.constData(), bytes.size());
@@ -59,13 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray written = Fuzz::ReadFile(IEC_61850_Client_File);
     if (refused) {
         Fuzz::Require(written == bytes, "a file not read whole is kept");
-        return 0;
+        return;
     }
     if (written == bytes)
-        return 0;
+        return;
     Fuzz::Require(!Read(), "a written file reads whole");
     DialogSeam::Clear();
     Window->Btn_OKClick(nullptr);
     Fuzz::Require(Fuzz::ReadFile(IEC_61850_Client_File) == written, "a written file reads back the same");
-    return 0;
 }

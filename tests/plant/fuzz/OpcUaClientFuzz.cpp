@@ -19,7 +19,7 @@ QByteArray Written(const TOPC_UA_Server_List& List, const QString& Name)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+void Fuzz::TestInput(const std::uint8_t* data, std::size_t size)
 {
     const QString path = Fuzz::WriteFile(QStringLiteral("OPC_UA_Client.xml"), data, size);
     TOPC_UA_Server_List list;
@@ -32,12 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!Read_OPC_UA_Client_File(path, list, error)) {
         Fuzz::Require(!error.isEmpty(), "a refused file names its fault");
         Fuzz::Require(Written(list, QStringLiteral("after.xml")) == before, "a refused file leaves the list as it was");
-        return 0;
+        return;
     }
     const QByteArray once = Written(list, QStringLiteral("once.xml"));
     TOPC_UA_Server_List again;
     Fuzz::Require(Read_OPC_UA_Client_File(Fuzz::Folder().filePath(QStringLiteral("once.xml")), again, error),
                   "a written file reads");
     Fuzz::Require(Written(again, QStringLiteral("twice.xml")) == once, "a written file reads back to the same servers");
-    return 0;
 }

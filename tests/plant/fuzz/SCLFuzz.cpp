@@ -28,14 +28,14 @@ void Collect(const TIEC_DO& d, std::unordered_set<const TIEC_DA*>& all)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+void Fuzz::TestInput(const std::uint8_t* data, std::size_t size)
 {
     const QString path = Fuzz::WriteFile(QStringLiteral("fuzz.scd"), data, size);
     QString error;
     const std::unique_ptr<TIEC_Device> device = TIEC_Device::Create(path, error);
     if (!device) {
         Fuzz::Require(!error.isEmpty(), "a refused file names its fault");
-        return 0;
+        return;
     }
     std::unordered_set<const TIEC_DA*> attributes;
     for (const auto& ld : device->List_LDevice)
@@ -47,5 +47,4 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (const auto& set : ln->List_DataSet)
                 for (const TIEC_DA* member : set->List_DA)
                     Fuzz::Require(member == nullptr || attributes.count(member) == 1, "a member is an attribute of the device");
-    return 0;
 }

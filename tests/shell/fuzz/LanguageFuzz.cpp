@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+void Fuzz::TestInput(const std::uint8_t* data, std::size_t size)
 {
     const QString path = Fuzz::WriteFile(QStringLiteral("Fuzz.lng"), data, size);
     // The built-in texts once; every file is read over what the last left.
@@ -27,5 +27,4 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (Parse_Language_Line(lines.Strings(i), count, index, text))
             Fuzz::Require(index >= 0 && index < count, "entry inside the list");
     }
-    return 0;
 }

@@ -20,7 +20,7 @@ QString State()
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+void Fuzz::TestInput(const std::uint8_t* data, std::size_t size)
 {
     Data_Folder = Fuzz::Folder().path();
     const QString file = Setting_File();
@@ -41,12 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                           && Language_Name == QLatin1String("English") && !Enable_Internet && !Enable_Update
                           && !Enable_Jump_Field_Tables && !Double_Click_Auto_Size,
                       "an unread file gives every default");
-        return 0;
+        return;
     }
     const QString read = State();
     QString error;
     Fuzz::Require(Save_Setting(&error), "what was read is written");
     Load_Setting();
     Fuzz::Require(State() == read, "a written file reads back to the same state");
-    return 0;
 }

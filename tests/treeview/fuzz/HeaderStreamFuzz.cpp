@@ -11,13 +11,7 @@
 #include <cstdint>
 #include <exception>
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    Fuzz::StartApplication(argc, argv);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+void Fuzz::TestInput(const std::uint8_t* data, std::size_t size)
 {
     TNodeStringTree tree(nullptr);
     TMemoryStream in;
@@ -32,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fuzz::Require(!(tree.Header()->States() & hsLoading), "loading state left");
     Fuzz::DrainEvents();
     if (!read)
-        return 0;
+        return;
     TMemoryStream out;
     tree.Header()->SaveToStream(&out);
     out.SetPosition(0);
@@ -42,5 +36,4 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TMemoryStream again;
     copy.Header()->SaveToStream(&again);
     Fuzz::Require(again.Bytes() == out.Bytes(), "a written record reads back to the same bytes");
-    return 0;
 }

@@ -42,20 +42,11 @@ QByteArray Bytes(TNodeStringTree* Tree)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+void Fuzz::TestRoad(std::uint8_t how, const std::uint8_t* data, std::size_t size)
 {
-    Fuzz::StartApplication(argc, argv);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
-    if (size == 0)
-        return 0;
     static std::unique_ptr<TNodeStringTree> tree = TreeFuzz::NewTree();
     Fill(tree.get());
     // The first byte: the attach mode, the target node and the road.
-    const std::uint8_t how = data[0];
     const auto mode = TNtNodeAttachMode(1 + (how & 3));
     PDataNode target = nullptr;
     Integer k = (how >> 2) & 3;
@@ -68,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         tree->SetFocusedNode(target);
     tree->SetDefaultPasteMode(mode);
     auto* mime = new QMimeData;
-    mime->setData(ClipboardMimeType(TreeDataFormat), QByteArray(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1)));
+    mime->setData(ClipboardMimeType(TreeDataFormat), QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     const QByteArray before = Bytes(tree.get());
     const Cardinal nodes = tree->RootNode()->TotalCount;
     bool taken = false;
@@ -92,5 +83,4 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A chunk takes at least a dozen bytes.
     Fuzz::Require(tree->RootNode()->TotalCount <= nodes + Cardinal(size) / 12 + 1, "no more nodes than chunks");
     Fuzz::DrainEvents();
-    return 0;
 }

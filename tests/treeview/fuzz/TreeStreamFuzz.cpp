@@ -6,13 +6,7 @@
 
 #include <exception>
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    Fuzz::StartApplication(argc, argv);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+void Fuzz::TestInput(const std::uint8_t* data, std::size_t size)
 {
     static std::unique_ptr<TNodeStringTree> tree = TreeFuzz::NewTree();
     tree->Clear();
@@ -30,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TreeFuzz::CheckTree(tree.get());
     if (!loaded) {
         Fuzz::DrainEvents();
-        return 0;
+        return;
     }
     // What loaded writes a stream that loads into the same tree.
     TMemoryStream out;
@@ -45,5 +39,4 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fuzz::Require(again.Bytes() == out.Bytes(), "a written stream reads back to the same bytes");
     copy.reset();
     Fuzz::DrainEvents();
-    return 0;
 }
