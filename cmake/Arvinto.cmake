@@ -51,9 +51,12 @@ endfunction()
 
 # The sanitizers' settings for the test runs of a sanitizer build: every
 # report ends the program; leaks are checked at its end, past the caches of
-# outside libraries that tests/fuzz/lsan.supp names.
+# outside libraries that tests/fuzz/lsan.supp names. A request for more
+# memory than there is returns null, as the C library's malloc does, so that
+# the refusal of a size that cannot be made (a bitmap of 10^12 pixels) runs
+# as it does in the program.
 set(ARVINTO_SANITIZER_ENV
-  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:allocator_may_return_null=1"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/fuzz/lsan.supp:print_suppressions=0")
 

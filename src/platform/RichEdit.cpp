@@ -189,7 +189,10 @@ TRichEdit::TRichEdit(TComponent* AOwner)
 
 TRichEdit::~TRichEdit()
 {
-    // The window goes first: it shows the document.
+    // The window goes first: it shows the document. Letting go of it moves
+    // the window's cursor, which is no selection change to tell: the owner
+    // whose handler would hear it may be partly gone already.
+    FSyncing = true;
     if (QTextEdit* w = EditWidget(this))
         w->setDocument(nullptr);
 }

@@ -56,6 +56,42 @@ std::unique_ptr<TMemoryStream> CellList(const QStringList& Lines)
     return ms;
 }
 
+// The grid a fuzzer's cell list stream reads into (its first byte, which
+// chose the fuzz target's road, left out): multi-line cells, the fixed ones
+// not saved. Stopped, when given, takes where reading stopped.
+std::unique_ptr<TExStringGrid> ReadFoundCellList(const QString& Name, Int64* Stopped = nullptr)
+{
+    QFile f(QStringLiteral(TEST_DATA_DIR "/grid/fuzz-grid-cell-list/found/") + Name);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << Name.toStdString();
+    const QByteArray list = f.readAll().mid(1);
+    auto g = Grid();
+    g->SetMultilineCells(true);
+    g->SetSaveFixedCells(false);
+    TMemoryStream ms;
+    ms.Write(list.constData(), list.size());
+    ms.SetPosition(0);
+    g->LoadFromStream(&ms);
+    if (Stopped)
+        *Stopped = ms.Position();
+    return g;
+}
+
+// The list a grid of ReadFoundCellList writes, read into a new grid of the
+// same settings.
+std::unique_ptr<TExStringGrid> WrittenAndReadBack(TExStringGrid* g)
+{
+    TMemoryStream out;
+    g->SaveToStream(&out);
+    out.SetPosition(0);
+    auto copy = std::make_unique<TExStringGrid>(nullptr);
+    copy->SetFixedRows(1);
+    copy->SetFixedCols(1);
+    copy->SetMultilineCells(true);
+    copy->SetSaveFixedCells(false);
+    copy->LoadFromStream(&out);
+    return copy;
+}
+
 } // namespace
 
 TEST(ExGridHostileFiles, CellListsAskingForMoreCellsThanAFileMayAreRefused)
@@ -97,34 +133,34 @@ TEST(ExGridHostileFiles, ACellListsSizeLineSetsTheCountsThoughNoCellFollows)
     // at which reading stops. The counts are the size line's (plus the fixed
     // row and column, which are not saved), the cells stay, and the list
     // written again reads back to the same grid.
-    QFile f(QStringLiteral(TEST_DATA_DIR "/grid/fuzz-grid-cell-list/found/size-line-without-cells"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray list = f.readAll().mid(1);
-    auto g = Grid();
-    g->SetMultilineCells(true);
-    g->SetSaveFixedCells(false);
-    TMemoryStream ms;
-    ms.Write(list.constData(), list.size());
-    ms.SetPosition(0);
-    g->LoadFromStream(&ms);
-    EXPECT_EQ(ms.Position(), 12); // the start of the line it stopped at
+    Int64 stopped = 0;
+    auto g = ReadFoundCellList(QStringLiteral("size-line-without-cells"), &stopped);
+    EXPECT_EQ(stopped, 12); // the start of the line it stopped at
     EXPECT_EQ(g->ColCount(), 6);
     EXPECT_EQ(g->RowCount(), 65);
     EXPECT_EQ(g->Cells(4, 4), QStringLiteral("4.4"));
-
-    TMemoryStream out;
-    g->SaveToStream(&out);
-    out.SetPosition(0);
-    TExStringGrid copy(nullptr);
-    copy.SetFixedRows(1);
-    copy.SetFixedCols(1);
-    copy.SetSaveFixedCells(false);
-    copy.LoadFromStream(&out);
-    EXPECT_EQ(copy.ColCount(), 6);
-    EXPECT_EQ(copy.RowCount(), 65);
+    auto copy = WrittenAndReadBack(g.get());
+    EXPECT_EQ(copy->ColCount(), 6);
+    EXPECT_EQ(copy->RowCount(), 65);
     for (Integer r = 1; r < 5; ++r)
         for (Integer c = 1; c < 5; ++c)
-            EXPECT_EQ(copy.Cells(c, r), g->Cells(c, r)) << c << ',' << r;
+            EXPECT_EQ(copy->Cells(c, r), g->Cells(c, r)) << c << ',' << r;
+}
+
+TEST(ExGridHostileFiles, ACellListTextWithATabAndALineBreakComesBackWithACRForTheTab)
+{
+    // The fuzzer's stream: cell 4,2 reads with a tab, NULs and a bare LF.
+    // Written again, its line break goes out as characters 9 and 8, so the
+    // reader takes the tab for a CR: the one change the list makes.
+    auto g = ReadFoundCellList(QStringLiteral("tab-beside-line-break"));
+    const QString text = g->Cells(4, 2);
+    ASSERT_TRUE(text.startsWith(QStringLiteral("a,b;c\td"))) << text.toStdString();
+    ASSERT_TRUE(text.contains(QChar(0)) && text.contains(QChar(10)));
+    auto copy = WrittenAndReadBack(g.get());
+    QString expected = text;
+    expected.replace(QChar(9), QChar(13)).replace(QChar(10), QStringLiteral("\r\n"));
+    EXPECT_EQ(copy->Cells(4, 2), expected);
+    EXPECT_EQ(copy->Cells(1, 2), g->Cells(1, 2));
 }
 
 TEST(ExGridHostileFiles, CellBlocksAskingForMoreCellsThanAFileMayAreRefused)

@@ -260,7 +260,7 @@ TEST(ExGridStyles, StyledGridScreenshots)
         };
         TestInput::Click(g, centre(2, 3));
         TestInput::Click(g, centre(1, 2), mbLeft, TShiftState{ssShift});
-        ASSERT_EQ(g->Selection(), TGridRect(1, 2, 2, 3));
+        ASSERT_EQ(g->Selection(), (TGridRect{1, 2, 2, 3}));
         const QImage img = GrabControl(g);
         testsupport::SaveScreenshot(img, QStringLiteral("TExStringGrid-style-%1").arg(QLatin1String(s.Name)));
         auto near = [](const QColor& A, const QColor& B) {

@@ -243,7 +243,7 @@ TEST(RichEdit, RequestsTheSizeItsContentNeedsAndRenders)
 
 TEST(RichEdit, TakesTypedTextAndTellsSelectionChanges)
 {
-    // Outlives the form: the edit tells a last selection change as it goes.
+    // Outlives the form, so that a change told as the edit goes is counted.
     Integer selChanges = 0;
     TForm form(nullptr);
     form.SetClientSize(240, 120);
@@ -263,4 +263,9 @@ TEST(RichEdit, TakesTypedTextAndTellsSelectionChanges)
     EXPECT_TRUE(IsRtfText(edit->RichText()));
     EXPECT_TRUE(edit->RichText().contains(QLatin1String("\\b b}")));
     testsupport::SaveScreenshot(GrabControl(&form), QStringLiteral("TRichEdit-typed"));
+    // An edit that goes tells no more: its owner, whose handler would hear
+    // it, may be partly gone already.
+    const Integer told = selChanges;
+    delete edit;
+    EXPECT_EQ(selChanges, told);
 }

@@ -4,6 +4,7 @@
 // look, opening and scrolling while dragging, and the program's own
 // in-process drags.
 
+#include <QFile>
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
@@ -493,6 +494,24 @@ TEST_F(TDragDropTest, ADropTargetFreedDuringAnInProcessDragIsForgotten)
     TestInput::MouseUp(left, mbLeft, left->ScreenToClient(over));
     EXPECT_EQ(target, nullptr);
     EXPECT_EQ(Shape(right), (S{{200, 0}, {201, 1}, {300, 0}, {2, 0}}));
+}
+
+TEST_F(TDragDropTest, NodeChunksWithNothingInThemAreTakenAsPlainNodes)
+{
+    // The fuzzer's block: eight node chunks of 8 bytes each, their headers
+    // alone, dropped by another program. Each becomes a node without
+    // children; the tree's counts stay whole.
+    QFile f(QStringLiteral(TEST_DATA_DIR "/treeview/fuzz-tree-data/found/empty-node-chunks"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QMimeData foreign;
+    foreign.setData(ClipboardMimeType(TreeDataFormat), f.readAll().mid(1));
+    const Cardinal total = right->RootNode()->TotalCount, top = right->RootNode()->ChildCount;
+    Integer effect = DROPEFFECT_COPY;
+    EXPECT_TRUE(right->ProcessDrop(&foreign, nullptr, effect, amAddChildLast));
+    EXPECT_EQ(right->RootNode()->TotalCount, total + 8);
+    EXPECT_EQ(right->RootNode()->ChildCount, top + 8);
+    for (PDataNode n = right->RootNode()->LastChild; n && n->Index >= top; n = n->PrevSibling)
+        EXPECT_EQ(n->ChildCount, 0u);
 }
 
 TEST_F(TDragDropTest, ABlockThatBreaksOffTakesNoneOfItsNodes)

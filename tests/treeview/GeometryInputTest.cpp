@@ -260,9 +260,10 @@ TEST_F(TInputTree, ExpandingAndCollapsingKeepTheShownRows)
     EXPECT_EQ(expanding, 1);
     EXPECT_EQ(expanded, 0);
     EXPECT_FALSE(tree->Expanded(Alpha()));
-    // An empty tree collapses nothing and reports nothing.
-    TNodeStringTree empty(nullptr);
+    // An empty tree collapses nothing and reports nothing. The count lives
+    // longer than the tree, whose destruction reports a state change.
     int states = 0;
+    TNodeStringTree empty(nullptr);
     empty.OnStateChange = [&](TBaseNodeTree*, TNodeTreeStates, TNodeTreeStates) { ++states; };
     empty.FullCollapse();
     EXPECT_EQ(states, 0);

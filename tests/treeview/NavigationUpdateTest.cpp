@@ -269,8 +269,10 @@ TEST(NodeTreeUpdates, TopLevelAppendsByNilAndByTheRootMix)
 
 TEST(NodeTreeUpdates, StateChangesAndOperations)
 {
-    TNodeStringTree tree(nullptr);
+    // The count lives longer than the tree, whose destruction reports a
+    // state change.
     int changes = 0;
+    TNodeStringTree tree(nullptr);
     tree.OnStateChange = [&](TBaseNodeTree*, TNodeTreeStates, TNodeTreeStates) { ++changes; };
     tree.DoStateChange(tsPainting, tsPainting);
     EXPECT_FALSE(tree.HasTreeState(tsPainting));

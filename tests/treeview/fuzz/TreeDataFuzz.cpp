@@ -80,7 +80,7 @@ void Fuzz::TestRoad(std::uint8_t how, const std::uint8_t* data, std::size_t size
     TreeFuzz::CheckTree(tree.get());
     if (!taken)
         Fuzz::Require(Bytes(tree.get()) == before, "a refused block leaves the tree as it was");
-    // A chunk takes at least a dozen bytes.
-    Fuzz::Require(tree->RootNode()->TotalCount <= nodes + Cardinal(size) / 12 + 1, "no more nodes than chunks");
+    // A node chunk takes at least its header's 8 bytes.
+    Fuzz::Require(tree->RootNode()->TotalCount <= nodes + Cardinal(size) / 8 + 1, "no more nodes than chunks");
     Fuzz::DrainEvents();
 }
