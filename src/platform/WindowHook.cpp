@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/ScopeExit.h"
+
 struct THookRecord {
     HOOKPROC Proc = nullptr;
 };
@@ -53,10 +55,7 @@ void CallWindowHooks(HWND Window, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
     if (Running || Chain().empty())
         return;
-    Running = true;
-    struct TDone {
-        ~TDone() { Running = false; }
-    } done;
+    const auto running = ScopedValue(Running, true);
     CWPSTRUCT cwp;
     cwp.lParam = lParam;
     cwp.wParam = wParam;

@@ -7,23 +7,7 @@
 #include "grid/ExGrid.h"
 #include "platform/Canvas.h"
 #include "platform/Messages.h"
-
-namespace {
-
-// Switches a setting off for the life of the guard.
-class TSettingOff {
-public:
-    TSettingOff(std::function<bool()> Get, std::function<void(bool)> Set) : FSet(std::move(Set)), FOld(Get()) { FSet(false); }
-    ~TSettingOff() { FSet(FOld); }
-    TSettingOff(const TSettingOff&) = delete;
-    TSettingOff& operator=(const TSettingOff&) = delete;
-
-private:
-    std::function<void(bool)> FSet;
-    bool FOld;
-};
-
-} // namespace
+#include "platform/ScopeExit.h"
 
 TGridCombo::TGridCombo(TExStringGrid* AGrid) : TEsgComboBox(AGrid), FGrid(AGrid)
 {
@@ -141,7 +125,9 @@ void TGridCombo::KeyDown(Word& Key, TShiftState Shift)
     if ((Key == VK_UP || Key == VK_DOWN) && !nav->ComboGetUpDown() && !open) {
         FGrid->HideInplaceEdit();
         {
-            const TSettingOff always([nav] { return nav->AlwaysEdit(); }, [nav](bool v) { nav->SetAlwaysEdit(v); });
+            const bool always = nav->AlwaysEdit();
+            nav->SetAlwaysEdit(false);
+            const TScopeExit alwaysBack([nav, always] { nav->SetAlwaysEdit(always); });
             if (FGrid->CanFocus())
                 FGrid->SetFocus();
         }
@@ -216,7 +202,9 @@ void TGridCombo::KeyDown(Word& Key, TShiftState Shift)
     if (list || open) {
         {
             TMouseActions* ma = FGrid->MouseActions();
-            const TSettingOff close([ma] { return ma->DirectComboClose(); }, [ma](bool v) { ma->SetDirectComboClose(v); });
+            const bool close = ma->DirectComboClose();
+            ma->SetDirectComboClose(false);
+            const TScopeExit closeBack([ma, close] { ma->SetDirectComboClose(close); });
             FGrid->HideInplaceEdit();
         }
         if (Key == VK_LEFT || Key == VK_RIGHT)
@@ -301,8 +289,7 @@ void TGridCombo::Change()
 {
     TEsgComboBox::Change();
     FGrid->CanEditModify();
-    if (FGrid->OnEditChange)
-        FGrid->OnEditChange(FGrid, FGrid->Col(), FGrid->Row(), Text());
+    RelayEditChange(FGrid, Text());
 }
 
 void TGridCombo::DoExit()

@@ -7,23 +7,7 @@
 
 #include "grid/ExGridEditors.h"
 #include "platform/Messages.h"
-
-namespace {
-
-// Sets a flag for the life of the guard, also when a handler raises.
-class TFlagOn {
-public:
-    explicit TFlagOn(bool& Flag) : FFlag(Flag), FOld(Flag) { FFlag = true; }
-    ~TFlagOn() { FFlag = FOld; }
-    TFlagOn(const TFlagOn&) = delete;
-    TFlagOn& operator=(const TFlagOn&) = delete;
-
-private:
-    bool& FFlag;
-    bool FOld;
-};
-
-} // namespace
+#include "platform/ScopeExit.h"
 
 Integer TExStringGrid::VisibleFixedRightCols() const
 {
@@ -71,7 +55,7 @@ void TExStringGrid::SimulateCellClick(Integer ACol, Integer ARow)
     const TRect r = CellRect(ACol, ARow);
     {
         // The program's own mouse handlers do not see this click.
-        const TFlagOn force(FForceSel);
+        const auto force = ScopedValue(FForceSel, true);
         const TMouseEvent down = std::move(OnMouseDown), up = std::move(OnMouseUp);
         OnMouseDown = nullptr;
         OnMouseUp = nullptr;
@@ -188,7 +172,7 @@ bool TExStringGrid::TabToNextCell(bool Backwards)
             while (c < ColCount() - vfr && !CanEnterCell(c, R))
                 ++c;
             if (c == ColCount() - vfr) {
-                const TFlagOn force(FForceSel);
+                const auto force = ScopedValue(FForceSel, true);
                 if (R < ldr) {
                     const Integer n = FirstEnterableCol(R + 1);
                     bool allow = true;
@@ -221,7 +205,7 @@ bool TExStringGrid::TabToNextCell(bool Backwards)
                 ++c;
             if (c < ColCount()) {
                 {
-                    const TFlagOn force(FForceSel);
+                    const auto force = ScopedValue(FForceSel, true);
                     SetCol(c);
                 }
                 SetRow(R + 1);

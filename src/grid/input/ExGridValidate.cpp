@@ -7,6 +7,7 @@
 
 #include "grid/esgcheck.h"
 #include "platform/InplaceEdit.h"
+#include "platform/ScopeExit.h"
 
 void TExStringGrid::StoreOldCellState(Integer ACol, Integer ARow)
 {
@@ -17,23 +18,6 @@ void TExStringGrid::StoreOldCellState(Integer ACol, Integer ARow)
     FOldCellTextWide = FOldCellText;
     FOldModifiedValue = Modified();
 }
-
-namespace {
-
-// Sets a flag for the life of the guard and puts the old value back after,
-// also when an event handler raises.
-class TFlagRestore {
-public:
-    TFlagRestore(std::function<void()> Restore) : FRestore(std::move(Restore)) {}
-    ~TFlagRestore() { FRestore(); }
-    TFlagRestore(const TFlagRestore&) = delete;
-    TFlagRestore& operator=(const TFlagRestore&) = delete;
-
-private:
-    std::function<void()> FRestore;
-};
-
-} // namespace
 
 void TExStringGrid::ReopenRefusedCell(Integer C, Integer R, const QString& Text, bool ResetFirst)
 {
@@ -66,14 +50,14 @@ bool TExStringGrid::ValidateCell(const QString& NewValue)
     {
         // The old-state record and the re-entry guard are reset even when a
         // handler raises.
-        TFlagRestore done([this] {
+        const TScopeExit done([this] {
             StoreOldCellState(Col(), Row());
             FValidating = false;
         });
         if (NewValue != FOldCellText || AlwaysValidate()) {
             const bool changed = NewValue != FOldCellText;
             const bool advance = FNavigation->AdvanceOnEnter();
-            TFlagRestore advanceBack([this, advance] { FNavigation->SetAdvanceOnEnter(advance); });
+            const TScopeExit advanceBack([this, advance] { FNavigation->SetAdvanceOnEnter(advance); });
             FNavigation->SetAdvanceOnEnter(false);
 
             QString v = NewValue;
@@ -136,7 +120,7 @@ bool TExStringGrid::ValidateCellWide(const QString& NewValue)
     const Integer c = RealColIndex(FOldCol);
     const Integer r = FOldRow;
     {
-        TFlagRestore done([this] {
+        const TScopeExit done([this] {
             StoreOldCellState(Col(), Row());
             FValidating = false;
         });
