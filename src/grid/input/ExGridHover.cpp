@@ -15,15 +15,6 @@
 #include "platform/Messages.h"
 #include "platform/StdControls.h"
 
-namespace {
-
-bool InRect(const TRect& R, Integer X, Integer Y)
-{
-    return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom;
-}
-
-} // namespace
-
 void TExStringGrid::MouseMove(TShiftState Shift, Integer X, Integer Y)
 {
     if (FMouseDownMove && FMouseActions->RangeSelectAndEdit() && (Options() & goEditing) != 0 && !EditMode)
@@ -76,8 +67,8 @@ void TExStringGrid::MouseMove(TShiftState Shift, Integer X, Integer Y)
     {
         const Integer rc = valid ? RealColIndex(ACol) : -1;
         const bool over = valid
-                          && ((HasButton(rc, ARow) && InRect(GetButtonRect(ACol, ARow), X, Y))
-                              || (HasExpand(rc, ARow) && InRect(GetExpandRect(ACol, ARow), X, Y)));
+                          && ((HasButton(rc, ARow) && PtInRect(GetButtonRect(ACol, ARow), TPoint(X, Y)))
+                              || (HasExpand(rc, ARow) && PtInRect(GetExpandRect(ACol, ARow), TPoint(X, Y))));
         if (over) {
             if (FHoverButton.X != ACol || FHoverButton.Y != ARow) {
                 if (FHoverButton.X != -1)

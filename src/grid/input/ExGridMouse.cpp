@@ -33,11 +33,6 @@ TShiftState PressShift()
     return TShiftState();
 }
 
-bool InRect(const TRect& R, Integer X, Integer Y)
-{
-    return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom;
-}
-
 } // namespace
 
 // ------------------------------------------------------------------ press
@@ -227,7 +222,7 @@ void TExStringGrid::WMLButtonDown(TMessage& Msg)
             SelectCell(ACol, ARow);
             FForceSel = false;
         }
-        if (!InRect(r, P.X, P.Y))
+        if (!PtInRect(r, P))
             return false;
         if (button)
             PushButton(ACol, ARow, true);
@@ -500,7 +495,7 @@ void TExStringGrid::WMLButtonDown(TMessage& Msg)
 
     const TPoint base = BaseCell(realCol, ARow);
     const TGridRect sel = Selection();
-    const bool onCurrent = InRect(CellRect(ACol, ARow), X, Y) && sel.Left == sel.Right && sel.Top == sel.Bottom
+    const bool onCurrent = PtInRect(CellRect(ACol, ARow), TPoint(X, Y)) && sel.Left == sel.Right && sel.Top == sel.Bottom
                            && sel.Left == RealToDisplCol(base.X) && sel.Top == base.Y;
     if (!onCurrent && FMouseActions->RangeSelectAndEdit() && !isFixed && !canEdit) {
         rangeEditOff = true;
@@ -701,7 +696,7 @@ bool TExStringGrid::OnSelectionResizer(Integer X, Integer Y) const
     // mirrored layout turns this rectangle there.
     R.Top = R.Bottom - 6;
     R.Left = R.Right - 6;
-    return InRect(R, X, Y);
+    return PtInRect(R, TPoint(X, Y));
 }
 
 void TExStringGrid::StartSelectionResize(Integer X, Integer Y, bool Inherited, const std::function<void()>& PlatformPress)
@@ -802,9 +797,9 @@ void TExStringGrid::WMLButtonUp(TMessage& Msg)
                 const TPoint b = BaseCell(RealColIndex(ACol), ARow);
                 const Integer bc = RealToDisplCol(b.X);
                 const bool fixedButton = (FixedAsButtons() && p.X < FixedCols()) || p.Y < FixedRows();
-                if ((HasButton(b.X, b.Y) && InRect(GetButtonRect(bc, b.Y), X, Y)) || fixedButton)
+                if ((HasButton(b.X, b.Y) && PtInRect(GetButtonRect(bc, b.Y), TPoint(X, Y))) || fixedButton)
                     ButtonClick(p.X, p.Y);
-                if (HasExpand(b.X, b.Y) && (InRect(GetExpandRect(bc, b.Y), X, Y) || fixedButton))
+                if (HasExpand(b.X, b.Y) && (PtInRect(GetExpandRect(bc, b.Y), TPoint(X, Y)) || fixedButton))
                     ExpandClick(p.X, p.Y, ToggleExpand(p.X, p.Y));
             }
         }
@@ -817,8 +812,8 @@ void TExStringGrid::WMLButtonUp(TMessage& Msg)
 
     if (valid) {
         const Integer rc = RealColIndex(ACol);
-        if ((HasButton(rc, ARow) && InRect(GetButtonRect(ACol, ARow), X, Y))
-            || (HasExpand(rc, ARow) && InRect(GetExpandRect(ACol, ARow), X, Y)))
+        if ((HasButton(rc, ARow) && PtInRect(GetButtonRect(ACol, ARow), TPoint(X, Y)))
+            || (HasExpand(rc, ARow) && PtInRect(GetExpandRect(ACol, ARow), TPoint(X, Y))))
             return;
     }
 
@@ -1052,8 +1047,8 @@ void TExStringGrid::WMLButtonDblClk(TMessage& Msg)
 
     const Integer realCol = DisplToRealCol(ACol);
     if (ARow >= 0
-        && ((HasButton(realCol, ARow) && InRect(GetButtonRect(ACol, ARow), X, Y))
-            || (HasExpand(realCol, ARow) && InRect(GetExpandRect(ACol, ARow), X, Y)))) {
+        && ((HasButton(realCol, ARow) && PtInRect(GetButtonRect(ACol, ARow), TPoint(X, Y)))
+            || (HasExpand(realCol, ARow) && PtInRect(GetExpandRect(ACol, ARow), TPoint(X, Y))))) {
         FForceSel = false;
         return;
     }
