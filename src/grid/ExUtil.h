@@ -117,6 +117,12 @@ QString EncodeWideCellText(const QString& WideText);
 QString DecodeWideCellText(const QString& Text);
 Integer GetTextKind(const QString& Text, bool AllowHTML);
 Integer NumericTextKind(const QString& Text);
+// An integer, decimal or exponent number by NumericTextKind (thousand
+// separators allowed); blanks around allowed.
+bool IsNumberText(const QString& Text);
+// Stricter: an optional sign, digits and at most one decimal separator,
+// nothing else (no thousand separators, no exponent); blanks around allowed.
+bool IsPlainNumber(const QString& Text);
 bool IsDateText(const QString& Text);
 
 // A number text with "." as decimal point and an optional leading "-".

@@ -559,6 +559,34 @@ Integer NumericTextKind(const QString& Text)
     return kind;
 }
 
+bool IsNumberText(const QString& Text)
+{
+    const Integer kind = NumericTextKind(Text.trimmed());
+    return kind == 0 || kind == 1 || kind == 5;
+}
+
+bool IsPlainNumber(const QString& Text)
+{
+    const QString t = Text.trimmed();
+    if (t.isEmpty())
+        return false;
+    const QChar sep = LocaleDecimalSeparator();
+    Integer i = 0;
+    if (t[0] == u'-' || t[0] == u'+')
+        ++i;
+    bool digits = false, point = false;
+    for (; i < Integer(t.size()); ++i) {
+        const QChar ch = t[i];
+        if (ch.isDigit())
+            digits = true;
+        else if (ch == sep && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digits;
+}
+
 bool IsDateText(const QString& Text)
 {
     const QChar sep = LocaleDateSeparator();

@@ -15,29 +15,6 @@
 
 namespace {
 
-// An integer or a plain decimal number (no exponent), as a cell holds it.
-bool IsPlainNumber(const QString& Text)
-{
-    const QString t = Text.trimmed();
-    if (t.isEmpty())
-        return false;
-    const QChar sep = FormatSettings().DecimalSeparator;
-    Integer i = 0;
-    if (t[0] == u'-' || t[0] == u'+')
-        ++i;
-    bool digits = false, point = false;
-    for (; i < Integer(t.size()); ++i) {
-        const QChar ch = t[i];
-        if (ch.isDigit())
-            digits = true;
-        else if (ch == sep && !point)
-            point = true;
-        else
-            return false;
-    }
-    return digits;
-}
-
 // "Display=condition": the part shown and the condition (the whole entry
 // when it has no "=").
 void SplitEntry(const QString& Entry, QString& Display, QString& Condition)

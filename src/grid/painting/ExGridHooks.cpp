@@ -15,8 +15,7 @@ QString TExStringGrid::GetFormattedCell(Integer ACol, Integer ARow)
     QString text = Cells(ACol, ARow);
     if (!OnGetFloatFormat)
         return text;
-    const Integer kind = NumericTextKind(text.trimmed());
-    bool isFloat = kind == 0 || kind == 1 || kind == 5;
+    bool isFloat = IsNumberText(text);
     if (!isFloat)
         return text;
     QString fmt = FloatFormat();

@@ -11,16 +11,6 @@
 #include "grid/ExUtil.h"
 #include "platform/Graphics.h"
 
-namespace {
-
-bool IsNumberText(const QString& Text)
-{
-    const Integer kind = NumericTextKind(Text.trimmed());
-    return kind == 0 || kind == 1 || kind == 5;
-}
-
-} // namespace
-
 TColor TExStringGrid::MixSelectionColor(TColor Sel, TColor Cell, bool Mixer, Integer Factor)
 {
     if (!Mixer || Factor >= 100)
