@@ -12,6 +12,7 @@
 #include "platform/Form.h"
 #include "platform/Messages.h"
 #include "platform/Locale.h"
+#include "platform/ScopeExit.h"
 #include "platform/Text.h"
 
 #include <climits>
@@ -194,6 +195,12 @@ bool TExStringGrid::CanEditShow()
     return answer;
 }
 
+void RelayEditChange(TExStringGrid* Grid, const QString& Text)
+{
+    if (Grid != nullptr && Grid->OnEditChange)
+        Grid->OnEditChange(Grid, Grid->Col(), Grid->Row(), Text);
+}
+
 void TExStringGrid::DeliverStartChar(TWinControl* Editor)
 {
     if (FStartEditChar.isNull() || Editor == nullptr)
@@ -253,13 +260,31 @@ void TExStringGrid::ShowCellEditor(Integer ACol, Integer ARow)
     const QString editText = GetEditText(ACol, ARow);
     FNoEditChange = true;
     bool opened = false;
-    // Shown, enabled, coloured and focused: the end of every editor's opening.
-    auto showAndFocus = [&](TWinControl* editor) {
+    // Shown, enabled and coloured, then focused: the end of every editor's
+    // opening (some set their value between the two).
+    auto show = [&](TWinControl* editor) {
         editor->Show();
         editor->SetEnabled(true);
         editor->SetColor(editorColor);
+    };
+    auto focus = [](TWinControl* editor) {
         if (editor->CanFocus())
             editor->SetFocus();
+    };
+    auto showAndFocus = [&](TWinControl* editor) {
+        show(editor);
+        focus(editor);
+    };
+    // The editor is open: the grid is in edit with it, and a text editor
+    // takes the character that started the edit.
+    auto openedWith = [&](TWinControl* editor, bool TakesStartChar) {
+        EditMode = true;
+        opened = true;
+        EditCtrl = editor;
+        if (TakesStartChar) {
+            FNoEditChange = false;
+            DeliverStartChar(editor);
+        }
     };
 
     switch (EditControl) {
@@ -270,9 +295,7 @@ void TExStringGrid::ShowCellEditor(Integer ACol, Integer ARow)
         TGridSpin* spin = SpinEdit();
         spin->ReCreate();
         spin->SetBounds(r.Left, r.Top, w, h);
-        spin->Show();
-        spin->SetEnabled(true);
-        spin->SetColor(editorColor);
+        show(spin);
         spin->SetExcelStyleDecimalSeparator(ExcelStyleDecimalSeparator());
         GetEditorProp(rc, ARow, FEditLink);
         switch (EditControl) {
@@ -300,13 +323,8 @@ void TExStringGrid::ShowCellEditor(Integer ACol, Integer ARow)
             break;
         }
         }
-        if (spin->CanFocus())
-            spin->SetFocus();
-        EditMode = true;
-        opened = true;
-        EditCtrl = spin;
-        FNoEditChange = false;
-        DeliverStartChar(spin);
+        focus(spin);
+        openedWith(spin, true);
         // A click on the cell's always-shown spin buttons steps at once.
         if (FSpinUpClick)
             spin->UpClick(spin);
@@ -348,15 +366,10 @@ void TExStringGrid::ShowCellEditor(Integer ACol, Integer ARow)
         combo->Show();
         if (FNavigation->AutoComboDropSize())
             combo->SizeDropDownWidth();
-        if (combo->CanFocus())
-            combo->SetFocus();
+        focus(combo);
         if (FMouseActions->DirectComboDrop() || FControlLook->DropDownAlwaysVisible())
             combo->SetDroppedDown(true);
-        EditMode = true;
-        opened = true;
-        EditCtrl = combo;
-        FNoEditChange = false;
-        DeliverStartChar(combo);
+        openedWith(combo, true);
         break;
     }
     case edEditBtn:
@@ -373,11 +386,7 @@ void TExStringGrid::ShowCellEditor(Integer ACol, Integer ARow)
         ed->SetBounds(r.Left, r.Top, w, h);
         if (EditControl == edMaskEditBtn)
             ed->SetEditMask(GetEditMask(rc, ARow));
-        EditMode = true;
-        opened = true;
-        EditCtrl = ed;
-        FNoEditChange = false;
-        DeliverStartChar(ed);
+        openedWith(ed, true);
         break;
     }
     case edUnitEditBtn:
@@ -395,11 +404,7 @@ void TExStringGrid::ShowCellEditor(Integer ACol, Integer ARow)
         ed->SetTextAndUnit(editText);
         showAndFocus(ed);
         ed->SetBounds(r.Left, r.Top, w, h);
-        EditMode = true;
-        opened = true;
-        EditCtrl = ed;
-        FNoEditChange = false;
-        DeliverStartChar(ed);
+        openedWith(ed, true);
         break;
     }
     case edButton: {
@@ -410,11 +415,8 @@ void TExStringGrid::ShowCellEditor(Integer ACol, Integer ARow)
         b->SetCaption(editText);
         b->Show();
         b->SetEnabled(true);
-        if (b->CanFocus())
-            b->SetFocus();
-        EditMode = true;
-        opened = true;
-        EditCtrl = b;
+        focus(b);
+        openedWith(b, false);
         break;
     }
     case edCheckBox: {
@@ -427,10 +429,8 @@ void TExStringGrid::ShowCellEditor(Integer ACol, Integer ARow)
         check->SetEnabled(true);
         check->SetState(cbUnchecked);
         check->Show();
-        if (check->CanFocus())
-            check->SetFocus();
-        EditMode = true;
-        opened = true;
+        focus(check);
+        openedWith(nullptr, false);
         break;
     }
     case edDateEdit:
@@ -462,11 +462,7 @@ void TExStringGrid::ShowCellEditor(Integer ACol, Integer ARow)
         showAndFocus(dp);
         if (FMouseActions->DirectDateDrop())
             dp->Perform(WM_KEYDOWN, VK_F4);
-        EditMode = true;
-        opened = true;
-        EditCtrl = dp;
-        FNoEditChange = false;
-        DeliverStartChar(dp);
+        openedWith(dp, true);
         break;
     }
     case edTimeEdit: {
@@ -481,15 +477,10 @@ void TExStringGrid::ShowCellEditor(Integer ACol, Integer ARow)
         dp->SetTime(t);
         dp->SetKind(dtkTime);
         dp->SetBounds(r.Left, r.Top, w, h);
-        dp->Show();
-        dp->SetEnabled(true);
-        dp->SetColor(editorColor);
+        show(dp);
         GetEditorProp(rc, ARow, FEditLink);
-        if (dp->CanFocus())
-            dp->SetFocus();
-        EditMode = true;
-        opened = true;
-        EditCtrl = dp;
+        focus(dp);
+        openedWith(dp, false);
         break;
     }
     case edDateTimeEdit: {
@@ -507,8 +498,7 @@ void TExStringGrid::ShowCellEditor(Integer ACol, Integer ARow)
         dt->SetBounds(r.Left, r.Top, w, std::max(dt->Height(), h));
         GetEditorProp(rc, ARow, FEditLink);
         showAndFocus(dt);
-        EditMode = true;
-        opened = true;
+        openedWith(nullptr, false);
         break;
     }
     case edRichEdit: {
@@ -530,14 +520,11 @@ void TExStringGrid::ShowCellEditor(Integer ACol, Integer ARow)
         const TRect fr{2, 2, w - 2, h - 2};
         re->Perform(EM_SETRECT, 0, LPARAM(&fr));
         re->SetColor(editorColor);
-        if (re->CanFocus())
-            re->SetFocus();
+        focus(re);
         FNoEditChange = false;
         DeliverStartChar(re);
         re->Unlock();
-        EditMode = true;
-        opened = true;
-        EditCtrl = re;
+        openedWith(re, false);
         break;
     }
     case edTrackbarDropDown:
@@ -552,11 +539,7 @@ void TExStringGrid::ShowCellEditor(Integer ACol, Integer ARow)
         TExCustomDropDown* dd = ShowDropDownEditor(rc, ARow, editText, editorColor, r);
         if (dd == nullptr)
             break;
-        EditMode = true;
-        opened = true;
-        EditCtrl = dd;
-        FNoEditChange = false;
-        DeliverStartChar(dd);
+        openedWith(dd, true);
         if (FMouseActions->DirectComboDrop())
             dd->ShowDropDown();
         break;
@@ -830,11 +813,7 @@ void TExStringGrid::RowsAboutToMove(Integer From, Integer GoneFrom, Integer Gone
     if (row < From)
         return;
     const bool gone = row >= GoneFrom && row - GoneFrom < Gone;
-    FRowsMoving = true;
-    struct TDone {
-        bool& Flag;
-        ~TDone() { Flag = false; }
-    } done{FRowsMoving};
+    const auto moving = ScopedValue(FRowsMoving, true);
     if (gone) {
         // The row goes: the edit is cancelled, the cell left as it was.
         if (IsTextEditor(EditControl)) {

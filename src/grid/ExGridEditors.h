@@ -27,6 +27,9 @@ bool AcceptEditorChar(TExStringGrid* Grid, TEditorType Kind, QChar& Ch, const QS
 // Completes the text up to the edit's caret from the grid's lookup items
 // (the completed part selected); true when an item matched.
 bool CompleteFromLookup(TExStringGrid* Grid, TCustomEdit* Edit);
+// An editor's text changed: the grid's OnEditChange for its current cell
+// (nothing without a grid or a handler).
+void RelayEditChange(TExStringGrid* Grid, const QString& Text);
 
 // The text editor of the text-like editor kinds: filters typed and pasted
 // characters by the cell's kind, completes from the grid's lookup list,

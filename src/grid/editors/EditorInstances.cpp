@@ -126,8 +126,7 @@ TGridDatePicker* TExStringGrid::DateTimePicker()
         FEditDate->SetVisible(false);
         TGridDatePicker* dp = FEditDate;
         dp->OnChange = [this, dp](TObject*) {
-            if (OnEditChange)
-                OnEditChange(this, Col(), Row(), dp->Kind() == dtkTime ? TimeToStr(dp->Time()) : DateToStr(dp->Date()));
+            RelayEditChange(this, dp->Kind() == dtkTime ? TimeToStr(dp->Time()) : DateToStr(dp->Date()));
         };
         dp->OnCloseUp = [this](TObject*) {
             if (OnDatePickerCloseUp)

@@ -636,6 +636,6 @@ void TExInplaceEdit::Change()
         TCustomMaskEdit::Change();
     else
         TInplaceEdit::Change();
-    if (!FGrid->FNoEditChange && FGrid->OnEditChange)
-        FGrid->OnEditChange(FGrid, FGrid->Col(), FGrid->Row(), Text());
+    if (!FGrid->FNoEditChange)
+        RelayEditChange(FGrid, Text());
 }

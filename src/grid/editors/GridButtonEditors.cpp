@@ -176,8 +176,7 @@ void TGridEditBtn::Dispatch(TMessage& Message)
 void TGridEditBtn::Change()
 {
     TEsgEditBtn::Change();
-    if (FGrid != nullptr && FGrid->OnEditChange)
-        FGrid->OnEditChange(FGrid, FGrid->Col(), FGrid->Row(), Text());
+    RelayEditChange(FGrid, Text());
 }
 
 void TGridEditBtn::DoExit()

@@ -113,8 +113,7 @@ void TGridDropDownEditor<TBase>::Change()
     if (FGrid == nullptr)
         return;
     FGrid->CanEditModify();
-    if (FGrid->OnEditChange)
-        FGrid->OnEditChange(FGrid, FGrid->Col(), FGrid->Row(), this->Text());
+    RelayEditChange(FGrid, this->Text());
 }
 
 template <class TBase>

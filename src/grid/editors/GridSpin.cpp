@@ -244,8 +244,7 @@ void TGridSpin::Dispatch(TMessage& Message)
 void TGridSpin::Change()
 {
     TEsgSpinEdit::Change();
-    if (FGrid != nullptr && FGrid->OnEditChange)
-        FGrid->OnEditChange(FGrid, FGrid->Col(), FGrid->Row(), Text());
+    RelayEditChange(FGrid, Text());
 }
 
 void TGridSpin::DoExit()
