@@ -1,7 +1,8 @@
 #pragma once
 // TExStringGrid: the program's string grid, on which every rule table is
-// built. Its state is grouped by concern below; its sources are split the
-// same way:
+// built. Its small types are in ExGridDefs.h, its event handlers in
+// ExGridEvents.h, its stored-only properties in ExGridProps.h and its plain
+// state in ExGridState.h. Its sources are split by concern:
 //   ExGridData.cpp      counts, current cell, plain properties
 //   ExGridCreate.cpp    construction, destruction, window set-up, loading,
 //                       copying and the owner form's resize
@@ -45,6 +46,10 @@
 #include "grid/BaseGrid.h"
 #include "platform/BiDiMode.h"
 #include "grid/ExGridCellGraphic.h"
+#include "grid/ExGridDefs.h"
+#include "grid/ExGridEvents.h"
+#include "grid/ExGridProps.h"
+#include "grid/ExGridState.h"
 #include "grid/ExGridHelpers.h"
 #include "grid/ExStyleIF.h"
 #include "grid/ExUtil.h"
@@ -107,216 +112,11 @@ class TSearchPanel;
 class TScrollControl;
 struct TMiniHTMLResult;
 
-// The look-alike of a header cell that follows a column or row dragged by
-// its header (the grid's MoveButton).
-class THeaderDragButton : public TCustomControl {
-public:
-    explicit THeaderDragButton(TExStringGrid* AGrid);
-    QString ClassName() const override { return QStringLiteral("THeaderDragButton"); }
-    const QString& Caption() const { return FCaption; }
-    void SetCaption(const QString& Value);
-    bool Flat() const { return FFlat; }
-    void SetFlat(bool Value) { FFlat = Value; }
+class THeaderDragButton;
 
-protected:
-    void Paint() override;
-
-private:
-    TExStringGrid* FGrid;
-    QString FCaption;
-    bool FFlat = false;
-};
-
-// Columns from this real index on always count as shown.
-constexpr Integer MAX_COLUMNS = 512;
-using TBoolArray = std::array<bool, MAX_COLUMNS + 1>;
-using TWidthArray = std::array<SmallInt, MAX_COLUMNS + 1>;
-
-enum TXPColorScheme { xpNone, xpBlue, xpGreen, xpGray, vistaAero };
-enum TGridLook { glStandard, glSoft, glClassic, glKavro, glXP, glListView, glVista, glWin7, glOffice2007, glCustom };
-enum TScrollType { ssNormal, ssFlat, ssEncarta, ssMetro };
-enum TScrollHintType { shNone, shVertical, shHorizontal, shBoth };
-enum THintShowLargeTextPos { hpCell, hpMouse };
-enum THoverFixedCells { hfNone, hfAll, hfFixedRows, hfFixedColumns };
-enum TIntelliPan { ipVertical, ipHorizontal, ipBoth, ipNone };
-enum TScrollBarAlways { saNone, saVert, saHorz, saBoth };
-enum TInvalidEntryIcon { ieNone, ieInfo, ieWarning, ieError };
-enum TMouseSelectMode { msNormal, msColumn, msRow, msAll, msURL, msResize };
-enum TFilterDropDownColumns { fdNormal, fdAll };
-enum TClipOperation { coNone, coCut, coCopy };
-enum TSearchFooterAction { saFindFirst, saFindPrevious, saFindNext };
-// The options of a find, a set of bits (FindParam).
-enum TFindParameter {
-    fnMatchCase, fnMatchFull, fnMatchRegular, fnDirectionLeftRight, fnMatchStart, fnFindInCurrentRow,
-    fnFindInCurrentCol, fnIncludeFixed, fnAutoGoto, fnIgnoreHTMLTags, fnBackward, fnIncludeHiddenColumns,
-    fnFindInPresetCol, fnFindInPresetRow, fnSelectedCells, fnIncludeHiddenRows,
-};
-using TFindParameters = Cardinal;
-constexpr TFindParameters FindParam(TFindParameter P) { return 1u << Cardinal(P); }
-// States an export, import or print run reports through ExportNotification.
-enum TExportState { esExportStart, esExportNewRow, esExportNextRow, esExportSelRow, esExportDone, esExportFail };
-// TDragState is the platform's (platform/Control.h).
-enum TDragScrollDirections : Cardinal { dsdUp = 1u << 0, dsdDown = 1u << 1, dsdLeft = 1u << 2, dsdRight = 1u << 3 };
-using TDragScrollDirection = Cardinal;
-// A set of TCellBorder values, one bit each.
-using TCellBorders = Cardinal;
-constexpr TCellBorders CellBorderBit(TCellBorder B) { return 1u << Cardinal(B); }
-
-// The grid's own error: an operation handed a cell or index outside the grid.
-class DOzeDidoRivar : public std::runtime_error {
-public:
-    explicit DOzeDidoRivar(const QString& Msg) : std::runtime_error(Msg.toStdString()), FMessage(Msg) {}
-    const QString& Message() const { return FMessage; }
-
-private:
-    QString FMessage;
-};
-
-// Follows the grid's cell changes; applications derive from it.
-class TGridChangeNotifier : public TComponent {
-public:
-    explicit TGridChangeNotifier(TComponent* AOwner) : TComponent(AOwner) {}
-    QString ClassName() const override { return QStringLiteral("TGridChangeNotifier"); }
-    virtual void CellsChanged(TRect R) {}
-};
-
-// The one listener told of every move of the current cell.
-class ITExStringGridSelect {
-public:
-    virtual ~ITExStringGridSelect() = default;
-    virtual void CellSelect(Integer ACol, Integer ARow) = 0;
-};
-
-using TRowChangedEvent = std::function<void(TObject* Sender, Integer OldRow, Integer NewRow)>;
-using TClickCellEvent = std::function<void(TObject* Sender, Integer ARow, Integer ACol)>;
-using TDblClickCellEvent = std::function<void(TObject* Sender, Integer ARow, Integer ACol)>;
-using TGridHintEvent = std::function<void(TObject* Sender, Integer ARow, Integer ACol, QString& HintStr)>;
-// The selection before a resizer drag and the one the drag left.
-using TSelectionResizeEvent = std::function<void(TObject* Sender, TGridRect OrigSelection, TGridRect NewSelection)>;
-using TEditCellDoneEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow)>;
-using TComboChangeEvent =
-    std::function<void(TObject* Sender, Integer ACol, Integer ARow, Integer AItemIndex, const QString& ASelection)>;
-using TCheckBoxClickEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, bool State)>;
-using TGetEditorTypeEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, TEditorType& AEditor)>;
-using TCellsChangedEvent = std::function<void(TObject* Sender, TRect R)>;
-using TCellValidateEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, QString& Value, bool& Valid)>;
-using TEllipsClickEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, QString& S)>;
-using TGetCellColorEvent =
-    std::function<void(TObject* Sender, Integer ARow, Integer ACol, TGridDrawState AState, TBrush* ABrush, TFont* AFont)>;
-using TGetCellBorderEvent =
-    std::function<void(TObject* Sender, Integer ARow, Integer ACol, TPen* APen, TCellBorders& Borders)>;
-using TGetAlignmentEvent =
-    std::function<void(TObject* Sender, Integer ARow, Integer ACol, TAlignment& HAlign, TVAlignment& VAlign)>;
-using TGetFormatEvent =
-    std::function<void(TObject* Sender, Integer ACol, TSortStyle& AStyle, QString& APrefix, QString& ASuffix)>;
-using TColRowBoolEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, bool& Value)>;
-using TRowColBoolEvent = std::function<void(TObject* Sender, Integer ARow, Integer ACol, bool& Value)>;
-using TGetCheckEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, QString& Value)>;
-using TGetColumnFilterEvent = std::function<void(TObject* Sender, Integer Column, TStrings* Filter)>;
-using TGetCellCursorEvent =
-    std::function<void(TObject* Sender, Integer ACol, Integer ARow, Integer X, Integer Y, TCursor& ACursor)>;
-using TSearchFooterActionEvent = std::function<void(TObject* Sender, const QString& Value, Integer ACol, Integer ARow,
-                                                    TSearchFooterAction SearchAction)>;
-using TColRowEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow)>;
-using TRowColEvent = std::function<void(TObject* Sender, Integer ARow, Integer ACol)>;
-using TExpandClickEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, bool Expanded)>;
-// The balloon of a cell: title, text and icon (0 none, 1 info, 2 warning, 3 error) may be changed.
-using TCellBalloonEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, QString& ATitle,
-                                             QString& AText, Integer& AIcon)>;
-using TDateTimeChangeEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, TDateTime ADateTime)>;
-using TEditChangeEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, const QString& Value)>;
-using TGetEditorPropEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, TEditLink* AEditLink)>;
-using TComboObjectChangeEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, Integer AItemIndex,
-                                                   const QString& ASelection, TObject* AObject)>;
-using TCheckBoxClickStateEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, TCheckBoxState State)>;
-using TScrollHintEvent = std::function<void(TObject* Sender, Integer ARowOrCol, QString& Hint)>;
-using TDragScrollEvent = std::function<void(TObject* Sender, Integer TopRow, Integer LeftCol,
-                                            TDragScrollDirection& Directions, bool& Allow)>;
-using TIndexEvent = std::function<void(TObject* Sender, Integer Index)>;
-using TUpdateColumnSizeEvent = std::function<void(TObject* Sender, Integer ACol, Integer& AWidth)>;
-using TFooterCalcEvent = std::function<void(TObject* Sender, Integer ACol, QString& Value, Integer ARow)>;
-using TCellChangingEvent = std::function<void(TObject* Sender, Integer OldRow, Integer OldCol, Integer NewRow,
-                                              Integer NewCol, bool& Allow)>;
-using TLineChangingEvent = std::function<void(TObject* Sender, Integer OldIndex, Integer NewIndex, bool& Allow)>;
-using TAutoAdvanceEvent = std::function<void(TObject* Sender, Integer FromRow, Integer FromCol, Integer& ToRow,
-                                             Integer& ToCol, bool& Allow)>;
-using TAllowEvent = std::function<void(TObject* Sender, bool& Allow)>;
-using TRowDisjunctSelectEvent = std::function<void(TObject* Sender, Integer ARow, bool Value, bool& Allow)>;
-using TCustomFilterEvent = std::function<void(TObject* Sender, Integer ARow, bool& Allow)>;
-using TFilterSelectEvent = std::function<void(TObject* Sender, Integer Column, Integer ItemIndex,
-                                              const QString& FriendlyName, QString& FilterCondition)>;
-using TFilterCheckEvent = std::function<void(TObject* Sender, Integer Column, Integer ItemIndex,
-                                             const QString& FriendlyName, QString& FilterCondition, TStrings* CheckList)>;
-
-using TCheckBoxChangeEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, bool State)>;
-using TCustomCellDrawEvent = std::function<void(TObject* Sender, TCanvas* Canvas, Integer ACol, Integer ARow,
-                                                TGridDrawState AState, TRect ARect, bool Printing)>;
-using TGetCellBorderPropEvent = std::function<void(TObject* Sender, Integer ARow, Integer ACol, TPen* LeftPen,
-                                                   TPen* TopPen, TPen* RightPen, TPen* BottomPen)>;
-using TGetCellGradientEvent = std::function<void(TObject* Sender, Integer ARow, Integer ACol, TColor& Color,
-                                                 TColor& ColorTo, TColor& ColorMirror, TColor& ColorMirrorTo,
-                                                 TCellGradientDirection& GD)>;
-using TGetFloatFormatEvent =
-    std::function<void(TObject* Sender, Integer ACol, Integer ARow, bool& IsFloat, QString& FloatFormat)>;
-using TSelectionChangedEvent =
-    std::function<void(TObject* Sender, Integer ALeft, Integer ATop, Integer ARight, Integer ABottom)>;
-using TSaveCellEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, QString& Value)>;
-using TCanInsertRowEvent = std::function<void(TObject* Sender, Integer ARow, bool& CanInsert)>;
-using TRatingChangeEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, double Value, bool& Allow)>;
-using TColorSelectEvent =
-    std::function<void(TObject* Sender, Integer ACol, Integer ARow, TColor Color, const QString& ColorText)>;
-using TImageSelectEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, Integer ItemIndex)>;
-
-// The special editors' events.
-using TSpinClickEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, Integer AValue, bool UpDown)>;
-using TFloatSpinClickEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, double AValue, bool UpDown)>;
-using TDateSpinClickEvent =
-    std::function<void(TObject* Sender, Integer ACol, Integer ARow, TDateTime AValue, bool UpDown)>;
-using TUnitChangedEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, const QString& NewUnit)>;
-using TCustomStrToDateEvent = std::function<void(TObject* Sender, const QString& Value, TDateTime& ADate)>;
-using TDropDownButtonClickEvent =
-    std::function<void(TObject* Sender, Integer ACol, Integer ARow, Integer ButtonIndex)>;
-using TColorSelectedEvent =
-    std::function<void(TObject* Sender, Integer ACol, Integer ARow, TColor& Color, QString& Value)>;
-using TImageSelectedEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, Integer& Index)>;
-using TCellControlEvent = std::function<void(TObject* Sender, Integer ARow, Integer ACol, const QString& CtrlID,
-                                             const QString& CtrlType, const QString& CtrlVal)>;
-using TCellComboControlEvent =
-    std::function<void(TObject* Sender, Integer ARow, Integer ACol, const QString& CtrlID, const QString& CtrlType,
-                       const QString& CtrlVal, TStrings* Values, bool& Edit, Integer& DropCount)>;
-using TCellComboControlSelectEvent = std::function<void(TObject* Sender, Integer ARow, Integer ACol,
-                                                        Integer ItemIndex, const QString& CtrlID, const QString& CtrlValue)>;
-using TFixedEditEvent =
-    std::function<void(TObject* Sender, Integer ACol, Integer ARow, TGridFixedCellEditor& AEditor, TStrings* Values)>;
-
-using TGridClipboardEvent = std::function<void(TObject* Sender, bool& Allow)>;
-using TGridClipboardPasteCellEvent =
-    std::function<void(TObject* Sender, Integer ACol, Integer ARow, QString& Value, bool& Allow)>;
-using TGridClipboardAfterPasteCellEvent =
-    std::function<void(TObject* Sender, Integer ACol, Integer ARow, const QString& Value)>;
-
-// The page size and range of an in-cell scroll bar.
-struct TScrollProp {
-    Integer PageSize = 0;
-    Integer Range = 0;
-    bool operator==(const TScrollProp&) const = default;
-};
-
-// A property that only stores its value: Name() and SetName(), field FName.
-#define EXGRID_PROPERTY(Type, Name, Default)                   \
-public:                                                        \
-    Type Name() const { return F##Name; }                      \
-    void Set##Name(const Type& Value) { F##Name = Value; }     \
-private:                                                       \
-    Type F##Name = Default;
-// The same with a setter of its own (declared with the concern it serves).
-#define EXGRID_GETTER(Type, Name, Default)                     \
-public:                                                        \
-    Type Name() const { return F##Name; }                      \
-private:                                                       \
-    Type F##Name = Default;
-
-class TExStringGrid : public TBaseGrid {
+// The class lists what the grid does; its stored-only properties, its plain
+// state and its event handlers are records of their own it derives from.
+class TExStringGrid : public TBaseGrid, public TExGridStoredProps, public TExGridState, public TExGridEvents {
     friend class TGridResizeHandler;
     friend class TGridCombo;
     friend class TGridCheckBox;
@@ -1886,141 +1686,6 @@ public:
     Integer PrevSizeY() const { return PrevSizeY_; }
     bool ResizeAssigned() const { return ResizeAssigned_; }
 
-    // ------------------------------------------------ stored-only properties
-    EXGRID_GETTER(bool, AutoSize, false)
-    EXGRID_PROPERTY(bool, AutoNumAlign, false)
-    EXGRID_PROPERTY(bool, EnhTextSize, false)
-    EXGRID_PROPERTY(bool, EditWithTags, false)
-    EXGRID_PROPERTY(bool, OemConvert, false)
-    EXGRID_PROPERTY(bool, Lookup, false)
-    EXGRID_PROPERTY(bool, LookupCaseSensitive, false)
-    EXGRID_PROPERTY(bool, LookupHistory, false)
-    EXGRID_PROPERTY(bool, EnhRowColMove, true)
-    EXGRID_PROPERTY(bool, SizeWithForm, false)
-    EXGRID_PROPERTY(bool, MultilineCells, false)
-    EXGRID_PROPERTY(TColor, HintColor, clInfoBk)
-    EXGRID_PROPERTY(bool, HintShowCells, false)
-    EXGRID_PROPERTY(bool, HintShowLargeText, false)
-    EXGRID_PROPERTY(THintShowLargeTextPos, HintShowLargeTextPos, hpCell)
-    EXGRID_PROPERTY(bool, HintShowSizing, false)
-    EXGRID_PROPERTY(bool, FastPrint, false)
-    EXGRID_GETTER(bool, ScrollProportional, false)
-    EXGRID_GETTER(bool, SelectionColorMixer, false)
-    EXGRID_GETTER(bool, SelectionRectangle, false)
-    EXGRID_PROPERTY(bool, SelectionRTFKeep, false)
-    EXGRID_GETTER(TVAlignment, VAlignment, vtaTop)
-    EXGRID_PROPERTY(bool, URLUnderlineOnHover, false)
-    EXGRID_PROPERTY(bool, URLEdit, false)
-    EXGRID_PROPERTY(TIntelliPan, IntelliPan, ipVertical)
-    EXGRID_PROPERTY(bool, IntelliZoom, true)
-    EXGRID_PROPERTY(bool, ScrollSynch, false)
-    EXGRID_PROPERTY(TScrollHintType, ScrollHints, shNone)
-    EXGRID_PROPERTY(bool, FixedAsButtons, false)
-    EXGRID_PROPERTY(bool, HideFocusRect, false)
-    EXGRID_PROPERTY(bool, FixedRowAlways, false)
-    EXGRID_PROPERTY(bool, FixedColAlways, false)
-    EXGRID_GETTER(Integer, FixedFooters, 0)
-    EXGRID_GETTER(Integer, FixedRightCols, 0)
-    EXGRID_PROPERTY(QChar, Delimiter, QChar(0))
-    EXGRID_PROPERTY(bool, NoDefaultDraw, false)
-    EXGRID_PROPERTY(QChar, PasswordChar, QChar(u'*'))
-    EXGRID_PROPERTY(bool, JavaCSV, false)
-    EXGRID_PROPERTY(QString, CheckTrue, QStringLiteral("Y"))
-    EXGRID_PROPERTY(QString, CheckFalse, QStringLiteral("N"))
-    EXGRID_PROPERTY(QString, EditMask, QString())
-    EXGRID_PROPERTY(bool, EnableHTML, true)
-    EXGRID_PROPERTY(bool, EnableWheel, true)
-    EXGRID_GETTER(bool, Flat, false)
-    EXGRID_PROPERTY(bool, AnchorHint, false)
-    EXGRID_PROPERTY(bool, SaveFixedCells, true)
-    EXGRID_PROPERTY(bool, SaveFixedCols, false)
-    EXGRID_PROPERTY(bool, SaveFixedRows, false)
-    EXGRID_PROPERTY(bool, LoadFirstRow, true)
-    EXGRID_PROPERTY(bool, SaveHiddenCells, false)
-    EXGRID_PROPERTY(bool, SaveVirtCells, true)
-    EXGRID_PROPERTY(bool, SaveWithHTML, true)
-    EXGRID_PROPERTY(bool, SaveWithRTF, false)
-    EXGRID_PROPERTY(bool, ExcelStyleDecimalSeparator, false)
-    EXGRID_PROPERTY(bool, Hovering, false)
-    EXGRID_PROPERTY(THoverFixedCells, HoverFixedCells, hfNone)
-    EXGRID_PROPERTY(QString, FloatFormat, QStringLiteral("%.2f"))
-    EXGRID_PROPERTY(bool, PrinterDriverFix, false)
-    EXGRID_PROPERTY(bool, ExcelClipboardFormat, false)
-    EXGRID_GETTER(Integer, MaxEditLength, 0)
-    EXGRID_PROPERTY(Integer, MaxComboLength, 0)
-    EXGRID_PROPERTY(bool, FilterNormalCellsOnly, true)
-    EXGRID_PROPERTY(bool, AutoFilterUpdate, true)
-    EXGRID_GETTER(TPoint, XYOffset, (TPoint{2, 2}))
-    EXGRID_PROPERTY(bool, XYOffsetTopLeftOnly, false)
-    EXGRID_PROPERTY(bool, QuoteEmptyCells, true)
-    EXGRID_GETTER(bool, AutoThemeAdapt, false)
-    EXGRID_PROPERTY(bool, AlwaysQuotes, false)
-    EXGRID_PROPERTY(TColor, SelectionRectangleColor, clBlack)
-    EXGRID_PROPERTY(bool, IntegralHeight, false)
-    EXGRID_PROPERTY(bool, ClearTextOnly, false)
-    EXGRID_PROPERTY(bool, HTMLHint, false)
-    EXGRID_PROPERTY(bool, AlwaysValidate, false)
-    EXGRID_PROPERTY(bool, EnableBlink, false)
-    EXGRID_PROPERTY(bool, SizeGrowOnly, false)
-    EXGRID_GETTER(bool, SelectionResizer, false)
-    EXGRID_PROPERTY(Integer, MaxColWidth, 0)
-    EXGRID_PROPERTY(Integer, MinRowHeight, 0)
-    EXGRID_PROPERTY(Integer, MinColWidth, 0)
-    EXGRID_PROPERTY(Integer, MaxRowHeight, 0)
-    EXGRID_PROPERTY(TColor, KavroGradientFrom, clWhite)
-    EXGRID_PROPERTY(TColor, KavroGradientTo, clNone)
-    EXGRID_PROPERTY(TColor, KavroGradientMirrorFrom, clNone)
-    EXGRID_PROPERTY(TColor, KavroGradientMirrorTo, clNone)
-    EXGRID_PROPERTY(TColor, KavroGradientHoverFrom, 0)
-    EXGRID_PROPERTY(TColor, KavroGradientHoverTo, 0)
-    EXGRID_PROPERTY(TColor, KavroGradientHoverMirrorFrom, 0)
-    EXGRID_PROPERTY(TColor, KavroGradientHoverMirrorTo, 0)
-    EXGRID_PROPERTY(TColor, KavroGradientHoverBorder, 0)
-    EXGRID_PROPERTY(TColor, KavroGradientDownFrom, 0)
-    EXGRID_PROPERTY(TColor, KavroGradientDownTo, 0)
-    EXGRID_PROPERTY(TColor, KavroGradientDownMirrorFrom, 0)
-    EXGRID_PROPERTY(TColor, KavroGradientDownMirrorTo, 0)
-    EXGRID_PROPERTY(TColor, KavroGradientDownBorder, 0)
-    // Also names the application's hint window class: the grid's HTML
-    // hint window while on, the platform's plain one while off.
-    EXGRID_GETTER(bool, UseHTMLHints, false)
-    EXGRID_PROPERTY(bool, ShowNullDates, true)
-    EXGRID_PROPERTY(TSortDirection, AutoNumberDirection, sdAscending)
-    EXGRID_PROPERTY(Integer, AutoNumberOffset, 0)
-    EXGRID_PROPERTY(Integer, AutoNumberStart, 0)
-    EXGRID_PROPERTY(TEditorType, DefaultEditor, edNormal)
-    EXGRID_GETTER(TAlignment, DefaultAlignment, taLeftJustify)
-    EXGRID_PROPERTY(TColor, DisabledFontColor, clSilver)
-    EXGRID_GETTER(TScrollBarAlways, ScrollBarAlways, saNone)
-    EXGRID_PROPERTY(Integer, FindCol, 0)
-    EXGRID_PROPERTY(Integer, FindRow, 0)
-    EXGRID_PROPERTY(bool, NoImageAndText, false)
-    EXGRID_PROPERTY(bool, UseDisabledFont, true)
-    EXGRID_PROPERTY(bool, Modified, false)
-    EXGRID_PROPERTY(QString, XMLEncoding, QStringLiteral("ISO-8859-1"))
-    EXGRID_PROPERTY(bool, FilterDropDownCheck, false)
-    EXGRID_PROPERTY(TFilterDropDownColumns, FilterDropDownColumns, fdNormal)
-    EXGRID_PROPERTY(bool, FilterIncremental, false)
-    EXGRID_PROPERTY(QString, FilterDropDownClear, QStringLiteral("(All)"))
-    EXGRID_PROPERTY(QString, InvalidEntryTitle, QString())
-    EXGRID_PROPERTY(QString, InvalidEntryText, QString())
-    EXGRID_PROPERTY(TInvalidEntryIcon, InvalidEntryIcon, ieWarning)
-    EXGRID_GETTER(bool, ShowDesignHelper, true)
-    EXGRID_PROPERTY(bool, IsPrintPreview, false)
-    EXGRID_PROPERTY(QString, ValidChars, QString())
-    EXGRID_PROPERTY(bool, UseInternalHintClass, true)
-    EXGRID_PROPERTY(bool, FitCellsInGrid, true)
-    EXGRID_GETTER(bool, ShowSelection, true)
-    EXGRID_GETTER(bool, SpreadSheet, false)
-    EXGRID_PROPERTY(QString, OriginalCellValue, QString())
-    EXGRID_PROPERTY(bool, EditActive, false)
-    EXGRID_PROPERTY(bool, FindBusy, false)
-    EXGRID_PROPERTY(Integer, ZoomFactor, 0)
-    EXGRID_PROPERTY(Integer, PrintPageWidth, 0)
-    EXGRID_PROPERTY(Integer, PrintColStart, 0)
-    EXGRID_PROPERTY(Integer, PrintColEnd, 0)
-    EXGRID_PROPERTY(Integer, PrintNrOfPages, 0)
-
 public:
     // ==================================== printing (printing/ExGridPrint*.cpp)
     // Lengths on paper are tenths of a millimetre, y growing upward (the
@@ -2111,127 +1776,6 @@ private:
     Integer FPrintPageFrom = 1;
     Integer FPrintRowCacheRow = -1;
     Integer FPrintRowCacheHeight = 0;
-
-public:
-    // ------------------------------------------------------------- events
-    TRowChangedEvent OnRowUpdate;
-    TClickCellEvent OnClickCell;
-    TClickCellEvent OnRightClickCell;
-    TDblClickCellEvent OnDblClickCell;
-    TGridHintEvent OnGridHint;
-    TEditCellDoneEvent OnEditCellDone;
-    TComboChangeEvent OnComboChange;
-    TCheckBoxClickEvent OnCheckBoxClick;
-    TGetEditorTypeEvent OnGetEditorType;
-    TCellsChangedEvent OnCellsChanged;
-    TCellValidateEvent OnCellValidate;
-    TCellValidateEvent OnCellValidateWide;
-    TEllipsClickEvent OnEllipsClick;
-    TNotifyEvent OnFilterDone;
-    TNotifyEvent OnEditingDone;
-    TNotifyEvent OnPainted;
-    TNotifyEvent OnSearchFooterClose;
-    TNotifyEvent OnRichEditSelectionChange;
-    // the special editors
-    TSpinClickEvent OnSpinClick;
-    TFloatSpinClickEvent OnFloatSpinClick;
-    TDateSpinClickEvent OnDateSpinClick;
-    TDateSpinClickEvent OnTimeSpinClick;
-    TUnitChangedEvent OnUnitChanged;
-    TCustomStrToDateEvent OnCustomStrToDate;
-    TDropDownButtonClickEvent OnDropDownHeaderButtonClick;
-    TDropDownButtonClickEvent OnDropDownFooterButtonClick;
-    TColorSelectedEvent OnColorSelected;
-    TImageSelectedEvent OnImageSelected;
-    TCellControlEvent OnControlEditDone;
-    TCellComboControlEvent OnControlComboList;
-    TCellComboControlSelectEvent OnControlComboSelect;
-    TFixedEditEvent OnFixedEdit;
-    TNotifyEvent OnCreatedFloatingFooter;
-    TNotifyEvent OnCreatedSearchFooter;
-    // appearance and editing hooks
-    TGetCellColorEvent OnGetCellColor;
-    TGetCellColorEvent OnGetCellPrintColor;
-    TGetCellBorderEvent OnGetCellBorder;
-    TGetCellBorderEvent OnGetCellPrintBorder;
-    TGetAlignmentEvent OnGetAlignment;
-    TGetFormatEvent OnGetFormat;
-    TColRowBoolEvent OnHasComboBox;
-    TColRowBoolEvent OnHasSpinEdit;
-    TRowColBoolEvent OnIsFixedCell;
-    TRowColBoolEvent OnCanEditCell;
-    TRowColBoolEvent OnIsPasswordCell;
-    TColRowBoolEvent OnGetWordWrap;
-    TGetCheckEvent OnGetCheckTrue;
-    TGetCheckEvent OnGetCheckFalse;
-    TGetColumnFilterEvent OnGetColumnFilter;
-    TGridHintEvent OnGridWideHint;
-    TGetCellCursorEvent OnGetCellCursor;
-    TSearchFooterActionEvent OnSearchFooterAction;
-    TColRowEvent OnButtonClick;
-    TExpandClickEvent OnExpandClick;
-    TRowColEvent OnComboCloseUp;
-    TRowColEvent OnComboDropDown;
-    TRowColEvent OnDatePickerCloseUp;
-    TRowColEvent OnDatePickerDropDown;
-    TDateTimeChangeEvent OnDateTimeChange;
-    TCellBalloonEvent OnCellBalloon;
-    TEditChangeEvent OnEditChange;
-    // editors
-    TGetEditorPropEvent OnGetEditorProp;
-    TColRowEvent OnGetEditorPropInt;
-    TComboObjectChangeEvent OnComboObjectChange;
-    TCheckBoxClickStateEvent OnCheckBoxClickState;
-    // cell objects, check boxes and painting
-    TCheckBoxChangeEvent OnCheckBoxChange;
-    TCustomCellDrawEvent OnCustomCellBkgDraw;
-    TCustomCellDrawEvent OnCustomCellDraw;
-    TDrawCellEvent OnDrawCell;
-    TGetCellBorderPropEvent OnGetCellBorderProp;
-    TGetCellGradientEvent OnGetCellGradient;
-    TGetFloatFormatEvent OnGetFloatFormat;
-    TSelectionChangedEvent OnSelectionChanged;
-    // Before and after the copied cells fill the selection a resizer drag made.
-    TSelectionResizeEvent OnSelectionResize;
-    TSelectionResizeEvent OnSelectionResized;
-    TIndexEvent OnAutoDeleteRow;
-    TSaveCellEvent OnSaveCell;
-    TSaveCellEvent OnLoadCell;
-    TCanInsertRowEvent OnCanInsertRow;
-    TRatingChangeEvent OnRatingChange;
-    TColorSelectEvent OnColorSelect;
-    TImageSelectEvent OnImageSelect;
-    // selection
-    TRowDisjunctSelectEvent OnRowDisjunctSelect;
-    TIndexEvent OnRowDisjunctSelected;
-    // sizing, scrolling and footer
-    TNotifyEvent OnResize;
-    TFooterCalcEvent OnFooterCalc;
-    // Paints a footer cell (Sender the strip, displayed column, canvas and
-    // rectangle) in place of the grid's cell painter.
-    std::function<void(TObject* Sender, Integer ACol, TCanvas* Canvas, TRect R)> OnFooterPaint;
-    TScrollHintEvent OnScrollHint;
-    // The in-cell scroll bar moved: the cell (displayed column), the new
-    // position and the bar's range.
-    std::function<void(TObject* Sender, Integer ACol, Integer ARow, Integer Position, Integer Min, Integer Max)> OnScrollCell;
-    TDragScrollEvent OnDragScroll;
-    TIndexEvent OnEndColumnSize;
-    TIndexEvent OnEndRowSize;
-    TUpdateColumnSizeEvent OnUpdateColumnSize;
-    // navigation
-    TCellChangingEvent OnCellChanging;
-    TLineChangingEvent OnRowChanging;
-    TLineChangingEvent OnColChanging;
-    TRowChangedEvent OnRowChanged;
-    TAutoAdvanceEvent OnAutoAdvance;
-    TIndexEvent OnAutoAddRow;
-    TIndexEvent OnAutoInsertCol;
-    TAllowEvent OnCanAddRow;
-    // filters
-    TCustomFilterEvent OnCustomFilter;
-    TIndexEvent OnFilterProgress;
-    TFilterSelectEvent OnFilterSelect;
-    TFilterCheckEvent OnFilterCheck;
 
 protected:
     // Writes entry Index of ColumnHeaders and its header cell alone, without
@@ -2394,34 +1938,9 @@ private:
     // removed, or ACount rows inserted at display row DisplRow.
     void ShiftHiddenRowsForRemoval(Integer DisplRow, Integer ACount);
     void ShiftHiddenRowsForInsertion(Integer DisplRow, Integer ACount);
-    // Set while the row primitives move rows to make or close a gap: those
-    // moves are no user's and leave the hidden rows alone.
-    bool FRowGapMove = false;
     void MoveColumnsToOrder(const std::vector<Integer>& Order);
     void ReadColumnOrder(const std::vector<Integer>& Values, Integer Total);
 
-    // ---- style and own scroll controls
-    TKavroStyle FStyle = tsWindowsXP;
-    // ---- filter, move and grouping state
-    TPoint FLastKeyCell;
-    Integer FFilterLevel = 0;
-    QString FLastFilter;
-    bool FForceSel = false;
-    Integer FMoveColInd = 0;
-    Integer FMoveRowInd = 0;
-    QString FGroupCaption;
-    QString FGroupFooter;
-    Integer FGroupWidth = 0;
-    bool FLoaded = false;
-    bool FDeselectState = false;
-    bool FSelectionClick = false;
-    bool FMouseDown = false;
-    bool FSelChange = false;
-    bool FDoOnClick = false;
-    bool FMouseKeepDown = false;
-    bool FCtrlDown = false;
-    bool FMouseResize = false;
-    bool FMouseDownMove = false;
     // ---- index lists (owned, created empty)
     std::unique_ptr<TIntList> FSortRowXRef;
     std::unique_ptr<TIntList> FUnSortRowXRef;
@@ -2431,10 +1950,6 @@ private:
     std::unique_ptr<TIntList> FModifiedRows;
     std::unique_ptr<TIntList> FEnabledRows;
     // ---- hints, highlighting, indicator, background, move arrows
-    TColor FHighlightColor = clHighlight;
-    TColor FHighLightTextColor = clHighlightText;
-    TPoint FLastHintPos{-1, -1};
-    TPoint FLastBalloonPos{-1, -1};
     std::unique_ptr<TBalloonTip> FBalloonTip, FEntryBalloon;
     void BalloonEnableChanged();
     // The displayed base cell of the cell under the mouse (itself when not Valid).
@@ -2447,318 +1962,60 @@ private:
     std::unique_ptr<TSortIndexList> FSortIndexes;
     std::unique_ptr<TBackGround> FBackGround;
     std::unique_ptr<TShowModified> FShowModified;
-    TGridRect FDropSelection;
-    bool FOleDropTargetAssigned = false;
-    // The move and drop arrows, made when first shown (never while designing).
-    TArrowWindow* ArwU = nullptr;  // owned through the component owner list
-    TArrowWindow* ArwD = nullptr;
-    TArrowWindow* ArwL = nullptr;
-    TArrowWindow* ArwR = nullptr;
-    bool FArrowsWanted = false;
-    TColor FArrowColor = RGB(0, 255, 0);
     TArrowWindow* Arrow(TArrowDirection Dir);
     // ---- owned settings objects and border
     std::unique_ptr<TPrintSettings> FPrintSettings;
-    TOfficeTheme FOldOfficeTheme = otUnknown;
-    TGridFocusWindow* FFocusWindow = nullptr;  // owned through the owner list
     std::unique_ptr<TBands> FBands;
-    TColor FBorderColor = TColor(0xB99D7F);
     std::unique_ptr<TNavigation> FNavigation;
     std::unique_ptr<TColumnSize> FColumnSize;
     std::unique_ptr<TMouseActions> FMouseActions;
     std::unique_ptr<TGrouping> FGrouping;
-    // ---- column visibility and widths
-    TBoolArray FVisibleCol;
-    TWidthArray FAllColWidths{};
-    // ---- counters, selection appearance, links, scroll bars
-    Integer FUpdateCount = 0;
-    bool FLastValidation = true;
-    Integer FNumNodes = 0;
-    Integer FNumHidden = 0;
-    TColor FSelectionColor = TColor(0xEACAB6);
-    TColor FSelectionColorTo = clNone;
-    TColor FSelectionMirrorColor = clNone;
-    TColor FSelectionMirrorColorTo = clNone;
-    TColor FSelectionTextColor = clBlack;
-    Cardinal FVAlign = 0;
-    TColor FURLColor = TColor(0xFF0000);
-    TCustomImageList* FGridImages = nullptr;
-    TScrollType FScrollType = ssNormal;
-    TColor FScrollColor = clNone;
-    Integer FScrollWidth = 0;
     // ---- scroll hints, rich text, fixed cells, headers
-    bool FIsFlat = false;
-    TPopupMenu* FFixedDropDownMenu = nullptr;
-    bool FFixedCellPushed = false;
-    TRect FPushedFixedCell;
-    TPoint FPushedCellButton{-1, -1};
     std::unique_ptr<TFont> FFixedFont;
-    Integer FFixedRowsMin = 0;
-    Integer FFixedColsMin = 0;
-    Integer FFixedColEdit = 0;
-    Integer FFixedRowEdit = 0;
     std::unique_ptr<TStringList> FColumnHeaders;
-    bool FPuttingColumnHeader = false;  // PutColumnHeader: the list's change is not a rewrite
     std::unique_ptr<TStringList> FRowHeaders;
     std::unique_ptr<TStringList> FLookupItems;
     std::unique_ptr<TList> FRowSelect;
     std::unique_ptr<TList> FColSelect;
-    // ---- text, file and editing options
-    QString FLastAnchorHint;
-    bool FWordWrapEx = true;
-    bool FEditDisable = false;
-    bool FEditChange = false;
-    bool FNoMouseLeave = false;
-    bool FDropDownDown = false;
     // ---- editing, mouse, search, wheel and printing state
-    Integer FHoverFixedX = -1;
-    Integer FHoverFixedY = -1;
-    QString FOldCellText;
-    QString FNewCellText;
-    QString FOldCellTextWide;
-    QChar FStartEditChar;
-    Integer FOldCol = 0;
-    Integer FOldRow = 0;
-    Integer FOldRowSel = -1;
-    bool FOldModifiedValue = false;
-    TCursor FOldCursor = crDefault;
-    bool FBlockFocus = false;
-    bool FBlockKill = false;
-    bool FDblClk = false;
-    TGridRect FOldSelection;
-    TGridRect FSizeSelection;
-    TGridRect FMoveSelection;
-    bool FEntered = false;
-    bool FEditing = false;
-    bool FSpecialEditor = false;
-    bool FValidating = false;
-    Integer FComboIdx = -1;
-    Integer SortDir = 0;
-    Integer SortRow = 0;
-    TPoint SearchCell{-1, -1};
-    bool ResizeAssigned_ = true;
-    TGridRect FPrintRect;
-    QString SearchCache;
-    QString SearchCacheWide;
-    QString SearchInc;
-    Integer SearchTics = 0;
-    QString FAnchor;
-    bool FIsColChanging = false;
-    bool ColchgFlg = true;
-    bool ColMoveFlg = false;
-    bool ColSizeFlg = false;
-    bool ColSized = false;
-    bool Rowsized = false;
-    Integer Colclicked = -1;
-    Integer Rowclicked = -1;
-    Integer Colclickedsize = 0;
-    Integer Rowclickedsize = 0;
-    Integer Movecell = 0;
-    Integer MoveOfsX = 0;
-    Integer MoveOfsY = 0;
-    Integer Clickposx = 0;
-    Integer Clickposy = 0;
-    Integer Clickposdx = 0;
-    Integer Clickposdy = 0;
-    bool Invokedchange = false;
-    bool InvokedFocusChange = false;
-    Cardinal wheelmsg = 0;
-    Integer wheelscrl = 0;
-    bool wheelpan = false;
-    TPoint wheelpanpos;
     std::unique_ptr<TFont> cf;
-    TMouseSelectMode FMouseSelectMode = msNormal;
-    Integer FMouseSelectStart = -1;
-    TRect PrevRect;
-    double Fontscalefactor = 1.0;
-    TRect FPrintPageRect;
-    Integer FPrintPageTo = 1;
-    Integer FGridTimerID = 0;
-    bool FGridBlink = false;
-    TGridLook FLook = glXP;
-    TPictureContainer* FContainer = nullptr;
     std::unique_ptr<THTMLPictureCache> FImageCache;
-    TPoint FCtrlXY;
-    QString FCtrlID;
-    QString FCtrlType;
-    bool FCtrlEditing = false;
-    bool FPasteAll = false;
-    bool FSpinUpClick = false;
-    bool FSpinDnClick = false;
     std::array<Integer, MAX_COLUMNS + 1> MaxWidths{};
     std::array<Integer, MAX_COLUMNS + 1> Indents{};
-    // ---- editors
-    TEditorType EditControl = edNormal;
     // ---- hidden rows and filtering
     std::unique_ptr<TCollection> FGridItems;
-    Integer FFilterCol = -1;
-    Integer FFilterFixedRows = 0;
     std::unique_ptr<TStringList> FFilterList;
     std::unique_ptr<TList> FNotifierList;
     // ---- active cell, sizing state, options, settings objects, platform flags
-    bool FActiveCellShow = false;
     std::unique_ptr<TFont> FActiveCellFont;
-    Integer FOldSize = -1;
     std::unique_ptr<TIntList> FOrigColSizes;
-    bool FSizeFixed = false;
-    Integer FSizingFixedCol = 0;
-    bool FSizingFixed = false;
-    Integer FSizingFixedRow = 0;
-    bool FSizeFixedR = false;
-    bool FSizingFixedR = false;
-    Integer FSizeFixedX = 0;
-    Integer FSizeFixedY = 0;
-    bool FDisableChange = false;
-    bool FNilObjects = false;
     std::unique_ptr<TSortSettings> FSortSettings;
     std::unique_ptr<TControlLook> FControlLook;
     std::unique_ptr<TSearchFooter> FSearchFooter;
     std::unique_ptr<TFloatingFooter> FFloatingFooter;
-    // Owned through the component owner list.
-    TFooterPanel* FFooterPanel = nullptr;
-    TSearchPanel* FSearchPanel = nullptr;
-    bool FSearchPanelStale = false;  // footer settings changed before the bar was made
-    TBiDiMode FBiDiMode = bdLeftToRight;
-    TScrollControl* vscrlctrl = nullptr;
-    TScrollControl* hscrlctrl = nullptr;
-    // The footer calculation counts real rows (hidden ones included).
-    bool FFooterRealRows = false;
     void SearchPanelEditChange(TObject* Sender);
     // The footer strip and the search bar (32 pixels while shown) take the
     // room below the cells.
     static constexpr Integer SearchBarHeight = 32;
     void UpdateBottomReserve();
     void FreeScrollControls();
-    bool FIsWinXP = true;
-    bool FIsWin7 = true;
-    bool FIsWinVista = true;
-    bool FIsComCtl6 = true;
-    // ---- editing, size and drawing state
-    TColor FActiveCellColor = clGray;
-    TColor FActiveCellColorTo = clNone;
     // ---- column order, numbering, scrolling, cell controls, balloons
-    Integer FFixedRowHeight = 22;
-    bool FSelHidden = false;
     std::unique_ptr<TIntList> FColumnOrder;
-    Integer FOldLeftCol = 0;
-    Integer FOldKeepLeftCol = 0;
-    Integer FOldTopRow = 0;
-    TScrollStyle FScrollBars = ssBoth;
-    Integer FNumCellControls = 0;
     std::unique_ptr<TControlList> FControlList;
-    bool FDisableSize = false;
-    TPoint FHotFixedCell;
-    bool FCellSelectorMode = false;
-    Integer FAECol = 0;
-    Integer FAERow = 0;
-    bool FShowEditProcess = false;
-    bool FEditStart = false;
-    // An editor closed by a press on the grid left its edit to validate.
-    bool FPressValidates = false;
     std::unique_ptr<TBalloonSettings> FBalloonSettings;
     // ---- footer, drag scrolling, limits, validation, synchronisation, sorting
     std::unique_ptr<TCellGraphic> FCellGraphic;
-    Integer FTimerTicks = 0;
-    Integer FMaxRowCount = 0;
-    Integer FMaxColCount = 0;
-    bool FUseEnabledRows = false;
-    Integer FLastTabCol = -1;
-    Integer FLastTabRow = -1;
-    bool FScrollLock = false;
-    Integer FPaintCount = 0;
-    QString FEditText;
-    QString FEditWideText;
-    bool FNoEditChange = false;
-    bool FNoAutoAdvance = false;
     std::unique_ptr<TIntList> FIgnoreColumns;
-    // The scroll bar laid over the cell under the mouse whose graphic is an
-    // in-cell scroll bar (made when first needed), and that cell.
-    TScrollBar* FScrollBar = nullptr;
-    Integer FScrollCol = 0;
-    Integer FScrollRow = 0;
-    bool FBlockCellChange = false;
-    Integer FLastDesignChoice = -1;
     std::unique_ptr<TSyncGrid> FSyncGrid;
-    TPoint FHoverCell;
-    TPoint FHoverButton;
-    Integer FHoverlink = -1;
-    Integer FOleDragCol = -1;
-    Integer FOleDragIndex = 0;
-    TColorTones FTones;
-    bool FShowColNrs = true;
     std::unique_ptr<TFocusHelper> FFocusHelper;
-    bool FUseVCLStyles = false;
-    TPoint FClipTopLeft{-1, -1};
-    TClipOperation FClipLastOp = coNone;
-    bool FScrollHintShow = false;
-    bool FVirtualCells = false;
-    bool FNoRTLOrientation = false;
-    bool FIsGrouping = false;
-    bool FIsDBVersion = false;
-    bool FSyncedMove = false;
-    bool LButFlg = false;
-    Integer Compares = 0;
-    Integer Swaps = 0;
-    Cardinal SortTime = 0;
     std::unique_ptr<TStringList> Sortlist;
-    Integer PrevSizeX_ = 0;
-    Integer PrevSizeY_ = 0;
-    bool EditMode = false;
     // ---- the owner form's resize chain
     std::shared_ptr<struct TResizeLink> FResizeLink;
     // ---- marking, checking and editors
-    DAriViziveVudaDodav* FCellChecker = nullptr;
-    TEditLink* FEditLink = nullptr;
-    TGridCombo* EditCombo = nullptr;      // owned through the component owner list
-    TGridCheckBox* EditCheck = nullptr;   // owned through the component owner list
-    TWinControl* EditCtrl = nullptr;
-    // The other special editors, owned through the component owner list:
-    // made on first use (null until then).
-    TGridEditBtn* EditBtn = nullptr;
-    TGridUnitEditBtn* UnitEditBtn = nullptr;
-    TGridButton* GridButton = nullptr;
-    TGridTransEdit* EditTrans = nullptr;
-    TGridTransCombo* ComboTrans = nullptr;
-    TControlEdit* FEditControl = nullptr;
-    TControlCombo* FComboControl = nullptr;
-    TGridSpin* FEditSpin = nullptr;
-    TGridDatePicker* FEditDate = nullptr;
-    TGridDateTimePicker* FEditDateTime = nullptr;
-    TExRichEdit* FRichEdit = nullptr;
-    TExRichEdit* FInplaceRichEdit = nullptr;
-    TGridTrackbarDropDown* FEditTrackBar = nullptr;
-    TGridMemoDropDown* FEditMemo = nullptr;
-    TGridCalculatorDropDown* FEditCalculator = nullptr;
-    TGridTimepickerDropDown* FEditTimePicker = nullptr;
-    TGridDetailPickerDropDown* FEditDetailPicker = nullptr;
-    TGridGridDropDown* FEditGridPicker = nullptr;
-    TGridExGridDropDown* FEditExGridPicker = nullptr;
-    TGridColorDropDown* FEditColorPicker = nullptr;
-    TGridImageDropDown* FEditImagePicker = nullptr;
     std::unique_ptr<TSizeWhileTyping> FSizeWhileTyping;
-    // The value a date-and-time edit started with.
-    TDateTime FOriginalDateTime = 0;
-    // Escape ends the edit being closed: its editor writes nothing back.
-    bool FCancelEdit = false;
-    // The edit ends because rows move: its report is delivered at once.
-    bool FRowsMoving = false;
-    QString FCellCache;
-    // ---- scroll bars as UpdateScrollBars left them
-    bool FVertBarVisible = true;
-    bool FVertBarEnabled = true;
-    bool FHorzBarVisible = true;
-    bool FHorzBarEnabled = true;
     // ---- scroll hints, drag scrolling, listeners
-    THintWindow* FScrollHintWnd = nullptr;  // owned through the component owner list
-    QString FScrollHintText;
-    TTimer* FDragTmr = nullptr;             // owned through the component owner list
-    TDragScrollDirection FDragScrollDirection = 0;
     std::shared_ptr<ITExStringGridSelect> FISelect;
     // ---- cell objects and painting
-    bool FURLShow = false;
-    bool FURLShowInText = false;
-    bool FURLFull = false;
-    Integer FSelectionColorMixerFactor = 50;
     std::unique_ptr<TGridProgressAppearance> FProgressAppearance;
     // ---- data exchange
     friend class TGridDropTarget;
@@ -2768,8 +2025,6 @@ private:
     std::unique_ptr<TDragDropSettings> FDragDropSettings;
     std::unique_ptr<TDragScrollOptions> FDragScrollOptions;
     std::unique_ptr<TGridDropTarget> FOleDropTarget;
-    TListBox* FOleDragList = nullptr;
-    Integer FLastProgress = -1;
     void FileProgress(Integer Progress);
     // Reads a cell block; without Apply it only checks that it reads.
     void ReadBlock(TPoint Point, TStream* Stream, bool Apply);
@@ -2830,16 +2085,10 @@ private:
     void ReportSelectionMove();
     void MoveToCellBase();
     bool CellHasHTMLControl(Integer ACol, Integer ARow);
-    // ---- in-place editing
-    QString FValidCharSet;
     // ---- Tab walk
-    Integer FTabSteps = 0;
-    TPoint FTabStart;
     void SelectTabCell(Integer ACol, Integer ARow);
     void MoveToMergeBase();
     // ---- looks and moving
-    THeaderDragButton* FMoveButton = nullptr;  // owned through the component owner list
-    TForm* MoveForm = nullptr;                 // owned through the component owner list
     // One step of the feedback of a column or row dragged by its header.
     void EnhancedMoveFeedback(Integer X, Integer Y, Integer ACol, Integer ARow);
     // The release of such a drag: moves the line; false when none was dragged.
@@ -2864,16 +2113,11 @@ private:
     void PanStep();
     void DrawPanMark();
     void InvalidatePanMark();
-    TCursor prevcurs = crDefault;
-    bool FPanHints = true;
-    bool FSyncedScroll = false;
     // ---- grouping
-    Integer FGroupColumn = -1;
     void ColorGroupRow(Integer ARow, bool Header, bool AsStored);
     void ColorGroupCell(Integer ACol, Integer ARow, bool Header);
     void GroupFooterCalc(Integer Colindex, Integer Method, TColumnCalcType Calc);
     // ---- find
-    TFindParameters FFindParams = 0;
     bool MatchFindCell(Integer ACol, Integer ARow, bool Wide);
     TPoint DoFind(TPoint StartCell, const QString& S, TFindParameters FindParams, bool Wide);
     TFindParameters FooterFindParams(bool Highlight, bool MatchCase) const;
@@ -2902,14 +2146,8 @@ private:
     void HeaderClickSort(Integer X, Integer Y, Integer ACol, Integer ARow, bool MoveDone);
     // ---- filters
     std::unique_ptr<TFilter> FFilter;
-    bool FFilterActive = false;
-    Integer FFilterRow = 0;
-    bool FFilterDropDownAuto = false;
-    TDropList* FDropList = nullptr;            // owned through the component owner list
-    TDropCheckList* FDropCheckList = nullptr;  // owned through the component owner list
     std::unique_ptr<TFilterDropDown> FFilterDropDown;
     // ---- mouse: the cursor shown is one the grid chose itself
-    bool FCursorSetByGrid = false;
     void SetCursorByGrid(TCursor Value);
     // The fixed column (row) whose right (bottom) border lies within 2
     // pixels of Pos; -1 for none.
@@ -2925,7 +2163,12 @@ private:
     // The press on the resizer handle: the selection is copied and a
     // range drag starts from its first cell (Inherited: the platform press).
     void StartSelectionResize(Integer X, Integer Y, bool Inherited, const std::function<void()>& PlatformPress);
-};
+    // ---- the grid's own of names the platform grid also uses
+    QString FAnchor;
+    TScrollStyle FScrollBars = ssBoth;
 
-#undef EXGRID_PROPERTY
-#undef EXGRID_GETTER
+public:
+    // Also the platform's: the grid's own handlers hide those.
+    TDrawCellEvent OnDrawCell;
+    TNotifyEvent OnResize;
+};

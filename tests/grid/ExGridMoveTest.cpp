@@ -1,6 +1,7 @@
 // Moving columns and rows (hidden columns, the recorded column order, the
 // unsorted order), the wheel in its two actions, and zooming.
 #include "grid/ExGrid.h"
+#include "grid/input/HeaderDragButton.h"
 
 #include "platform/Form.h"
 #include "platform/TestHooks.h"

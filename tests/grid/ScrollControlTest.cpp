@@ -2,6 +2,7 @@
 // place, paging and dragging) and the header drag button's look.
 #include "grid/ExGrid.h"
 #include "grid/features/ExGridPanels.h"
+#include "grid/input/HeaderDragButton.h"
 
 #include "platform/Form.h"
 #include "platform/TestHooks.h"

@@ -10,6 +10,7 @@
 
 #include "grid/EsgHTMLE.h"
 #include "grid/features/ExGridFilterDropDown.h"
+#include "grid/input/HeaderDragButton.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/ExtCtrls.h"
