@@ -11,13 +11,8 @@
 // let the tree work without them.
 
 #include <atomic>
-#include <cstddef>
-#include <cstring>
-#include <functional>
 #include <initializer_list>
 #include <memory>
-#include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include <QStringList>
@@ -26,8 +21,17 @@
 #include "platform/Control.h"
 #include "platform/DragDrop.h"
 #include "treeview/NodePool.h"
+#include "treeview/NodeTreeAccessibleState.h"
+#include "treeview/NodeTreeDragState.h"
 #include "treeview/NodeTreeEvents.h"
+#include "treeview/NodeTreeGeometry.h"
+#include "treeview/NodeTreeInput.h"
+#include "treeview/NodeTreeLook.h"
 #include "treeview/NodeTreeOptions.h"
+#include "treeview/NodeTreeScrolling.h"
+#include "treeview/NodeTreeSelection.h"
+#include "treeview/NodeTreeStore.h"
+#include "treeview/NodeTreeUpdateState.h"
 
 class IAccessible;
 class INodeWatcher;
@@ -47,7 +51,19 @@ constexpr TNodeTreeStates HeldAppendWatched =
     tsEditing | tsEditPending | tsStopValidation | tsUseCache | tsValidationNeeded | tsStructureChangePending;
 constexpr TNodeTreeStates HeldAppendSettled = tsStopValidation | tsValidationNeeded | tsStructureChangePending;
 
-class TBaseNodeTree : public TCustomControl, public TNodeTreeEvents {
+// The fields of each concern, with their plain accessors, are records the
+// tree derives from; the class itself declares what the tree does.
+class TBaseNodeTree : public TCustomControl,
+                      public TNodeTreeEvents,
+                      public TNodeTreeStore,
+                      public TNodeTreeUpdateState,
+                      public TNodeTreeLook,
+                      public TNodeTreeGeometry,
+                      public TNodeTreeScrolling,
+                      public TNodeTreeSelection,
+                      public TNodeTreeInput,
+                      public TNodeTreeDragState,
+                      public TNodeTreeAccessibleState {
     friend class TCustomNodeTreeOptions;
     friend class TNtColors;
     friend class TScrollBarOptions;
@@ -73,37 +89,18 @@ public:
     TNtColors* Colors() const { return FColors.get(); }
     void SetColors(const TNtColors* Value);
     TScrollBarOptions* ScrollBarOptions() const { return FScrollBarOptions.get(); }
-    TCustomImageList* Images() const { return FImages; }
     void SetImages(TCustomImageList* Value);
-    TCustomImageList* StateImages() const { return FStateImages; }
     void SetStateImages(TCustomImageList* Value);
-    TCustomImageList* CustomCheckImages() const { return FCustomCheckImages; }
     void SetCustomCheckImages(TCustomImageList* Value);
-    TCheckImageKind CheckImageKind() const { return FCheckImageKind; }
     void SetCheckImageKind(TCheckImageKind Value);
-    TCustomImageList* CheckImages() const { return FCheckImages; }
-    TBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TBorderStyle Value);
-    bool WantTabs() const { return FWantTabs; }
-    void SetWantTabs(bool Value) { FWantTabs = Value; }
-    TBiDiMode BiDiMode() const { return FBiDiMode; }
     void SetBiDiMode(TBiDiMode Value);
-    bool UseRightToLeftReading() const { return FBiDiMode != bdLeftToRight; }
-    bool UseRightToLeftAlignment() const { return FBiDiMode == bdRightToLeft; }
     // Always reads true: every row is composed off screen.
     bool DoubleBuffered() const { return true; }
     // The rows' area: the window less its border, header and scroll bars.
-    TRect ClientRect() const final
-    {
-        const Integer w = Width() - (FBorderStyle == bsSingle ? 4 : 0) - (FVertBarShown ? FBarExtent : 0);
-        return {0, 0, w > 0 ? w : 0, ClientAreaHeight()};
-    }
+    TRect ClientRect() const final;
     // The height of ClientRect, without making the rectangle.
-    Integer ClientAreaHeight() const
-    {
-        const Integer h = Height() - (FBorderStyle == bsSingle ? 4 : 0) - FHeaderInset - (FHorzBarShown ? FBarExtent : 0);
-        return h > 0 ? h : 0;
-    }
+    Integer ClientAreaHeight() const;
     void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
     void SetVisible(bool Value) override;
     static TCustomImageList* GetCheckImageListFor(TCheckImageKind Kind);
@@ -111,23 +108,15 @@ public:
     static TBaseNodeTree* TreeFromNode(PDataNode Node);
 
     // ---- node data and structure
-    Integer NodeDataSize() const { return FNodeDataSize; }
     void SetNodeDataSize(Integer Value);
     void* GetNodeData(PDataNode Node);
     template <class T> T* GetNodeData(PDataNode Node) { return static_cast<T*>(GetNodeData(Node)); }
     void SetNodeData(PDataNode Node, void* Value);
-    PDataNode RootNode() const
-    {
-        CatchUpCounts();
-        return FRoot;
-    }
+    PDataNode RootNode() const;
     PDataNode AddChild(PDataNode Parent, void* UserData = nullptr);
     PDataNode InsertNode(PDataNode Node, TNtNodeAttachMode Mode, void* UserData = nullptr);
     virtual void SetChildCount(PDataNode Node, Cardinal NewChildCount);
-    Cardinal RootNodeCount() const { return FRoot->ChildCount; }
     void SetRootNodeCount(Cardinal Value);
-    Cardinal ChildCount(PDataNode Node) const { return (Node ? Node : FRoot)->ChildCount; }
-    bool HasChildren(PDataNode Node) const { return ((Node ? Node : FRoot)->States & vsHasChildren) != 0; }
     void SetHasChildren(PDataNode Node, bool Value);
     bool ChildrenInitialized(PDataNode Node) const;
     PDataNode NodeParent(PDataNode Node) const;
@@ -148,7 +137,6 @@ public:
     virtual void ReinitChildren(PDataNode Node, bool Recursive);
     virtual void ResetNode(PDataNode Node);
     void InitRecursive(PDataNode Node, Cardinal Levels = ~0u, bool VisibleOnly = true);
-    bool IsEmpty() const { return FRoot->ChildCount == 0; }
 
     // ---- navigation
     PDataNode GetFirst(bool ConsiderChildrenAbove = false);
@@ -206,35 +194,18 @@ public:
     virtual void EndUpdate();
     void BeginSynch();
     void EndSynch();
-    Cardinal UpdateCount() const { return FUpdateCount; }
-    TNodeTreeStates TreeStates() const { return FStates.load(std::memory_order_relaxed); }
-    void SetTreeStates(TNodeTreeStates Value) { FStates.store(Value, std::memory_order_relaxed); }
-    bool HasTreeState(TNodeTreeStates s) const { return (TreeStates() & s) != 0; }
     virtual void DoStateChange(TNodeTreeStates Enter, TNodeTreeStates Leave = 0);
     [[gnu::noinline]] void ReportStateChange(TNodeTreeStates Old, TNodeTreeStates Enter, TNodeTreeStates Leave);
     // Now, the states that follow Old; the short road of AddChild stands on
     // the watched ones as they were.
-    void StoreStates(TNodeTreeStates Old, TNodeTreeStates Now)
-    {
-        FStates.store(Now, std::memory_order_relaxed);
-        if ((Now ^ Old) & HeldAppendWatched)
-            ForgetHeldAppend();
-    }
-    Cardinal ChangeDelay() const { return FChangeDelay; }
-    void SetChangeDelay(Cardinal Value) { FChangeDelay = Value; }
+    void StoreStates(TNodeTreeStates Old, TNodeTreeStates Now);
     void BeginOperation(TNtOperationKind Kind);
     void EndOperation(TNtOperationKind Kind);
     void CancelOperation();
-    bool OperationCanceled() const { return FOperationCount > 0 && FOperationCanceled; }
-    Cardinal OperationCount() const { return FOperationCount; }
     virtual TRect InvalidateNode(PDataNode Node);
     // Marks for repaint the window from Node's row down (the whole window for
     // none); nothing inside an update or while the whole window is marked.
-    void InvalidateToBottom(PDataNode Node)
-    {
-        if (FUpdateCount == 0 && !FInvalidBottom.Whole)
-            MarkRowsToBottom(Node);
-    }
+    void InvalidateToBottom(PDataNode Node);
     void InvalidateChildren(PDataNode Node, bool Recursive);
 
     // ---- check boxes
@@ -247,30 +218,19 @@ public:
     Cardinal CheckedCount();
 
     // ---- geometry
-    Cardinal DefaultNodeHeight() const { return FDefaultNodeHeight; }
     void SetDefaultNodeHeight(Cardinal Value);
-    Cardinal Indent() const { return FIndent; }
     void SetIndent(Cardinal Value);
-    Integer Margin() const { return FMargin; }
     void SetMargin(Integer Value);
-    Integer TextMargin() const { return FTextMargin; }
     void SetTextMargin(Integer Value);
-    TAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TAlignment Value);
-    TNtNodeAlignment NodeAlignment() const { return FNodeAlignment; }
     void SetNodeAlignment(TNtNodeAlignment Value);
-    Cardinal BottomSpace() const { return FBottomSpace; }
     void SetBottomSpace(Cardinal Value);
     Cardinal NodeHeight(PDataNode Node) { return GetNodeHeight(Node); }
     Cardinal GetNodeHeight(PDataNode Node);
     void SetNodeHeight(PDataNode Node, Cardinal Value);
-    bool MultiLine(PDataNode Node) const { return Node && Node != FRoot && (Node->States & vsMultiline); }
     void SetMultiline(PDataNode Node, bool Value);
     Byte VerticalAlignment(PDataNode Node) const { return Node->Align; }
     void SetVerticalAlignment(PDataNode Node, Byte Value);
-    Cardinal RangeX() const { return FRangeX; }
-    Cardinal RangeY() const { return FRangeY; }
-    Cardinal VisibleCount() const { return FVisibleCount; }
     PDataNode TopNode();
     void SetTopNode(PDataNode Node);
     PDataNode BottomNode();
@@ -285,65 +245,30 @@ public:
     Integer CompareNodeOrder(PDataNode Node1, PDataNode Node2, bool ConsiderChildrenAbove = false);
     void MeasureItemHeight(TCanvas* Canvas, PDataNode Node);
     Integer PositionCacheEntryCount() const;
-    const std::vector<TCacheEntry>& PositionCache() const { return FPositionCache; }
     // Builds an outdated position cache here and now (the worker lets go of
     // the tree first), so that rows and positions are found by bisection
     // until the next change. False when there are too few rows for one.
     bool ValidatePositionCacheNow();
-    // Counts the changes that outdated the position cache: it stays the
-    // same while the rows shown, their order and their heights do.
-    Cardinal PositionCacheGeneration() const { return FCacheGeneration; }
     // Both run for every node a structural change touches: the common case,
     // nothing to do, is decided here without a call.
-    void InvalidatePositionCache()
-    {
-        if ((TreeStates() & (tsValidationNeeded | tsUseCache)) != tsValidationNeeded)
-            MarkPositionCacheOutdated();
-    }
+    void InvalidatePositionCache();
     virtual void RequestCacheValidation();
-    void StopCacheValidation()
-    {
-        // Already stopped, and the worker holds no request for this tree (it
-        // validates only trees it holds): no lock to take.
-        if ((TreeStates() & (tsStopValidation | tsUseCache)) != tsStopValidation ||
-            FQueuedForValidation.load(std::memory_order_acquire))
-            InterruptCacheValidation();
-    }
+    void StopCacheValidation();
 
     // ---- scrolling
-    Integer OffsetX() const { return FOffsetX; }
-    Integer OffsetY() const { return FOffsetY; }
-    TPoint OffsetXY() const { return {FOffsetX, FOffsetY}; }
     void SetOffsetX(Integer Value);
     void SetOffsetY(Integer Value);
     void SetOffsetXY(TPoint Value);
-    Integer EffectiveOffsetX() const { return FEffectiveOffsetX; }
     virtual bool ScrollToOffset(TPoint Value, Cardinal Options, const TRect* ClipRect);
     virtual void UpdateScrollBars(bool DoRepaint);
     void UpdateVerticalScrollBar(bool DoRepaint);
     void UpdateHorizontalScrollBar(bool DoRepaint);
     bool ScrollIntoView(PDataNode Node, bool Center, bool Horizontally = false);
     bool ScrollIntoView(TColumnIndex Column, bool Center);
-    bool VertScrollBarShown() const { return FVertBarShown; }
-    bool HorzScrollBarShown() const { return FHorzBarShown; }
-    Cardinal AutoScrollDelay() const { return FAutoScrollDelay; }
-    void SetAutoScrollDelay(Cardinal Value) { FAutoScrollDelay = Value; }
-    Word AutoScrollInterval() const { return FAutoScrollInterval; }
-    void SetAutoScrollInterval(Word Value) { FAutoScrollInterval = std::clamp<Word>(Value, 1, 1000); }
 
     // ---- expanding and visibility
     void ToggleNode(PDataNode Node);
     void ToggleNode(PDataNode Node, Integer KnownShown);
-    // One toggle's animation: the areas of the window that move, how, and
-    // by how many pixels in all.
-    enum TToggleScrollDirection { tsdUp, tsdDown, tsdNone };
-    struct TToggleScrollData {
-        TRect Area1, Area2;
-        TToggleScrollDirection Direction1 = tsdNone, Direction2 = tsdNone;
-        Integer Amount1 = 0, Amount2 = 0;
-        double StepRatio = 0;
-        double CarriedFraction = 0;
-    };
     bool Expanded(PDataNode Node) const { return Node && (Node->States & vsExpanded); }
     void SetExpanded(PDataNode Node, bool Value);
     void FullExpand(PDataNode Node = nullptr);
@@ -359,10 +284,7 @@ public:
     void SetVisiblePath(PDataNode Node, bool Value);
     bool FullyVisible(PDataNode Node) const;
     void SetFullyVisible(PDataNode Node, bool Value);
-    Cardinal AnimationDuration() const { return FAnimationDuration; }
     void SetAnimationDuration(Cardinal Value);
-    Cardinal AutoExpandDelay() const { return FAutoExpandDelay; }
-    void SetAutoExpandDelay(Cardinal Value) { FAutoExpandDelay = Value; }
     bool HasVisibleNextSibling(PDataNode Node) const;
     bool HasVisiblePreviousSibling(PDataNode Node) const;
     bool IsFirstVisibleChild(PDataNode Parent, PDataNode Node) const;
@@ -396,24 +318,12 @@ public:
     void Print(TPrinter* APrinter, bool PrintHeader);
     TPicture* Background() const { return FBackground.get(); }
     void SetBackground(const TPicture* Value);
-    Integer BackgroundOffsetX() const { return FBackgroundOffsetX; }
-    Integer BackgroundOffsetY() const { return FBackgroundOffsetY; }
     void SetBackgroundOffset(Integer Index, Integer Value);
-    const QString& EmptyListMessage() const { return FEmptyListMessage; }
     void SetEmptyListMessage(const QString& Value);
-    TNtLineStyle LineStyle() const { return FLineStyle; }
     void SetLineStyle(TNtLineStyle Value);
-    TNtLineMode LineMode() const { return FLineMode; }
     void SetLineMode(TNtLineMode Value);
-    TNtButtonStyle ButtonStyle() const { return FButtonStyle; }
     void SetButtonStyle(TNtButtonStyle Value);
-    TNtButtonFillMode ButtonFillMode() const { return FButtonFillMode; }
     void SetButtonFillMode(TNtButtonFillMode Value);
-    TNtDrawSelectionMode DrawSelectionMode() const { return FDrawSelectionMode; }
-    void SetDrawSelectionMode(TNtDrawSelectionMode Value) { FDrawSelectionMode = Value; }
-    Byte SelectionBlendFactor() const { return FSelectionBlendFactor; }
-    void SetSelectionBlendFactor(Byte Value) { FSelectionBlendFactor = Value; }
-    Cardinal SelectionCurveRadius() const { return FSelectionCurveRadius; }
     void SetSelectionCurveRadius(Cardinal Value);
     TBitmap* PlusBitmap() const { return FPlusBM.get(); }
     TBitmap* MinusBitmap() const { return FMinusBM.get(); }
@@ -429,36 +339,19 @@ public:
     void SetSelected(PDataNode Node, bool Value);
     bool IsDisabledNode(PDataNode Node) const { return Node && (Node->States & vsDisabled); }
     void SetDisabled(PDataNode Node, bool Value);
-    Integer SelectedCount() const { return FSelectionCount; }
-    bool SelectionLocked() const { return FSelectionLocked; }
-    void SetSelectionLocked(bool Value) { FSelectionLocked = Value; }
     PDataNode GetFirstSelected(bool ConsiderChildrenAbove = false);
     PDataNode GetNextSelected(PDataNode Node, bool ConsiderChildrenAbove = false);
     PDataNode GetPreviousSelected(PDataNode Node, bool ConsiderChildrenAbove = false);
     TNodeArray GetSortedSelection(bool Resolve);
     void DeleteSelectedNodes();
     void EnsureNodeSelected();
-    PDataNode FocusedNode() const { return FFocusedNode; }
     void SetFocusedNode(PDataNode Value);
-    TColumnIndex FocusedColumn() const { return FFocusedColumn; }
     void SetFocusedColumn(TColumnIndex Value);
-    PDataNode RangeAnchor() const { return FRangeAnchor; }
     bool IsMouseSelecting() const { return HasTreeState(tsDrawSelPending | tsDrawSelecting); }
     bool CanFocus() const override;
 
     // ---- input
-    PDataNode HotNode() const { return FCurrentHotNode; }
-    TNtIncrementalSearch IncrementalSearch() const { return FIncrementalSearch; }
     void SetIncrementalSearch(TNtIncrementalSearch Value);
-    TNtSearchDirection IncrementalSearchDirection() const { return FSearchDirection; }
-    void SetIncrementalSearchDirection(TNtSearchDirection Value) { FSearchDirection = Value; }
-    TNtSearchStart IncrementalSearchStart() const { return FSearchStart; }
-    void SetIncrementalSearchStart(TNtSearchStart Value) { FSearchStart = Value; }
-    Cardinal IncrementalSearchTimeout() const { return FSearchTimeout; }
-    void SetIncrementalSearchTimeout(Cardinal Value) { FSearchTimeout = Value; }
-    const QString& SearchBuffer() const { return FSearchBuffer; }
-    TCursor HotCursor() const { return FHotCursor; }
-    void SetHotCursor(TCursor Value) { FHotCursor = Value; }
 
     // ---- header and columns
     void SetHeader(const TNtHeader* Value);
@@ -467,7 +360,6 @@ public:
     void ToggleColumnCheckState(TColumnIndex Column);
     // Recomputes FHeaderRect from the window's size and the header height.
     void UpdateHeaderRect();
-    const TRect& HeaderRect() const { return FHeaderRect; }
     virtual void DoColumnResize(TColumnIndex Column);
 
     // ---- sorting
@@ -481,16 +373,8 @@ public:
     bool CancelEditNode();
     bool IsEditing() const { return HasTreeState(tsEditing); }
     INtEditLink* EditLink() const { return FEditLink.get(); }
-    TColumnIndex EditColumn() const { return FEditColumn; }
-    Cardinal EditDelay() const { return FEditDelay; }
-    void SetEditDelay(Cardinal Value) { FEditDelay = Value; }
 
     // ---- hints
-    TNtHintMode HintMode() const { return FHintMode; }
-    void SetHintMode(TNtHintMode Value) { FHintMode = Value; }
-    THintAnimationType HintAnimation() const { return FHintAnimation; }
-    void SetHintAnimation(THintAnimationType Value) { FHintAnimation = Value; }
-    const TRect& LastHintRect() const { return FLastHintRect; }
     virtual THintAnimationType GetEffectiveHintAnimation();
     virtual QString DoGetNodeHint(PDataNode Node, TColumnIndex Column, TNtTooltipLineBreakStyle& LineBreakStyle);
     virtual QString DoGetNodeTooltip(PDataNode Node, TColumnIndex Column, TNtTooltipLineBreakStyle& LineBreakStyle);
@@ -500,21 +384,14 @@ public:
     virtual THintWindowClass GetHintWindowClass();
 
     // ---- drag and drop
-    TNtDragType DragType() const { return FDragType; }
-    void SetDragType(TNtDragType Value) { FDragType = Value; }
-    // Empty offers copy, move and link.
-    TDragOperations DragOperations() const { return FDragOperations; }
-    void SetDragOperations(TDragOperations Value) { FDragOperations = Value; }
     void BeginDrag(bool Immediate, Integer Threshold = -1) override;
     bool Dragging() const override;
     // The tree's drag manager, made on first use.
     std::shared_ptr<INtDragManager> DragManager();
-    PDataNode DropTargetNode() const { return FDropTargetNode; }
 
     // The window wheel panning shows at its origin (none while not panning)
     // and the name of the panning cursor shown.
     const TShapedPopup* PanningWindow() const { return FPanningWindow.get(); }
-    const QString& PanningCursor() const { return FPanningCursor; }
 
     // ---- nodes kept elsewhere
     // Watchers are told of each node freed (INodeWatcher); a watcher leaves
@@ -528,25 +405,11 @@ public:
     PDataNode NodeOfItemHandle(LPARAM Handle) const;
 
     // ---- accessibility
-    const QString& AccessibleName() const { return FAccessibleName; }
-    void SetAccessibleName(const QString& Value) { FAccessibleName = Value; }
-    // The objects made on the first WM_GETOBJECT (none without providers).
-    const std::shared_ptr<IAccessible>& AccessibleObject() const { return FAccessible; }
-    const std::shared_ptr<IAccessible>& AccessibleItemObject() const { return FAccessibleItem; }
     // A node's caption as assistive programs read it; the string tree's text.
     virtual QString GetTextInfo(PDataNode Node, TColumnIndex Column);
-    TDropMode LastDropMode() const { return FLastDropMode; }
-    // The effect the tree's last drag ended with.
-    Integer LastDragEffect() const { return FLastDragEffect; }
 
     // Drag image: the picture of the selected nodes that follows the mouse.
     TNtDragImage* DragImage() const { return FDragImage.get(); }
-    TNtDragImageKind DragImageKind() const { return FDragImageKind; }
-    void SetDragImageKind(TNtDragImageKind Value) { FDragImageKind = Value; }
-    Integer DragWidth() const { return FDragWidth; }
-    void SetDragWidth(Integer Value) { FDragWidth = Value; }
-    Integer DragHeight() const { return FDragHeight; }
-    void SetDragHeight(Integer Value) { FDragHeight = Value; }
     virtual bool DragImageWanted();
     // Builds the picture around HotSpot (client coordinates) and readies the image.
     void PrepareDragImage(TPoint HotSpot, QMimeData* DataObject);
@@ -596,8 +459,6 @@ public:
     void FinishCutOrCopy();
     virtual void MarkCutCopySelection();
     Integer CutCopyCount();
-    TNtNodeAttachMode DefaultPasteMode() const { return FDefaultPasteMode; }
-    void SetDefaultPasteMode(TNtNodeAttachMode Value) { FDefaultPasteMode = Value; }
 
 protected:
     // Streaming, chunk by chunk; descendants add chunk types here.
@@ -706,11 +567,7 @@ protected:
     void KillTreeTimer(UINT_PTR Id);
     void SetTreeTimer(UINT_PTR Id, Cardinal Interval);
     bool IsMainThread() const;
-    void Assert(bool Condition, const char* Msg, int Line) const
-    {
-        if (!Condition)
-            AssertFailed(Msg, Line);
-    }
+    void Assert(bool Condition, const char* Msg, int Line) const;
     [[noreturn]] void AssertFailed(const char* Msg, int Line) const;
 
     // ---- nodes
@@ -721,41 +578,20 @@ protected:
     bool CanAppendHeld(PDataNode Parent) const;
     bool HeldAppendReady(PDataNode Parent, void* UserData) const;
     // Parent as AddChild got it (nullptr for the root).
-    void NoteHeldAppend(PDataNode Parent)
-    {
-        if (FUpdateCount == 0)
-            return;  // nothing held: the road is forgotten already
-        FHeldAppendParent = Parent != nullptr ? Parent : FRoot;
-        FHeldAppendArg = CanAppendHeld(FHeldAppendParent) ? Parent : NoHeldAppend();
-    }
+    void NoteHeldAppend(PDataNode Parent);
     void ForgetHeldAppend() { FHeldAppendArg = NoHeldAppend(); }
     // Lowers the update count; at zero the short road's parent is
     // forgotten, as that road is taken only inside an update, and the
     // heights held back reach the ancestors.
-    void LowerUpdateCount(Cardinal By = 1)
-    {
-        FUpdateCount -= By;
-        if (FUpdateCount == 0) {
-            ForgetHeldAppend();
-            CatchUpHeights();
-        }
-    }
+    void LowerUpdateCount(Cardinal By = 1);
     // What FHeldAppendArg holds when no parent is ready: an address no caller passes.
-    static PDataNode NoHeldAppend()
-    {
-        static TDataNode none;
-        return &none;
-    }
+    static PDataNode NoHeldAppend();
     PDataNode AppendHeld(PDataNode Parent);
     [[gnu::noinline]] PDataNode FinishHeldAppend(PDataNode Node, PDataNode Child);
     // Whether a structure change now would be collected and at once reported
     // to nobody: outside an update, with nothing collected, no handler and no
     // state listener. Such a change only forgets what a report forgets.
-    bool StructureChangeUnheard() const
-    {
-        return FUpdateCount == 0 && !OnStructureChange && !OnStateChange && !HasTreeState(tsStructureChangePending) &&
-               !(FRunningTimers & (1u << StructureChangeTimer));
-    }
+    bool StructureChangeUnheard() const;
     void ForgetStructureChange();
     PDataNode AddChildFully(PDataNode Parent, void* UserData);
     // AddChild's full road, kept out of its short one.
@@ -769,18 +605,9 @@ protected:
     // FPendingCountNode): appends that go down a chain of any depth, or
     // back up it, carry their counts one level at a time, not to the root
     // per node. Whatever reads or changes a count catches up first.
-    void CatchUpCounts() const
-    {
-        if (FPendingCountNode != nullptr)
-            FlushPendingCounts();
-    }
+    void CatchUpCounts() const;
     void FlushPendingCounts() const;
-    void AddPendingCount(PDataNode Node)
-    {
-        if (Node != FPendingCountNode)
-            MovePendingCount(Node);
-        ++FPendingCount;
-    }
+    void AddPendingCount(PDataNode Node);
     void MovePendingCount(PDataNode Node);
     [[gnu::noinline]] void MovePendingCountAlong(PDataNode Node);
     void LiftPendingCount() const;
@@ -789,17 +616,9 @@ protected:
     // waiting on a chain like the counts', carried up by the visibility
     // rule of the moment it moves on. A reader of one node's height settles
     // the chain toward that node; a reader of the whole tree catches up.
-    void CatchUpHeights() const
-    {
-        if (FPendingHeightNode != nullptr)
-            FlushPendingHeights();
-    }
+    void CatchUpHeights() const;
     void FlushPendingHeights() const;
-    void SettleHeightsToward(PDataNode Node) const
-    {
-        if (FPendingHeightNode != nullptr && FPendingHeightNode != Node)
-            SettlePendingHeights(Node);
-    }
+    void SettleHeightsToward(PDataNode Node) const;
     void SettlePendingHeights(PDataNode Node) const;
     [[gnu::noinline]] void DeferTotalHeight(PDataNode Node, Integer Value, bool Relative);
     void LiftPendingHeight() const;
@@ -1004,251 +823,21 @@ protected:
     void ClearIncrementalSearch();
     PDataNode NextSearchCandidate(PDataNode Node, bool Forward, bool Wrap);
 
-    // ---- fields
-    std::unique_ptr<TCustomNodeTreeOptions> FOptions;
-    std::unique_ptr<TNtHeader> FHeader;
-    std::unique_ptr<TNtColors> FColors;
-    std::unique_ptr<TScrollBarOptions> FScrollBarOptions;
-    PDataNode FRoot = nullptr;
-    Integer FNodeDataSize = -1;
-    Cardinal FTotalInternalDataSize = 0;
-    Cardinal FRootSize = 0;
-    TNodePool FNodePool;
-    // The parent whose ancestors still miss FPendingCount nodes (CatchUpCounts),
-    // and the parents waiting above it, each its predecessor's parent.
-    mutable PDataNode FPendingCountNode = nullptr;
-    mutable Cardinal FPendingCount = 0;
-    mutable std::vector<std::pair<PDataNode, Cardinal>> FPendingCountPath;
-    // The node whose ancestors still miss FPendingHeight (CatchUpHeights),
-    // and the nodes waiting above it.
-    mutable PDataNode FPendingHeightNode = nullptr;
-    mutable Integer FPendingHeight = 0;
-    mutable std::vector<std::pair<PDataNode, Integer>> FPendingHeightPath;
-    // The parent the last AddChild inside an update left ready for the short
-    // road (NoteHeldAppend), as that call passed it and resolved; every change
-    // that could make that road wrong for it forgets it (ForgetHeldAppend), so
-    // the road checks little per node. Catching up the counts forgets it too,
-    // even from a const reader, hence mutable.
-    mutable PDataNode FHeldAppendArg = NoHeldAppend();
-    PDataNode FHeldAppendParent = nullptr;
-
-    Cardinal FUpdateCount = 0;
-    Cardinal FSynchUpdateCount = 0;
-    std::atomic<TNodeTreeStates> FStates{0};
-    TChangeReason FLastStructureChangeReason = crIgnore;
-    PDataNode FLastStructureChangeNode = nullptr;
-    PDataNode FLastChangedNode = nullptr;
-    Cardinal FChangeDelay = 0;
-    Cardinal FStartIndex = 0;
-    Cardinal FOperationCount = 0;
-    bool FOperationCanceled = false;
-
-    PDataNode FCheckNode = nullptr;
-    TCheckState FPendingCheckState = csUncheckedNormal;
-    Cardinal FCheckPropagationCount = 0;
-    TCustomImageList* FCustomCheckImages = nullptr;
-    TCheckImageKind FCheckImageKind = ckSystemDefault;
-    TCustomImageList* FCheckImages = nullptr;
-    TCustomImageList* FImages = nullptr;
-    TCustomImageList* FStateImages = nullptr;
-    std::unique_ptr<TChangeLink> FImageChangeLink;
-    std::unique_ptr<TChangeLink> FStateChangeLink;
-    std::unique_ptr<TChangeLink> FCustomCheckChangeLink;
-
-    Cardinal FDefaultNodeHeight = 18;
-    TNodeStart FNodeStart{FDefaultNodeHeight};  // a new node's start at that height
-    Cardinal FIndent = 18;
-    Integer FMargin = 4;
-    Integer FTextMargin = 4;
-    TAlignment FAlignment = taLeftJustify;
-    TNtNodeAlignment FNodeAlignment = naProportional;
-    Cardinal FBottomSpace = 0;
-    Cardinal FRangeX = 0;
-    Cardinal FRangeY = 0;
-    // The widest row extent in view as last measured, with the view it was
-    // measured in. An AddChild that shows no new row leaves the ranges alone
-    // while it is current (WidestExtentCurrent).
-    struct TWidestExtent {
-        bool Valid = false;
-        Integer OffsetY = 0;
-        Integer Height = 0;
-        Cardinal VisibleCount = 0;
-        Cardinal Indent = 0;
-        Integer Margin = 0;
-        Integer Value = 0;
-    };
-    TWidestExtent FWidestExtent;
-    // What InvalidateToBottom last marked for repaint, a row's top down to the
-    // window's bottom, at these offsets; until the next paint, a row below
-    // that top has nothing more to mark.
-    struct TInvalidBottom {
-        TRect Area;
-        Integer OffsetX = 0;
-        Integer OffsetY = 0;
-        bool Valid = false;
-        // The whole control is marked: whatever moves, nothing more to mark.
-        bool Whole = false;
-    };
-    TInvalidBottom FInvalidBottom;
     // Whether R, from a row's top down to the window's bottom, is marked
     // since the last paint, at the offsets of now.
-    bool MarkedToBottom(const TRect& R) const
-    {
-        const TInvalidBottom& m = FInvalidBottom;
-        return m.Valid && R.Top >= m.Area.Top && R.Left == m.Area.Left && R.Right == m.Area.Right && R.Bottom == m.Area.Bottom &&
-               m.OffsetX == FOffsetX && m.OffsetY == FOffsetY;
-    }
+    bool MarkedToBottom(const TRect& R) const;
     void MarkToBottom(const TRect& R);
     void MarkRowsToBottom(PDataNode Node);
-    bool WidestExtentCurrent() const
-    {
-        const TWidestExtent& w = FWidestExtent;
-        return w.Valid && w.OffsetY == FOffsetY && w.VisibleCount == FVisibleCount && w.Indent == FIndent && w.Margin == FMargin &&
-               w.Height == Height();
-    }
-    Integer FOffsetX = 0;
-    Integer FOffsetY = 0;
-    Integer FEffectiveOffsetX = 0;
-    std::vector<TCacheEntry> FPositionCache;
-    Cardinal FCacheGeneration = 0;
-    // The row GetNodeAt last found while the position cache was in use, at
-    // its top and the cache's generation: the next look-up at or below it
-    // walks on from there instead of from a cache entry up to 2000 rows above.
-    struct TRowFound {
-        PDataNode Node = nullptr;
-        Cardinal Top = 0;
-        Cardinal Generation = 0;
-    };
-    TRowFound FLastRowFound;
-    Cardinal FVisibleCount = 0;
-    TRect FHeaderRect;
-    // The header strip's height above the client area (0 while hidden).
-    Integer FHeaderInset = 0;
-    // Width of a scroll bar, known once the window exists.
-    Integer FBarExtent = 0;
-    bool FVertBarShown = false;
-    bool FHorzBarShown = false;
-    // Everything a scroll bar update reads, as the last update of each bar
-    // (0 horizontal, 1 vertical) left it: the same again would set the same
-    // bars, and a tree growing out of view asks after every node.
-    struct TBarInputs {
-        Cardinal RangeX, RangeY;
-        Integer OffsetX, OffsetY, EffectiveOffsetX, Width, Height, HeaderInset, BarExtent;
-        TBorderStyle Border;
-        TScrollStyle Style;
-        bool VertShown, HorzShown, Always, RightToLeft, UsesColumns;
-        const void* Frame;
-        bool operator==(const TBarInputs&) const = default;
-    };
+    bool WidestExtentCurrent() const;
     TBarInputs BarInputs() const;
-    std::optional<TBarInputs> FBarInputs[2];
-    bool FUpdatingScrollBars = false;
-    Cardinal FAutoScrollDelay = 1000;
-    Word FAutoScrollInterval = 1;
-    Cardinal FScrollDirections = 0;
-    DWORD FDragScrollStart = 0;
-    TPoint FLastClickPos;
-    TPoint FLastMousePos;
-    std::unique_ptr<TShapedPopup> FPanningWindow;
-    QString FPanningCursor;
-    PDataNode FHeightTrackNode = nullptr;
-    TColumnIndex FHeightTrackColumn = 0;
-    TPoint FHeightTrackPoint;
-
-    Cardinal FAnimationDuration = 200;
-    Cardinal FAutoExpandDelay = 1000;
-
-    std::unique_ptr<TPicture> FBackground;
-    Integer FBackgroundOffsetX = 0;
-    Integer FBackgroundOffsetY = 0;
-    QString FEmptyListMessage;
-    TNtLineStyle FLineStyle = lsDotted;
-    TNtLineMode FLineMode = lmNormal;
-    TNtButtonStyle FButtonStyle = bsRectangle;
-    TNtButtonFillMode FButtonFillMode = fmTreeColor;
-    TNtDrawSelectionMode FDrawSelectionMode = smDottedRectangle;
-    Byte FSelectionBlendFactor = 128;
-    Cardinal FSelectionCurveRadius = 0;
-    std::unique_ptr<TBitmap> FPlusBM, FHotPlusBM, FMinusBM, FHotMinusBM, FSelectedHotPlusBM, FSelectedHotMinusBM;
-    struct TLineBrush;
-    std::unique_ptr<TLineBrush> FDottedBrush;
-    TBorderStyle FBorderStyle = bsSingle;
-    TBiDiMode FBiDiMode = bdLeftToRight;
-    bool FWantTabs = false;
-    struct TRowBuffer;
-    std::unique_ptr<TRowBuffer> FRowBuffer;
-
-    TNodeArray FSelection;
-    Integer FSelectionCount = 0;
-    bool FSelectionLocked = false;
-    PDataNode FRangeAnchor = nullptr;
-    Integer FLastSelectionLevel = -1;
-    PDataNode FNextNodeToSelect = nullptr;
-    TNodeArray FSingletonNodeArray;
-    TNodeArray FTempNodeCache;
-    Cardinal FTempNodeCount = 0;
-    PDataNode FFocusedNode = nullptr;
-    TColumnIndex FFocusedColumn = NoColumn;
-    TShiftState FDrawSelShiftState;
-    TRect FNewSelRect;
-    TRect FLastSelRect;
-
-    TNtIncrementalSearch FIncrementalSearch = isNone;
-    TNtSearchDirection FSearchDirection = sdForward;
-    TNtSearchStart FSearchStart = ssFocusedNode;
-    Cardinal FSearchTimeout = 1000;
-    QString FSearchBuffer;
-    PDataNode FLastSearchNode = nullptr;
-    TCursor FHotCursor = crDefault;
-    PDataNode FCurrentHotNode = nullptr;
-    TColumnIndex FCurrentHotColumn = 0;
-    bool FHotNodeButtonHit = false;
-    PDataNode FDropTargetNode = nullptr;
     // Everything that keeps a node forgets it: called for each node freed.
     void ForgetNode(PDataNode Node);
-    std::vector<INodeWatcher*> FNodeWatchers;
-    // Item handles given to clients of the item messages: numbers never
-    // used twice, each standing for its node until the node is freed.
-    std::unordered_map<PDataNode, LPARAM> FItemHandles;
-    std::unordered_map<LPARAM, PDataNode> FItemHandleNodes;
-    LPARAM FNextItemHandle = 0x10;
-    std::shared_ptr<IAccessible> FAccessible;
-    std::shared_ptr<IAccessible> FAccessibleItem;
-    QString FAccessibleName;
     void WMGetObject(TMessage& Message);
     void TVMGetItem(TMessage& Message);
     void TVMGetNextItem(TMessage& Message);
     // Tells assistive programs of changes once the item object exists.
     void NotifyAccessible(std::initializer_list<Cardinal> Events);
     void DisconnectAccessible();
-    bool FDestroying = false;
-
-    struct TScrollParts;
-    std::unique_ptr<TScrollParts> FScrollParts;
-    // The window timers that run, one bit per id.
-    Cardinal FRunningTimers = 0;
-    // Queued on the worker or being validated there.
-    std::atomic<bool> FQueuedForValidation{false};
-
-    // Editing.
-    TColumnIndex FEditColumn = NoColumn;
-    Cardinal FEditDelay = 1000;
-    PNtEditLink FEditLink;
-    // Clipboard and dragging.
-    TNtNodeAttachMode FDefaultPasteMode = amAddChildLast;
-    std::unique_ptr<TClipboardFormats> FClipboardFormats;
-    // The nodes an OLE drag carries, in tree order (a node freed meanwhile
-    // leaves a gap); none outside a drag.
-    std::unique_ptr<TKeptNodes> FDragSelection;
-    std::shared_ptr<INtDragManager> FDragManager;
-    bool FDropTargetRegistered = false;
-    TDropMode FLastDropMode = dmOnNode;
-    Integer FLastDragEffect = DROPEFFECT_NONE;
-    Integer FDragThreshold = 0;
-    PDataNode FLastVCLDragTarget = nullptr;
-    Integer FVCLDragEffect = DROPEFFECT_NONE;
-    TNtDragType FDragType = dtOLE;
-    TDragOperations FDragOperations = doCopy | doMove;
     // Registers or revokes the window's drop target by toAcceptOLEDrop.
     void UpdateDropTargetRegistration();
     void ReleaseClipboardData();
@@ -1258,98 +847,60 @@ protected:
     // Node streams are walked with a stack of their own, not by recursion,
     // so that a tree of any depth is written and read.
     struct TStreamReadFrame;
-    // The walk that reads node chunks; base chunks hand it their children.
-    std::vector<TStreamReadFrame>* FStreamReadFrames = nullptr;
     void RunStreamReadFrames(TStream* Stream, Integer Version, std::vector<TStreamReadFrame>& Frames);
     void OpenStreamReadFrame(TStream* Stream, PDataNode Node, Int64 Limit, std::vector<TStreamReadFrame>& Frames);
-    // The node whose base chunk the writing walk has opened, and where.
-    PDataNode FStreamOpenBase = nullptr;
-    Integer FStreamOpenBaseStart = 0;
     Integer StartNodeChunk(TStream* Stream, PDataNode Node);
     void WriteBaseChunkStart(TStream* Stream, PDataNode Node);
     void WriteChildNodes(TStream* Stream, PDataNode Parent);
-    // Data objects that still point at this tree; told when it goes.
     friend class TNtDataObject;
-    std::vector<TNtDataObject*> FDataObjects;
     void DetachDataObjects();
-    // Drag image.
+
+    // ---- fields: what the tree owns and what no record holds
+    std::unique_ptr<TCustomNodeTreeOptions> FOptions;
+    std::unique_ptr<TNtHeader> FHeader;
+    std::unique_ptr<TNtColors> FColors;
+    std::unique_ptr<TScrollBarOptions> FScrollBarOptions;
+    TNodePool FNodePool;
+    // The parent the last AddChild inside an update left ready for the short
+    // road (NoteHeldAppend), as that call passed it and resolved; every change
+    // that could make that road wrong for it forgets it (ForgetHeldAppend), so
+    // the road checks little per node. Catching up the counts forgets it too,
+    // even from a const reader, hence mutable.
+    mutable PDataNode FHeldAppendArg = NoHeldAppend();
+    PDataNode FHeldAppendParent = nullptr;
+    std::unique_ptr<TChangeLink> FImageChangeLink;
+    std::unique_ptr<TChangeLink> FStateChangeLink;
+    std::unique_ptr<TChangeLink> FCustomCheckChangeLink;
+    std::unique_ptr<TShapedPopup> FPanningWindow;
+    std::unique_ptr<TPicture> FBackground;
+    std::unique_ptr<TBitmap> FPlusBM, FHotPlusBM, FMinusBM, FHotMinusBM, FSelectedHotPlusBM, FSelectedHotMinusBM;
+    struct TLineBrush;
+    std::unique_ptr<TLineBrush> FDottedBrush;
+    struct TRowBuffer;
+    std::unique_ptr<TRowBuffer> FRowBuffer;
+    std::vector<INodeWatcher*> FNodeWatchers;
+    bool FDestroying = false;
+    struct TScrollParts;
+    std::unique_ptr<TScrollParts> FScrollParts;
+    // The window timers that run, one bit per id.
+    Cardinal FRunningTimers = 0;
+    // Queued on the worker or being validated there.
+    std::atomic<bool> FQueuedForValidation{false};
+    PNtEditLink FEditLink;
+    std::unique_ptr<TClipboardFormats> FClipboardFormats;
+    // The nodes an OLE drag carries, in tree order (a node freed meanwhile
+    // leaves a gap); none outside a drag.
+    std::unique_ptr<TKeptNodes> FDragSelection;
+    std::shared_ptr<INtDragManager> FDragManager;
+    // The walk that reads node chunks; base chunks hand it their children.
+    std::vector<TStreamReadFrame>* FStreamReadFrames = nullptr;
+    // The node whose base chunk the writing walk has opened, and where.
+    PDataNode FStreamOpenBase = nullptr;
+    Integer FStreamOpenBaseStart = 0;
+    // Data objects that still point at this tree; told when it goes.
+    std::vector<TNtDataObject*> FDataObjects;
     std::unique_ptr<TNtDragImage> FDragImage;
-    TNtDragImageKind FDragImageKind = diComplete;
-    Integer FDragWidth = 200;
-    Integer FDragHeight = 350;
-    // Hints.
-    TNtHintMode FHintMode = hmDefault;
-    THintAnimationType FHintAnimation = hatSystemDefault;
     std::unique_ptr<TNtHintData> FHintData;
-    TRect FLastHintRect;
 };
 
-// ---------------------------------------------------------------- appending
-
-// Gives a zeroed block the fields every new node starts with.
-inline PDataNode InitNodeRecord(void* Block, const TNodeStart& Start)
-{
-    std::memcpy(static_cast<char*>(Block) + offsetof(TDataNode, NodeHeight), Start.Bytes, sizeof Start.Bytes);
-    return static_cast<PDataNode>(Block);
-}
-
-// Links Child, new, after Last as the last child of Node: Last is Node's
-// last child, none makes Child the first.
-[[gnu::always_inline]] inline void LinkAfterLastChild(PDataNode Node, PDataNode Last, PDataNode Child)
-{
-    if (Last) {
-        Child->Index = Last->Index + 1;
-        Child->PrevSibling = Last;
-        Last->NextSibling = Child;
-    } else {
-        Node->FirstChild = Child;
-    }
-    Child->Parent = Node;
-    Node->LastChild = Child;
-    ++Node->ChildCount;
-}
-
-// Links Child, new, as the last child of Node, with the states that change.
-[[gnu::always_inline]] inline void TBaseNodeTree::LinkAsLastChild(PDataNode Node, PDataNode Child)
-{
-    PDataNode last = Node->LastChild;
-    Node->States = (Node->States & ~(vsAllChildrenHidden | vsHeightMeasured)) | (last ? TDataNodeStates(0) : TDataNodeStates(vsHasChildren));
-    LinkAfterLastChild(Node, last, Child);
-}
-
-// Whether AddChild (Parent, UserData) takes the short road (AppendHeld) now:
-// Parent, as passed, is the one the last append left ready (no node was
-// freed since, so the pool has no freed slot to reuse first; no watched tree
-// state has changed, so the worker has not been handed the tree either; the
-// update still holds and the parent's count is the pending one) and the
-// block at hand has a slot.
-[[gnu::always_inline]] inline bool TBaseNodeTree::HeldAppendReady(PDataNode Parent, void* UserData) const
-{
-    return Parent == FHeldAppendArg && UserData == nullptr && FNodePool.HasFreshSlotInBlock();
-}
-
-// Inline, so that a loop of appends inside an update calls nothing per node.
-inline PDataNode TBaseNodeTree::AddChild(PDataNode Parent, void* UserData)
-{
-    if (HeldAppendReady(Parent, UserData)) [[likely]]
-        return AppendHeld(FHeldAppendParent);
-    return AddChildFullRoad(Parent, UserData);
-}
-
-// The short road, once HeldAppendReady said yes (so the parent has a last
-// child). The common step appends to a collapsed parent whose states need
-// no change; the rest (states to clear, a shown parent's heights) is left
-// to FinishHeldAppend, so that the common step calls nothing.
-[[gnu::always_inline]] inline PDataNode TBaseNodeTree::AppendHeld(PDataNode Parent)
-{
-    PDataNode child = InitNodeRecord(FNodePool.TakeFreshSlot(), FNodeStart);
-    if (Parent->States & (vsExpanded | vsAllChildrenHidden | vsHeightMeasured)) [[unlikely]]
-        return FinishHeldAppend(Parent, child);
-    PDataNode last = Parent->LastChild;
-    if (last == nullptr)
-        __builtin_unreachable();  // the road is offered only to a parent with a last child
-    LinkAfterLastChild(Parent, last, child);
-    ++Parent->TotalCount;
-    ++FPendingCount;
-    return child;
-}
+#include "treeview/BaseNodeTreeInline.h"

@@ -1,0 +1,202 @@
+#pragma once
+// The tree's members that stay inline: the short road of AddChild, which a
+// loop of appends inside an update takes without a call per node, and the
+// small checks every structural change, count and height reader passes.
+// Read at the end of BaseNodeTree.h; include that header, not this one.
+
+#include <atomic>
+#include <cstddef>
+#include <cstring>
+
+// ---------------------------------------------------------------- members
+
+
+inline TRect TBaseNodeTree::ClientRect() const
+{
+    const Integer w = Width() - (FBorderStyle == bsSingle ? 4 : 0) - (FVertBarShown ? FBarExtent : 0);
+    return {0, 0, w > 0 ? w : 0, ClientAreaHeight()};
+}
+
+inline Integer TBaseNodeTree::ClientAreaHeight() const
+{
+    const Integer h = Height() - (FBorderStyle == bsSingle ? 4 : 0) - FHeaderInset - (FHorzBarShown ? FBarExtent : 0);
+    return h > 0 ? h : 0;
+}
+
+inline PDataNode TBaseNodeTree::RootNode() const
+{
+    CatchUpCounts();
+    return FRoot;
+}
+
+inline void TBaseNodeTree::StoreStates(TNodeTreeStates Old, TNodeTreeStates Now)
+{
+    FStates.store(Now, std::memory_order_relaxed);
+    if ((Now ^ Old) & HeldAppendWatched)
+        ForgetHeldAppend();
+}
+
+inline void TBaseNodeTree::InvalidateToBottom(PDataNode Node)
+{
+    if (FUpdateCount == 0 && !FInvalidBottom.Whole)
+        MarkRowsToBottom(Node);
+}
+
+inline void TBaseNodeTree::InvalidatePositionCache()
+{
+    if ((TreeStates() & (tsValidationNeeded | tsUseCache)) != tsValidationNeeded)
+        MarkPositionCacheOutdated();
+}
+
+inline void TBaseNodeTree::StopCacheValidation()
+{
+    // Already stopped, and the worker holds no request for this tree (it
+    // validates only trees it holds): no lock to take.
+    if ((TreeStates() & (tsStopValidation | tsUseCache)) != tsStopValidation ||
+        FQueuedForValidation.load(std::memory_order_acquire))
+        InterruptCacheValidation();
+}
+
+inline void TBaseNodeTree::Assert(bool Condition, const char* Msg, int Line) const
+{
+    if (!Condition)
+        AssertFailed(Msg, Line);
+}
+
+inline void TBaseNodeTree::NoteHeldAppend(PDataNode Parent)
+{
+    if (FUpdateCount == 0)
+        return;  // nothing held: the road is forgotten already
+    FHeldAppendParent = Parent != nullptr ? Parent : FRoot;
+    FHeldAppendArg = CanAppendHeld(FHeldAppendParent) ? Parent : NoHeldAppend();
+}
+
+inline void TBaseNodeTree::LowerUpdateCount(Cardinal By)
+{
+    FUpdateCount -= By;
+    if (FUpdateCount == 0) {
+        ForgetHeldAppend();
+        CatchUpHeights();
+    }
+}
+
+inline PDataNode TBaseNodeTree::NoHeldAppend()
+{
+    static TDataNode none;
+    return &none;
+}
+
+inline bool TBaseNodeTree::StructureChangeUnheard() const
+{
+    return FUpdateCount == 0 && !OnStructureChange && !OnStateChange && !HasTreeState(tsStructureChangePending) &&
+           !(FRunningTimers & (1u << StructureChangeTimer));
+}
+
+inline void TBaseNodeTree::CatchUpCounts() const
+{
+    if (FPendingCountNode != nullptr)
+        FlushPendingCounts();
+}
+
+inline void TBaseNodeTree::AddPendingCount(PDataNode Node)
+{
+    if (Node != FPendingCountNode)
+        MovePendingCount(Node);
+    ++FPendingCount;
+}
+
+inline void TBaseNodeTree::CatchUpHeights() const
+{
+    if (FPendingHeightNode != nullptr)
+        FlushPendingHeights();
+}
+
+inline void TBaseNodeTree::SettleHeightsToward(PDataNode Node) const
+{
+    if (FPendingHeightNode != nullptr && FPendingHeightNode != Node)
+        SettlePendingHeights(Node);
+}
+
+inline bool TBaseNodeTree::MarkedToBottom(const TRect& R) const
+{
+    const TInvalidBottom& m = FInvalidBottom;
+    return m.Valid && R.Top >= m.Area.Top && R.Left == m.Area.Left && R.Right == m.Area.Right && R.Bottom == m.Area.Bottom &&
+           m.OffsetX == FOffsetX && m.OffsetY == FOffsetY;
+}
+
+inline bool TBaseNodeTree::WidestExtentCurrent() const
+{
+    const TWidestExtent& w = FWidestExtent;
+    return w.Valid && w.OffsetY == FOffsetY && w.VisibleCount == FVisibleCount && w.Indent == FIndent && w.Margin == FMargin &&
+           w.Height == Height();
+}
+
+// ---------------------------------------------------------------- appending
+
+// Gives a zeroed block the fields every new node starts with.
+inline PDataNode InitNodeRecord(void* Block, const TNodeStart& Start)
+{
+    std::memcpy(static_cast<char*>(Block) + offsetof(TDataNode, NodeHeight), Start.Bytes, sizeof Start.Bytes);
+    return static_cast<PDataNode>(Block);
+}
+
+// Links Child, new, after Last as the last child of Node: Last is Node's
+// last child, none makes Child the first.
+[[gnu::always_inline]] inline void LinkAfterLastChild(PDataNode Node, PDataNode Last, PDataNode Child)
+{
+    if (Last) {
+        Child->Index = Last->Index + 1;
+        Child->PrevSibling = Last;
+        Last->NextSibling = Child;
+    } else {
+        Node->FirstChild = Child;
+    }
+    Child->Parent = Node;
+    Node->LastChild = Child;
+    ++Node->ChildCount;
+}
+
+// Links Child, new, as the last child of Node, with the states that change.
+[[gnu::always_inline]] inline void TBaseNodeTree::LinkAsLastChild(PDataNode Node, PDataNode Child)
+{
+    PDataNode last = Node->LastChild;
+    Node->States = (Node->States & ~(vsAllChildrenHidden | vsHeightMeasured)) | (last ? TDataNodeStates(0) : TDataNodeStates(vsHasChildren));
+    LinkAfterLastChild(Node, last, Child);
+}
+
+// Whether AddChild (Parent, UserData) takes the short road (AppendHeld) now:
+// Parent, as passed, is the one the last append left ready (no node was
+// freed since, so the pool has no freed slot to reuse first; no watched tree
+// state has changed, so the worker has not been handed the tree either; the
+// update still holds and the parent's count is the pending one) and the
+// block at hand has a slot.
+[[gnu::always_inline]] inline bool TBaseNodeTree::HeldAppendReady(PDataNode Parent, void* UserData) const
+{
+    return Parent == FHeldAppendArg && UserData == nullptr && FNodePool.HasFreshSlotInBlock();
+}
+
+// Inline, so that a loop of appends inside an update calls nothing per node.
+inline PDataNode TBaseNodeTree::AddChild(PDataNode Parent, void* UserData)
+{
+    if (HeldAppendReady(Parent, UserData)) [[likely]]
+        return AppendHeld(FHeldAppendParent);
+    return AddChildFullRoad(Parent, UserData);
+}
+
+// The short road, once HeldAppendReady said yes (so the parent has a last
+// child). The common step appends to a collapsed parent whose states need
+// no change; the rest (states to clear, a shown parent's heights) is left
+// to FinishHeldAppend, so that the common step calls nothing.
+[[gnu::always_inline]] inline PDataNode TBaseNodeTree::AppendHeld(PDataNode Parent)
+{
+    PDataNode child = InitNodeRecord(FNodePool.TakeFreshSlot(), FNodeStart);
+    if (Parent->States & (vsExpanded | vsAllChildrenHidden | vsHeightMeasured)) [[unlikely]]
+        return FinishHeldAppend(Parent, child);
+    PDataNode last = Parent->LastChild;
+    if (last == nullptr)
+        __builtin_unreachable();  // the road is offered only to a parent with a last child
+    LinkAfterLastChild(Parent, last, child);
+    ++Parent->TotalCount;
+    ++FPendingCount;
+    return child;
+}
