@@ -29,7 +29,9 @@ const char* const Device_ID = "0x0D33";
 
 using TAttributes = std::initializer_list<std::pair<const char*, QString>>;
 
-// An attribute value or element text with the characters XML reserves escaped.
+// An attribute value or element text with the characters XML reserves escaped,
+// and tabs and line ends as references: a reader turns them into blanks in an
+// attribute and a CR into a line feed anywhere.
 QString Escaped(const QString& Value)
 {
     QString out;
@@ -40,6 +42,9 @@ QString Escaped(const QString& Value)
         case u'<': out += QStringLiteral("&lt;"); break;
         case u'>': out += QStringLiteral("&gt;"); break;
         case u'"': out += QStringLiteral("&quot;"); break;
+        case u'\t': out += QStringLiteral("&#9;"); break;
+        case u'\n': out += QStringLiteral("&#10;"); break;
+        case u'\r': out += QStringLiteral("&#13;"); break;
         default: out += c;
         }
     }

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 #include <pugixml.hpp>
 
 namespace {
@@ -71,6 +73,42 @@ struct ByteWriter : pugi::xml_writer {
     QByteArray bytes;
     void write(const void* data, size_t size) override { bytes.append(static_cast<const char*>(data), qsizetype(size)); }
 };
+
+// The document's nodes in document order, without recursion.
+template <typename F> void ForEachNode(pugi::xml_node Root, F Visit)
+{
+    for (pugi::xml_node n = Root.first_child(); n;) {
+        Visit(n);
+        if (n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n && n != Root && !n.next_sibling())
+            n = n.parent();
+        n = n && n != Root ? n.next_sibling() : pugi::xml_node();
+    }
+}
+
+// The document as the reader gives it back. A reader turns every carriage
+// return it meets bare into a line feed; the library escapes one in an
+// attribute value but writes one in text bare, so a bare CR in the output
+// comes from text and becomes a character reference. A comment, CDATA
+// section or processing instruction has no way to hold a CR: there it is
+// written as the line feed the reader would make of it.
+void Save(pugi::xml_document& Doc, ByteWriter& W)
+{
+    std::vector<std::pair<pugi::xml_node, std::string>> kept;
+    ForEachNode(Doc, [&](pugi::xml_node n) {
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_element || !std::strchr(n.value(), '\r'))
+            return;
+        kept.emplace_back(n, n.value());
+        n.set_value(QByteArray(n.value()).replace("\r\n", "\n").replace('\r', '\n').constData());
+    });
+    Doc.save(W, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+    for (auto& [n, value] : kept)
+        n.set_value(value.c_str());
+    W.bytes.replace("\r", "&#13;");
+}
 
 // Line and column of a byte offset, counted in the bytes as given.
 QString Where(const QByteArray& Bytes, qsizetype Offset)
@@ -514,7 +552,7 @@ bool TXMLDocument::LoadFromXML(const QString& XML)
 QString TXMLDocument::SaveToXML() const
 {
     ByteWriter w;
-    d_->doc.save(w, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+    Save(d_->doc, w);
     return QString::fromUtf8(w.bytes);
 }
 
@@ -522,7 +560,7 @@ bool TXMLDocument::SaveToFile(const QString& FileName)
 {
     ByteWriter w;
     w.bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    d_->doc.save(w, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+    Save(d_->doc, w);
     error_.clear();
     return WriteWholeFile(FileName, w.bytes, &error_);
 }

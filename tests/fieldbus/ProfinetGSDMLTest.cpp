@@ -70,6 +70,8 @@ TEST_F(ProfinetGSDMLTest, ParGenValuesAndTheirDefaults)
          1438, 1438, "SERIAL"},
         {"reserved characters", "<Par_Gen><PROFINET_NAME_STA>a&amp;b&lt;\"c\"</PROFINET_NAME_STA></Par_Gen>",
          1438, 1438, "a&b<\"c\""},
+        {"tab and line ends", "<Par_Gen><PROFINET_NAME_STA>a&#13;b\tc\nd</PROFINET_NAME_STA></Par_Gen>", 1438, 1438,
+         "a\rb\tc\nd"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -99,6 +99,39 @@ TEST(XmlDocumentTest, AttributesKeepTheirOrderAndTheirTabsAndLineBreaks)
     EXPECT_EQ(row.AttributeName(9), QString());
 }
 
+// A carriage return read from a character reference is written back as one:
+// written bare, the next read would give a line feed in its place. A comment
+// or CDATA section cannot hold one, so there it is the line feed a reader
+// would make of it.
+TEST(XmlDocumentTest, CarriageReturnsInTextReadBackAsWritten)
+{
+    TXMLDocument read;
+    ASSERT_TRUE(read.LoadFromXML(QStringLiteral("<Other><language>Fran&#13;2ais</language></Other>")));
+    ASSERT_EQ(read.Root().FindChild("language").Text(), QStringLiteral("Fran\r2ais"));
+
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("Settings.xml");
+    const QString text = QStringLiteral("cr\rcrlf\r\nlf\ntab\t");
+    TXMLNode root = read.Root();
+    root.AddChild("Mixed").SetText(text);
+    ASSERT_TRUE(read.LoadFromXML(read.SaveToXML()));
+    ASSERT_TRUE(read.SaveToFile(path));
+    EXPECT_FALSE(Get(path).contains('\r'));
+
+    TXMLDocument again;
+    ASSERT_TRUE(again.LoadFromFile(path)) << again.ErrorMessage().toStdString();
+    EXPECT_EQ(again.Root().FindChild("language").Text(), QStringLiteral("Fran\r2ais"));
+    EXPECT_EQ(again.Root().FindChild("Mixed").Text(), text);
+
+    TXMLDocument other;
+    ASSERT_TRUE(other.LoadFromXML(QStringLiteral("<r><![CDATA[x]]></r>")));
+    other.Root().FirstChild().SetText(QStringLiteral("a\rb\r\nc"));
+    other.AddComment(QStringLiteral("one\rtwo"));
+    ASSERT_TRUE(other.LoadFromXML(other.SaveToXML()));
+    EXPECT_EQ(other.Root().Text(), QStringLiteral("a\nb\nc"));
+    EXPECT_EQ(other.Child(1).Text(), QStringLiteral("one\ntwo"));
+}
+
 // The one-pass reader of a table's rows gives what Attribute gives, row after
 // row: the first of two attributes of one name, names whose key is the same
 // ("Able", "Axle"), values that change by a character, the empty value, text

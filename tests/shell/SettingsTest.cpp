@@ -196,6 +196,21 @@ TEST_F(SettingsFile, WriteHasTheFixedTreeAndReadsBack)
     EXPECT_FALSE(Double_Click_Auto_Size);
 }
 
+// The fuzz target's file: a language name with a carriage return written as
+// a character reference. Written and read again, the name is the same.
+TEST_F(SettingsFile, ACarriageReturnInAValueReadsBackAfterTheWrite)
+{
+    QFile found(QStringLiteral(TEST_DATA_DIR "/shell/fuzz-settings/found/carriage-return-reference"));
+    ASSERT_TRUE(found.open(QIODevice::ReadOnly));
+    Write(found.readAll());
+    Load_Setting();
+    ASSERT_EQ(Language_Name, QStringLiteral("Fran\r2ais"));
+    ASSERT_TRUE(Save_Setting());
+    Language_Name = "stale";
+    Load_Setting();
+    EXPECT_EQ(Language_Name, QStringLiteral("Fran\r2ais"));
+}
+
 TEST_F(SettingsFile, FailedWriteKeepsTheOldFile)
 {
     Project_Name = "Old";
