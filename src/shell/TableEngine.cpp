@@ -249,8 +249,16 @@ bool TTableEngine::Read_Table(Integer Index, const TXMLNode& Table)
     TXMLNode n = Table.FirstChild();
     TXMLAttributes attributes;
     for (; n && r < e.Grid->GetRowCount(); n = n.NextSibling()) {
-        if (n.NodeType() != ntElement)
+        if (n.NodeType() != ntElement) {
+            // Text among the rows is no row the table can show (a row tag
+            // damaged, say): OK would drop it without a word.
+            if ((n.NodeType() == ntText || n.NodeType() == ntCData) && !Trim(n.Text()).isEmpty()) {
+                Error_Box(QStringLiteral("%1 holds text in <%2> that is no row: \"%3\".")
+                              .arg(*FFile.Path, Table.NodeName(), Trim(n.Text()).left(40)));
+                return false;
+            }
             continue;
+        }
         // Each row's attributes are taken once, then read column by column.
         attributes.Reset(n);
         // What was loaded so far stays; the window opens with it.

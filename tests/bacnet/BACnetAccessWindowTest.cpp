@@ -230,6 +230,35 @@ TEST_F(BACnetAccessWindow, AFileOfAnotherKindIsReportedAndKeptUnlessTheUserAgree
     EXPECT_EQ(Read(BACnet_Master_Access_File), before);
 }
 
+// A row whose tag is damaged reads as text among the rows: the table cannot
+// show it, so the file is reported and OK asks before replacing it. The
+// configuration fuzz target's input: its first byte chose this window.
+TEST_F(BACnetAccessWindow, TextAmongTheRowsIsReportedAndKeptUnlessTheUserAgrees)
+{
+    ParGen_Type("0");
+    Write(BACnet_Master_Access_File, Read(Data("app/fuzz-config/found/damaged-row-tag")).mid(1));
+    const QByteArray before = Read(BACnet_Master_Access_File);
+    DialogSeam::QueueAnswer(IDOK);
+    Open();
+    ASSERT_EQ(Boxes().size(), 1);
+    EXPECT_TRUE(Boxes()[0].contains("<BACnet_Read>")) << Boxes()[0].toStdString();
+    EXPECT_TRUE(Boxes()[0].contains("utf7 Enable=")) << Boxes()[0].toStdString();
+    EXPECT_EQ(DialogSeam::Shown()[0].Flags & MB_ICONMASK, Cardinal(MB_ICONERROR));
+    DialogSeam::Clear();
+    DialogSeam::QueueAnswer(IDNO);
+    TestInput::Click(form->Btn_OK);
+    ASSERT_EQ(DialogSeam::Shown().size(), 1u);
+    EXPECT_EQ(DialogSeam::Shown()[0].Flags & MB_TYPEMASK, Cardinal(MB_YESNO));
+    EXPECT_EQ(Read(BACnet_Master_Access_File), before);
+
+    // Blanks and comments between the rows are no text of a row.
+    Write(BACnet_Master_Access_File, "<BACnet_Master_Access><BACnet_Read>\n\t<!-- none -->\n\t</BACnet_Read>"
+                                     "<BACnet_Write> </BACnet_Write></BACnet_Master_Access>");
+    DialogSeam::Clear();
+    Open();
+    EXPECT_TRUE(DialogSeam::Shown().empty());
+}
+
 TEST_F(BACnetAccessWindow, AFailedSaveKeepsTheWindowOpenWithItsRows)
 {
     ParGen_Type("0");
