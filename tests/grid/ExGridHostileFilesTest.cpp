@@ -163,6 +163,20 @@ TEST(ExGridHostileFiles, ACellListTextWithATabAndALineBreakComesBackWithACRForTh
     EXPECT_EQ(copy->Cells(1, 2), g->Cells(1, 2));
 }
 
+TEST(ExGridHostileFiles, ACellListTabBeforeALineBreakComesBackAsALineBreakOfItsOwn)
+{
+    // The fuzzer's stream: cell 2,2 reads as "1.1", a tab, a bare LF. The
+    // list writes the LF as characters 9 and 8 beside the tab's 9, so the
+    // reader takes the tab for a CR before the CR LF: two line breaks, the
+    // format's loss for a tab in a text with a line break.
+    auto g = ReadFoundCellList(QStringLiteral("tab-before-line-break"));
+    ASSERT_EQ(g->Cells(2, 2), QStringLiteral("1.1\t\n2,1,2.1"));
+    auto copy = WrittenAndReadBack(g.get());
+    EXPECT_EQ(copy->Cells(2, 2), QStringLiteral("1.1\r\r\n2,1,2.1"));
+    EXPECT_EQ(copy->Cells(1, 1), g->Cells(1, 1));
+    EXPECT_EQ(copy->Cells(4, 2), g->Cells(4, 2));
+}
+
 TEST(ExGridHostileFiles, CellBlocksAskingForMoreCellsThanAFileMayAreRefused)
 {
     auto g = Grid();

@@ -17,11 +17,14 @@ namespace {
 // A cell's text as the list can give it back: the list writes a text's line
 // breaks as characters 9 and 8 and its NULs as 1, and reads such a text by
 // turning every 9, 8 and 1 back; so where a text has a line break, or a
-// character 8, its tabs come back as CRs and its characters 1 as NULs.
+// character 8, its tabs come back as CRs and its characters 1 as NULs. The
+// line breaks are taken first: a tab before an LF comes back as a CR of its
+// own, a line break more, not as half of a CR LF.
 QString AsReadBack(const QString& Text)
 {
     QString t = Text;
-    if (HasLineBreak(t) || t.contains(QChar(8)))
+    if (HasLineBreak(t) || t.contains(QChar(8))) {
+        t = NormalizeLineBreaks(t);
         for (QChar& c : t) {
             if (c == QChar(9))
                 c = QChar(13);
@@ -30,6 +33,7 @@ QString AsReadBack(const QString& Text)
             else if (c == QChar(1))
                 c = QChar(0);
         }
+    }
     return NormalizeLineBreaks(t);
 }
 
