@@ -1805,6 +1805,24 @@ protected:
     void TopLeftChanged() override;
     // The grid's own handling of the mouse messages (input/ExGridMouse.cpp).
     void WMLButtonDown(TMessage& Msg);
+    // The steps of a left press, in the order it takes them, by what the
+    // press hits; a step returning true has ended the press.
+    struct TLeftPress;
+    bool PressResizerHandle(TLeftPress& p);
+    bool PressIntercepted(TLeftPress& p);
+    bool PressBegin(TLeftPress& p);
+    bool PressFixedBorder(TLeftPress& p);
+    bool PressSpinNodeRadio(TLeftPress& p);
+    bool PressOleDragStart(TLeftPress& p);
+    bool PressCellGraphic(TLeftPress& p);
+    bool PressMergedOrPast(TLeftPress& p);
+    bool PressDisjunctLines(TLeftPress& p);
+    bool PressLinkOrControl(TLeftPress& p);
+    void PressHeaderSelect(TLeftPress& p);
+    bool PressCheckBox(TLeftPress& p);
+    void PressPrepareEdit(TLeftPress& p);
+    void PressSelectCell(TLeftPress& p);
+    void PressDirectEdit(TLeftPress& p);
     void WMLButtonUp(TMessage& Msg);
     void WMLButtonDblClk(TMessage& Msg);
     void WMRButtonDown(TMessage& Msg);

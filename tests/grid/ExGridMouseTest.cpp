@@ -567,3 +567,31 @@ TEST_F(MouseStringGrid, LinksChangeTheCursorAndReportEnteringAndLeaving)
     TestInput::MouseMove(grid, Mid(2, 2));
     EXPECT_EQ(grid->Cursor(), crIBeam);
 }
+
+// A press on the covered part of a merged cell is taken as one on the merged
+// cell: it selects it and a second press there opens the editor on it. A
+// cell the program declares fixed reports the click and is not selected.
+TEST_F(MouseStringGrid, MergedAndDeclaredFixedCellsTakeThePressAsTheirs)
+{
+    const TPoint covered = Mid(2, 2);
+    grid->MergeCells(1, 1, 2, 2);
+    std::vector<QString> clicks;
+    grid->OnClickCell = [&](TObject*, Integer R, Integer C) { clicks.push_back(QStringLiteral("%1,%2").arg(C).arg(R)); };
+    TestInput::Click(grid, Mid(4, 4));
+    ASSERT_EQ(TPoint(grid->Col(), grid->Row()), TPoint(4, 4));
+    clicks.clear();
+    TestInput::Click(grid, covered);
+    EXPECT_EQ(TPoint(grid->Col(), grid->Row()), TPoint(1, 1));
+    EXPECT_FALSE(grid->EditorMode());
+    TestInput::Click(grid, covered);
+    EXPECT_TRUE(grid->EditorMode());
+    EXPECT_EQ(clicks, (std::vector<QString>{"1,1", "1,1"}));
+    grid->HideInplaceEdit();
+
+    grid->OnIsFixedCell = [](TObject*, Integer R, Integer C, bool& Fixed) { Fixed = C == 3 && R == 3; };
+    clicks.clear();
+    TestInput::Click(grid, Mid(3, 3));
+    EXPECT_EQ(clicks, std::vector<QString>{"3,3"});
+    EXPECT_EQ(TPoint(grid->Col(), grid->Row()), TPoint(1, 1));
+    EXPECT_FALSE(grid->EditorMode());
+}

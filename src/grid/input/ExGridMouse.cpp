@@ -37,14 +37,31 @@ TShiftState PressShift()
 
 // ------------------------------------------------------------------ press
 
+// What a left press knows as its steps go: the point (moved onto the base
+// cell of a merged cell), the displayed cell and what the steps learn of it.
+struct TExStringGrid::TLeftPress {
+    explicit TLeftPress(TMessage& M) : Msg(M), At(PointFromLParam(M.LParam)), X(At.X), Y(At.Y) {}
+    TMessage& Msg;
+    const TPoint At;  // the point as pressed
+    Integer X, Y;
+    Integer ACol = -1, ARow = -1;
+    Integer OrigCol = -1, OrigRow = -1;  // the cell under the point before the base cell
+    Integer RealCol = -1;
+    TGridRect SelOld{};
+    TShiftState Shift;
+    TRect CellR{};
+    Integer OldLeft = 0, OldTop = 0;
+    bool Valid = false, FixedClick = false, IsFixed = false, DeclaredFixed = false;
+    bool CanEdit = false, IsCombo = false, OnCurrent = false, RangeEditOff = false;
+    std::function<void()> Platform;  // the platform grid's own press at X, Y
+};
+
 void TExStringGrid::WMLButtonDown(TMessage& Msg)
 {
-    TPoint pt = PointFromLParam(Msg.LParam);
-    Integer X = pt.X, Y = pt.Y;
-    const TPoint P = pt;
-    auto inherited = [&] {
-        Msg.LParam = PointToLParam({X, Y});
-        TBaseGrid::WndProc(Msg);
+    TLeftPress p(Msg);
+    p.Platform = [this, &p] {
+        p.Msg.LParam = PointToLParam({p.X, p.Y});
+        TBaseGrid::WndProc(p.Msg);
     };
 
     FDoOnClick = true;
@@ -52,43 +69,86 @@ void TExStringGrid::WMLButtonDown(TMessage& Msg)
     FMouseKeepDown = true;
     FSpinUpClick = false;
     FSpinDnClick = false;
-    bool rangeEditOff = false;
-    Integer ACol = -1, ARow = -1;
-    MouseToCell(X, Y, ACol, ARow);
-    const TGridRect selOld = Selection();
+    MouseToCell(p.X, p.Y, p.ACol, p.ARow);
+    p.SelOld = Selection();
 
-    // The selection resizer's handle: the drag that follows resizes the
-    // selection and the release fills it with the copied cells.
-    if (SelectionResizer() && SelectionRectangle() && OnSelectionResizer(P.X, P.Y)) {
-        StartSelectionResize(X, Y, (Options() & goEditing) == 0 && !FMouseActions->RangeSelectAndEdit(), inherited);
-        Msg.Result = 1;
+    if (PressResizerHandle(p) || PressIntercepted(p) || PressBegin(p) || PressFixedBorder(p))
+        return;
+    p.IsFixed = IsFixed(p.ACol, p.ARow);
+    if (p.FixedClick || p.IsFixed)
+        HideInplaceEdit();
+    p.DeclaredFixed = p.IsFixed && !p.FixedClick;
+    p.RealCol = DisplToRealCol(p.ACol);
+
+    if (PressSpinNodeRadio(p) || PressOleDragStart(p) || PressCellGraphic(p) || PressMergedOrPast(p)
+        || PressDisjunctLines(p) || PressLinkOrControl(p))
+        return;
+    PressHeaderSelect(p);
+    if (PressCheckBox(p))
+        return;
+    PressPrepareEdit(p);
+    if (p.DeclaredFixed) {
+        // The floating footer's fixed last row takes no click.
+        if (!(p.ARow == RowCount() - 1 && FFloatingFooter->Visible()
+              && FFloatingFooter->FooterStyle() == fsFixedLastRow)
+            && OnClickCell)
+            OnClickCell(this, p.ARow, p.ACol);
         return;
     }
+    PressSelectCell(p);
+    PressDirectEdit(p);
+}
 
+// The selection resizer's handle: the drag that follows resizes the
+// selection and the release fills it with the copied cells.
+bool TExStringGrid::PressResizerHandle(TLeftPress& p)
+{
+    if (!(SelectionResizer() && SelectionRectangle() && OnSelectionResizer(p.At.X, p.At.Y)))
+        return false;
+    StartSelectionResize(p.X, p.Y, (Options() & goEditing) == 0 && !FMouseActions->RangeSelectAndEdit(),
+                         p.Platform);
+    p.Msg.Result = 1;
+    return true;
+}
+
+// What may stop a press before it reaches a cell: the program refusing the
+// click, the cell selector and the resize mode.
+bool TExStringGrid::PressIntercepted(TLeftPress& p)
+{
     // A press outside a selection of several cells ends range editing.
+    const TGridRect& o = p.SelOld;
     if ((Options() & goEditing) != 0 && FMouseActions->RangeSelectAndEdit()
-        && !(selOld.Left <= ACol && ACol < selOld.Right && selOld.Top <= ARow && ARow < selOld.Bottom))
+        && !(o.Left <= p.ACol && p.ACol < o.Right && o.Top <= p.ARow && p.ARow < o.Bottom))
         SetOptions(Options() & ~TGridOptions(goEditing));
 
     bool allow = true;
     if (OnCanClickCell)
-        OnCanClickCell(this, ARow, ACol, allow);
+        OnCanClickCell(this, p.ARow, p.ACol, allow);
     if (!allow)
-        return;
-    const Integer origCol = ACol, origRow = ARow;
+        return true;
+    p.OrigCol = p.ACol;
+    p.OrigRow = p.ARow;
 
     if (FCellSelectorMode) {
-        CellSelectorClick(ACol, ARow);
-        return;
+        CellSelectorClick(p.ACol, p.ARow);
+        return true;
     }
     if (FMouseSelectMode == msResize) {
-        StartSelectionResize(X, Y, (Options() & goEditing) == 0, inherited);
-        return;
+        StartSelectionResize(p.X, p.Y, (Options() & goEditing) == 0, p.Platform);
+        return true;
     }
+    return false;
+}
 
-    const TShiftState s1 = PressShift();
-    const bool valid = ACol >= 0 && ARow >= 0;
-    if (FMouseActions->DisjunctCellSelect() && !s1.Contains(ssCtrl) && valid && !IsFixed(ACol, ARow)) {
+// The state a press starts from and the cell it records for sizing and
+// moving; a press beside the cells ends here. Else the press moves to the
+// displayed base cell of a merged cell.
+bool TExStringGrid::PressBegin(TLeftPress& p)
+{
+    const Integer X = p.X, Y = p.Y, ACol = p.ACol, ARow = p.ARow;
+    p.Shift = PressShift();
+    p.Valid = ACol >= 0 && ARow >= 0;
+    if (FMouseActions->DisjunctCellSelect() && !p.Shift.Contains(ssCtrl) && p.Valid && !IsFixed(ACol, ARow)) {
         FSelectedCells->Clear();
         Invalidate();
     }
@@ -97,10 +157,10 @@ void TExStringGrid::WMLButtonDown(TMessage& Msg)
     FMoveColInd = FMoveRowInd = -1;
     FSelectionClick = false;
     FPushedCellButton = {-1, -1};
-    const Integer oldLeft = LeftCol();
-    const Integer oldTop = TopRow();
-    FOldTopRow = oldTop;
-    FOldKeepLeftCol = oldLeft;
+    p.OldLeft = LeftCol();
+    p.OldTop = TopRow();
+    FOldTopRow = p.OldTop;
+    FOldKeepLeftCol = p.OldLeft;
 
     if (ARow == 0)
         MouseToCell(X - 5, Y, Colclicked, Rowclicked);
@@ -118,111 +178,125 @@ void TExStringGrid::WMLButtonDown(TMessage& Msg)
     Clickposx = X;
     Clickposy = Y;
 
-    const bool fixedClick = valid && (ARow < FixedRows() || ACol < FixedCols());
-    if (!valid) {
+    p.FixedClick = p.Valid && (ARow < FixedRows() || ACol < FixedCols());
+    if (!p.Valid) {
         HideInplaceEdit();
         if (!FixedRowAlways())
-            inherited();
-        return;
+            p.Platform();
+        return true;
     }
 
-    {
-        const TPoint b = BaseCell(RealColIndex(ACol), ARow);
-        ACol = RealToDisplCol(b.X);
-        ARow = b.Y;
-    }
-    const TRect cellR = CellRect(ACol, ARow);
+    const TPoint b = BaseCell(RealColIndex(ACol), ARow);
+    p.ACol = RealToDisplCol(b.X);
+    p.ARow = b.Y;
+    p.CellR = CellRect(p.ACol, p.ARow);
     if (FMouseActions->CaretPositioning())
         LButFlg = true;
+    return false;
+}
 
-    // Sizing a fixed column or row by its border.
+// Sizing a fixed column or row by its border.
+bool TExStringGrid::PressFixedBorder(TLeftPress& p)
+{
     if (FSizeFixed) {
         FSizingFixed = true;
-        FSizeFixedX = X;
-        DrawColSizingLine(X);
-        if (const Integer i = FixedBorderAt(true, X); i >= 0 && !IsDesigning())
+        FSizeFixedX = p.X;
+        DrawColSizingLine(p.X);
+        if (const Integer i = FixedBorderAt(true, p.X); i >= 0 && !IsDesigning())
             FSizingFixedCol = i;
-        return;
+        return true;
     }
     if (FSizeFixedR) {
         FSizingFixedR = true;
-        FSizeFixedY = Y;
-        DrawRowSizingLine(Y);
-        if (const Integer i = FixedBorderAt(false, Y); i >= 0 && !IsDesigning())
+        FSizeFixedY = p.Y;
+        DrawRowSizingLine(p.Y);
+        if (const Integer i = FixedBorderAt(false, p.Y); i >= 0 && !IsDesigning())
             FSizingFixedRow = i;
-        return;
+        return true;
     }
+    return false;
+}
 
-    const bool isFixed = IsFixed(ACol, ARow);
-    if (fixedClick || isFixed)
+// Spin buttons, node buttons, radio groups and the node column of a grid
+// with nodes (which only reports the click); none at design time.
+bool TExStringGrid::PressSpinNodeRadio(TLeftPress& p)
+{
+    if (IsDesigning())
+        return false;
+    const Integer X = p.X, Y = p.Y, ACol = p.ACol, ARow = p.ARow, realCol = p.RealCol;
+    const TRect& cellR = p.CellR;
+    if (ControlLook()->SpinButtonsAlwaysVisible() && HasSpinEdit(realCol, ARow) && X > cellR.Right - 18) {
+        if (Y > cellR.Top + (cellR.Bottom - cellR.Top) / 2)
+            FSpinDnClick = true;
+        else
+            FSpinUpClick = true;
+    }
+    if (PressNodeGlyph(ACol, ARow, X, Y))
+        return true;
+    if (IsRadio(realCol, ARow) && (IsEditable(ACol, ARow) || ControlLook()->RadioAlwaysActive)) {
         HideInplaceEdit();
-    const bool declaredFixed = isFixed && !fixedClick;
-    const Integer realCol = DisplToRealCol(ACol);
-
-    if (!IsDesigning()) {
-        if (ControlLook()->SpinButtonsAlwaysVisible() && HasSpinEdit(realCol, ARow) && X > cellR.Right - 18) {
-            if (Y > cellR.Top + (cellR.Bottom - cellR.Top) / 2)
-                FSpinDnClick = true;
-            else
-                FSpinUpClick = true;
-        }
-        if (PressNodeGlyph(ACol, ARow, X, Y))
-            return;
-        if (IsRadio(realCol, ARow) && (IsEditable(ACol, ARow) || ControlLook()->RadioAlwaysActive)) {
-            HideInplaceEdit();
-            RadioClickAt(realCol, ARow, X - cellR.Left, Y - cellR.Top);
-            if (CanFocus())
-                SetFocus();
-            return;
-        }
-        // The node column of a grid with nodes only reports the click.
-        if (ACol == 0 && ARow >= FixedRows() && FNumNodes > 0 && !FMouseActions->RowSelect()
-            && (Options() & goRowSizing) == 0) {
-            if (OnMouseDown)
-                OnMouseDown(this, mbLeft, PressShift(), X, Y);
-            if (OnClickCell)
-                OnClickCell(this, ARow, ACol);
-            return;
-        }
-    }
-
-    // A press on the selection that may become an OLE drag: the movement
-    // handling starts the drag (StartOleDragFromMouse).
-    if ((IsSelected(ACol, ARow) || (ARow < FixedRows() && !EnhRowColMove())) && (Options() & goEditing) == 0
-        && !HasButton(realCol, ARow) && !HasCheckBox(realCol, ARow) && FDragDropSettings->OleDropSource
-        && !((FMouseActions->ColSelect() || FMouseActions->AllSelect()) && ARow < FixedRows()) && ACol >= FixedCols()
-        && !((X - cellR.Left < 4 || cellR.Right - X < 4) && (Options() & goColSizing) != 0)) {
+        RadioClickAt(realCol, ARow, X - cellR.Left, Y - cellR.Top);
         if (CanFocus())
             SetFocus();
+        return true;
+    }
+    if (ACol == 0 && ARow >= FixedRows() && FNumNodes > 0 && !FMouseActions->RowSelect()
+        && (Options() & goRowSizing) == 0) {
         if (OnMouseDown)
-            OnMouseDown(this, mbLeft, s1, X, Y);
-        FSelectionClick = true;
+            OnMouseDown(this, mbLeft, PressShift(), X, Y);
         if (OnClickCell)
             OnClickCell(this, ARow, ACol);
-        return;
+        return true;
     }
+    return false;
+}
 
+// A press on the selection that may become an OLE drag: the movement
+// handling starts the drag (StartOleDragFromMouse).
+bool TExStringGrid::PressOleDragStart(TLeftPress& p)
+{
+    const Integer X = p.X, ACol = p.ACol, ARow = p.ARow, realCol = p.RealCol;
+    const TRect& cellR = p.CellR;
+    if (!((IsSelected(ACol, ARow) || (ARow < FixedRows() && !EnhRowColMove())) && (Options() & goEditing) == 0
+          && !HasButton(realCol, ARow) && !HasCheckBox(realCol, ARow) && FDragDropSettings->OleDropSource
+          && !((FMouseActions->ColSelect() || FMouseActions->AllSelect()) && ARow < FixedRows())
+          && ACol >= FixedCols() && !((X - cellR.Left < 4 || cellR.Right - X < 4) && (Options() & goColSizing) != 0)))
+        return false;
+    if (CanFocus())
+        SetFocus();
+    if (OnMouseDown)
+        OnMouseDown(this, mbLeft, p.Shift, X, p.Y);
+    FSelectionClick = true;
+    if (OnClickCell)
+        OnClickCell(this, ARow, ACol);
+    return true;
+}
+
+// Rating stars take the value under the point; cell buttons and expand
+// glyphs are held until the release.
+bool TExStringGrid::PressCellGraphic(TLeftPress& p)
+{
+    const Integer ACol = p.ACol, ARow = p.ARow, realCol = p.RealCol;
     if (HasRating(realCol, ARow) && IsEditable(ACol, ARow)) {
         HideInplaceEdit();
-        const double v = Integer((X - cellR.Left) / 9.0) / 2.0;
+        const double v = Integer((p.X - p.CellR.Left) / 9.0) / 2.0;
         if (RatingChange(realCol, ARow, v)) {
             SetFloats(realCol, ARow, v);
             RepaintCell(ACol, ARow);
         }
-        return;
+        return true;
     }
 
-    // Cell buttons and expand glyphs are held until the release.
     auto pushAt = [&](bool has, const TRect& r, bool button) {
         if (!has)
             return false;
         HideInplaceEdit();
-        if (!isFixed) {
+        if (!p.IsFixed) {
             FForceSel = true;
             SelectCell(ACol, ARow);
             FForceSel = false;
         }
-        if (!PtInRect(r, P))
+        if (!PtInRect(r, p.At))
             return false;
         if (button)
             PushButton(ACol, ARow, true);
@@ -233,34 +307,39 @@ void TExStringGrid::WMLButtonDown(TMessage& Msg)
         return true;
     };
     if (pushAt(HasButton(realCol, ARow), HasButton(realCol, ARow) ? GetButtonRect(ACol, ARow) : TRect{}, true))
-        return;
-    if (pushAt(HasExpand(realCol, ARow), HasExpand(realCol, ARow) ? GetExpandRect(ACol, ARow) : TRect{}, false))
-        return;
+        return true;
+    return pushAt(HasExpand(realCol, ARow), HasExpand(realCol, ARow) ? GetExpandRect(ACol, ARow) : TRect{}, false);
+}
 
-    // A press on the covered part of a merged cell lands on its base cell.
-    if (IsMergedCell(realCol, ARow) && !isFixed && !OnMouseDown) {
-        X = cellR.Left + 2;
-        Y = cellR.Top + 2;
+// A press on the covered part of a merged cell lands on its base cell; one
+// past the last cell is the platform grid's. Records where in the clicked
+// cell the press lies.
+bool TExStringGrid::PressMergedOrPast(TLeftPress& p)
+{
+    if (IsMergedCell(p.RealCol, p.ARow) && !p.IsFixed && !OnMouseDown) {
+        p.X = p.CellR.Left + 2;
+        p.Y = p.CellR.Top + 2;
     }
-
-    if (ACol >= ColCount() || ARow >= RowCount()) {
-        inherited();
-        return;
+    if (p.ACol >= ColCount() || p.ARow >= RowCount()) {
+        p.Platform();
+        return true;
     }
+    const TRect r = Colclicked != -1 && Rowclicked != -1 ? CellRect(Colclicked, Rowclicked) : TRect{};
+    Clickposdx = Clickposx - r.Right;
+    Clickposdy = Clickposy - r.Bottom;
+    return false;
+}
 
-    {
-        const TRect r = Colclicked != -1 && Rowclicked != -1 ? CellRect(Colclicked, Rowclicked) : TRect{};
-        Clickposdx = Clickposx - r.Right;
-        Clickposdy = Clickposy - r.Bottom;
-    }
-
-    // Disjunct row and column selection.
+// Disjunct row and column selection; Shift with disjunct rows ends the press.
+bool TExStringGrid::PressDisjunctLines(TLeftPress& p)
+{
+    const Integer ACol = p.ACol, ARow = p.ARow;
     if (FMouseActions->DisjunctRowSelect() && ARow >= FixedRows()
         && !(ACol == 0 && FMouseActions->HotmailRowSelect())) {
         if (KeyHeld(VK_SHIFT)) {
-            inherited();
-            SetSelectionEx({ACol, ARow, selOld.Left, selOld.Top});
-            return;
+            p.Platform();
+            SetSelectionEx({ACol, ARow, p.SelOld.Left, p.SelOld.Top});
+            return true;
         }
         if (KeyHeld(VK_CONTROL) || FMouseActions->DisjunctRowSelectNoCtrl()) {
             const Integer r = FMouseActions->RowSelectPersistent() ? RealRowIndex(ARow) : ARow;
@@ -281,86 +360,94 @@ void TExStringGrid::WMLButtonDown(TMessage& Msg)
             ClearColSelect();
         }
     }
+    return false;
+}
 
-    // Links and form controls of mini-HTML cells, URLs in plain cells.
-    {
-        QString s = Cells(realCol, ARow);
-        const Integer kind = GetTextKind(s, EnableHTML());
-        if (URLShow() || kind == 1) {
-            QString anchor;
-            TMiniHTMLResult hit;
-            if (kind != 1 && IsURL(s))
-                anchor = s;
-            if (kind == 1) {
-                TRect r = cellR;
-                r.Right -= XYOffset().X;
-                r.Left += XYOffset().X + 1;
-                r.Top += XYOffset().Y + 1;
-                if (HasCheckBox(realCol, ARow))
-                    r.Left += ControlLook()->CheckSize();
-                if (HitTestMiniHTML(s, r, P, hit))
-                    anchor = hit.AnchorUnderPoint;
+// Links and form controls of mini-HTML cells, URLs in plain cells.
+bool TExStringGrid::PressLinkOrControl(TLeftPress& p)
+{
+    const Integer ACol = p.ACol, ARow = p.ARow, realCol = p.RealCol, origCol = p.OrigCol, origRow = p.OrigRow;
+    QString s = Cells(realCol, ARow);
+    const Integer kind = GetTextKind(s, EnableHTML());
+    if (!(URLShow() || kind == 1))
+        return false;
+    QString anchor;
+    TMiniHTMLResult hit;
+    if (kind != 1 && IsURL(s))
+        anchor = s;
+    if (kind == 1) {
+        TRect r = p.CellR;
+        r.Right -= XYOffset().X;
+        r.Left += XYOffset().X + 1;
+        r.Top += XYOffset().Y + 1;
+        if (HasCheckBox(realCol, ARow))
+            r.Left += ControlLook()->CheckSize();
+        if (HitTestMiniHTML(s, r, p.At, hit))
+            anchor = hit.AnchorUnderPoint;
+    }
+    if (!anchor.isEmpty()) {
+        bool autoHandle = true;
+        bool canEdit = ((Options() & goEditing) != 0 || FEditDisable) && !ReadOnly(RealColIndex(origCol), origRow);
+        if (!hit.ControlID.isEmpty())
+            CanEditCell(RealColIndex(origCol), origRow, canEdit);
+        if (!hit.ControlID.isEmpty() && canEdit) {
+            // One control edit at a time: the open one ends first.
+            if (FCtrlEditing) {
+                EndControlEdit(this);
+                s = Cells(realCol, ARow);
             }
-            if (!anchor.isEmpty()) {
-                bool autoHandle = true;
-                bool canEdit = ((Options() & goEditing) != 0 || FEditDisable) && !ReadOnly(RealColIndex(origCol), origRow);
-                if (!hit.ControlID.isEmpty())
-                    CanEditCell(RealColIndex(origCol), origRow, canEdit);
-                if (!hit.ControlID.isEmpty() && canEdit) {
-                    // One control edit at a time: the open one ends first.
-                    if (FCtrlEditing) {
-                        EndControlEdit(this);
-                        s = Cells(realCol, ARow);
-                    }
-                    if (hit.ControlType == QLatin1String("BUTTON")) {
-                        FCtrlXY = {realCol, ARow};
-                        FCtrlDown = true;
-                        RepaintCell(ACol, ARow);
-                    } else if (hit.ControlType == QLatin1String("CHECK")) {
-                        SetHTMLControlValue(s, hit.ControlID,
-                                            hit.ControlValue.toUpper() == QLatin1String("TRUE") ? QStringLiteral("FALSE")
-                                                                                                : QStringLiteral("TRUE"));
-                        SetCells(realCol, ARow, s);
-                    } else if (hit.ControlType == QLatin1String("RADIO")) {
-                        s = ResetHTMLRadios(s);
-                        SetHTMLControlValue(s, hit.ControlID, QStringLiteral("TRUE"));
-                        SetCells(realCol, ARow, s);
-                    }
-                    if (OnControlClick)
-                        OnControlClick(this, ARow, ACol, hit.ControlID, hit.ControlType, hit.ControlValue);
-                    StartControlEdit(s, hit.ControlType, hit.ControlID, hit.ControlValue, hit.ControlRect, ACol,
-                                     realCol, ARow);
-                    autoHandle = false;
-                } else if (OnAnchorClick) {
-                    OnAnchorClick(this, ARow, ACol, anchor, autoHandle);
-                }
-                // A control that may not be edited is no link: nothing to open.
-                if (autoHandle && hit.ControlID.isEmpty()) {
-                    const Integer at = anchor.toUpper().indexOf(QLatin1String("CELL://"));
-                    if (at >= 0) {
-                        Integer c = 0, r = 0;
-                        if (ParseRCReference(anchor.mid(at + 7), c, r) && c >= 0 && r >= 0 && c < ColCount()
-                            && r < RowCount())
-                            MoveColRow(c, r, true, true);
-                    } else {
-                        ShellOpen(anchor);
-                    }
-                }
-                return;
+            if (hit.ControlType == QLatin1String("BUTTON")) {
+                FCtrlXY = {realCol, ARow};
+                FCtrlDown = true;
+                RepaintCell(ACol, ARow);
+            } else if (hit.ControlType == QLatin1String("CHECK")) {
+                SetHTMLControlValue(s, hit.ControlID,
+                                    hit.ControlValue.toUpper() == QLatin1String("TRUE") ? QStringLiteral("FALSE")
+                                                                                        : QStringLiteral("TRUE"));
+                SetCells(realCol, ARow, s);
+            } else if (hit.ControlType == QLatin1String("RADIO")) {
+                s = ResetHTMLRadios(s);
+                SetHTMLControlValue(s, hit.ControlID, QStringLiteral("TRUE"));
+                SetCells(realCol, ARow, s);
             }
-            if (kind == 1 && s.toUpper().contains(QLatin1String("<CONTROL"))) {
-                if (OnClickCell)
-                    OnClickCell(this, origRow, origCol);
-                HideInplaceEdit();
-                SetSelectionEx({ACol, ARow, ACol, ARow});
-                return;
+            if (OnControlClick)
+                OnControlClick(this, ARow, ACol, hit.ControlID, hit.ControlType, hit.ControlValue);
+            StartControlEdit(s, hit.ControlType, hit.ControlID, hit.ControlValue, hit.ControlRect, ACol, realCol,
+                             ARow);
+            autoHandle = false;
+        } else if (OnAnchorClick) {
+            OnAnchorClick(this, ARow, ACol, anchor, autoHandle);
+        }
+        // A control that may not be edited is no link: nothing to open.
+        if (autoHandle && hit.ControlID.isEmpty()) {
+            const Integer at = anchor.toUpper().indexOf(QLatin1String("CELL://"));
+            if (at >= 0) {
+                Integer c = 0, r = 0;
+                if (ParseRCReference(anchor.mid(at + 7), c, r) && c >= 0 && r >= 0 && c < ColCount()
+                    && r < RowCount())
+                    MoveColRow(c, r, true, true);
+            } else {
+                ShellOpen(anchor);
             }
         }
+        return true;
     }
+    if (kind == 1 && s.toUpper().contains(QLatin1String("<CONTROL"))) {
+        if (OnClickCell)
+            OnClickCell(this, origRow, origCol);
+        HideInplaceEdit();
+        SetSelectionEx({ACol, ARow, ACol, ARow});
+        return true;
+    }
+    return false;
+}
 
+// Whole rows, columns or the grid selected from the fixed cells, and the
+// line a drag by its header would move.
+void TExStringGrid::PressHeaderSelect(TLeftPress& p)
+{
+    const Integer ACol = p.ACol, ARow = p.ARow;
     Movecell = -1;
-
-    // Whole rows, columns or the grid selected from the fixed cells.
     if (ACol < FixedCols() && ARow < FixedRows() && FMouseActions->AllSelect() && (Options() & goRangeSelect) != 0
         && FMouseSelectMode == msAll) {
         if (CanFocus())
@@ -409,15 +496,21 @@ void TExStringGrid::WMLButtonDown(TMessage& Msg)
         Movecell = ACol;
     if (ACol < FixedCols() && ARow >= FixedRows())
         Movecell = ARow;
-    MoveOfsX = X - cellR.Left;
-    MoveOfsY = Y - cellR.Top;
+    MoveOfsX = p.X - p.CellR.Left;
+    MoveOfsY = p.Y - p.CellR.Top;
+}
 
-    // Check boxes and radio buttons.
-    bool canEdit = (Options() & goEditing) != 0 || FMouseActions->RangeSelectAndEdit();
-    DoCanEditCell(realCol, ARow, canEdit);
+// Check boxes and radio buttons; then a cell whose editor kind is a data
+// check box but that carries no check box graphic flips its text the same
+// way. Learns whether the cell may be edited.
+bool TExStringGrid::PressCheckBox(TLeftPress& p)
+{
+    const Integer X = p.X, Y = p.Y, ACol = p.ACol, ARow = p.ARow, realCol = p.RealCol;
+    p.CanEdit = (Options() & goEditing) != 0 || FMouseActions->RangeSelectAndEdit();
+    DoCanEditCell(realCol, ARow, p.CanEdit);
     const bool isRB = HasRadioButton(realCol, ARow);
     if (ACol < ColCount() && ARow < RowCount()
-        && (canEdit || ControlLook()->CheckAlwaysActive || (ACol == 0 && FMouseActions->HotmailRowSelect()))
+        && (p.CanEdit || ControlLook()->CheckAlwaysActive || (ACol == 0 && FMouseActions->HotmailRowSelect()))
         && (HasCheckBox(realCol, ARow) || isRB) && IsInCheckBox(realCol, ARow, X, Y)) {
         HideInplaceEdit();
         if (CanFocus())
@@ -446,7 +539,7 @@ void TExStringGrid::WMLButtonDown(TMessage& Msg)
         }
         bool state = false;
         GetCheckBoxState(realCol, realRow, state);
-        if (!FNavigation->AlwaysEdit() && !fixedClick && !declaredFixed)
+        if (!FNavigation->AlwaysEdit() && !p.FixedClick && !p.DeclaredFixed)
             MoveColRow(ACol, ARow, true, true);
         CheckBoxClick(ACol, ARow, BoolToCheckBoxState(state));
         if (HideFocusRect())
@@ -463,13 +556,10 @@ void TExStringGrid::WMLButtonDown(TMessage& Msg)
         if (OnMouseDown)
             OnMouseDown(this, mbLeft, KeysToShiftState(0) | PressShift(), X, Y);
         Click();
-        return;
+        return true;
     }
 
-    const bool normal = !fixedClick;
-    // A cell whose editor kind is a data check box but that carries no check
-    // box graphic flips its text the same way.
-    if (normal && !declaredFixed && canEdit && !HasCheckBox(realCol, ARow)) {
+    if (!p.FixedClick && !p.DeclaredFixed && p.CanEdit && !HasCheckBox(realCol, ARow)) {
         TEditorType kind = DefaultEditor();
         GetCellEditor(realCol, ARow, kind);
         if (kind == edDataCheckBox && IsEditable(ACol, ARow)) {
@@ -480,13 +570,22 @@ void TExStringGrid::WMLButtonDown(TMessage& Msg)
                 MoveColRow(ACol, ARow, true, true);
             ToggleDataCheckBox(realCol, ARow);
             Click();
-            return;
+            return true;
         }
     }
-    const bool isCombo = normal && ControlLook()->DropDownAlwaysVisible() && HasComboBox(realCol, ARow);
-    if (normal && (canEdit || (FMouseActions->EditOnDblClickOnly() && isCombo))
-        && (FMouseActions->DirectEdit() || (ControlLook()->DropDownAlwaysVisible() && isCombo))) {
-        if (FMouseActions->EditOnDblClickOnly() && isCombo)
+    return false;
+}
+
+// Direct editing (or an always shown dropdown) takes the focus from the
+// press; range editing ends on a press off the single current cell.
+void TExStringGrid::PressPrepareEdit(TLeftPress& p)
+{
+    const Integer ACol = p.ACol, ARow = p.ARow, realCol = p.RealCol;
+    const bool normal = !p.FixedClick;
+    p.IsCombo = normal && ControlLook()->DropDownAlwaysVisible() && HasComboBox(realCol, ARow);
+    if (normal && (p.CanEdit || (FMouseActions->EditOnDblClickOnly() && p.IsCombo))
+        && (FMouseActions->DirectEdit() || (ControlLook()->DropDownAlwaysVisible() && p.IsCombo))) {
+        if (FMouseActions->EditOnDblClickOnly() && p.IsCombo)
             SetEditActive(false);
         HideInplaceEdit();
         if (CanFocus())
@@ -495,22 +594,20 @@ void TExStringGrid::WMLButtonDown(TMessage& Msg)
 
     const TPoint base = BaseCell(realCol, ARow);
     const TGridRect sel = Selection();
-    const bool onCurrent = PtInRect(CellRect(ACol, ARow), TPoint(X, Y)) && sel.Left == sel.Right && sel.Top == sel.Bottom
-                           && sel.Left == RealToDisplCol(base.X) && sel.Top == base.Y;
-    if (!onCurrent && FMouseActions->RangeSelectAndEdit() && !isFixed && !canEdit) {
-        rangeEditOff = true;
+    p.OnCurrent = PtInRect(CellRect(ACol, ARow), TPoint(p.X, p.Y)) && sel.Left == sel.Right && sel.Top == sel.Bottom
+                  && sel.Left == RealToDisplCol(base.X) && sel.Top == base.Y;
+    if (!p.OnCurrent && FMouseActions->RangeSelectAndEdit() && !p.IsFixed && !p.CanEdit) {
+        p.RangeEditOff = true;
         SetOptions(Options() & ~TGridOptions(goEditing));
     }
+}
 
+// The platform grid selects the cell (keeping the left column where rows
+// are selected whole), then the click is reported.
+void TExStringGrid::PressSelectCell(TLeftPress& p)
+{
+    const Integer ACol = p.ACol, ARow = p.ARow, oldLeft = p.OldLeft, oldTop = p.OldTop;
     const bool savedAE = FNavigation->AlwaysEdit();
-    if (declaredFixed) {
-        if (ARow == RowCount() - 1 && FFloatingFooter->Visible() && FFloatingFooter->FooterStyle() == fsFixedLastRow)
-            return;
-        if (OnClickCell)
-            OnClickCell(this, ARow, ACol);
-        return;
-    }
-
     const bool atEdge = ARow == TopRow() + VisibleRowCount() || ACol == LeftCol() + VisibleColCount()
                         || (ACol == LeftCol() && LeftCol() > FixedCols());
     const bool keepLeft = (Options() & goRowSelect) != 0 && FNavigation->KeepHorizScroll();
@@ -519,7 +616,7 @@ void TExStringGrid::WMLButtonDown(TMessage& Msg)
     try {
         if (!FSelHidden) {
             FNavigation->SetAlwaysEdit(false);
-            inherited();
+            p.Platform();
             FNavigation->SetAlwaysEdit(savedAE);
         }
         if (GridState() == gsSelecting && atEdge && FMouseActions->NoAutoRangeScroll())
@@ -542,7 +639,8 @@ void TExStringGrid::WMLButtonDown(TMessage& Msg)
     }
 
     // A press on a header border starts sizing and is no click.
-    if (!((X - cellR.Left < 4 || cellR.Right - X < 4) && (Options() & goColSizing) != 0 && ARow < FixedRows()))
+    const TRect& cellR = p.CellR;
+    if (!((p.X - cellR.Left < 4 || cellR.Right - p.X < 4) && (Options() & goColSizing) != 0 && ARow < FixedRows()))
         if (OnClickCell)
             OnClickCell(this, ARow, ACol);
 
@@ -550,17 +648,22 @@ void TExStringGrid::WMLButtonDown(TMessage& Msg)
         FEntered = false;
         StoreOldCellState(Col(), Row());
     }
-    if (IsMergedCell(realCol, ARow) && !isFixed && (onCurrent || FMouseActions->DirectEdit()) && canEdit)
+    if (IsMergedCell(p.RealCol, ARow) && !p.IsFixed && (p.OnCurrent || FMouseActions->DirectEdit()) && p.CanEdit)
         ShowInplaceEdit();
+}
 
-    // Direct editing opens the editor with the press.
+// Direct editing opens the editor with the press (not on a cell border).
+// A press that ended range editing leaves the grid selecting.
+void TExStringGrid::PressDirectEdit(TLeftPress& p)
+{
+    const Integer X = p.X, ACol = p.ACol, ARow = p.ARow, origCol = p.OrigCol, origRow = p.OrigRow;
     const TRect r = CellRect(ACol, ARow);
     if (X - r.Left < 4 || r.Right - X < 4)
         return;
-    if (normal && (canEdit || (FMouseActions->EditOnDblClickOnly() && isCombo))
-        && (FMouseActions->DirectEdit() || (ControlLook()->DropDownAlwaysVisible() && isCombo))
-        && !IsControlCell(realCol, ARow)) {
-        if (FMouseActions->EditOnDblClickOnly() && isCombo && (Options() & goEditing) == 0) {
+    if (!p.FixedClick && (p.CanEdit || (FMouseActions->EditOnDblClickOnly() && p.IsCombo))
+        && (FMouseActions->DirectEdit() || (ControlLook()->DropDownAlwaysVisible() && p.IsCombo))
+        && !IsControlCell(p.RealCol, ARow)) {
+        if (FMouseActions->EditOnDblClickOnly() && p.IsCombo && (Options() & goEditing) == 0) {
             SetOptions(Options() | goEditing);
             if (CanFocus())
                 SetFocus();
@@ -580,7 +683,7 @@ void TExStringGrid::WMLButtonDown(TMessage& Msg)
             ShowEditor();
         }
     }
-    if (rangeEditOff)
+    if (p.RangeEditOff)
         FGridState = gsSelecting;
 }
 
