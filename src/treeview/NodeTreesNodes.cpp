@@ -998,6 +998,12 @@ bool TBaseNodeTree::DoInitChildren(PDataNode Node, Cardinal& ChildCount)
 
 void TBaseNodeTree::InitNode(PDataNode Node)
 {
+    // The worker reads the node states while it builds this tree's position
+    // cache: it lets go of the tree before they change (unless it stands
+    // waiting for the call this runs in).
+    if (HasTreeState(tsValidating) && FQueuedForValidation.load(std::memory_order_acquire) &&
+        !NodeTreesWorker::IsWorkerThread() && !NodeTreesWorker::InWorkerCall())
+        StopCacheValidation();
     const TDataNodeStates old = Node->States;
     Node->States = old | vsInitializing | vsInitialized;
     TDataNodeInitStates initStates = (old & vsInitialized) ? TDataNodeInitStates(ivsReInit) : TDataNodeInitStates(0);

@@ -47,6 +47,8 @@ void RemoveTree(TBaseNodeTree* Tree);
 bool IsWorkerThread();
 // Runs Call on the main thread and waits for it (from the worker only).
 void Synchronize(const std::function<void()>& Call);
+// True on the main thread while it runs such a call: the worker stands still.
+bool InWorkerCall();
 } // namespace NodeTreesWorker
 
 // The row bitmap of PaintTree: a 32-bit image with a canvas on it.

@@ -358,6 +358,8 @@ struct TWorker {
 };
 
 TWorker* Worker = nullptr;
+// Calls of the worker running on the main thread (read there only).
+int WorkerCallDepth = 0;
 
 // Runs the worker's pending call; the lock is held on entry and on exit.
 void RunPending(std::unique_lock<std::mutex>& lock)
@@ -367,10 +369,12 @@ void RunPending(std::unique_lock<std::mutex>& lock)
     std::function<void()> call = std::move(Worker->Pending);
     Worker->Pending = nullptr;
     lock.unlock();
+    ++WorkerCallDepth;
     try {
         call();
     } catch (...) {
     }
+    --WorkerCallDepth;
     lock.lock();
     Worker->PendingDone = true;
     Worker->Cv.notify_all();
@@ -497,6 +501,11 @@ void ReleaseThreadReference(TBaseNodeTree* Tree)
 bool Exists()
 {
     return Worker != nullptr;
+}
+
+bool InWorkerCall()
+{
+    return WorkerCallDepth > 0;
 }
 
 bool IsWorkerThread()
