@@ -10,7 +10,6 @@
 // drag and drop, clipboard and streaming take are declared with defaults that
 // let the tree work without them.
 
-#include <atomic>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -23,6 +22,7 @@
 #include "treeview/NodePool.h"
 #include "treeview/NodeTreeAccessibleState.h"
 #include "treeview/NodeTreeDragState.h"
+#include "treeview/NodeTreeEnumerations.h"
 #include "treeview/NodeTreeEvents.h"
 #include "treeview/NodeTreeGeometry.h"
 #include "treeview/NodeTreeInput.h"
@@ -32,9 +32,9 @@
 #include "treeview/NodeTreeSelection.h"
 #include "treeview/NodeTreeStore.h"
 #include "treeview/NodeTreeUpdateState.h"
+#include "treeview/NodeWatcher.h"
 
 class IAccessible;
-class INodeWatcher;
 class TKeptNodes;
 class TBitmap;
 class TChangeLink;
@@ -45,11 +45,6 @@ class TPrinter;
 class TShapedPopup;
 
 // ---------------------------------------------------------------- the tree
-
-// The tree states the short road of AddChild watches, and the ones it needs.
-constexpr TNodeTreeStates HeldAppendWatched =
-    tsEditing | tsEditPending | tsStopValidation | tsUseCache | tsValidationNeeded | tsStructureChangePending;
-constexpr TNodeTreeStates HeldAppendSettled = tsStopValidation | tsValidationNeeded | tsStructureChangePending;
 
 // The fields of each concern, with their plain accessors, are records the
 // tree derives from; the class itself declares what the tree does.
@@ -63,7 +58,9 @@ class TBaseNodeTree : public TCustomControl,
                       public TNodeTreeSelection,
                       public TNodeTreeInput,
                       public TNodeTreeDragState,
-                      public TNodeTreeAccessibleState {
+                      public TNodeTreeAccessibleState,
+                      public TNodeTreeEnumerations,
+                      public TNodeTreeWatchers {
     friend class TCustomNodeTreeOptions;
     friend class TNtColors;
     friend class TScrollBarOptions;
@@ -95,16 +92,13 @@ public:
     void SetCheckImageKind(TCheckImageKind Value);
     void SetBorderStyle(TBorderStyle Value);
     void SetBiDiMode(TBiDiMode Value);
-    // Always reads true: every row is composed off screen.
     bool DoubleBuffered() const { return true; }
     // The rows' area: the window less its border, header and scroll bars.
     TRect ClientRect() const final;
-    // The height of ClientRect, without making the rectangle.
     Integer ClientAreaHeight() const;
     void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
     void SetVisible(bool Value) override;
     static TCustomImageList* GetCheckImageListFor(TCheckImageKind Kind);
-    // The tree that owns a node (walks up to the hidden root).
     static TBaseNodeTree* TreeFromNode(PDataNode Node);
 
     // ---- node data and structure
@@ -175,19 +169,6 @@ public:
     Integer CountLevelDifference(PDataNode Node1, PDataNode Node2) const;
     PDataNode IterateSubtree(PDataNode Node, const TNtIterateCallback& Callback, void* Data, TDataNodeStates Filter = 0,
                              bool DoInit = false, bool ChildNodesOnly = false);
-    TNtDataNodeEnumeration Nodes(bool ConsiderChildrenAbove = false);
-    TNtDataNodeEnumeration CheckedNodes(TCheckState State = csCheckedNormal, bool ConsiderChildrenAbove = false);
-    TNtDataNodeEnumeration ChildNodes(PDataNode Node);
-    TNtDataNodeEnumeration CutCopyNodes(bool ConsiderChildrenAbove = false);
-    TNtDataNodeEnumeration InitializedNodes(bool ConsiderChildrenAbove = false);
-    TNtDataNodeEnumeration LeafNodes();
-    TNtDataNodeEnumeration LevelNodes(Cardinal NodeLevel);
-    TNtDataNodeEnumeration NoInitNodes(bool ConsiderChildrenAbove = false);
-    TNtDataNodeEnumeration SelectedNodes(bool ConsiderChildrenAbove = false);
-    TNtDataNodeEnumeration VisibleNodes(PDataNode Node = nullptr, bool ConsiderChildrenAbove = true, bool IncludeFiltered = false);
-    TNtDataNodeEnumeration VisibleChildNodes(PDataNode Node, bool IncludeFiltered = false);
-    TNtDataNodeEnumeration VisibleChildNoInitNodes(PDataNode Node, bool IncludeFiltered = false);
-    TNtDataNodeEnumeration VisibleNoInitNodes(PDataNode Node = nullptr, bool ConsiderChildrenAbove = true, bool IncludeFiltered = false);
 
     // ---- updates, states, notification
     virtual void BeginUpdate();
@@ -196,15 +177,11 @@ public:
     void EndSynch();
     virtual void DoStateChange(TNodeTreeStates Enter, TNodeTreeStates Leave = 0);
     [[gnu::noinline]] void ReportStateChange(TNodeTreeStates Old, TNodeTreeStates Enter, TNodeTreeStates Leave);
-    // Now, the states that follow Old; the short road of AddChild stands on
-    // the watched ones as they were.
     void StoreStates(TNodeTreeStates Old, TNodeTreeStates Now);
     void BeginOperation(TNtOperationKind Kind);
     void EndOperation(TNtOperationKind Kind);
     void CancelOperation();
     virtual TRect InvalidateNode(PDataNode Node);
-    // Marks for repaint the window from Node's row down (the whole window for
-    // none); nothing inside an update or while the whole window is marked.
     void InvalidateToBottom(PDataNode Node);
     void InvalidateChildren(PDataNode Node, bool Recursive);
 
@@ -249,8 +226,6 @@ public:
     // the tree first), so that rows and positions are found by bisection
     // until the next change. False when there are too few rows for one.
     bool ValidatePositionCacheNow();
-    // Both run for every node a structural change touches: the common case,
-    // nothing to do, is decided here without a call.
     void InvalidatePositionCache();
     virtual void RequestCacheValidation();
     void StopCacheValidation();
@@ -358,7 +333,6 @@ public:
     void InvalidateColumn(TColumnIndex Column);
     Integer GetMaxColumnWidth(TColumnIndex Column, bool UseSmartColumnWidth = false);
     void ToggleColumnCheckState(TColumnIndex Column);
-    // Recomputes FHeaderRect from the window's size and the header height.
     void UpdateHeaderRect();
     virtual void DoColumnResize(TColumnIndex Column);
 
@@ -386,18 +360,12 @@ public:
     // ---- drag and drop
     void BeginDrag(bool Immediate, Integer Threshold = -1) override;
     bool Dragging() const override;
-    // The tree's drag manager, made on first use.
     std::shared_ptr<INtDragManager> DragManager();
 
-    // The window wheel panning shows at its origin (none while not panning)
-    // and the name of the panning cursor shown.
+    // The window wheel panning shows at its origin; none while not panning.
     const TShapedPopup* PanningWindow() const { return FPanningWindow.get(); }
 
     // ---- nodes kept elsewhere
-    // Watchers are told of each node freed (INodeWatcher); a watcher leaves
-    // before it goes.
-    void AddNodeWatcher(INodeWatcher* Watcher);
-    void RemoveNodeWatcher(INodeWatcher* Watcher);
     // The tree-view item handle of a node, as the item messages answer it,
     // and the node of a handle: nullptr once that node is freed, whatever
     // node takes its address later.
@@ -423,7 +391,6 @@ public:
     void SaveToFile(const QString& FileName);
     virtual void LoadFromStream(TStream* Stream);
     virtual void LoadFromFile(const QString& FileName);
-    // Appends the stream's nodes as children of TargetNode (the root for the top level).
     void AddFromStream(TStream* Stream, PDataNode TargetNode);
 
     // Data objects: the formats the tree offers (MIME types) and their data.
@@ -495,10 +462,8 @@ protected:
     void DoStartDrag(TDragObject*& DragObject) override;
     void DoEndDrag(TObject* Target, Integer X, Integer Y) override;
     void DragCanceled() override;
-    // CM_DRAG of the in-process drags.
     void CMDrag(TMessage& Message);
-    // The shift state of a drag's key state with the tree's pressed buttons.
-    TShiftState DragShiftState(Integer KeyState) const;
+    struct TDragSteps;
 
     friend class TNtHeader;
     friend class TNodeTreeColumns;
@@ -531,10 +496,7 @@ protected:
     void GetCellSpan(TColumnIndex Column, Integer& Left, Integer& Right) const;
 
     // ---- sorting and editing
-    // Automatic sorting is on, a sort column is set and there is a
-    // comparison to order by.
     bool AutoSortWanted() const;
-    // A sort column and a comparison to sort it by.
     bool SortsByComparing() const;
     virtual Integer DoCompare(PDataNode Node1, PDataNode Node2, TColumnIndex Column);
     virtual bool DoCanEdit(PDataNode Node, TColumnIndex Column);
@@ -577,45 +539,24 @@ protected:
     PDataNode AppendChild(PDataNode Node);
     bool CanAppendHeld(PDataNode Parent) const;
     bool HeldAppendReady(PDataNode Parent, void* UserData) const;
-    // Parent as AddChild got it (nullptr for the root).
     void NoteHeldAppend(PDataNode Parent);
     void ForgetHeldAppend() { FHeldAppendArg = NoHeldAppend(); }
-    // Lowers the update count; at zero the short road's parent is
-    // forgotten, as that road is taken only inside an update, and the
-    // heights held back reach the ancestors.
     void LowerUpdateCount(Cardinal By = 1);
-    // What FHeldAppendArg holds when no parent is ready: an address no caller passes.
     static PDataNode NoHeldAppend();
     PDataNode AppendHeld(PDataNode Parent);
     [[gnu::noinline]] PDataNode FinishHeldAppend(PDataNode Node, PDataNode Child);
-    // Whether a structure change now would be collected and at once reported
-    // to nobody: outside an update, with nothing collected, no handler and no
-    // state listener. Such a change only forgets what a report forgets.
     bool StructureChangeUnheard() const;
     void ForgetStructureChange();
     PDataNode AddChildFully(PDataNode Parent, void* UserData);
-    // AddChild's full road, kept out of its short one.
     [[gnu::noinline]] virtual PDataNode AddChildFullRoad(PDataNode Parent, void* UserData);
     void LinkAsLastChild(PDataNode Node, PDataNode Child);
     void CountLinkedChild(PDataNode Node, PDataNode Child);
-    // While updates are held, a node appended to a parent counts in the
-    // parent's TotalCount at once, but in its ancestors' only when the
-    // appends move on or the update ends. The parents waiting form one
-    // chain down the tree (each the parent of the next, the last one
-    // FPendingCountNode): appends that go down a chain of any depth, or
-    // back up it, carry their counts one level at a time, not to the root
-    // per node. Whatever reads or changes a count catches up first.
     void CatchUpCounts() const;
     void FlushPendingCounts() const;
     void AddPendingCount(PDataNode Node);
     void MovePendingCount(PDataNode Node);
     [[gnu::noinline]] void MovePendingCountAlong(PDataNode Node);
     void LiftPendingCount() const;
-    // The same for heights while updates are held: PropagateTotalHeight
-    // changes the node's TotalHeight at once and leaves its ancestors'
-    // waiting on a chain like the counts', carried up by the visibility
-    // rule of the moment it moves on. A reader of one node's height settles
-    // the chain toward that node; a reader of the whole tree catches up.
     void CatchUpHeights() const;
     void FlushPendingHeights() const;
     void SettleHeightsToward(PDataNode Node) const;
@@ -654,7 +595,6 @@ protected:
     void FreeNodeMemory(PDataNode Node);
     bool ReadOnly() const;
     void PrintPage(TPrinter* APrinter, double Scale, const TRect& Page, Integer HeaderHeight);
-    // Runs one toggle's animation as Data plans it.
     virtual void RunToggleScroll(TToggleScrollData& Data);
     // Moves the pixels of an area of the window by DY (negative: up), as
     // each step of a toggle animation does.
@@ -671,7 +611,7 @@ protected:
     virtual bool DoValidateCache();
     virtual void UpdateEditBounds();
     void InvalidateRectangle(const TRect& R);
-    bool RowMayShow(PDataNode Node);
+    struct TUpdateSteps;
 
     // ---- checks
     virtual bool DoChecking(PDataNode Node, TCheckState& NewState);
@@ -690,8 +630,7 @@ protected:
     void UpdateHorizontalRange();
     void UpdateRanges();
     virtual Integer GetWidestNodeExtent();
-    PDataNode FindCacheEntryByPosition(Cardinal Position, Cardinal& CurrentTop) const;
-    PDataNode FindCacheEntryByNode(PDataNode Node, Cardinal& CurrentTop);
+    struct TGeometrySteps;
     // The last cache entry at or before Node in tree order; -1 for none.
     Integer CacheIndexOfNode(PDataNode Node);
     virtual void HitTestCellLeftToRight(THitInfo& HitInfo, Integer Offset, Integer Right, TAlignment Alignment);
@@ -709,7 +648,6 @@ protected:
     virtual void ScrollTimerStep();
     virtual void BeginWheelPanning(TPoint Position);
     virtual void EndWheelPanning();
-    // The panning cursor for the mouse at (X, Y) around the panning origin.
     virtual void UpdatePanningCursor(Integer X, Integer Y);
     void LayoutWindow();
 
@@ -731,7 +669,6 @@ protected:
     void GetImageIndex(TNtPaintInfo& Info, TNtImageKind Kind, TNtImageSlot Slot, TCustomImageList* DefaultImages);
     virtual bool DoGetCellIsEmpty(PDataNode Node, TColumnIndex Column);
     virtual void DoBeforeCellPaint(TCanvas* Canvas, PDataNode Node, TColumnIndex Column, TNtCellPaintMode Mode, TRect CellRect, TRect& ContentRect);
-    [[gnu::noinline]] void AskContentMargin(TCanvas* Canvas, PDataNode Node, TColumnIndex Column, TRect CellRect, TRect& ContentRect);
     virtual void DoGetImageText(PDataNode Node, TNtImageKind Kind, TColumnIndex Column, QString& ImageText);
     // The room OnBeforeCellPaint leaves round a cell's content (by its
     // content-margin mode), on the sides asked for; a nil canvas is the tree's.
@@ -740,13 +677,7 @@ protected:
     virtual void DoGetLineStyle(const void*& Bits);
     virtual void DoBeforeDrawTreeLine(PDataNode Node, Integer Level, Integer& PosX);
     virtual void PaintCellSelection(TNtPaintInfo& PaintInfo, Integer WindowOrgX, Integer MaxWidth);
-    void EraseRow(TNtPaintInfo& PaintInfo, bool UseBackground, TRect R, bool Translate);
-    // The background picture over R of a canvas; Offset turns canvas into
-    // client coordinates (the picture does not scroll with the rows).
-    void TileBackgroundPicture(TCanvas* Canvas, const TRect& R, TPoint Offset);
-    void DrawBackgroundPicture(TCanvas* Canvas, const TRect& R, TPoint Offset);
-    void PlaceImage(TCustomImageList* List, TNtImageInfo& Info, TRect& ContentRect, Integer VAlign, TBiDiMode BidiMode);
-    // Primitives.
+    struct TPaintSteps;
     void BuildPaintResources(bool NeedButtons, bool NeedLines);
     void ComputeRowAlignment(bool ShowImages, bool ShowStateImages, PDataNode Node, Integer& VAlign, Integer& ButtonY);
     void ShiftContentByIndent(TNtPaintInfo& PaintInfo, Integer Levels);
@@ -766,26 +697,16 @@ protected:
     void InternalRemoveFromSelection(PDataNode Node);
     void InternalClearSelection();
     virtual void ClearSelection(bool ReportChange);
-    bool FindSelectionIndex(PDataNode P, Integer& Index, Integer LowBound = -1, Integer HighBound = -1) const;
     void InternalCacheNode(PDataNode Node);
     void ClearTempCache();
     void ResetRangeAnchor();
     void UpdateNextNodeToSelect(PDataNode Node);
     void EnsureNodeFocused();
-    void SelectNodeRange(PDataNode StartNode, PDataNode EndNode, bool AddOnly);
     void ToggleRangeSelection(PDataNode StartNode, PDataNode EndNode);
-    void UnselectNodeRange(PDataNode StartNode, PDataNode EndNode);
     void CompactSelection();
     bool CalculateSelectionRect(Integer X, Integer Y);
     bool HandleDrawSelection();
-    bool CollectSelectedNodesLTR(TColumnIndex MainColumn, Integer NodeLeft, Integer NodeRight, TAlignment Alignment, const TRect& OldRect,
-                                 const TRect& NewRect);
-    bool CollectSelectedNodesRTL(TColumnIndex MainColumn, Integer NodeLeft, Integer NodeRight, TAlignment Alignment, const TRect& OldRect,
-                                 const TRect& NewRect);
-    // The width a node's check, state and normal images take before its text.
-    Integer RubberBandImagesWidth(PDataNode Node, TColumnIndex MainColumn);
-    template <class THits>
-    bool CollectBandRows(const TRect& OldRect, const TRect& NewRect, THits&& Hits);
+    struct TSelectionSteps;
     void InternalSetFocusedNode(PDataNode Node, bool Ask);
     virtual bool DoFocusChanging(PDataNode OldNode, PDataNode NewNode, TColumnIndex OldColumn, TColumnIndex NewColumn);
     virtual void DoFocusChange(PDataNode Node, TColumnIndex Column);
@@ -803,30 +724,19 @@ protected:
     virtual void DoCanSplitterResizeNode(TPoint P, PDataNode Node, TColumnIndex Column, bool& Allowed);
     virtual bool DoNodeHeightTracking(PDataNode Node, TColumnIndex Column, TShiftState Shift, TPoint& TrackPoint, TPoint P);
     virtual bool DoNodeHeightDblClickResize(PDataNode Node, TColumnIndex Column, TShiftState Shift, TPoint P);
-    bool CanSplitterResizeNode(TPoint P, PDataNode Node, TColumnIndex Column);
     virtual void DoGetCursor(TCursor& Cursor);
-    // The cursor for the mouse at the last client position it moved to.
-    void UpdateCursor();
-    // F1: the help context of the focused node, its parents, then the
-    // control's and its parents'; shown with the application's help.
-    void ShowNodeHelp();
     virtual void HandleIncrementalSearch(Word CharCode);
     virtual Integer DoIncrementalSearch(PDataNode Node, const QString& Text);
     virtual bool DoKeyAction(Word& CharCode, TShiftState& Shift);
     virtual void DoHotChange(PDataNode Old, PDataNode New);
     virtual void DoNodeClick(const THitInfo& HitInfo);
     virtual void DoNodeDblClick(const THitInfo& HitInfo);
-    void MousePress(TMessage& Message, TNodeTreeStates ButtonState);
     virtual TPopupMenu* DoGetPopupMenu(PDataNode Node, TColumnIndex Column, TPoint Position);
     virtual void ShowNodePopupMenu(PDataNode Node, TColumnIndex Column, TPoint Position);
     virtual bool CanShowPopupMenu(PDataNode Node, TColumnIndex Column, TPoint Position);
-    void ClearIncrementalSearch();
-    PDataNode NextSearchCandidate(PDataNode Node, bool Forward, bool Wrap);
+    struct TInputSteps;
 
-    // Whether R, from a row's top down to the window's bottom, is marked
-    // since the last paint, at the offsets of now.
     bool MarkedToBottom(const TRect& R) const;
-    void MarkToBottom(const TRect& R);
     void MarkRowsToBottom(PDataNode Node);
     bool WidestExtentCurrent() const;
     TBarInputs BarInputs() const;
@@ -838,20 +748,11 @@ protected:
     // Tells assistive programs of changes once the item object exists.
     void NotifyAccessible(std::initializer_list<Cardinal> Events);
     void DisconnectAccessible();
-    // Registers or revokes the window's drop target by toAcceptOLEDrop.
     void UpdateDropTargetRegistration();
     void ReleaseClipboardData();
-    // The header, the node count and the top-level nodes of a stream, read
-    // under Target inside one update.
-    void ReadStreamNodes(TStream* Stream, bool AddFrom, PDataNode Target);
-    // Node streams are walked with a stack of their own, not by recursion,
-    // so that a tree of any depth is written and read.
     struct TStreamReadFrame;
     void RunStreamReadFrames(TStream* Stream, Integer Version, std::vector<TStreamReadFrame>& Frames);
-    void OpenStreamReadFrame(TStream* Stream, PDataNode Node, Int64 Limit, std::vector<TStreamReadFrame>& Frames);
-    Integer StartNodeChunk(TStream* Stream, PDataNode Node);
-    void WriteBaseChunkStart(TStream* Stream, PDataNode Node);
-    void WriteChildNodes(TStream* Stream, PDataNode Parent);
+    struct TStreamSteps;
     friend class TNtDataObject;
     void DetachDataObjects();
 
@@ -878,14 +779,8 @@ protected:
     std::unique_ptr<TLineBrush> FDottedBrush;
     struct TRowBuffer;
     std::unique_ptr<TRowBuffer> FRowBuffer;
-    std::vector<INodeWatcher*> FNodeWatchers;
-    bool FDestroying = false;
     struct TScrollParts;
     std::unique_ptr<TScrollParts> FScrollParts;
-    // The window timers that run, one bit per id.
-    Cardinal FRunningTimers = 0;
-    // Queued on the worker or being validated there.
-    std::atomic<bool> FQueuedForValidation{false};
     PNtEditLink FEditLink;
     std::unique_ptr<TClipboardFormats> FClipboardFormats;
     // The nodes an OLE drag carries, in tree order (a node freed meanwhile
@@ -897,8 +792,6 @@ protected:
     // The node whose base chunk the writing walk has opened, and where.
     PDataNode FStreamOpenBase = nullptr;
     Integer FStreamOpenBaseStart = 0;
-    // Data objects that still point at this tree; told when it goes.
-    std::vector<TNtDataObject*> FDataObjects;
     std::unique_ptr<TNtDragImage> FDragImage;
     std::unique_ptr<TNtHintData> FHintData;
 };

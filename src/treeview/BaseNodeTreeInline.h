@@ -8,6 +8,11 @@
 #include <cstddef>
 #include <cstring>
 
+// The tree states the short road of AddChild watches, and the ones it needs.
+constexpr TNodeTreeStates HeldAppendWatched =
+    tsEditing | tsEditPending | tsStopValidation | tsUseCache | tsValidationNeeded | tsStructureChangePending;
+constexpr TNodeTreeStates HeldAppendSettled = tsStopValidation | tsValidationNeeded | tsStructureChangePending;
+
 // ---------------------------------------------------------------- members
 
 
@@ -29,6 +34,8 @@ inline PDataNode TBaseNodeTree::RootNode() const
     return FRoot;
 }
 
+// Now, the states that follow Old; the short road of AddChild stands on
+// the watched ones as they were.
 inline void TBaseNodeTree::StoreStates(TNodeTreeStates Old, TNodeTreeStates Now)
 {
     FStates.store(Now, std::memory_order_relaxed);
@@ -36,12 +43,16 @@ inline void TBaseNodeTree::StoreStates(TNodeTreeStates Old, TNodeTreeStates Now)
         ForgetHeldAppend();
 }
 
+// Marks for repaint the window from Node's row down (the whole window for
+// none); nothing inside an update or while the whole window is marked.
 inline void TBaseNodeTree::InvalidateToBottom(PDataNode Node)
 {
     if (FUpdateCount == 0 && !FInvalidBottom.Whole)
         MarkRowsToBottom(Node);
 }
 
+// Both run for every node a structural change touches: the common case,
+// nothing to do, is decided here without a call.
 inline void TBaseNodeTree::InvalidatePositionCache()
 {
     if ((TreeStates() & (tsValidationNeeded | tsUseCache)) != tsValidationNeeded)
@@ -63,6 +74,7 @@ inline void TBaseNodeTree::Assert(bool Condition, const char* Msg, int Line) con
         AssertFailed(Msg, Line);
 }
 
+// Parent as AddChild got it (nullptr for the root).
 inline void TBaseNodeTree::NoteHeldAppend(PDataNode Parent)
 {
     if (FUpdateCount == 0)
@@ -71,6 +83,9 @@ inline void TBaseNodeTree::NoteHeldAppend(PDataNode Parent)
     FHeldAppendArg = CanAppendHeld(FHeldAppendParent) ? Parent : NoHeldAppend();
 }
 
+// Lowers the update count; at zero the short road's parent is
+// forgotten, as that road is taken only inside an update, and the
+// heights held back reach the ancestors.
 inline void TBaseNodeTree::LowerUpdateCount(Cardinal By)
 {
     FUpdateCount -= By;
@@ -80,18 +95,29 @@ inline void TBaseNodeTree::LowerUpdateCount(Cardinal By)
     }
 }
 
+// What FHeldAppendArg holds when no parent is ready: an address no caller passes.
 inline PDataNode TBaseNodeTree::NoHeldAppend()
 {
     static TDataNode none;
     return &none;
 }
 
+// Whether a structure change now would be collected and at once reported
+// to nobody: outside an update, with nothing collected, no handler and no
+// state listener. Such a change only forgets what a report forgets.
 inline bool TBaseNodeTree::StructureChangeUnheard() const
 {
     return FUpdateCount == 0 && !OnStructureChange && !OnStateChange && !HasTreeState(tsStructureChangePending) &&
            !(FRunningTimers & (1u << StructureChangeTimer));
 }
 
+// While updates are held, a node appended to a parent counts in the
+// parent's TotalCount at once, but in its ancestors' only when the
+// appends move on or the update ends. The parents waiting form one
+// chain down the tree (each the parent of the next, the last one
+// FPendingCountNode): appends that go down a chain of any depth, or
+// back up it, carry their counts one level at a time, not to the root
+// per node. Whatever reads or changes a count catches up first.
 inline void TBaseNodeTree::CatchUpCounts() const
 {
     if (FPendingCountNode != nullptr)
@@ -105,6 +131,11 @@ inline void TBaseNodeTree::AddPendingCount(PDataNode Node)
     ++FPendingCount;
 }
 
+// The same for heights while updates are held: PropagateTotalHeight
+// changes the node's TotalHeight at once and leaves its ancestors'
+// waiting on a chain like the counts', carried up by the visibility
+// rule of the moment it moves on. A reader of one node's height settles
+// the chain toward that node; a reader of the whole tree catches up.
 inline void TBaseNodeTree::CatchUpHeights() const
 {
     if (FPendingHeightNode != nullptr)
@@ -117,6 +148,8 @@ inline void TBaseNodeTree::SettleHeightsToward(PDataNode Node) const
         SettlePendingHeights(Node);
 }
 
+// Whether R, from a row's top down to the window's bottom, is marked
+// since the last paint, at the offsets of now.
 inline bool TBaseNodeTree::MarkedToBottom(const TRect& R) const
 {
     const TInvalidBottom& m = FInvalidBottom;

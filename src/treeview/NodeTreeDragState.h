@@ -1,9 +1,14 @@
 #pragma once
 // The settings and the state of dragging and pasting: the drag's kind,
-// effects and picture, the drop target and the paste mode.
+// effects and picture, the drop target, the paste mode and the data
+// objects made.
+
+#include <vector>
 
 #include "platform/DragDrop.h"
 #include "treeview/NodeTreeTypes.h"
+
+class TNtDataObject;
 
 class TNodeTreeDragState {
 public:
@@ -39,4 +44,6 @@ protected:
     TNtDragImageKind FDragImageKind = diComplete;
     Integer FDragWidth = 200;
     Integer FDragHeight = 350;
+    // Data objects that still point at this tree; told when it goes.
+    std::vector<TNtDataObject*> FDataObjects;
 };

@@ -2,6 +2,7 @@
 // The tree's sizes: node height, indent and margins, the ranges, the rows
 // shown, the header's place and the position cache.
 
+#include <atomic>
 #include <vector>
 
 #include "treeview/NodeTreeTypes.h"
@@ -50,6 +51,8 @@ protected:
     TWidestExtent FWidestExtent;
     std::vector<TCacheEntry> FPositionCache;
     Cardinal FCacheGeneration = 0;
+    // Queued on the worker or being validated there.
+    std::atomic<bool> FQueuedForValidation{false};
     // The row GetNodeAt last found while the position cache was in use, at
     // its top and the cache's generation: the next look-up at or below it
     // walks on from there instead of from a cache entry up to 2000 rows above.

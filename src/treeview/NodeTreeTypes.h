@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include "platform/BiDiMode.h"
 #include "platform/Control.h"
 #include "treeview/NodeTreeNode.h"
 

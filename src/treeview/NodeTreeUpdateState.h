@@ -1,6 +1,7 @@
 #pragma once
 // What the tree keeps of updates held, its states, the change and the
-// operation under way and the check being propagated.
+// operation under way, the check being propagated, the window timers that
+// run and whether the tree is being destroyed.
 
 #include <atomic>
 
@@ -32,4 +33,8 @@ protected:
     PDataNode FCheckNode = nullptr;
     TCheckState FPendingCheckState = csUncheckedNormal;
     Cardinal FCheckPropagationCount = 0;
+
+    bool FDestroying = false;
+    // The window timers that run, one bit per id.
+    Cardinal FRunningTimers = 0;
 };

@@ -7,6 +7,12 @@
 #include "treeview/NodeTreesPrivate.h"
 #include "treeview/header/NodeTreeHeader.h"
 
+// The position cache's look-ups that only this file takes.
+struct TBaseNodeTree::TGeometrySteps {
+    static PDataNode FindCacheEntryByPosition(const TBaseNodeTree& T, Cardinal Position, Cardinal& CurrentTop);
+    static PDataNode FindCacheEntryByNode(TBaseNodeTree& T, PDataNode Node, Cardinal& CurrentTop);
+};
+
 // ---------------------------------------------------------------- heights
 
 Cardinal TBaseNodeTree::GetNodeHeight(PDataNode Node)
@@ -375,12 +381,12 @@ bool TBaseNodeTree::DoValidateCache()
     return result;
 }
 
-PDataNode TBaseNodeTree::FindCacheEntryByPosition(Cardinal Position, Cardinal& CurrentTop) const
+PDataNode TBaseNodeTree::TGeometrySteps::FindCacheEntryByPosition(const TBaseNodeTree& T, Cardinal Position, Cardinal& CurrentTop)
 {
-    Integer low = 0, high = Integer(FPositionCache.size()) - 1;
+    Integer low = 0, high = Integer(T.FPositionCache.size()) - 1;
     while (low <= high) {
         const Integer mid = (low + high) / 2;
-        if (Position < FPositionCache[std::size_t(mid)].AbsoluteTop)
+        if (Position < T.FPositionCache[std::size_t(mid)].AbsoluteTop)
             high = mid - 1;
         else
             low = mid + 1;
@@ -389,8 +395,8 @@ PDataNode TBaseNodeTree::FindCacheEntryByPosition(Cardinal Position, Cardinal& C
         CurrentTop = 0;
         return nullptr;
     }
-    CurrentTop = FPositionCache[std::size_t(low - 1)].AbsoluteTop;
-    return FPositionCache[std::size_t(low - 1)].Node;
+    CurrentTop = T.FPositionCache[std::size_t(low - 1)].AbsoluteTop;
+    return T.FPositionCache[std::size_t(low - 1)].Node;
 }
 
 Integer TBaseNodeTree::CacheIndexOfNode(PDataNode Node)
@@ -406,15 +412,15 @@ Integer TBaseNodeTree::CacheIndexOfNode(PDataNode Node)
     return low - 1;
 }
 
-PDataNode TBaseNodeTree::FindCacheEntryByNode(PDataNode Node, Cardinal& CurrentTop)
+PDataNode TBaseNodeTree::TGeometrySteps::FindCacheEntryByNode(TBaseNodeTree& T, PDataNode Node, Cardinal& CurrentTop)
 {
-    const Integer index = CacheIndexOfNode(Node);
+    const Integer index = T.CacheIndexOfNode(Node);
     if (index < 0) {
         CurrentTop = 0;
         return nullptr;
     }
-    CurrentTop = FPositionCache[std::size_t(index)].AbsoluteTop;
-    return FPositionCache[std::size_t(index)].Node;
+    CurrentTop = T.FPositionCache[std::size_t(index)].AbsoluteTop;
+    return T.FPositionCache[std::size_t(index)].Node;
 }
 
 Integer TBaseNodeTree::CompareNodeOrder(PDataNode Node1, PDataNode Node2, bool ConsiderChildrenAbove)
@@ -465,7 +471,7 @@ PDataNode TBaseNodeTree::GetNodeAt(Integer X, Integer Y, bool Relative, Integer&
     PDataNode node = nullptr;
     const bool useCache = HasTreeState(tsUseCache);
     if (useCache) {
-        node = FindCacheEntryByPosition(pos, currentTop);
+        node = TGeometrySteps::FindCacheEntryByPosition(*this, pos, currentTop);
         const TRowFound& last = FLastRowFound;
         if (last.Node && last.Generation == FCacheGeneration && last.Top <= pos && last.Top >= currentTop) {
             node = last.Node;
@@ -610,7 +616,7 @@ TRect TBaseNodeTree::GetDisplayRect(PDataNode Node, TColumnIndex Column, bool Te
     Cardinal top = 0;
     PDataNode start = nullptr;
     if (HasTreeState(tsUseCache))
-        start = FindCacheEntryByNode(Node, top);
+        start = TGeometrySteps::FindCacheEntryByNode(*this, Node, top);
     if (start) {
         for (PDataNode run = start; run && run != Node; run = GetNextVisibleNoInit(run, true))
             top += GetNodeHeight(run);

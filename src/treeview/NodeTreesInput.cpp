@@ -13,6 +13,19 @@
 #include "treeview/NodeTreesPrivate.h"
 #include "treeview/header/NodeTreeHeader.h"
 
+// The input's steps that only this file takes.
+struct TBaseNodeTree::TInputSteps {
+    static void MousePress(TBaseNodeTree& T, TMessage& Message, TNodeTreeStates ButtonState);
+    static void ClearIncrementalSearch(TBaseNodeTree& T);
+    static PDataNode NextSearchCandidate(TBaseNodeTree& T, PDataNode Node, bool Forward, bool Wrap);
+    static bool CanSplitterResizeNode(TBaseNodeTree& T, TPoint P, PDataNode Node, TColumnIndex Column);
+    // The cursor for the mouse at the last client position it moved to.
+    static void UpdateCursor(TBaseNodeTree& T);
+    // F1: the help context of the focused node, its parents, then the
+    // control's and its parents'; shown with the application's help.
+    static void ShowNodeHelp(TBaseNodeTree& T);
+};
+
 // ---------------------------------------------------------------- messages
 
 void TBaseNodeTree::WndProc(TMessage& Message)
@@ -88,7 +101,7 @@ void TBaseNodeTree::Dispatch(TMessage& Message)
                 GetHitTestInfoAt(FLastMousePos.X, FLastMousePos.Y, true, hit);
                 if ((hit.HitPositions & hiOnItem) && (hit.HitPositions & (hiUpperSplitter | hiLowerSplitter)) && hit.HitNode) {
                     PDataNode above = (hit.HitPositions & hiUpperSplitter) ? GetPreviousVisible(hit.HitNode, true) : hit.HitNode;
-                    if (CanSplitterResizeNode(FLastMousePos, above, hit.HitColumn))
+                    if (TInputSteps::CanSplitterResizeNode(*this, FLastMousePos, above, hit.HitColumn))
                         cursor = crVSplit;
                 }
             }
@@ -126,7 +139,7 @@ void TBaseNodeTree::Dispatch(TMessage& Message)
                 KillTreeTimer(ChangeTimer);
             return;
         case StructureChangeTimer: DoStructureChange(FLastStructureChangeNode, FLastStructureChangeReason); return;
-        case SearchTimer: DoStateChange(0, tsIncrementalSearching); ClearIncrementalSearch(); return;
+        case SearchTimer: DoStateChange(0, tsIncrementalSearching); TInputSteps::ClearIncrementalSearch(*this); return;
         case ExpandTimer: ExpandDropTarget(); return;
         case HeaderTimer:
         case ThemeChangedTimer: KillTreeTimer(Message.WParam); return;
@@ -139,9 +152,9 @@ void TBaseNodeTree::Dispatch(TMessage& Message)
             DoStateChange(0, tsIncrementalSearchPending);
         }
         break;
-    case WM_LBUTTONDOWN: MousePress(Message, tsLeftButtonDown); return;
-    case WM_RBUTTONDOWN: MousePress(Message, tsRightButtonDown); return;
-    case WM_MBUTTONDOWN: MousePress(Message, tsMiddleButtonDown); return;
+    case WM_LBUTTONDOWN: TInputSteps::MousePress(*this, Message, tsLeftButtonDown); return;
+    case WM_RBUTTONDOWN: TInputSteps::MousePress(*this, Message, tsRightButtonDown); return;
+    case WM_MBUTTONDOWN: TInputSteps::MousePress(*this, Message, tsMiddleButtonDown); return;
     case WM_LBUTTONUP: {
         DoStateChange(0, tsNodeHeightTracking | tsNodeHeightTrackPending | tsLeftButtonDown);
         const TPoint p = PointFromLParam(Message.LParam);
@@ -217,7 +230,7 @@ void TBaseNodeTree::Dispatch(TMessage& Message)
         EndWheelPanning();
         for (UINT_PTR id : {ExpandTimer, EditTimer, HeaderTimer, ScrollTimer, SearchTimer})
             KillTreeTimer(id);
-        ClearIncrementalSearch();
+        TInputSteps::ClearIncrementalSearch(*this);
         DoStateChange(0, tsEditPending | tsNodeHeightTracking | tsNodeHeightTrackPending | tsIncrementalSearching | tsLeftButtonDown |
                              tsMiddleButtonDown | tsOLEDragPending | tsRightButtonDown | tsScrolling | tsScrollPending | tsVCLDragPending);
         if (FSelectionCount == 0 && (FOptions->FPaintOptions & toGhostedIfUnfocused))
@@ -228,7 +241,7 @@ void TBaseNodeTree::Dispatch(TMessage& Message)
     case WM_CANCELMODE:
         for (UINT_PTR id : {ExpandTimer, EditTimer, HeaderTimer, ScrollTimer, SearchTimer, ThemeChangedTimer})
             KillTreeTimer(id);
-        ClearIncrementalSearch();
+        TInputSteps::ClearIncrementalSearch(*this);
         DoStateChange(0, tsClearPending | tsDrawSelPending | tsDrawSelecting | tsEditPending | tsIncrementalSearching | tsOLEDragPending |
                              tsVCLDragPending);
         break;
@@ -252,28 +265,28 @@ void TBaseNodeTree::Dispatch(TMessage& Message)
     TCustomControl::Dispatch(Message);
 }
 
-void TBaseNodeTree::MousePress(TMessage& Message, TNodeTreeStates ButtonState)
+void TBaseNodeTree::TInputSteps::MousePress(TBaseNodeTree& T, TMessage& Message, TNodeTreeStates ButtonState)
 {
-    DoStateChange(ButtonState);
-    if (FHeader->States())
+    T.DoStateChange(ButtonState);
+    if (T.FHeader->States())
         return;
-    TCustomControl::Dispatch(Message);
+    T.TCustomControl::Dispatch(Message);
     const TPoint p = PointFromLParam(Message.LParam);
     if (ButtonState == tsMiddleButtonDown) {
-        if ((FOptions->FMiscOptions & toWheelPanning) && !HasTreeState(tsWheelPanning | tsWheelScrolling) &&
-            (ClientWidth() < Integer(FRangeX) || ClientHeight() < Integer(FRangeY))) {
-            BeginWheelPanning(p);
+        if ((T.FOptions->FMiscOptions & toWheelPanning) && !T.HasTreeState(tsWheelPanning | tsWheelScrolling) &&
+            (T.ClientWidth() < Integer(T.FRangeX) || T.ClientHeight() < Integer(T.FRangeY))) {
+            T.BeginWheelPanning(p);
             return;
         }
-        EndWheelPanning();
-        if (!(FOptions->FSelectionOptions & toMiddleClickSelect))
+        T.EndWheelPanning();
+        if (!(T.FOptions->FSelectionOptions & toMiddleClickSelect))
             return;
-    } else if (ButtonState == tsRightButtonDown && !(FOptions->FSelectionOptions & toRightClickSelect)) {
+    } else if (ButtonState == tsRightButtonDown && !(T.FOptions->FSelectionOptions & toRightClickSelect)) {
         return;
     }
     THitInfo hit;
-    GetHitTestInfoAt(p.X, p.Y, true, hit);
-    HandleMouseDown(Message, hit);
+    T.GetHitTestInfoAt(p.X, p.Y, true, hit);
+    T.HandleMouseDown(Message, hit);
 }
 
 // ---------------------------------------------------------------- popup menus
@@ -576,7 +589,7 @@ void TBaseNodeTree::KeyDown(Word& Key, TShiftState Shift)
         break;
     case VK_F1:
         if (OnGetHelpContext)
-            ShowNodeHelp();
+            TInputSteps::ShowNodeHelp(*this);
         break;
     default:
         if ((Shift.Contains(ssCtrl) == Shift.Contains(ssAlt)) && charCode >= 32 && FIncrementalSearch != isNone)
@@ -611,15 +624,15 @@ void TBaseNodeTree::SetIncrementalSearch(TNtIncrementalSearch Value)
     FIncrementalSearch = Value;
     if (Value == isNone) {
         KillTreeTimer(SearchTimer);
-        ClearIncrementalSearch();
+        TInputSteps::ClearIncrementalSearch(*this);
     }
 }
 
-void TBaseNodeTree::ClearIncrementalSearch()
+void TBaseNodeTree::TInputSteps::ClearIncrementalSearch(TBaseNodeTree& T)
 {
-    KillTreeTimer(SearchTimer);
-    FSearchBuffer.clear();
-    FLastSearchNode = nullptr;
+    T.KillTreeTimer(SearchTimer);
+    T.FSearchBuffer.clear();
+    T.FLastSearchNode = nullptr;
 }
 
 Integer TBaseNodeTree::DoIncrementalSearch(PDataNode Node, const QString& Text)
@@ -630,29 +643,29 @@ Integer TBaseNodeTree::DoIncrementalSearch(PDataNode Node, const QString& Text)
     return result;
 }
 
-PDataNode TBaseNodeTree::NextSearchCandidate(PDataNode Node, bool Forward, bool Wrap)
+PDataNode TBaseNodeTree::TInputSteps::NextSearchCandidate(TBaseNodeTree& T, PDataNode Node, bool Forward, bool Wrap)
 {
-    switch (FIncrementalSearch) {
+    switch (T.FIncrementalSearch) {
     case isVisibleOnly:
         if (Node == nullptr)
-            return Forward ? GetFirstVisible(nullptr, true, false) : GetLastVisible(nullptr, true, false);
-        Node = Forward ? GetNextVisible(Node, true) : GetPreviousVisible(Node, true);
+            return Forward ? T.GetFirstVisible(nullptr, true, false) : T.GetLastVisible(nullptr, true, false);
+        Node = Forward ? T.GetNextVisible(Node, true) : T.GetPreviousVisible(Node, true);
         if (Node == nullptr && Wrap)
-            Node = Forward ? GetFirstVisible(nullptr, true, false) : GetLastVisible(nullptr, true, false);
+            Node = Forward ? T.GetFirstVisible(nullptr, true, false) : T.GetLastVisible(nullptr, true, false);
         return Node;
     case isInitializedOnly:
         if (Node == nullptr)
-            return Forward ? GetFirstNoInit() : GetLastNoInit();
-        Node = Forward ? GetNextNoInit(Node) : GetPreviousNoInit(Node);
+            return Forward ? T.GetFirstNoInit() : T.GetLastNoInit();
+        Node = Forward ? T.GetNextNoInit(Node) : T.GetPreviousNoInit(Node);
         if (Node == nullptr && Wrap)
-            Node = Forward ? GetFirstNoInit() : GetLastNoInit();
+            Node = Forward ? T.GetFirstNoInit() : T.GetLastNoInit();
         return Node;
     default:
         if (Node == nullptr)
-            return Forward ? GetFirst() : GetLast();
-        Node = Forward ? GetNext(Node) : GetPrevious(Node);
+            return Forward ? T.GetFirst() : T.GetLast();
+        Node = Forward ? T.GetNext(Node) : T.GetPrevious(Node);
         if (Node == nullptr && Wrap)
-            Node = Forward ? GetFirst() : GetLast();
+            Node = Forward ? T.GetFirst() : T.GetLast();
         return Node;
     }
 }
@@ -686,7 +699,7 @@ void TBaseNodeTree::HandleIncrementalSearch(Word CharCode)
                 text = FSearchBuffer + ch;
             PDataNode node = start;
             if (FSearchBuffer.isEmpty() || start == nullptr || repeat || back)
-                node = NextSearchCandidate(start, forward, start != nullptr);
+                node = TInputSteps::NextSearchCandidate(*this, start, forward, start != nullptr);
             PDataNode found = nullptr;
             PDataNode first = node;
             while (node) {
@@ -694,7 +707,7 @@ void TBaseNodeTree::HandleIncrementalSearch(Word CharCode)
                     found = node;
                     break;
                 }
-                node = NextSearchCandidate(node, forward, start != nullptr);
+                node = TInputSteps::NextSearchCandidate(*this, node, forward, start != nullptr);
                 if (node == (start ? start : nullptr) || node == first) {
                     if (node && node == start && DoIncrementalSearch(node, text) == 0)
                         found = node;
@@ -786,7 +799,7 @@ void TBaseNodeTree::HandleMouseDown(TMessage& Message, THitInfo& HitInfo)
 
     if (Message.Msg == WM_LBUTTONDOWN && (hp & hiOnItem) && (hp & (hiUpperSplitter | hiLowerSplitter)) && hitNode) {
         PDataNode above = (hp & hiUpperSplitter) ? GetPreviousVisible(hitNode, true) : hitNode;
-        if (CanSplitterResizeNode(p, above, HitInfo.HitColumn)) {
+        if (TInputSteps::CanSplitterResizeNode(*this, p, above, HitInfo.HitColumn)) {
             FHeightTrackNode = above;
             FHeightTrackColumn = HitInfo.HitColumn;
             const TRect r = GetDisplayRect(above, HitInfo.HitColumn, false);
@@ -995,7 +1008,7 @@ void TBaseNodeTree::MouseMove(TShiftState Shift, Integer X, Integer Y)
         EndWheelPanning();
         for (UINT_PTR id : {ExpandTimer, EditTimer, HeaderTimer, ScrollTimer, SearchTimer})
             KillTreeTimer(id);
-        ClearIncrementalSearch();
+        TInputSteps::ClearIncrementalSearch(*this);
         DoStateChange(tsNodeHeightTracking, tsEditPending | tsNodeHeightTrackPending | tsIncrementalSearching | tsOLEDragPending | tsScrolling |
                                                 tsScrollPending | tsVCLDragPending);
     }
@@ -1003,7 +1016,7 @@ void TBaseNodeTree::MouseMove(TShiftState Shift, Integer X, Integer Y)
         if (DoNodeHeightTracking(FHeightTrackNode, FHeightTrackColumn, Shift, FHeightTrackPoint, TPoint(X, Y))) {
             SetNodeHeight(FHeightTrackNode, Cardinal(std::max(Y, FHeightTrackPoint.Y + 1) - FHeightTrackPoint.Y));
             Update();
-            UpdateCursor();
+            TInputSteps::UpdateCursor(*this);
             return;
         }
     }
@@ -1046,7 +1059,7 @@ void TBaseNodeTree::MouseMove(TShiftState Shift, Integer X, Integer Y)
         UpdatePanningCursor(X, Y);
     HandleHotTrack(X, Y);
     TCustomControl::MouseMove(Shift, X, Y);
-    UpdateCursor();
+    TInputSteps::UpdateCursor(*this);
 }
 
 void TBaseNodeTree::DoCanSplitterResizeNode(TPoint P, PDataNode Node, TColumnIndex Column, bool& Allowed)
@@ -1071,11 +1084,11 @@ bool TBaseNodeTree::DoNodeHeightDblClickResize(PDataNode Node, TColumnIndex Colu
     return allowed;
 }
 
-bool TBaseNodeTree::CanSplitterResizeNode(TPoint P, PDataNode Node, TColumnIndex Column)
+bool TBaseNodeTree::TInputSteps::CanSplitterResizeNode(TBaseNodeTree& T, TPoint P, PDataNode Node, TColumnIndex Column)
 {
-    bool allowed = (FOptions->FMiscOptions & toNodeHeightResize) && Node && Node != FRoot && Column >= 0 &&
-                   Column < FHeader->Columns()->Count() && (FHeader->Columns()->Items(Column)->Options() & coFixed);
-    DoCanSplitterResizeNode(P, Node, Column, allowed);
+    bool allowed = (T.FOptions->FMiscOptions & toNodeHeightResize) && Node && Node != T.FRoot && Column >= 0 &&
+                   Column < T.FHeader->Columns()->Count() && (T.FHeader->Columns()->Items(Column)->Options() & coFixed);
+    T.DoCanSplitterResizeNode(P, Node, Column, allowed);
     return allowed;
 }
 
@@ -1085,20 +1098,20 @@ void TBaseNodeTree::DoGetCursor(TCursor& Cursor)
         OnGetCursor(this, Cursor);
 }
 
-void TBaseNodeTree::UpdateCursor()
+void TBaseNodeTree::TInputSteps::UpdateCursor(TBaseNodeTree& T)
 {
     TMessage m;
     m.Msg = WM_SETCURSOR;
-    WndProc(m);
+    T.WndProc(m);
 }
 
-void TBaseNodeTree::ShowNodeHelp()
+void TBaseNodeTree::TInputSteps::ShowNodeHelp(TBaseNodeTree& T)
 {
     Integer context = 0;
-    const TColumnIndex column = FFocusedColumn == NoColumn ? 0 : FFocusedColumn;
-    for (PDataNode node = FFocusedNode; node && node != FRoot && context == 0; node = node->Parent)
-        OnGetHelpContext(this, node, column, context);
-    for (TControl* control = this; control && context == 0; control = control->Parent())
+    const TColumnIndex column = T.FFocusedColumn == NoColumn ? 0 : T.FFocusedColumn;
+    for (PDataNode node = T.FFocusedNode; node && node != T.FRoot && context == 0; node = node->Parent)
+        T.OnGetHelpContext(&T, node, column, context);
+    for (TControl* control = &T; control && context == 0; control = control->Parent())
         context = control->HelpContext();
     if (context != 0 && Application)
         Application->HelpContext(context);

@@ -930,17 +930,6 @@ void TBaseNodeTree::ForgetNode(PDataNode Node)
         FNodeWatchers[i]->NodeFreed(this, Node);
 }
 
-void TBaseNodeTree::AddNodeWatcher(INodeWatcher* Watcher)
-{
-    if (Watcher && std::find(FNodeWatchers.begin(), FNodeWatchers.end(), Watcher) == FNodeWatchers.end())
-        FNodeWatchers.push_back(Watcher);
-}
-
-void TBaseNodeTree::RemoveNodeWatcher(INodeWatcher* Watcher)
-{
-    std::erase(FNodeWatchers, Watcher);
-}
-
 TKeptNodes::TKeptNodes(TBaseNodeTree* Tree, TNodeArray Nodes) : FTree(Tree), FNodes(std::move(Nodes))
 {
     FByAddress.reserve(FNodes.size());

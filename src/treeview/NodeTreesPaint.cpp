@@ -16,7 +16,32 @@ QColor Q(TColor c)
 {
     return ToQColor(ColorToRGB(c));
 }
+
+void PlaceImage(TCustomImageList* List, TNtImageInfo& Info, TRect& ContentRect, Integer VAlign, TBiDiMode BidiMode)
+{
+    if (List == nullptr)
+        return;
+    if (BidiMode == bdLeftToRight) {
+        Info.XPos = ContentRect.Left - 1;
+        ContentRect.Left += List->Width() + 2;
+    } else {
+        Info.XPos = ContentRect.Right - List->Width();
+        ContentRect.Right -= List->Width() + 2;
+    }
+    Info.YPos = ContentRect.Top + VAlign - List->Height() / 2;
+}
 } // namespace
+
+// What only this file's painting asks of the tree.
+struct TBaseNodeTree::TPaintSteps {
+    // The background picture over R of a canvas; Offset turns canvas into
+    // client coordinates (the picture does not scroll with the rows).
+    static void TileBackgroundPicture(const TBaseNodeTree& T, TCanvas* Canvas, const TRect& R, TPoint Offset);
+    static void DrawBackgroundPicture(const TBaseNodeTree& T, TCanvas* Canvas, const TRect& R, TPoint Offset);
+    [[gnu::noinline]] static void AskContentMargin(TBaseNodeTree& T, TCanvas* Canvas, PDataNode Node, TColumnIndex Column, TRect CellRect,
+                                                   TRect& ContentRect);
+    static void EraseRow(TBaseNodeTree& T, TNtPaintInfo& PaintInfo, bool UseBackground, TRect R, bool Translate);
+};
 
 // ---------------------------------------------------------------- properties
 
@@ -88,20 +113,20 @@ void TBaseNodeTree::SetBackgroundOffset(Integer Index, Integer Value)
     Invalidate();
 }
 
-void TBaseNodeTree::TileBackgroundPicture(TCanvas* Canvas, const TRect& R, TPoint Offset)
+void TBaseNodeTree::TPaintSteps::TileBackgroundPicture(const TBaseNodeTree& T, TCanvas* Canvas, const TRect& R, TPoint Offset)
 {
-    const QImage pic = FBackground->Graphic()->ToImage();
+    const QImage pic = T.FBackground->Graphic()->ToImage();
     if (pic.isNull() || R.IsEmpty())
         return;
     QPainter* p = Canvas->Painter();
     const Integer pw = pic.width(), ph = pic.height();
     auto wrap = [](Integer v, Integer m) { return ((v % m) + m) % m; };
     Integer y = R.Top;
-    Integer y0 = wrap(R.Top + Offset.Y + FBackgroundOffsetY, ph);
+    Integer y0 = wrap(R.Top + Offset.Y + T.FBackgroundOffsetY, ph);
     while (y < R.Bottom) {
         const Integer bandH = std::min(R.Bottom - y, ph - y0);
         Integer x = R.Left;
-        Integer x0 = wrap(R.Left + Offset.X + FBackgroundOffsetX, pw);
+        Integer x0 = wrap(R.Left + Offset.X + T.FBackgroundOffsetX, pw);
         while (x < R.Right) {
             const Integer tileW = std::min(R.Right - x, pw - x0);
             p->drawImage(QPoint(x, y), pic, QRect(x0, y0, tileW, bandH));
@@ -113,14 +138,14 @@ void TBaseNodeTree::TileBackgroundPicture(TCanvas* Canvas, const TRect& R, TPoin
     }
 }
 
-void TBaseNodeTree::DrawBackgroundPicture(TCanvas* Canvas, const TRect& R, TPoint Offset)
+void TBaseNodeTree::TPaintSteps::DrawBackgroundPicture(const TBaseNodeTree& T, TCanvas* Canvas, const TRect& R, TPoint Offset)
 {
     QPainter* p = Canvas->Painter();
-    p->fillRect(QRect(R.Left, R.Top, R.Width(), R.Height()), ToQColor(ColorToRGB(Color())));
-    const QImage pic = FBackground->Graphic()->ToImage();
+    p->fillRect(QRect(R.Left, R.Top, R.Width(), R.Height()), ToQColor(ColorToRGB(T.Color())));
+    const QImage pic = T.FBackground->Graphic()->ToImage();
     if (pic.isNull())
         return;
-    const TRect picRect = Bounds(FBackgroundOffsetX, FBackgroundOffsetY, pic.width(), pic.height());
+    const TRect picRect = Bounds(T.FBackgroundOffsetX, T.FBackgroundOffsetY, pic.width(), pic.height());
     TRect area = R;
     OffsetRect(area, Offset.X, Offset.Y);
     TRect d;
@@ -209,7 +234,7 @@ void TBaseNodeTree::DoBeforeCellPaint(TCanvas* Canvas, PDataNode Node, TColumnIn
     if (!OnBeforeCellPaint)
         return;
     if (Mode == cpmGetContentMargin) {
-        AskContentMargin(Canvas, Node, Column, CellRect, ContentRect);
+        TPaintSteps::AskContentMargin(*this, Canvas, Node, Column, CellRect, ContentRect);
         return;
     }
     Canvas->SetFont(Font());
@@ -218,11 +243,12 @@ void TBaseNodeTree::DoBeforeCellPaint(TCanvas* Canvas, PDataNode Node, TColumnIn
 
 // Asked for its margins only, a handler that draws must not show: the
 // window is not redrawn meanwhile.
-void TBaseNodeTree::AskContentMargin(TCanvas* Canvas, PDataNode Node, TColumnIndex Column, TRect CellRect, TRect& ContentRect)
+void TBaseNodeTree::TPaintSteps::AskContentMargin(TBaseNodeTree& T, TCanvas* Canvas, PDataNode Node, TColumnIndex Column, TRect CellRect,
+                                                 TRect& ContentRect)
 {
-    const bool quiet = Visible() && HandleAllocated() && FUpdateCount == 0;
+    const bool quiet = T.Visible() && T.HandleAllocated() && T.FUpdateCount == 0;
     if (quiet)
-        Perform(WM_SETREDRAW, 0, 0);
+        T.Perform(WM_SETREDRAW, 0, 0);
     struct TRedraw {
         TBaseNodeTree* T;
         bool On;
@@ -231,9 +257,9 @@ void TBaseNodeTree::AskContentMargin(TCanvas* Canvas, PDataNode Node, TColumnInd
             if (On)
                 T->Perform(WM_SETREDRAW, 1, 0);
         }
-    } redraw{this, quiet};
-    Canvas->SetFont(Font());
-    OnBeforeCellPaint(this, Canvas, Node, Column, cpmGetContentMargin, CellRect, ContentRect);
+    } redraw{&T, quiet};
+    Canvas->SetFont(T.Font());
+    T.OnBeforeCellPaint(&T, Canvas, Node, Column, cpmGetContentMargin, CellRect, ContentRect);
 }
 
 TPoint TBaseNodeTree::DoGetCellContentMargin(PDataNode Node, TColumnIndex Column, TNtCellContentMarginType CellContentMarginType, TCanvas* Canvas)
@@ -257,46 +283,32 @@ void TBaseNodeTree::DoGetImageText(PDataNode Node, TNtImageKind Kind, TColumnInd
         OnGetImageText(this, Node, Kind, Column, ImageText);
 }
 
-void TBaseNodeTree::PlaceImage(TCustomImageList* List, TNtImageInfo& Info, TRect& ContentRect, Integer VAlign, TBiDiMode BidiMode)
+void TBaseNodeTree::TPaintSteps::EraseRow(TBaseNodeTree& T, TNtPaintInfo& PaintInfo, bool UseBackground, TRect R, bool Translate)
 {
-    if (List == nullptr)
-        return;
-    if (BidiMode == bdLeftToRight) {
-        Info.XPos = ContentRect.Left - 1;
-        ContentRect.Left += List->Width() + 2;
-    } else {
-        Info.XPos = ContentRect.Right - List->Width();
-        ContentRect.Right -= List->Width() + 2;
-    }
-    Info.YPos = ContentRect.Top + VAlign - List->Height() / 2;
-}
-
-void TBaseNodeTree::EraseRow(TNtPaintInfo& PaintInfo, bool UseBackground, TRect R, bool Translate)
-{
-    TColor color = FColors->TreeBackgroundColor();
+    TColor color = T.FColors->TreeBackgroundColor();
     TItemEraseAction action = eaDefault;
     TPoint backgroundOffset;
     if (Translate) {
-        backgroundOffset = TPoint(-FEffectiveOffsetX, R.Top);
+        backgroundOffset = TPoint(-T.FEffectiveOffsetX, R.Top);
         OffsetRect(R, 0, -R.Top);
     }
-    if (OnBeforeItemErase)
-        OnBeforeItemErase(this, PaintInfo.Canvas, PaintInfo.Node, R, color, action);
+    if (T.OnBeforeItemErase)
+        T.OnBeforeItemErase(&T, PaintInfo.Canvas, PaintInfo.Node, R, color, action);
     QPainter* p = PaintInfo.Canvas->Painter();
     if (action == eaColor) {
         p->fillRect(QRect(R.Left, R.Top, R.Width(), R.Height()), Q(color));
     } else if (action == eaDefault && UseBackground) {
-        if (FOptions->FPaintOptions & toStaticBackground)
-            DrawBackgroundPicture(PaintInfo.Canvas, R, backgroundOffset);
+        if (T.FOptions->FPaintOptions & toStaticBackground)
+            DrawBackgroundPicture(T, PaintInfo.Canvas, R, backgroundOffset);
         else
-            TileBackgroundPicture(PaintInfo.Canvas, R, backgroundOffset);
+            TileBackgroundPicture(T, PaintInfo.Canvas, R, backgroundOffset);
     } else if (action == eaDefault) {
-        const TNtSelectionOptions sel = FOptions->FSelectionOptions;
+        const TNtSelectionOptions sel = T.FOptions->FSelectionOptions;
         if ((PaintInfo.PaintOptions & poDrawSelection) && (sel & toFullRowSelect) && (PaintInfo.Node->States & vsSelected) &&
-            !(FOptions->FPaintOptions & toUseBlendedSelection)) {
-            const bool focused = Focused() || (FOptions->FPaintOptions & toPopupMode);
-            const TColor fill = FColors->GetColor(focused ? TNtColors::FocusedSelectionColor : TNtColors::UnfocusedSelectionColor);
-            const TColor frame = FColors->GetColor(focused ? TNtColors::FocusedSelectionBorderColor : TNtColors::UnfocusedSelectionBorderColor);
+            !(T.FOptions->FPaintOptions & toUseBlendedSelection)) {
+            const bool focused = T.Focused() || (T.FOptions->FPaintOptions & toPopupMode);
+            const TColor fill = T.FColors->GetColor(focused ? TNtColors::FocusedSelectionColor : TNtColors::UnfocusedSelectionColor);
+            const TColor frame = T.FColors->GetColor(focused ? TNtColors::FocusedSelectionBorderColor : TNtColors::UnfocusedSelectionBorderColor);
             p->fillRect(QRect(R.Left, R.Top, R.Width(), R.Height()), Q(fill));
             p->setPen(Q(frame));
             p->setBrush(Qt::NoBrush);
@@ -305,8 +317,8 @@ void TBaseNodeTree::EraseRow(TNtPaintInfo& PaintInfo, bool UseBackground, TRect 
             p->fillRect(QRect(R.Left, R.Top, R.Width(), R.Height()), Q(color));
         }
     }
-    if (OnAfterItemErase)
-        OnAfterItemErase(this, PaintInfo.Canvas, PaintInfo.Node, R);
+    if (T.OnAfterItemErase)
+        T.OnAfterItemErase(&T, PaintInfo.Canvas, PaintInfo.Node, R);
 }
 
 void TBaseNodeTree::PaintCellSelection(TNtPaintInfo& PaintInfo, Integer WindowOrgX, Integer MaxWidth)
@@ -487,7 +499,7 @@ void TBaseNodeTree::PaintTree(TCanvas* TargetCanvas, TRect Window, TPoint Target
                 OnBeforeItemPaint(this, rowCanvas, node, itemRect, customDraw);
             if (!customDraw) {
                 info.PaintOptions = PaintOptions;
-                EraseRow(info, useBackground, TRect(Window.Left, dest.Top, Window.Right, dest.Bottom), true);
+                TPaintSteps::EraseRow(*this, info, useBackground, TRect(Window.Left, dest.Top, Window.Right, dest.Bottom), true);
                 if (HasTreeState(tsEditing) && node == FFocusedNode)
                     info.PaintOptions &= ~poDrawSelection;
                 // Without columns the whole row is one cell of the tree column;
@@ -630,9 +642,9 @@ void TBaseNodeTree::PaintTree(TCanvas* TargetCanvas, TRect Window, TPoint Target
             // In client coordinates, as the rows above.
             const TPoint offset(Window.Left - Target.X - FEffectiveOffsetX, 0);
             if (paint & toStaticBackground)
-                DrawBackgroundPicture(TargetCanvas, below, offset);
+                TPaintSteps::DrawBackgroundPicture(*this, TargetCanvas, below, offset);
             else
-                TileBackgroundPicture(TargetCanvas, below, offset);
+                TPaintSteps::TileBackgroundPicture(*this, TargetCanvas, below, offset);
         } else if (!handled) {
             target->fillRect(QRect(below.Left, below.Top, below.Width(), below.Height()), Q(FColors->TreeBackgroundColor()));
         }

@@ -38,16 +38,32 @@ bool AddrLess(PDataNode a, PDataNode b)
 }
 } // namespace
 
+// The selection's steps that only this file takes.
+struct TBaseNodeTree::TSelectionSteps {
+    static bool FindSelectionIndex(const TBaseNodeTree& T, PDataNode P, Integer& Index, Integer LowBound = -1, Integer HighBound = -1);
+    static void SelectNodeRange(TBaseNodeTree& T, PDataNode StartNode, PDataNode EndNode, bool AddOnly);
+    static void UnselectNodeRange(TBaseNodeTree& T, PDataNode StartNode, PDataNode EndNode);
+    static bool CollectSelectedNodesLTR(TBaseNodeTree& T, TColumnIndex MainColumn, Integer NodeLeft, Integer NodeRight, TAlignment Alignment,
+                                        const TRect& OldRect, const TRect& NewRect);
+    static bool CollectSelectedNodesRTL(TBaseNodeTree& T, TColumnIndex MainColumn, Integer NodeLeft, Integer NodeRight, TAlignment Alignment,
+                                        const TRect& OldRect, const TRect& NewRect);
+    // The width a node's check, state and normal images take before its text.
+    static Integer RubberBandImagesWidth(TBaseNodeTree& T, PDataNode Node, TColumnIndex MainColumn);
+    template <class THits>
+    static bool CollectBandRows(TBaseNodeTree& T, const TRect& OldRect, const TRect& NewRect, THits&& Hits);
+};
+
 // ---------------------------------------------------------------- the array
 
-bool TBaseNodeTree::FindSelectionIndex(PDataNode P, Integer& Index, Integer LowBound, Integer HighBound) const
+bool TBaseNodeTree::TSelectionSteps::FindSelectionIndex(const TBaseNodeTree& T, PDataNode P, Integer& Index, Integer LowBound,
+                                                        Integer HighBound)
 {
     Integer low = LowBound < 0 ? 0 : LowBound;
-    Integer high = HighBound < 0 ? FSelectionCount - 1 : HighBound;
+    Integer high = HighBound < 0 ? T.FSelectionCount - 1 : HighBound;
     bool found = false;
     while (low <= high) {
         const Integer mid = (low + high) / 2;
-        const PDataNode e = FSelection[std::size_t(mid)];
+        const PDataNode e = T.FSelection[std::size_t(mid)];
         if (AddrLess(e, P))
             low = mid + 1;
         else {
@@ -167,7 +183,7 @@ void TBaseNodeTree::RemoveFromSelection(PDataNode Node)
         return;
     Node->States &= ~vsSelected;
     Integer index;
-    if (FindSelectionIndex(Node, index) && index < FSelectionCount)
+    if (TSelectionSteps::FindSelectionIndex(*this, Node, index) && index < FSelectionCount)
         FSelection.erase(FSelection.begin() + index);
     FSelectionCount = std::max(FSelectionCount - 1, 0);
     FSelection.resize(std::size_t(FSelectionCount));
@@ -183,7 +199,7 @@ void TBaseNodeTree::RemoveFromSelection(PDataNode Node)
 void TBaseNodeTree::InternalRemoveFromSelection(PDataNode Node)
 {
     Integer index;
-    if (!FindSelectionIndex(Node, index))
+    if (!TSelectionSteps::FindSelectionIndex(*this, Node, index))
         return;
     Node->States &= ~vsSelected;
     FSelection[std::size_t(index)] = WithMark(Node);
@@ -449,34 +465,34 @@ void TBaseNodeTree::EnsureNodeSelected()
 
 // ---------------------------------------------------------------- ranges
 
-void TBaseNodeTree::SelectNodeRange(PDataNode StartNode, PDataNode EndNode, bool AddOnly)
+void TBaseNodeTree::TSelectionSteps::SelectNodeRange(TBaseNodeTree& T, PDataNode StartNode, PDataNode EndNode, bool AddOnly)
 {
-    TREE_ASSERT(EndNode != nullptr, "EndNode must not be nil!");
-    if (FSelectionLocked)
+    T.Assert(EndNode != nullptr, "EndNode must not be nil!", __LINE__);
+    if (T.FSelectionLocked)
         return;
-    ClearTempCache();
-    if (StartNode == nullptr || !FullyVisible(StartNode)) {
-        PDataNode prev = StartNode ? GetPreviousVisible(StartNode, true) : nullptr;
-        StartNode = prev ? prev : GetFirstVisibleNoInit(nullptr, true, false);
+    T.ClearTempCache();
+    if (StartNode == nullptr || !T.FullyVisible(StartNode)) {
+        PDataNode prev = StartNode ? T.GetPreviousVisible(StartNode, true) : nullptr;
+        StartNode = prev ? prev : T.GetFirstVisibleNoInit(nullptr, true, false);
     }
     if (StartNode == nullptr)
         return;
     PDataNode first = StartNode, last = EndNode;
-    if (CompareNodeOrder(StartNode, EndNode, true) > 0)
+    if (T.CompareNodeOrder(StartNode, EndNode, true) > 0)
         std::swap(first, last);
-    PDataNode anchor = FRangeAnchor;
+    PDataNode anchor = T.FRangeAnchor;
     if (!AddOnly)
-        InternalClearSelection();
-    for (PDataNode run = first; run; run = GetNextVisible(run, true)) {
-        InternalCacheNode(run);
+        T.InternalClearSelection();
+    for (PDataNode run = first; run; run = T.GetNextVisible(run, true)) {
+        T.InternalCacheNode(run);
         if (run == last)
             break;
     }
-    AddToSelection(FTempNodeCache, Integer(FTempNodeCount), false);
-    ClearTempCache();
+    T.AddToSelection(T.FTempNodeCache, Integer(T.FTempNodeCount), false);
+    T.ClearTempCache();
     Integer index;
-    if (anchor && FindSelectionIndex(anchor, index))
-        FRangeAnchor = anchor;
+    if (anchor && FindSelectionIndex(T, anchor, index))
+        T.FRangeAnchor = anchor;
 }
 
 void TBaseNodeTree::ToggleRangeSelection(PDataNode StartNode, PDataNode EndNode)
@@ -515,31 +531,31 @@ void TBaseNodeTree::ToggleRangeSelection(PDataNode StartNode, PDataNode EndNode)
     ClearTempCache();
 }
 
-void TBaseNodeTree::UnselectNodeRange(PDataNode StartNode, PDataNode EndNode)
+void TBaseNodeTree::TSelectionSteps::UnselectNodeRange(TBaseNodeTree& T, PDataNode StartNode, PDataNode EndNode)
 {
-    if (FSelectionLocked)
+    if (T.FSelectionLocked)
         return;
-    TREE_ASSERT(EndNode != nullptr, "EndNode must not be nil!");
-    if (StartNode == nullptr || !FullyVisible(StartNode)) {
-        PDataNode prev = StartNode ? GetPreviousVisible(StartNode, true) : nullptr;
-        StartNode = prev ? prev : FRoot->FirstChild;
+    T.Assert(EndNode != nullptr, "EndNode must not be nil!", __LINE__);
+    if (StartNode == nullptr || !T.FullyVisible(StartNode)) {
+        PDataNode prev = StartNode ? T.GetPreviousVisible(StartNode, true) : nullptr;
+        StartNode = prev ? prev : T.FRoot->FirstChild;
     }
     PDataNode first = StartNode, last = EndNode;
-    if (CompareNodeOrder(StartNode, EndNode, true) > 0)
+    if (T.CompareNodeOrder(StartNode, EndNode, true) > 0)
         std::swap(first, last);
-    for (PDataNode run = first; run; run = GetNextVisible(run, true)) {
-        InternalRemoveFromSelection(run);
+    for (PDataNode run = first; run; run = T.GetNextVisible(run, true)) {
+        T.InternalRemoveFromSelection(run);
         if (run == last)
             break;
     }
-    CompactSelection();
+    T.CompactSelection();
 }
 
 void TBaseNodeTree::HandleClickSelection(PDataNode LastFocused, PDataNode NewNode, TShiftState Shift, bool DragPending)
 {
     if (Shift.Contains(ssCtrl)) {
         if (Shift.Contains(ssShift)) {
-            SelectNodeRange(FRangeAnchor, NewNode, true);
+            TSelectionSteps::SelectNodeRange(*this, FRangeAnchor, NewNode, true);
         } else {
             if (!(FOptions->FSelectionOptions & toSiblingSelectConstraint))
                 FRangeAnchor = NewNode;
@@ -555,7 +571,7 @@ void TBaseNodeTree::HandleClickSelection(PDataNode LastFocused, PDataNode NewNod
         if (FRangeAnchor == nullptr)
             FRangeAnchor = FRoot->FirstChild;
         else {
-            SelectNodeRange(FRangeAnchor, NewNode, false);
+            TSelectionSteps::SelectNodeRange(*this, FRangeAnchor, NewNode, false);
             Invalidate();
         }
     } else {
@@ -604,8 +620,9 @@ bool TBaseNodeTree::HandleDrawSelection()
     }
     if (FHeader->UseColumns() && columns->IsValidColumn(mainColumn))
         columns->Items(mainColumn)->GetColumnSpan(nodeLeft, nodeRight);
-    const bool changed = bidi != bdLeftToRight ? CollectSelectedNodesRTL(mainColumn, nodeLeft, nodeRight, alignment, oldRect, newRect)
-                                               : CollectSelectedNodesLTR(mainColumn, nodeLeft, nodeRight, alignment, oldRect, newRect);
+    const bool changed = bidi != bdLeftToRight
+                             ? TSelectionSteps::CollectSelectedNodesRTL(*this, mainColumn, nodeLeft, nodeRight, alignment, oldRect, newRect)
+                             : TSelectionSteps::CollectSelectedNodesLTR(*this, mainColumn, nodeLeft, nodeRight, alignment, oldRect, newRect);
     if (changed) {
         CompactSelection();
         if (FTempNodeCount > 0)
@@ -616,15 +633,15 @@ bool TBaseNodeTree::HandleDrawSelection()
     return changed;
 }
 
-Integer TBaseNodeTree::RubberBandImagesWidth(PDataNode Node, TColumnIndex MainColumn)
+Integer TBaseNodeTree::TSelectionSteps::RubberBandImagesWidth(TBaseNodeTree& T, PDataNode Node, TColumnIndex MainColumn)
 {
     Integer width = 0;
-    if (ShowCheckImages() && Node->CheckType != ctNone)
-        width += CheckImageWidth() + 2;
-    if (FImages && HasImage(Node, ikNormal, MainColumn))
-        width += FImages->Width() + 2;
-    if (FStateImages && HasImage(Node, ikState, MainColumn))
-        width += FStateImages->Width() + 2;
+    if (T.ShowCheckImages() && Node->CheckType != ctNone)
+        width += T.CheckImageWidth() + 2;
+    if (T.FImages && T.HasImage(Node, ikNormal, MainColumn))
+        width += T.FImages->Width() + 2;
+    if (T.FStateImages && T.HasImage(Node, ikState, MainColumn))
+        width += T.FStateImages->Width() + 2;
     return width;
 }
 
@@ -633,37 +650,37 @@ Integer TBaseNodeTree::RubberBandImagesWidth(PDataNode Node, TColumnIndex MainCo
 // the old and the new rectangle hit the node; one hit by one of them only
 // is toggled with Ctrl, else taken in or out by the new one.
 template <class THits>
-bool TBaseNodeTree::CollectBandRows(const TRect& OldRect, const TRect& NewRect, THits&& Hits)
+bool TBaseNodeTree::TSelectionSteps::CollectBandRows(TBaseNodeTree& T, const TRect& OldRect, const TRect& NewRect, THits&& Hits)
 {
     bool result = false;
     const Integer maxBottom = std::max(OldRect.Bottom, NewRect.Bottom);
-    const bool toggle = FDrawSelShiftState.Contains(ssCtrl);
+    const bool toggle = T.FDrawSelShiftState.Contains(ssCtrl);
     Integer nodeTop = 0;
-    PDataNode node = GetNodeAt(0, std::min(OldRect.Top, NewRect.Top), false, nodeTop);
+    PDataNode node = T.GetNodeAt(0, std::min(OldRect.Top, NewRect.Top), false, nodeTop);
     if (node == nullptr)
         return false;
-    Integer indent = FMargin + Integer(GetNodeLevel(node) + ((FOptions->FPaintOptions & toShowRoot) ? 1 : 0)) * Integer(FIndent);
+    Integer indent = T.FMargin + Integer(T.GetNodeLevel(node) + ((T.FOptions->FPaintOptions & toShowRoot) ? 1 : 0)) * Integer(T.FIndent);
     while (node) {
-        const Integer nextTop = nodeTop + Integer(GetNodeHeight(node));
+        const Integer nextTop = nodeTop + Integer(T.GetNodeHeight(node));
         const auto [inOld, inNew] = Hits(node, indent, nodeTop, nextTop);
         if (inOld != inNew) {
             result = true;
             if (toggle) {
                 if (node->States & vsSelected)
-                    InternalRemoveFromSelection(node);
+                    T.InternalRemoveFromSelection(node);
                 else
-                    InternalCacheNode(node);
+                    T.InternalCacheNode(node);
             } else if (inNew) {
-                InternalCacheNode(node);
+                T.InternalCacheNode(node);
             } else {
-                InternalRemoveFromSelection(node);
+                T.InternalRemoveFromSelection(node);
             }
         }
         nodeTop = nextTop;
-        PDataNode next = GetNextVisibleNoInit(node, true);
+        PDataNode next = T.GetNextVisibleNoInit(node, true);
         if (next == nullptr)
             break;
-        indent += CountLevelDifference(node, next) * Integer(FIndent);
+        indent += T.CountLevelDifference(node, next) * Integer(T.FIndent);
         node = next;
         if (nodeTop > maxBottom)
             break;
@@ -671,15 +688,15 @@ bool TBaseNodeTree::CollectBandRows(const TRect& OldRect, const TRect& NewRect, 
     return result;
 }
 
-bool TBaseNodeTree::CollectSelectedNodesLTR(TColumnIndex MainColumn, Integer NodeLeft, Integer NodeRight, TAlignment Alignment,
-                                            const TRect& OldRect, const TRect& NewRect)
+bool TBaseNodeTree::TSelectionSteps::CollectSelectedNodesLTR(TBaseNodeTree& T, TColumnIndex MainColumn, Integer NodeLeft, Integer NodeRight,
+                                                             TAlignment Alignment, const TRect& OldRect, const TRect& NewRect)
 {
-    const bool useColumns = FHeader->UseColumns();
-    TNodeTreeColumns* columns = FHeader->Columns();
-    const bool autoSpan = useColumns && (FOptions->FAutoOptions & toAutoSpanColumns);
-    const bool simple = (FOptions->FSelectionOptions & (toSimpleDrawSelection | toFullRowSelect)) != 0;
+    const bool useColumns = T.FHeader->UseColumns();
+    TNodeTreeColumns* columns = T.FHeader->Columns();
+    const bool autoSpan = useColumns && (T.FOptions->FAutoOptions & toAutoSpanColumns);
+    const bool simple = (T.FOptions->FSelectionOptions & (toSimpleDrawSelection | toFullRowSelect)) != 0;
     const Integer columnsWidth = useColumns ? columns->TotalWidth() : 0;
-    return CollectBandRows(OldRect, NewRect, [&](PDataNode node, Integer indent, Integer nodeTop, Integer nextTop) {
+    return CollectBandRows(T, OldRect, NewRect, [&](PDataNode node, Integer indent, Integer nodeTop, Integer nextTop) {
         const Integer nodeLeft = NodeLeft + indent;
         if (simple) {
             auto hit = [&](const TRect& r) {
@@ -687,19 +704,19 @@ bool TBaseNodeTree::CollectSelectedNodesLTR(TColumnIndex MainColumn, Integer Nod
             };
             return std::pair(hit(OldRect), hit(NewRect));
         }
-        Integer textLeft = nodeLeft + RubberBandImagesWidth(node, MainColumn);
+        Integer textLeft = nodeLeft + RubberBandImagesWidth(T, node, MainColumn);
         Integer currentRight = NodeRight;
         if (autoSpan) {
             // Empty cells after the main column belong to its text.
             for (TColumnIndex next = columns->GetNextVisibleColumn(MainColumn);
-                 next >= 0 && DoGetCellIsEmpty(node, next) && columns->Items(next)->BiDiMode() == bdLeftToRight;
+                 next >= 0 && T.DoGetCellIsEmpty(node, next) && columns->Items(next)->BiDiMode() == bdLeftToRight;
                  next = columns->GetNextVisibleColumn(next)) {
                 Integer left = 0;
                 columns->Items(next)->GetColumnSpan(left, currentRight);
             }
         }
         if (!(textLeft >= OldRect.Left && textLeft >= NewRect.Left && Alignment == taLeftJustify)) {
-            FitTextSpan(Alignment, GetNodeWidth(node, MainColumn, nullptr), textLeft, currentRight);
+            FitTextSpan(Alignment, T.GetNodeWidth(node, MainColumn, nullptr), textLeft, currentRight);
         }
         auto hit = [&](const TRect& r) { return currentRight >= r.Left && textLeft <= r.Right && nextTop > r.Top && nodeTop < r.Bottom; };
         return std::pair(hit(OldRect), hit(NewRect));
@@ -708,34 +725,34 @@ bool TBaseNodeTree::CollectSelectedNodesLTR(TColumnIndex MainColumn, Integer Nod
 
 // The same from the right edge: the indentation, check and images stand at
 // the right, the text left of them.
-bool TBaseNodeTree::CollectSelectedNodesRTL(TColumnIndex MainColumn, Integer NodeLeft, Integer NodeRight, TAlignment Alignment,
-                                            const TRect& OldRect, const TRect& NewRect)
+bool TBaseNodeTree::TSelectionSteps::CollectSelectedNodesRTL(TBaseNodeTree& T, TColumnIndex MainColumn, Integer NodeLeft, Integer NodeRight,
+                                                             TAlignment Alignment, const TRect& OldRect, const TRect& NewRect)
 {
     if (Alignment == taLeftJustify)
         Alignment = taRightJustify;
     else if (Alignment == taRightJustify)
         Alignment = taLeftJustify;
-    TNodeTreeColumns* columns = FHeader->Columns();
-    const bool autoSpan = FHeader->UseColumns() && (FOptions->FAutoOptions & toAutoSpanColumns);
-    const bool simple = (FOptions->FSelectionOptions & toSimpleDrawSelection) != 0;
-    return CollectBandRows(OldRect, NewRect, [&](PDataNode node, Integer indent, Integer nodeTop, Integer nextTop) {
+    TNodeTreeColumns* columns = T.FHeader->Columns();
+    const bool autoSpan = T.FHeader->UseColumns() && (T.FOptions->FAutoOptions & toAutoSpanColumns);
+    const bool simple = (T.FOptions->FSelectionOptions & toSimpleDrawSelection) != 0;
+    return CollectBandRows(T, OldRect, NewRect, [&](PDataNode node, Integer indent, Integer nodeTop, Integer nextTop) {
         if (simple) {
             auto hit = [&](const TRect& r) { return r.Top < nextTop && nodeTop < r.Bottom; };
             return std::pair(hit(OldRect), hit(NewRect));
         }
-        Integer textRight = NodeRight - indent - RubberBandImagesWidth(node, MainColumn);
+        Integer textRight = NodeRight - indent - RubberBandImagesWidth(T, node, MainColumn);
         Integer textLeft = NodeLeft;
         if (autoSpan) {
             // Empty cells before the main column (to its left) belong to its text.
             for (TColumnIndex previous = columns->GetPreviousVisibleColumn(MainColumn);
-                 previous >= 0 && DoGetCellIsEmpty(node, previous) && columns->Items(previous)->BiDiMode() != bdLeftToRight;
+                 previous >= 0 && T.DoGetCellIsEmpty(node, previous) && columns->Items(previous)->BiDiMode() != bdLeftToRight;
                  previous = columns->GetPreviousVisibleColumn(previous)) {
                 Integer right = 0;
                 columns->Items(previous)->GetColumnSpan(textLeft, right);
             }
         }
         if (!(OldRect.Right >= textRight && NewRect.Right >= textRight && Alignment == taRightJustify)) {
-            FitTextSpan(Alignment, GetNodeWidth(node, MainColumn, nullptr), textLeft, textRight);
+            FitTextSpan(Alignment, T.GetNodeWidth(node, MainColumn, nullptr), textLeft, textRight);
         }
         auto hit = [&](const TRect& r) { return r.Right >= textLeft && textRight >= r.Left && nextTop > r.Top && nodeTop < r.Bottom; };
         return std::pair(hit(OldRect), hit(NewRect));

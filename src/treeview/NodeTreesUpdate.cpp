@@ -15,6 +15,14 @@
 #include "treeview/NodeTreesPrivate.h"
 #include "treeview/header/NodeTreeHeader.h"
 
+// The repaint steps that only this file takes.
+struct TBaseNodeTree::TUpdateSteps {
+    // False when the node's row cannot touch the client area: it is not shown,
+    // or the position cache puts its block of rows wholly above or below the view.
+    static bool RowMayShow(TBaseNodeTree& T, PDataNode Node);
+    static void MarkToBottom(TBaseNodeTree& T, const TRect& R);
+};
+
 // ---------------------------------------------------------------- states
 
 void TBaseNodeTree::DoStateChange(TNodeTreeStates Enter, TNodeTreeStates Leave)
@@ -246,20 +254,18 @@ void TBaseNodeTree::InvalidateRectangle(const TRect& R)
         InvalidateClientRect(this, R);
 }
 
-// False when the node's row cannot touch the client area: it is not shown,
-// or the position cache puts its block of rows wholly above or below the view.
-bool TBaseNodeTree::RowMayShow(PDataNode Node)
+bool TBaseNodeTree::TUpdateSteps::RowMayShow(TBaseNodeTree& T, PDataNode Node)
 {
-    if (!IsEffectivelyVisible(Node) || !FullyVisible(Node))
+    if (!T.IsEffectivelyVisible(Node) || !T.FullyVisible(Node))
         return false;
-    if (!HasTreeState(tsUseCache) || FPositionCache.empty())
+    if (!T.HasTreeState(tsUseCache) || T.FPositionCache.empty())
         return true;
-    const Int64 viewTop = -Int64(FOffsetY);
-    const Int64 viewBottom = viewTop + ClientHeight();
-    const Integer index = CacheIndexOfNode(Node);
-    if (index >= 0 && FPositionCache[std::size_t(index)].AbsoluteTop >= viewBottom)
+    const Int64 viewTop = -Int64(T.FOffsetY);
+    const Int64 viewBottom = viewTop + T.ClientHeight();
+    const Integer index = T.CacheIndexOfNode(Node);
+    if (index >= 0 && T.FPositionCache[std::size_t(index)].AbsoluteTop >= viewBottom)
         return false;
-    if (index + 1 < Integer(FPositionCache.size()) && FPositionCache[std::size_t(index + 1)].AbsoluteTop <= viewTop)
+    if (index + 1 < Integer(T.FPositionCache.size()) && T.FPositionCache[std::size_t(index + 1)].AbsoluteTop <= viewTop)
         return false;
     return true;
 }
@@ -270,7 +276,7 @@ TRect TBaseNodeTree::InvalidateNode(PDataNode Node)
     FWidestExtent.Valid = false;
     if (FUpdateCount != 0 || !HandleAllocated() || Node == nullptr || Node == FRoot)
         return TRect(-1, -1, -1, -1);
-    if (!RowMayShow(Node))
+    if (!TUpdateSteps::RowMayShow(*this, Node))
         return TRect();
     TRect r = GetDisplayRect(Node, NoColumn, false);
     InvalidateClientRect(this, r);
@@ -285,7 +291,7 @@ void TBaseNodeTree::MarkRowsToBottom(PDataNode Node)
     const TRect client = ClientRect();
     if (Node == nullptr || Node == FRoot) {
         Invalidate();
-        MarkToBottom(client);
+        TUpdateSteps::MarkToBottom(*this, client);
         FInvalidBottom.Whole = true;
         return;
     }
@@ -309,13 +315,13 @@ void TBaseNodeTree::MarkRowsToBottom(PDataNode Node)
     }
     if (r.Top < client.Bottom && !MarkedToBottom(r)) {
         InvalidateClientRect(this, r);
-        MarkToBottom(r);
+        TUpdateSteps::MarkToBottom(*this, r);
     }
 }
 
-void TBaseNodeTree::MarkToBottom(const TRect& R)
+void TBaseNodeTree::TUpdateSteps::MarkToBottom(TBaseNodeTree& T, const TRect& R)
 {
-    FInvalidBottom = {R, FOffsetX, FOffsetY, true};
+    T.FInvalidBottom = {R, T.FOffsetX, T.FOffsetY, true};
 }
 
 void TBaseNodeTree::InvalidateChildren(PDataNode Node, bool Recursive)

@@ -3,6 +3,7 @@
 // the tree frees, so that a pooled record's address, reused at once, is
 // never taken for the node that had it.
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -42,4 +43,19 @@ private:
     // The entries sorted by address, with their places: a freed node is
     // found by bisection.
     std::vector<std::pair<PDataNode, std::size_t>> FByAddress;
+};
+
+// The watchers a tree tells of each node freed; a watcher leaves before it
+// goes.
+class TNodeTreeWatchers {
+public:
+    void AddNodeWatcher(INodeWatcher* Watcher)
+    {
+        if (Watcher && std::find(FNodeWatchers.begin(), FNodeWatchers.end(), Watcher) == FNodeWatchers.end())
+            FNodeWatchers.push_back(Watcher);
+    }
+    void RemoveNodeWatcher(INodeWatcher* Watcher) { std::erase(FNodeWatchers, Watcher); }
+
+protected:
+    std::vector<INodeWatcher*> FNodeWatchers;
 };

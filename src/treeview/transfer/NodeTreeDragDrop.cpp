@@ -16,6 +16,12 @@
 #include "treeview/transfer/NodeTreeDataObject.h"
 #include "treeview/transfer/NodeTreeDragImage.h"
 
+// What only this file's drop target asks of the tree.
+struct TBaseNodeTree::TDragSteps {
+    // The shift state of a drag's key state with the tree's pressed buttons.
+    static TShiftState DragShiftState(const TBaseNodeTree& T, Integer KeyState);
+};
+
 // ---------------------------------------------------------------- the drag manager
 
 TNtDragManager::TNtDragManager(TBaseNodeTree* AOwner) : FOwner(AOwner), FDropTargetHelper(DragImageHelperAvailable()) {}
@@ -264,18 +270,18 @@ void TBaseNodeTree::FinishDragStates()
 
 // ---------------------------------------------------------------- the target
 
-TShiftState TBaseNodeTree::DragShiftState(Integer KeyState) const
+TShiftState TBaseNodeTree::TDragSteps::DragShiftState(const TBaseNodeTree& T, Integer KeyState)
 {
     TShiftState shift = KeysToShiftState(WPARAM(KeyState) & (MK_SHIFT | MK_CONTROL));
     if (KeyState & MK_ALT)
         shift |= ssAlt;
     else
         shift -= ssAlt;
-    if (HasTreeState(tsLeftButtonDown))
+    if (T.HasTreeState(tsLeftButtonDown))
         shift |= ssLeft;
-    if (HasTreeState(tsMiddleButtonDown))
+    if (T.HasTreeState(tsMiddleButtonDown))
         shift |= ssMiddle;
-    if (HasTreeState(tsRightButtonDown))
+    if (T.HasTreeState(tsRightButtonDown))
         shift |= ssRight;
     return shift;
 }
@@ -337,7 +343,7 @@ HRESULT TBaseNodeTree::OleDragEnter(Integer KeyState, TPoint Pt, Integer& Effect
         FDragScrollStart = 0;
         std::shared_ptr<INtDragManager> manager = DragManager();
         TBaseNodeTree* source = manager->GetDragSource();
-        const TShiftState shift = DragShiftState(KeyState);
+        const TShiftState shift = TDragSteps::DragShiftState(*this, KeyState);
         const TPoint p = ScreenToClient(Pt);
         Effect = SuggestDropEffect(source, shift, p, Effect);
         if (!DoDragOver(source, shift, dsDragEnter, p, FLastDropMode, Effect)) {
@@ -377,7 +383,7 @@ HRESULT TBaseNodeTree::OleDragOver(TObject* Source, Integer KeyState, TDragState
         }
         const TPoint p0 = Pt;
         const TPoint p = ScreenToClient(Pt);
-        const TShiftState shift = DragShiftState(KeyState);
+        const TShiftState shift = TDragSteps::DragShiftState(*this, KeyState);
 
         FScrollDirections = ScrollDirectionsAt(p.X, p.Y);
         Integer deltaX = 0, deltaY = 0;
@@ -491,7 +497,7 @@ HRESULT TBaseNodeTree::OleDrop(const QMimeData* DataObject, Integer KeyState, TP
         result = E_FAIL;
     } else {
         try {
-            TShiftState shift = DragShiftState(KeyState) - ssLeft - ssMiddle - ssRight;
+            TShiftState shift = TDragSteps::DragShiftState(*this, KeyState) - ssLeft - ssMiddle - ssRight;
             shift |= HasTreeState(tsRightButtonDown) ? ssRight : HasTreeState(tsMiddleButtonDown) ? ssMiddle : ssLeft;
             const TPoint p = ScreenToClient(Pt);
             const TFormatArray formats = DataObject != nullptr ? DataObject->formats() : TFormatArray();

@@ -79,6 +79,20 @@ Integer ReadStreamHeader(TStream* Stream, bool AddFrom)
 }
 } // namespace
 
+// The steps of writing and reading node streams that only this file takes.
+// Node streams are walked with a stack of their own, not by recursion, so
+// that a tree of any depth is written and read.
+struct TBaseNodeTree::TStreamSteps {
+    // With toInitOnSave the node (and its children) is initialised first; then
+    // the node chunk's header, its size to be patched. Returns where it starts.
+    static Integer StartNodeChunk(TBaseNodeTree& T, TStream* Stream, PDataNode Node);
+    static void WriteChildNodes(TBaseNodeTree& T, TStream* Stream, PDataNode Parent);
+    // The header, the node count and the top-level nodes of a stream, read
+    // under Target inside one update.
+    static void ReadStreamNodes(TBaseNodeTree& T, TStream* Stream, bool AddFrom, PDataNode Target);
+    static void OpenStreamReadFrame(TStream* Stream, PDataNode Node, Int64 Limit, std::vector<TStreamReadFrame>& Frames);
+};
+
 // ---------------------------------------------------------------- saving
 
 void TBaseNodeTree::SaveToStream(TStream* Stream, PDataNode Node)
@@ -107,20 +121,18 @@ void TBaseNodeTree::SaveToFile(const QString& FileName)
 
 void TBaseNodeTree::WriteNode(TStream* Stream, PDataNode Node)
 {
-    const Integer start = StartNodeChunk(Stream, Node);
+    const Integer start = TStreamSteps::StartNodeChunk(*this, Stream, Node);
     WriteChunks(Stream, Node);
     FinishChunkHeader(Stream, start, Integer(Stream->Position()));
 }
 
-// With toInitOnSave the node (and its children) is initialised first; then
-// the node chunk's header, its size to be patched. Returns where it starts.
-Integer TBaseNodeTree::StartNodeChunk(TStream* Stream, PDataNode Node)
+Integer TBaseNodeTree::TStreamSteps::StartNodeChunk(TBaseNodeTree& T, TStream* Stream, PDataNode Node)
 {
-    if (FOptions->FMiscOptions & toInitOnSave) {
+    if (T.FOptions->FMiscOptions & toInitOnSave) {
         if (!(Node->States & vsInitialized))
-            InitNode(Node);
+            T.InitNode(Node);
         if ((Node->States & vsHasChildren) && Node->ChildCount == 0)
-            InitChildren(Node);
+            T.InitChildren(Node);
     }
     const Integer start = Integer(Stream->Position());
     WriteInt(Stream, NodeChunk);
@@ -129,7 +141,7 @@ Integer TBaseNodeTree::StartNodeChunk(TStream* Stream, PDataNode Node)
 }
 
 // The base chunk's header and its fixed content; the children follow.
-void TBaseNodeTree::WriteBaseChunkStart(TStream* Stream, PDataNode Node)
+static void WriteBaseChunkStart(TStream* Stream, PDataNode Node)
 {
     Byte buffer[8 + BaseContentSize] = {};
     qToLittleEndian<qint32>(BaseChunk, buffer);
@@ -149,7 +161,7 @@ void TBaseNodeTree::WriteBaseChunkStart(TStream* Stream, PDataNode Node)
 // first. Each node's base chunk is opened on the way down; on the way up
 // WriteChunks closes it and adds the node's other chunks, so that a
 // descendant's chunks come out as its own WriteChunks makes them.
-void TBaseNodeTree::WriteChildNodes(TStream* Stream, PDataNode Parent)
+void TBaseNodeTree::TStreamSteps::WriteChildNodes(TBaseNodeTree& T, TStream* Stream, PDataNode Parent)
 {
     struct Open {
         PDataNode Node;
@@ -162,7 +174,7 @@ void TBaseNodeTree::WriteChildNodes(TStream* Stream, PDataNode Parent)
     while (next != nullptr || !open.empty()) {
         if (next != nullptr) {
             PDataNode node = next;
-            const Integer anchor = StartNodeChunk(Stream, node);
+            const Integer anchor = StartNodeChunk(T, Stream, node);
             const Integer base = Integer(Stream->Position());
             WriteBaseChunkStart(Stream, node);
             open.push_back({node, anchor, base});
@@ -180,11 +192,11 @@ void TBaseNodeTree::WriteChildNodes(TStream* Stream, PDataNode Parent)
                 T->FStreamOpenBase = Node;
                 T->FStreamOpenBaseStart = Start;
             }
-        } restore{this, FStreamOpenBase, FStreamOpenBaseStart};
-        FStreamOpenBase = done.Node;
-        FStreamOpenBaseStart = done.BaseStart;
-        WriteChunks(Stream, done.Node);
-        FinishChunkHeader(Stream, done.AnchorStart, Integer(Stream->Position()));
+        } restore{&T, T.FStreamOpenBase, T.FStreamOpenBaseStart};
+        T.FStreamOpenBase = done.Node;
+        T.FStreamOpenBaseStart = done.BaseStart;
+        T.WriteChunks(Stream, done.Node);
+        T.FinishChunkHeader(Stream, done.AnchorStart, Integer(Stream->Position()));
         next = done.Node->NextSibling;
     }
 }
@@ -199,7 +211,7 @@ void TBaseNodeTree::WriteChunks(TStream* Stream, PDataNode Node)
     } else {
         start = Integer(Stream->Position());
         WriteBaseChunkStart(Stream, Node);
-        WriteChildNodes(Stream, Node);
+        TStreamSteps::WriteChildNodes(*this, Stream, Node);
     }
     FinishChunkHeader(Stream, start, Integer(Stream->Position()));
     // The owner's data; the header is taken back when the owner wrote nothing.
@@ -241,7 +253,7 @@ void TBaseNodeTree::LoadFromStream(TStream* Stream)
     if (ReadOnly())
         return;
     Clear();
-    ReadStreamNodes(Stream, false, FRoot);
+    TStreamSteps::ReadStreamNodes(*this, Stream, false, FRoot);
 }
 
 void TBaseNodeTree::LoadFromFile(const QString& FileName)
@@ -254,17 +266,17 @@ void TBaseNodeTree::AddFromStream(TStream* Stream, PDataNode TargetNode)
 {
     if (ReadOnly())
         return;
-    ReadStreamNodes(Stream, true, TargetNode == nullptr ? FRoot : TargetNode);
+    TStreamSteps::ReadStreamNodes(*this, Stream, true, TargetNode == nullptr ? FRoot : TargetNode);
 }
 
-void TBaseNodeTree::ReadStreamNodes(TStream* Stream, bool AddFrom, PDataNode Target)
+void TBaseNodeTree::TStreamSteps::ReadStreamNodes(TBaseNodeTree& T, TStream* Stream, bool AddFrom, PDataNode Target)
 {
     const Integer version = ReadStreamHeader(Stream, AddFrom);
-    BeginUpdate();
+    T.BeginUpdate();
     struct End {
         TBaseNodeTree* T;
         ~End() { T->EndUpdate(); }
-    } end{this};
+    } end{&T};
     // The node count (version 2; older streams run to their end).
     Cardinal count = 0x7FFFFFFF;
     if (version >= 2) {
@@ -274,13 +286,13 @@ void TBaseNodeTree::ReadStreamNodes(TStream* Stream, bool AddFrom, PDataNode Tar
     }
     while (Stream->Position() < Stream->Size() && count > 0) {
         --count;
-        PDataNode node = MakeNewNode();
-        InternalConnectNode(node, Target, this, amAddChildLast);
-        LoadNodeFromStream(Stream, version, node);
+        PDataNode node = T.MakeNewNode();
+        T.InternalConnectNode(node, Target, &T, amAddChildLast);
+        T.LoadNodeFromStream(Stream, version, node);
     }
-    DoNodeCopied(Target == FRoot ? nullptr : Target);
-    if (!AddFrom && OnLoadTree)
-        OnLoadTree(this, Stream);
+    T.DoNodeCopied(Target == T.FRoot ? nullptr : Target);
+    if (!AddFrom && T.OnLoadTree)
+        T.OnLoadTree(&T, Stream);
 }
 
 // One node chunk being read: where it ends, where the chunk just handed to
@@ -307,7 +319,7 @@ namespace {
 // Reads a node chunk's header. Its declared size must fit in what holds it
 // (the enclosing chunk, and at most what the stream still has), so that no
 // size from the stream is taken before it is known to be there.
-void TBaseNodeTree::OpenStreamReadFrame(TStream* Stream, PDataNode Node, Int64 Limit, std::vector<TStreamReadFrame>& Frames)
+void TBaseNodeTree::TStreamSteps::OpenStreamReadFrame(TStream* Stream, PDataNode Node, Int64 Limit, std::vector<TStreamReadFrame>& Frames)
 {
     Integer type = 0, size = 0;
     if (!ReadChunkHeader(Stream, type, size) || type != NodeChunk || size < 0)
@@ -349,7 +361,7 @@ void TBaseNodeTree::RunStreamReadFrames(TStream* Stream, Integer Version, std::v
                 node->FirstChild = child;
             node->LastChild = child;
             ++node->ChildCount;
-            OpenStreamReadFrame(Stream, child, limit, Frames);
+            TStreamSteps::OpenStreamReadFrame(Stream, child, limit, Frames);
             continue;
         }
         if (f.End < 0) {
@@ -376,7 +388,7 @@ void TBaseNodeTree::RunStreamReadFrames(TStream* Stream, Integer Version, std::v
 void TBaseNodeTree::ReadNode(TStream* Stream, Integer Version, PDataNode Node)
 {
     std::vector<TStreamReadFrame> frames;
-    OpenStreamReadFrame(Stream, Node, Stream->Size(), frames);
+    TStreamSteps::OpenStreamReadFrame(Stream, Node, Stream->Size(), frames);
     RunStreamReadFrames(Stream, Version, frames);
 }
 
