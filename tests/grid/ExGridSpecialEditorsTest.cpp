@@ -138,13 +138,19 @@ struct SpecialEditors : ::testing::Test {
     }
     // The control the user types into now.
     TWinControl* Focused() const { return form->ActiveControl(); }
-    // Cell (1, 1) holding Text, opened by Enter: the editor the user types into.
+    // Cell (1, 1) holding Text, clicked and opened by Enter: the editor the
+    // user types into. The user comes from the cell beside it (a click on the
+    // current cell would open its editor at once).
     TWinControl* OpenWithEnter(const QString& Text)
     {
         grid->SetCells(1, 1, Text);
-        grid->SetCol(1);
-        grid->SetRow(1);
-        grid->SetFocus();
+        for (Integer c : {2, 1}) {
+            TestInput::Click(grid, Center(c, 1));
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(grid->Col(), 1);
+        EXPECT_EQ(grid->Row(), 1);
+        EXPECT_FALSE(grid->InEditMode());
         TestInput::PressKey(grid, VK_RETURN, {}, QStringLiteral("\r"));
         EXPECT_TRUE(grid->InEditMode());
         return grid->InEditMode() ? Focused() : nullptr;
