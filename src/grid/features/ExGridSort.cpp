@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
+#include <vector>
 
 #include "grid/EsgHTMLE.h"
 #include "grid/ExGridCellGraphic.h"
@@ -325,43 +327,35 @@ int CompareUnits(const QChar* A, Integer NA, const QChar* B, Integer NB)
     return NA < NB ? -1 : (NA > NB ? 1 : 0);
 }
 
-// Room of one kind that a sort needs in proportion to its rows, kept from
-// one sort to the next: a long table's keys and orders take megabytes, and
-// room taken afresh is paid for page by page. A sort borrows it for its
-// time; one started meanwhile (from a comparison event) finds none kept and
-// takes its own.
-// Slot tells apart rooms of one type used at once.
-enum TRoomSlot { rsItems, rsMergeBuffer, rsWhere, rsOld };
-
-template <class T, TRoomSlot Slot>
-std::vector<T>& KeptRoom()
-{
-    thread_local std::vector<T> kept;
-    return kept;
-}
-
-template <class T, TRoomSlot Slot = rsItems>
-class TBorrowed {
+// A kept buffer (TSortRoom) lent to one use for its time: a use
+// started meanwhile (a sort from a comparison event) finds it taken and
+// takes its own; the larger one goes back, emptied (no texts held past the
+// sort).
+template <class T>
+class TLent {
 public:
-    TBorrowed() : V(std::move(KeptRoom<T, Slot>())) { KeptRoom<T, Slot>().clear(); }
-    ~TBorrowed()
+    explicit TLent(std::vector<T>& Home) : FHome(Home), V(std::exchange(Home, {})) {}
+    ~TLent()
     {
-        std::vector<T>& kept = KeptRoom<T, Slot>();
-        if (V.capacity() > kept.capacity()) {
-            V.clear();  // no texts held past the sort
-            kept = std::move(V);
+        if (V.capacity() > FHome.capacity()) {
+            V.clear();
+            FHome = std::move(V);
         }
     }
-    TBorrowed(const TBorrowed&) = delete;
-    TBorrowed& operator=(const TBorrowed&) = delete;
+    TLent(const TLent&) = delete;
+    TLent& operator=(const TLent&) = delete;
 
+private:
+    std::vector<T>& FHome;
+
+public:
     std::vector<T> V;
 };
 
 // A stable merge sort through a kept buffer (std::stable_sort takes a new
 // one on every call): short runs by insertion, then merged pairwise.
 template <class T, class TLess>
-void StableSort(std::vector<T>& Items, TLess Less)
+void StableSort(std::vector<T>& Items, std::vector<T>& KeptBuffer, TLess Less)
 {
     const size_t n = Items.size();
     constexpr size_t kRun = 16;
@@ -377,7 +371,7 @@ void StableSort(std::vector<T>& Items, TLess Less)
     }
     if (n <= kRun)
         return;
-    TBorrowed<T, rsMergeBuffer> buffer;
+    TLent<T> buffer(KeptBuffer);
     buffer.V.resize(n);
     T* from = Items.data();
     T* to = buffer.V.data();
@@ -394,6 +388,21 @@ void StableSort(std::vector<T>& Items, TLess Less)
 
 } // namespace
 
+namespace {
+
+// The room a sort needs in proportion to its rows, kept from one sort to the
+// next: a long table's keys and orders take megabytes, and room taken afresh
+// is paid for page by page. One for every grid (grids live on the program's
+// main thread); each use borrows its buffer (TLent).
+struct TSortRoom {
+    std::vector<TCellKey> Keys;
+    std::vector<TFlatKey> Flat, FlatMerge;
+    std::vector<Integer> Order, OrderMerge, Where, Old;
+};
+TSortRoom SortRoom;
+
+} // namespace
+
 // The keys of one column over the rows being sorted, made when first
 // needed; a column compared only to break a few ties is read cell by cell.
 struct TExStringGrid::TSortRun {
@@ -404,7 +413,9 @@ struct TExStringGrid::TSortRun {
         bool Ignored = false;
         bool Built = false;
         Integer Uses = 0;
-        TBorrowed<TCellKey> Keys;
+        TLent<TCellKey> Keys;
+
+        explicit TColumn(std::vector<TCellKey>& KeptKeys) : Keys(KeptKeys) {}
     };
 
     TExStringGrid* G;
@@ -420,7 +431,7 @@ struct TExStringGrid::TSortRun {
             Cols.resize(size_t(C) + 1);
         std::unique_ptr<TColumn>& col = Cols[size_t(C)];
         if (!col) {
-            col = std::make_unique<TColumn>();
+            col = std::make_unique<TColumn>(SortRoom.Keys);
             col->Col = C;
             col->Ignored = G->IsIgnoredColumn(C);
             const TSortSettings* s = G->FSortSettings.get();
@@ -688,7 +699,7 @@ void TExStringGrid::ApplyRowOrder(Integer Left, const std::vector<Integer>& Orde
         return;
     Swaps += moved;
     // Where the row that stood at Left + i has gone.
-    TBorrowed<Integer, rsWhere> keptWhere;
+    TLent<Integer> keptWhere(SortRoom.Where);
     std::vector<Integer>& where = keptWhere.V;
     where.resize(Order.size());
     for (Integer i = 0; i < n; ++i)
@@ -699,7 +710,7 @@ void TExStringGrid::ApplyRowOrder(Integer Left, const std::vector<Integer>& Orde
     auto permuteInts = [&](TIntList* L, Integer First) {
         if (L == nullptr || First < 0 || First + n > L->Count())
             return;
-        TBorrowed<Integer, rsOld> kept;
+        TLent<Integer> kept(SortRoom.Old);
         std::vector<Integer>& old = kept.V;
         old.resize(Order.size());
         for (Integer i = 0; i < n; ++i)
@@ -794,18 +805,18 @@ void TExStringGrid::SortRows(Integer Left, Integer Right, TSortRun& Run, bool In
     if (Right <= Left)
         return;
     const Integer n = Right - Left + 1;
-    TBorrowed<Integer> kept;
+    TLent<Integer> kept(SortRoom.Order);
     std::vector<Integer>& order = kept.V;
     order.resize(static_cast<size_t>(n));
     std::iota(order.begin(), order.end(), 0);
     if (Indexed) {
-        StableSort(order, [&](Integer a, Integer b) {
+        StableSort(order, SortRoom.OrderMerge, [&](Integer a, Integer b) {
             return Run.CompareRowsIndexed(0, Left + a, Left + b) < 0;
         });
     } else if (!Run.SortByKeys(order)) {
         const Integer dir = FSortSettings->Direction == sdAscending ? 1 : -1;
         const Integer col = FSortSettings->Column;
-        StableSort(order, [&](Integer a, Integer b) {
+        StableSort(order, SortRoom.OrderMerge, [&](Integer a, Integer b) {
             return dir * Run.CompareRows(col, Left + a, Left + b) < 0;
         });
     }
@@ -832,7 +843,7 @@ bool TExStringGrid::TSortRun::SortByKeys(std::vector<Integer>& Order)
     const bool byClass = ByClass(c.Style);
     // Numbers compare as numbers whatever their class in the plain styles.
     const bool numeric = ByNumber(c.Style);
-    TBorrowed<TFlatKey> flat;
+    TLent<TFlatKey> flat(SortRoom.Flat);
     std::vector<TFlatKey>& keys = flat.V;
     keys.resize(static_cast<size_t>(N));
     for (Integer i = 0; i < N; ++i) {
@@ -858,7 +869,7 @@ bool TExStringGrid::TSortRun::SortByKeys(std::vector<Integer>& Order)
     const bool descending = s->Direction == sdDescending;
     Integer compares = 0;
     // Blanks placed by BlankPos stand first or last in both directions.
-    StableSort(keys, [&](const TFlatKey& a, const TFlatKey& b) {
+    StableSort(keys, SortRoom.FlatMerge, [&](const TFlatKey& a, const TFlatKey& b) {
         ++compares;
         if (ignoreBlanks && a.Blank != b.Blank)
             return a.Blank == blanksFirst;
@@ -1052,11 +1063,11 @@ void TExStringGrid::QUnSort()
         FUnSortRowXRef->Add(FSortRowXRef->Items(i));
     BeginUpdate();
     try {
-        TBorrowed<Integer> kept;
+            TLent<Integer> kept(SortRoom.Order);
         std::vector<Integer>& order = kept.V;
         order.resize(static_cast<size_t>(n));
         std::iota(order.begin(), order.end(), 0);
-        StableSort(order, [this](Integer a, Integer b) { return FUnSortRowXRef->Items(a) < FUnSortRowXRef->Items(b); });
+        StableSort(order, SortRoom.OrderMerge, [this](Integer a, Integer b) { return FUnSortRowXRef->Items(a) < FUnSortRowXRef->Items(b); });
         const Integer savedRow = Row();
         SortRow = savedRow;
         ApplyRowOrder(0, order);
