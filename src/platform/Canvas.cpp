@@ -5,6 +5,7 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
 
@@ -175,6 +176,20 @@ struct TCanvas::State {
     // The pen draws one-pixel solid opaque lines in plain mode: a line along
     // an axis is then the row or column of pixels it covers.
     bool spanPen = false;
+    QColor spanColor; // its colour
+
+    // The Qt pen of the canvas pen, made again only when the pen changed.
+    void UpdatePen(const TPen& pen)
+    {
+        if (penRev == pen.Revision())
+            return;
+        qpen = MakeQPen(pen);
+        mode = PenComposition(pen.Mode());
+        penRev = pen.Revision();
+        spanPen = qpen.style() == Qt::SolidLine && qpen.widthF() == 0 && qpen.color().alpha() == 255
+                  && qpen.brush().style() == Qt::SolidPattern && mode == QPainter::CompositionMode_SourceOver;
+        spanColor = qpen.color();
+    }
 
     std::optional<QRegion> clip; // device coordinates
     TPoint org;
@@ -335,13 +350,7 @@ void TCanvas::SetBkMode(Integer mode)
 // Pen and brush for outlines and filled shapes, combined by the pen mode.
 void TCanvas::ApplyPen()
 {
-    if (d_->penRev != pen_->Revision()) {
-        d_->qpen = MakeQPen(*pen_);
-        d_->mode = PenComposition(pen_->Mode());
-        d_->penRev = pen_->Revision();
-        d_->spanPen = d_->qpen.style() == Qt::SolidLine && d_->qpen.widthF() == 0 && d_->qpen.color().alpha() == 255
-                      && d_->qpen.brush().style() == Qt::SolidPattern && d_->mode == QPainter::CompositionMode_SourceOver;
-    }
+    d_->UpdatePen(*pen_);
     d_->painter->setPen(d_->qpen);
     d_->painter->setCompositionMode(d_->mode);
 }
@@ -436,12 +445,13 @@ void TCanvas::LineTo(Integer X, Integer Y)
     penPos_ = {X, Y};
     if (!Ready())
         return;
-    ApplyPen();
+    d_->UpdatePen(*pen_);
     QPainter* p = d_->painter;
     // A grid's lines are mostly such lines: filled as spans they skip the
-    // line rasterizer. The span is the one the line covers, from the lower
-    // end up to, not including, the higher one (one pixel when both meet),
-    // and only where device pixels map one to one.
+    // line rasterizer (and need no pen set on the painter). The span is the
+    // one the line covers, from the lower end up to, not including, the
+    // higher one (one pixel when both meet), and only where device pixels
+    // map one to one.
     if ((from.X == X || from.Y == Y) && d_->spanPen && !p->testRenderHint(QPainter::Antialiasing)) {
         const QTransform t = p->combinedTransform();
         // Also turned over in a mirrored canvas: the span is a rectangle.
@@ -450,10 +460,13 @@ void TCanvas::LineTo(Integer X, Integer Y)
         if (axis && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy())) {
             const int x = std::min(from.X, X), y = std::min(from.Y, Y);
             const int w = std::max(1, std::abs(X - from.X)), h = std::max(1, std::abs(Y - from.Y));
-            p->fillRect(QRect(x, y, from.Y == Y ? w : 1, from.Y == Y ? 1 : h), d_->qpen.color());
+            p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+            p->fillRect(QRect(x, y, from.Y == Y ? w : 1, from.Y == Y ? 1 : h), d_->spanColor);
             return;
         }
     }
+    p->setPen(d_->qpen);
+    p->setCompositionMode(d_->mode);
     const int shift = d_->PenShift();
     p->drawLine(from.X + shift, from.Y, X + shift, Y);
 }
@@ -762,6 +775,24 @@ void TCanvas::StretchImage(const TRect& Dest, const QImage& Image, const TRect& 
     p->setCompositionMode(CopyComposition(copyMode_));
     p->drawImage(ToQRect(Dest), Image, ToQRect(Source));
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+bool TCanvas::BlitOpaqueImage(Integer X, Integer Y, const QImage& Image)
+{
+    if (Image.isNull() || Image.hasAlphaChannel() || Image.devicePixelRatio() != 1.0 || !Ready() || Flipped()
+        || d_->mapMode != MM_TEXT)
+        return false;
+    QPainter* p = d_->painter;
+    const QPaintEngine* engine = p->paintEngine();
+    if (engine == nullptr || engine->type() != QPaintEngine::Raster || p->opacity() != 1.0
+        || p->device()->devicePixelRatio() != 1.0)
+        return false;
+    const QTransform t = p->deviceTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+        return false;
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p->drawImage(QPoint(X, Y), Image);
+    return true;
 }
 
 void TCanvas::Draw(Integer X, Integer Y, TGraphic* Graphic)

@@ -183,6 +183,12 @@ public:
     // Draws Source of an image scaled to Dest, combined by CopyMode; pixels
     // with alpha blend over the canvas.
     void StretchImage(const TRect& Dest, const QImage& Image, const TRect& Source);
+    // Copies an opaque image pixel for pixel with its top-left corner at
+    // (X, Y), as fills of its pixels' colours would paint them, where the
+    // canvas maps its pixels one to one onto a raster device (MM_TEXT, not
+    // mirrored, no scaling, whole-pixel offsets, full opacity). False, with
+    // nothing drawn, elsewhere: the caller then draws the fills itself.
+    bool BlitOpaqueImage(Integer X, Integer Y, const QImage& Image);
 
     // ---- clipping and origin
     // Bounds of the drawable area in logical coordinates: the clip region's,

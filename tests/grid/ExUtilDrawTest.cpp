@@ -12,6 +12,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 #include <gtest/gtest.h>
 
 namespace {
@@ -153,6 +154,63 @@ TEST(ExUtilColor, GradientEndsAndBands)
         ImageCanvas c(10, 10);
         DrawGradient(&c.canvas, clRed, clBlue, 16, TRect(2, 5, 8, 5), true); // empty height
         EXPECT_EQ(c.Count(TRect(0, 0, 10, 10), clWhite), 100);
+    }
+}
+
+// A gradient is painted from a picture kept per size and colours where the
+// canvas can take a copy; what it paints must be what its bands paint. The
+// reference: the same drawing recorded (a recording takes no copies, only
+// the bands) and played back onto an image.
+TEST(ExUtilColor, GradientFromItsPicturePaintsAsItsBands)
+{
+    struct Case {
+        const char* name;
+        TColor from, to;
+        Integer steps;
+        TRect rect;
+        bool horizontal;
+        TPoint origin;  // window origin of the canvas
+        TRect clip;     // logical; empty: none
+    };
+    const Case cases[] = {
+        {"a fixed cell's look", 0xF7F3EE, 0xE4D6CA, 64, {0, 0, 99, 29}, false, {}, {}},
+        {"same size, other colours", clBlack, clWhite, 64, {0, 0, 99, 29}, false, {}, {}},
+        {"same size, across", clBlack, clWhite, 64, {0, 0, 99, 29}, true, {}, {}},
+        {"bands of 1.875 pixels meeting", clNavy, clAqua, 64, {3, 2, 124, 32}, true, {}, {}},
+        {"few wide bands", clBlack, clWhite, 4, {1, 1, 11, 41}, false, {}, {}},
+        {"system colours, one pixel wide", clBtnFace, clHighlight, 7, {5, 5, 6, 30}, false, {}, {}},
+        {"one pixel high", clRed, clBlue, 16, {0, 1, 10, 2}, false, {}, {}},
+        {"upside down", 0x102030, 0x405060, 3, {4, 40, 60, 10}, false, {}, {}},
+        {"scrolled canvas", clMaroon, clYellow, 64, {30, 20, 129, 49}, false, {20, 10}, {}},
+        {"clipped", clMaroon, clYellow, 64, {0, 0, 99, 29}, true, {}, {10, 5, 50, 20}},
+        {"bands of whole pixels", clRed, clBlue, 7, {0, 0, 64, 10}, true, {}, {}},
+    };
+    const auto paint = [](QPaintDevice* device, const Case& c) {
+        QPainter painter(device);
+        TCanvas canvas;
+        canvas.BeginPaint(&painter);
+        canvas.SetWindowOrg(c.origin);
+        if (!c.clip.IsEmpty())
+            canvas.IntersectClipRect(c.clip);
+        DrawGradient(&canvas, c.from, c.to, c.steps, c.rect, c.horizontal);
+        canvas.EndPaint();
+    };
+    for (const Case& c : cases) {
+        QPicture recording;
+        paint(&recording, c);
+        QImage want(140, 60, QImage::Format_RGB32);
+        want.fill(Qt::white);
+        {
+            QPainter player(&want);
+            recording.play(&player);
+        }
+        // Twice: painted the first time, found the second.
+        for (int pass = 0; pass < 2; ++pass) {
+            QImage got(140, 60, QImage::Format_RGB32);
+            got.fill(Qt::white);
+            paint(&got, c);
+            EXPECT_EQ(got, want) << c.name << ", pass " << pass;
+        }
     }
 }
 
