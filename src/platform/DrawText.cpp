@@ -415,12 +415,12 @@ Integer DrawTextDevice(TCanvas* Canvas, const QString& Text, TRect& Rect, Cardin
     if (!(Flags & DT_NOCLIP))
         p->setClipRect(QRect(Rect.Left, Rect.Top, Rect.Width(), Rect.Height()), Qt::IntersectClip);
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p->setFont(Canvas->QtFont());
     p->setLayoutDirection((Flags & DT_RTLREADING) ? Qt::RightToLeft : Qt::LeftToRight);
     const QColor ink = ToQColor(Canvas->Font()->Color());
     const bool opaque = Canvas->BkMode() == OPAQUE;
     const QColor bk = ToQColor(Canvas->Brush()->Color());
     const bool underline = !(Flags & DT_HIDEPREFIX);
+    bool fontSet = false;
     for (std::size_t i = 0; i < lines.size(); ++i, y += lineH) {
         // An edit control shows no partly visible last line.
         if ((Flags & DT_EDITCONTROL) && !single && i > 0 && y + lineH > Rect.Bottom)
@@ -437,6 +437,12 @@ Integer DrawTextDevice(TCanvas* Canvas, const QString& Text, TRect& Rect, Cardin
         if (opaque)
             p->fillRect(QRect(x, y, w, lineH), bk);
         p->setPen(ink);
+        // A line drawn from its shaping carries its font; only the painter's
+        // own text drawing needs the font set.
+        if (!l.shaped && !fontSet) {
+            p->setFont(Canvas->QtFont());
+            fontSet = true;
+        }
         m.Draw(p, x, y, l);
         if (underline) {
             for (int mk : l.marks) {

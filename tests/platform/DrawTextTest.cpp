@@ -204,6 +204,23 @@ TEST(DrawText, OpaqueBackgroundFillsTheTextCell)
     EXPECT_EQ(c.At(10 + k.TextWidth("Cell") + 1, 2), clWhite);
 }
 
+// A line the painter lays out itself (one with a tab) is drawn in the
+// canvas's font whatever font the painter was left with.
+TEST(DrawText, TabbedLinesTakeTheCanvasFont)
+{
+    ImageCanvas fresh(200, 60), used(200, 60);
+    used.painter.setFont(QFont(QStringLiteral("DejaVu Serif"), 30, QFont::Bold));
+    for (ImageCanvas* c : {&fresh, &used}) {
+        c->canvas.Font()->SetHeight(-13);
+        TRect r(4, 4, 196, 56);
+        DrawText(&c->canvas, "R1\tC2", r, DT_EXPANDTABS | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
+    }
+    const TRect ink = fresh.Ink(fresh.Whole());
+    EXPECT_FALSE(ink.IsEmpty());
+    EXPECT_LE(ink.Height(), fresh.canvas.TextHeight("Xg"));
+    EXPECT_EQ(used.image, fresh.image);
+}
+
 // Each line that DrawText lays out draws the very pixels the painter draws
 // for that line's text on its own: shaped once, measured and drawn alike.
 TEST(DrawText, LaidOutLinesDrawThePaintersOwnPixels)
