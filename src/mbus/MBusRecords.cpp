@@ -84,6 +84,9 @@ const char* const FunctionTexts[4] = {"Istantaneous value", "Maximum value", "Mi
 bool TMBusRecordDecoder::Parse_Data_Records(TVariable_MBus_List& List, Integer LastIndex, Integer /*Spare*/, const Byte* Data)
 {
     Integer p = 0;
+    // The records of one telegram were read at one moment: its date and
+    // time are formatted once, not per record.
+    QString day, time;
     // Next byte of the record, or false when the record runs past the data.
     auto next = [&](Byte& b) {
         if (p + 1 > LastIndex)
@@ -158,9 +161,13 @@ bool TMBusRecordDecoder::Parse_Data_Records(TVariable_MBus_List& List, Integer L
         auto var = std::make_unique<TVariable_MBus>();
         var->Is_BCD = (dataField >= 9 && dataField <= 12) || dataField == 14;
         var->DataFieldStr = dataFieldStr;
-        const TDateTime now = Now();
-        var->datagiorno = DateToStr(now);
-        var->tempo = TimeToStr(now);
+        if (day.isEmpty()) {
+            const TDateTime now = Now();
+            day = DateToStr(now);
+            time = TimeToStr(now);
+        }
+        var->datagiorno = day;
+        var->tempo = time;
         var->Real_Wireless_Var = true;
         var->DIF = HexByte(dif);
 

@@ -477,10 +477,11 @@ QString Pad(int v, int width)
     return QStringLiteral("%1").arg(v, width, 10, QLatin1Char('0'));
 }
 
-bool StartsWithCI(const QString& s, qsizetype at, const char* token)
+// Compared in place: a format is walked character by character, and a copy
+// per character would cost more than the formatting.
+bool StartsWithCI(const QString& s, qsizetype at, QLatin1StringView token)
 {
-    const QString t = QString::fromLatin1(token);
-    return s.mid(at, t.size()).compare(t, Qt::CaseInsensitive) == 0;
+    return QStringView(s).sliced(at).left(token.size()).compare(token, Qt::CaseInsensitive) == 0;
 }
 
 void FormatInto(QString& out, const QString& fmt, TDateTime dt, int depth);
@@ -502,8 +503,11 @@ void FormatInto(QString& out, const QString& fmt, TDateTime dt, int depth)
     while (i < n) {
         const QChar c = fmt[i];
         const QChar lc = c.toLower();
+        // The letter's repeats: a year takes them all, every other letter
+        // at most 6, so a long run is counted once, not at every step.
+        const qsizetype longest = lc == QLatin1Char('y') ? n : 6;
         qsizetype run = 1;
-        while (i + run < n && fmt[i + run].toLower() == lc)
+        while (i + run < n && run < longest && fmt[i + run].toLower() == lc)
             ++run;
         if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
             const qsizetype end = fmt.indexOf(c, i + 1);
@@ -512,19 +516,19 @@ void FormatInto(QString& out, const QString& fmt, TDateTime dt, int depth)
             i = stop + 1;
             continue;
         }
-        if (StartsWithCI(fmt, i, "am/pm")) {
+        if (StartsWithCI(fmt, i, QLatin1StringView("am/pm"))) {
             const bool upper = fmt[i].isUpper();
             out += h < 12 ? (upper ? QStringLiteral("AM") : QStringLiteral("am")) : (upper ? QStringLiteral("PM") : QStringLiteral("pm"));
             i += 5;
             continue;
         }
-        if (StartsWithCI(fmt, i, "a/p")) {
+        if (StartsWithCI(fmt, i, QLatin1StringView("a/p"))) {
             const bool upper = fmt[i].isUpper();
             out += h < 12 ? (upper ? QStringLiteral("A") : QStringLiteral("a")) : (upper ? QStringLiteral("P") : QStringLiteral("p"));
             i += 3;
             continue;
         }
-        if (StartsWithCI(fmt, i, "ampm")) {
+        if (StartsWithCI(fmt, i, QLatin1StringView("ampm"))) {
             out += h < 12 ? fs.TimeAMString : fs.TimePMString;
             i += 4;
             continue;

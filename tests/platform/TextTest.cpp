@@ -194,6 +194,10 @@ TEST_F(TextTest, DateAndTimeRoundTrip)
         {"ddddd", "29/02/2024"},
         {"c", "29/02/2024 13:05:09"},
         {"tt", "13:05:09"},
+        // A letter repeated past its longest form starts over.
+        {"hhh", "1313"},
+        {"nnnnn", "05055"},
+        {"yyyyyyy", "2024"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatDateTime(QString::fromLatin1(c.fmt), d), QString::fromLatin1(c.expected)) << c.fmt;
