@@ -16,6 +16,7 @@
 #include <QMimeData>
 
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -35,15 +36,16 @@ void CheckBounded(TExStringGrid* g, Integer Rows, Integer Cols, std::size_t Size
 
 void FromFile(const std::uint8_t* data, std::size_t size)
 {
-    auto g = GridFuzz::Sample();
-    const QString before = GridFuzz::Snapshot(g.get());
+    static auto* kept = new GridFuzz::TKeptGrid([] { return GridFuzz::Sample(); });
+    TExStringGrid* sample = kept->Get();
     const QString path = Fuzz::WriteFile(QStringLiteral("fuzz.cells"), data, size);
     try {
-        g->LoadFromBinFile(path);
+        sample->LoadFromBinFile(path);
     } catch (const std::exception&) {
-        Fuzz::Require(GridFuzz::Snapshot(g.get()) == before, "a refused file leaves the grid as it was");
+        Fuzz::Require(GridFuzz::Snapshot(sample) == kept->Before(), "a refused file leaves the grid as it was");
         return;
     }
+    const std::unique_ptr<TExStringGrid> g = kept->Take();
     CheckBounded(g.get(), 5, 6, size);
     // What was read is written whole and reads back to the same cells (a
     // record keeps 16 bits of its position).
@@ -63,7 +65,8 @@ void FromFile(const std::uint8_t* data, std::size_t size)
 
 void FromClipboard(std::uint8_t how, const std::uint8_t* data, std::size_t size)
 {
-    auto g = GridFuzz::Sample();
+    static auto* kept = new GridFuzz::TKeptGrid([] { return GridFuzz::Sample(); });
+    TExStringGrid* g = kept->Get();
     TNavigation* nav = g->Navigation();
     nav->SetAllowFmtClipboard(true);
     nav->SetAllowClipboardRowGrow(how & 4);
@@ -72,20 +75,20 @@ void FromClipboard(std::uint8_t how, const std::uint8_t* data, std::size_t size)
     Clipboard()->Clear();
     Clipboard()->AddFormat(QStringLiteral("TExStringGrid Cells"),
                            QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
-    const QString before = GridFuzz::Snapshot(g.get());
     Integer rows = 0, cols = 0;
     try {
         g->PasteFromClipboardAt(1 + ((how >> 5) & 1), 1 + ((how >> 6) & 1), rows, cols);
     } catch (const std::exception&) {
-        Fuzz::Require(GridFuzz::Snapshot(g.get()) == before, "a refused paste leaves the grid as it was");
+        Fuzz::Require(GridFuzz::Snapshot(g) == kept->Before(), "a refused paste leaves the grid as it was");
         return;
     }
-    CheckBounded(g.get(), 5, 6, size);
+    CheckBounded(kept->Take().get(), 5, 6, size);
 }
 
-void FromDrop(const std::uint8_t* data, std::size_t size)
+// The sample's cells in a grid on the window that takes drops.
+std::unique_ptr<TExStringGrid> DropGrid()
 {
-    auto* g = new TExStringGrid(Window);
+    auto g = std::make_unique<TExStringGrid>(Window);
     {
         auto sample = GridFuzz::Sample();
         TMemoryStream block;
@@ -96,7 +99,13 @@ void FromDrop(const std::uint8_t* data, std::size_t size)
     g->SetParent(Window);
     g->SetBounds(0, 0, 400, 200);
     g->DragDropSettings()->SetOleDropTarget(true);
-    const QString before = GridFuzz::Snapshot(g);
+    return g;
+}
+
+void FromDrop(const std::uint8_t* data, std::size_t size)
+{
+    static auto* kept = new GridFuzz::TKeptGrid(DropGrid);
+    TExStringGrid* g = kept->Get();
     QByteArray block(8, '\0');
     const std::uint32_t n = std::uint32_t(size);
     for (int i = 0; i < 4; ++i)
@@ -113,12 +122,12 @@ void FromDrop(const std::uint8_t* data, std::size_t size)
         target->DragEnter(&mime, MK_LBUTTON, at, effect);
         target->Drop(&mime, 0, at, effect);
     } catch (const std::exception&) {
-        Fuzz::Require(GridFuzz::Snapshot(g) == before, "a refused drop leaves the grid as it was");
-        delete g;
+        Fuzz::Require(GridFuzz::Snapshot(g) == kept->Before(), "a refused drop leaves the grid as it was");
+        // The drag is over for the grid that is kept.
+        target->DragLeave();
         return;
     }
-    CheckBounded(g, 5, 6, size);
-    delete g;
+    CheckBounded(kept->Take().get(), 5, 6, size);
 }
 
 } // namespace

@@ -9,15 +9,16 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace GridFuzz {
 
 // 6 columns (one hidden), 5 rows, a fixed row and column, a 2 x 2 merged
 // area, a coloured cell and a check box.
-inline std::unique_ptr<TExStringGrid> Sample()
+inline std::unique_ptr<TExStringGrid> Sample(TComponent* Owner = nullptr)
 {
-    auto g = std::make_unique<TExStringGrid>(nullptr);
+    auto g = std::make_unique<TExStringGrid>(Owner);
     g->SetColCount(6);
     g->SetRowCount(5);
     g->SetFixedRows(1);
@@ -62,5 +63,37 @@ inline QString Snapshot(TExStringGrid* g)
         }
     return s;
 }
+
+// A grid kept from one input to the next, so that an input costs its
+// reader and not a grid's construction: a reader that refuses its input
+// must leave the grid as it was, which the target checks against the
+// snapshot taken when the grid was made, so the next input finds it the
+// same; one that took its input changed the grid, which is then dropped
+// and made again for the next. Made with new and never destroyed, as the
+// application is: a grid with a window is not freed after Qt's exit.
+class TKeptGrid {
+public:
+    // Make: the grid in its starting state.
+    explicit TKeptGrid(std::function<std::unique_ptr<TExStringGrid>()> Make) : FMake(std::move(Make)) {}
+
+    TExStringGrid* Get()
+    {
+        if (!FGrid) {
+            FGrid = FMake();
+            FSnapshot = Snapshot(FGrid.get());
+        }
+        return FGrid.get();
+    }
+    // The snapshot of the grid as made.
+    const QString& Before() const { return FSnapshot; }
+    // The last input was taken: the grid goes to the caller, and the next
+    // input gets a new one.
+    std::unique_ptr<TExStringGrid> Take() { return std::move(FGrid); }
+
+private:
+    std::function<std::unique_ptr<TExStringGrid>()> FMake;
+    std::unique_ptr<TExStringGrid> FGrid;
+    QString FSnapshot;
+};
 
 } // namespace GridFuzz

@@ -7,20 +7,23 @@
 #include "FuzzSupport.h"
 
 #include <exception>
+#include <memory>
 
 namespace {
 
 void ColumnStates(const QString& text)
 {
-    auto g = GridFuzz::Sample();
-    const QString before = GridFuzz::Snapshot(g.get()) + g->ColumnStatesToString();
+    static auto* kept = new GridFuzz::TKeptGrid([] { return GridFuzz::Sample(); });
+    TExStringGrid* sample = kept->Get();
+    static const QString states_before = sample->ColumnStatesToString();
     try {
-        g->StringToColumnStates(text);
+        sample->StringToColumnStates(text);
     } catch (const std::exception&) {
-        Fuzz::Require(GridFuzz::Snapshot(g.get()) + g->ColumnStatesToString() == before,
+        Fuzz::Require(GridFuzz::Snapshot(sample) == kept->Before() && sample->ColumnStatesToString() == states_before,
                       "refused column states leave the grid as they were");
         return;
     }
+    const std::unique_ptr<TExStringGrid> g = kept->Take();
     // Bounded by the text: a count beyond the grid's columns must be listed.
     Fuzz::Require(g->TotalColCount() <= std::max<Integer>(6, Integer(text.size())), "no more columns than listed");
     const QString states = g->ColumnStatesToString();
@@ -31,18 +34,22 @@ void ColumnStates(const QString& text)
 
 void VisualProps(const std::uint8_t* data, std::size_t size)
 {
-    auto g = GridFuzz::Sample();
+    static auto* kept = new GridFuzz::TKeptGrid([] { return GridFuzz::Sample(); });
+    TExStringGrid* sample = kept->Get();
     const QString saved = Fuzz::Folder().filePath(QStringLiteral("before.txt"));
-    g->SaveVisualProps(saved);
-    const QByteArray before = Fuzz::ReadFile(saved);
+    static const QByteArray before = [&] {
+        sample->SaveVisualProps(saved);
+        return Fuzz::ReadFile(saved);
+    }();
     const QString path = Fuzz::WriteFile(QStringLiteral("fuzz.txt"), data, size);
     try {
-        g->LoadVisualProps(path);
+        sample->LoadVisualProps(path);
     } catch (const std::exception&) {
-        g->SaveVisualProps(saved);
+        sample->SaveVisualProps(saved);
         Fuzz::Require(Fuzz::ReadFile(saved) == before, "a refused file leaves the grid's look as it was");
         return;
     }
+    const std::unique_ptr<TExStringGrid> g = kept->Take();
     const QString again = Fuzz::Folder().filePath(QStringLiteral("again.txt"));
     g->SaveVisualProps(again);
     auto copy = GridFuzz::Sample();
