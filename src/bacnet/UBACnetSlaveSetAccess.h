@@ -66,6 +66,7 @@ public:
     Integer Table_Rows() const { return Desc_Lenght ? 1000 : 2000; }
 
 private:
+    using TStepDialog::KeyPress; // the form's own, beside the grids' handler
     // The unit picker on an Eng. Unit cell.
     void Pick_Eng_Unit(TExColumnGrid* Grid, Integer ARow, Integer ACol);
     bool Check_Table(Integer Index, Integer& Objects);

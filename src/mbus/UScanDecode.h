@@ -203,6 +203,7 @@ public:
     std::unique_ptr<TXMLDocument> XML1;
 
 protected:
+    using TForm::KeyPress; // the form's own, beside the grids' handler
     void Dispatch(TMessage& Message) override;
 
 private:

@@ -253,6 +253,7 @@ public:
     TEdit* E_Ethernet_UDP_Port = nullptr;
 
 private:
+    using TForm::KeyPress; // the form's own, beside the grids' handler
     void Create_Controls();
     void Create_Ethernet_Connection();
     void Create_LoRa();

@@ -98,7 +98,7 @@ constexpr int MaxDepth = 1000;
 
 class TRtfReader {
 public:
-    TRtfReader(const QString& Source, QTextDocument& Doc) : S(Source), Doc(Doc), Cursor(&Doc) {}
+    TRtfReader(const QString& Source, QTextDocument& Doc) : S(Source), Cursor(&Doc) {}
 
     void Read()
     {
@@ -460,7 +460,6 @@ private:
     }
 
     const QString& S;
-    QTextDocument& Doc;
     QTextCursor Cursor;
     qsizetype Pos = 0;
     TGroupState Cur;

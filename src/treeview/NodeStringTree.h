@@ -99,6 +99,7 @@ public:
     QString DoGetNodeTooltip(PDataNode Node, TColumnIndex Column, TNtTooltipLineBreakStyle& LineBreakStyle) override;
 
 protected:
+    using TBaseNodeTree::GetText; // the control's caption, beside a node's text
     PNtEditLink DoCreateEditor(PDataNode Node, TColumnIndex Column) override;
     TCustomNodeTreeOptions* GetOptionsClass() override;
     void FontChanged() override;

@@ -135,7 +135,7 @@ public:
     // Where the thumb lies along the control and how long it is; false
     // when all the grid's normal columns (rows) are shown (no thumb).
     bool ThumbExtent(Integer& Pos, Integer& Size) const;
-    bool Dragging() const { return FDownOnScroller; }
+    bool Dragging() const override { return FDownOnScroller; }
 
 protected:
     void Paint() override;

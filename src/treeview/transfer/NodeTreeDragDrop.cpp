@@ -199,7 +199,7 @@ void TBaseNodeTree::StartOleDrag(TPoint P)
         delete userObject;
     }
     std::shared_ptr<INtDragManager> manager = DragManager();
-    auto finish = [this, &manager] {
+    auto finish = [this] {
         const TPoint p2 = ScreenToClient(GetCursorPos());
         DoEndDrag(this, p2.X, p2.Y);
         FDragImage->EndDrag();
