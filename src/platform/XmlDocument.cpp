@@ -334,34 +334,74 @@ quint32 NameKey(const char* name, size_t length)
 void TXMLAttributes::Reset(const TXMLNode& Element)
 {
     entries_.clear();
-    for (pugi::xml_attribute a = N(Element.node_).first_attribute(); a; a = a.next_attribute())
-        entries_.push_back({NameKey(a.name(), std::strlen(a.name())), a.name(), a.value()});
+    std::memset(slots_, 0, sizeof slots_);
+    hashed_ = true;
+    for (pugi::xml_attribute a = N(Element.node_).first_attribute(); a; a = a.next_attribute()) {
+        const char* name = a.name();
+        const quint32 key = NameKey(name, std::strlen(name));
+        entries_.push_back({key, name, a.value()});
+        if (!hashed_)
+            continue;
+        if (entries_.size() > kSlots / 2) {
+            hashed_ = false;
+            continue;
+        }
+        // A name already in the table keeps the place of its first attribute.
+        size_t slot = Slot_Of(key);
+        for (; slots_[slot] != 0; slot = (slot + 1) % kSlots) {
+            const TEntry& e = entries_[slots_[slot] - 1];
+            if (e.Key == key && std::strcmp(e.Name, name) == 0)
+                break;
+        }
+        if (slots_[slot] == 0)
+            slots_[slot] = static_cast<unsigned char>(entries_.size());
+    }
 }
 
 namespace {
 // The UTF-8 text is ASCII and the same as the string.
 bool SameAscii(const char* text, const QString& s)
 {
+    const size_t n = std::strlen(text);
+    if (n != size_t(s.size()))
+        return false;
     const QChar* c = s.constData();
-    const QChar* end = c + s.size();
-    for (; *text && c != end; ++text, ++c)
-        if (uchar(*text) >= 0x80 || c->unicode() != uchar(*text))
+    for (size_t i = 0; i < n; ++i)
+        if (uchar(text[i]) >= 0x80 || c[i].unicode() != uchar(text[i]))
             return false;
-    return !*text && c == end;
+    return true;
+}
+// A value as a string: plain ASCII, most of a table's values, converts
+// byte for byte.
+QString Value_Text(const char* text)
+{
+    const size_t n = std::strlen(text);
+    for (size_t i = 0; i < n; ++i)
+        if (uchar(text[i]) >= 0x80)
+            return Q(text);
+    return QString::fromLatin1(text, qsizetype(n));
 }
 } // namespace
 
 bool TXMLAttributes::Find(const char* Name, QString& Value) const
 {
     const quint32 key = NameKey(Name, std::strlen(Name));
-    for (size_t i = 0; i < entries_.size(); ++i) {
+    size_t slot = Slot_Of(key);
+    for (size_t n = 0; n < entries_.size(); ++n) {
+        size_t i = n;
+        if (hashed_) {
+            if (slots_[slot] == 0)
+                return false;
+            i = slots_[slot] - 1u;
+            slot = (slot + 1) % kSlots;
+        }
         const TEntry& e = entries_[i];
         if (e.Key != key || std::strcmp(e.Name, Name) != 0)
             continue;
         if (last_.size() <= i)
             last_.resize(i + 1);
         if (last_[i].isNull() || !SameAscii(e.Value, last_[i]))
-            last_[i] = Q(e.Value);
+            last_[i] = Value_Text(e.Value);
         Value = last_[i];
         return true;
     }

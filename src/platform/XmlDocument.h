@@ -93,12 +93,13 @@ private:
 };
 
 // The attributes of one element, taken in one pass for many look-ups by name
-// (a table row read column by column): a look-up compares a short key of the
-// name before the name itself and converts no name. Of two attributes of the
-// same name the first counts, as for TXMLNode::Attribute. Valid while the
-// element is; Reset reuses the storage for the next element, and a value
-// equal to the one found at the same place of the element before is handed
-// out again without a new string (rows of a table repeat most values).
+// (a table row read column by column): a look-up goes straight to the name's
+// place in a small hash table of the element's attributes and converts no
+// name. Of two attributes of the same name the first counts, as for
+// TXMLNode::Attribute. Valid while the element is; Reset reuses the storage
+// for the next element, and a value equal to the one found at the same place
+// of the element before is handed out again without a new string (rows of a
+// table repeat most values).
 class TXMLAttributes {
 public:
     TXMLAttributes() = default;
@@ -114,7 +115,14 @@ private:
         const char* Name;
         const char* Value;
     };
+    // Open addressing over the entries (entry number + 1, 0 free), for
+    // elements of up to half as many attributes as there are slots; larger
+    // ones are searched in order.
+    static constexpr size_t kSlots = 128;
+    size_t Slot_Of(quint32 Key) const { return (Key * 0x9E3779B1u) >> 25; }
     std::vector<TEntry> entries_;
+    unsigned char slots_[kSlots] = {};
+    bool hashed_ = true;
     // The last value found at each place, by index of entries_.
     mutable std::vector<QString> last_;
 };

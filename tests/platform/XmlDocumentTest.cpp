@@ -171,6 +171,31 @@ TEST(XmlDocumentTest, AttributesReadInOnePassAsByName)
     EXPECT_EQ(able, QStringLiteral("Y"));
 }
 
+// Rows of many attributes, around the count the reader's table holds before
+// it searches in order: every name found at its own value, the first of a
+// repeated name counts, and a name the row lacks is not found.
+TEST(XmlDocumentTest, AttributesOfLongRowsReadAsByName)
+{
+    for (int count : {1, 63, 64, 65, 200}) {
+        SCOPED_TRACE(count);
+        QString text = QStringLiteral("<t><row");
+        for (int i = 0; i < count; ++i)
+            text += QStringLiteral(" a%1=\"v%1\"").arg(i);
+        text += QStringLiteral(" a0=\"again\"/></t>");
+        TXMLDocument xml;
+        ASSERT_TRUE(xml.LoadFromXML(text));
+        TXMLAttributes attributes(xml.Root().FirstChild());
+        for (int i = 0; i <= count; ++i) {
+            const QByteArray name = QByteArray("a") + QByteArray::number(i);
+            QString value;
+            ASSERT_EQ(attributes.Find(name.constData(), value), i < count) << name.constData();
+            if (i < count) {
+                EXPECT_EQ(value, QStringLiteral("v%1").arg(i));
+            }
+        }
+    }
+}
+
 TEST(XmlDocumentTest, ChildNodesByIndexAndTheFirstNodeAsRoot)
 {
     TXMLDocument xml;
