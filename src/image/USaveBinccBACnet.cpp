@@ -206,16 +206,16 @@ LongWord IP_Or_ID_Value(const QString& text, Integer master_type)
         return LongWord(Text_To_Int(text, 1));
     if (master_type != 0)
         return 0;
-    QString s = Trim(text);
-    if (s.count(QLatin1Char('.')) < 3)
+    QStringView s = TrimView(text);
+    if (s.count(u'.') < 3)
         return 0;
     LongWord value = 0;
     for (int i = 0; i < 3; ++i) {
-        const qsizetype dot = s.indexOf(QLatin1Char('.'));
-        value = value * 256 + LongWord(Text_To_Int(Trim(s.left(dot)), 0));
-        s = s.mid(dot + 1);
+        const qsizetype dot = s.indexOf(u'.');
+        value = value * 256 + LongWord(Text_To_Int(TrimView(s.first(dot)), 0));
+        s = s.sliced(dot + 1);
     }
-    return value * 256 + LongWord(Text_To_Int(Trim(s), 0));
+    return value * 256 + LongWord(Text_To_Int(TrimView(s), 0));
 }
 
 void Set_BACnet_Destination(BACnet_Request_Entry& entry, const QString& length_text,
@@ -225,13 +225,13 @@ void Set_BACnet_Destination(BACnet_Request_Entry& entry, const QString& length_t
     const qsizetype m = length_text.indexOf(QLatin1Char('M'));
     if (m >= 0) {
         // "Mn": n bytes given one by one, separated by ",".
-        entry.Destination_Length = Byte(Text_To_Int(Trim(length_text.mid(m + 1)), 1));
-        QString rest = address_text;
+        entry.Destination_Length = Byte(Text_To_Int(TrimView(QStringView(length_text).sliced(m + 1)), 1));
+        QStringView rest = address_text;
         for (Integer k = 0; !rest.isEmpty() && k < address_size; ++k) {
-            const qsizetype comma = rest.indexOf(QLatin1Char(','));
-            const QString item = comma < 0 ? rest : rest.left(comma);
-            rest = comma < 0 ? QString() : rest.mid(comma + 1);
-            const Integer value = Text_To_Int(Trim(item), -1);
+            const qsizetype comma = rest.indexOf(u',');
+            const QStringView item = comma < 0 ? rest : rest.first(comma);
+            rest = comma < 0 ? QStringView() : rest.sliced(comma + 1);
+            const Integer value = Text_To_Int(TrimView(item), -1);
             if (value >= 0 && value <= 255)
                 entry.Destination_Address[k] = Byte(value);
         }

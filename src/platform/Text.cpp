@@ -14,14 +14,20 @@
 // ---------------------------------------------------------------------------
 // Trimming and case
 
-QString Trim(const QString& S)
+QStringView TrimView(QStringView S)
 {
     qsizetype b = 0, e = S.size();
     while (b < e && S[b].unicode() <= 0x20)
         ++b;
     while (e > b && S[e - 1].unicode() <= 0x20)
         --e;
-    return S.mid(b, e - b);
+    return S.sliced(b, e - b);
+}
+
+QString Trim(const QString& S)
+{
+    const QStringView t = TrimView(S);
+    return t.size() == S.size() ? S : t.toString();
 }
 
 QString TrimLeft(const QString& S)

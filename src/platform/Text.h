@@ -16,6 +16,8 @@
 
 // Removes every character up to U+0020 (blanks and control characters).
 QString Trim(const QString& S);
+// The same as a view into S, for readers that take a text apart.
+QStringView TrimView(QStringView S);
 QString TrimLeft(const QString& S);
 QString TrimRight(const QString& S);
 

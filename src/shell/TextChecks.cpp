@@ -95,7 +95,7 @@ enum class THex { None, Only_0x, Any };
 // The integer reading for a signed integer of Bits bits (32 or 64): decimal
 // within the signed range, hexadecimal (after the prefixes Hex allows) as a
 // bit pattern of that width.
-bool Read_Integer(const QString& text, int Bits, qint64& value, THex Hex)
+bool Read_Integer(QStringView text, int Bits, qint64& value, THex Hex)
 {
     const qsizetype n = text.size();
     qsizetype i = 0;
@@ -153,7 +153,7 @@ bool Read_Integer(const QString& text, int Bits, qint64& value, THex Hex)
 
 // The reading into an integer of T's width; value is set only on success.
 template <class T>
-bool Read_As(const QString& text, T& value, THex Hex)
+bool Read_As(QStringView text, T& value, THex Hex)
 {
     qint64 v = 0;
     if (!Read_Integer(text, int(sizeof(T) * 8), v, Hex))
@@ -163,7 +163,7 @@ bool Read_As(const QString& text, T& value, THex Hex)
 }
 
 template <class T>
-T Read_Or(const QString& text, T fallback, THex Hex)
+T Read_Or(QStringView text, T fallback, THex Hex)
 {
     T v = fallback;
     Read_As(text, v, Hex);
@@ -176,6 +176,7 @@ bool Try_Text_To_Int(const QString& text, Integer& value) { return Read_As(text,
 bool Try_Text_To_Int64(const QString& text, Int64& value) { return Read_As(text, value, THex::Any); }
 Int64 Text_To_Int64(const QString& text, Int64 fallback) { return Read_Or(text, fallback, THex::Any); }
 Integer Text_To_Int(const QString& text, Integer fallback) { return Read_Or(text, fallback, THex::Any); }
+Integer Text_To_Int(QStringView text, Integer fallback) { return Read_Or(text, fallback, THex::Any); }
 bool Try_Decimal_To_Int(const QString& text, Integer& value) { return Read_As(text, value, THex::None); }
 bool Try_Decimal_To_Int64(const QString& text, Int64& value) { return Read_As(text, value, THex::None); }
 Integer Decimal_To_Int(const QString& text, Integer fallback) { return Read_Or(text, fallback, THex::None); }
@@ -230,20 +231,23 @@ bool Parse_IP_Port(const QString& text, Byte& b1, Byte& b2, Byte& b3, Byte& b4, 
     port = 0;
     if (text.isEmpty())
         return false;
+    // Taken apart in place: each part trimmed, up to its separator.
     Integer v[4] = {0, 0, 0, 0};
-    QString s = text;
+    QStringView s = text;
     for (int i = 0; i < 3; ++i) {
-        if (!s.contains(u'.'))
+        const qsizetype dot = s.indexOf(u'.');
+        if (dot < 0)
             return false;
-        v[i] = Text_To_Int(Trim(Before(s, u'.')), -1);
-        s = Trim(After(s, u'.'));
+        v[i] = Text_To_Int(TrimView(s.first(dot)), -1);
+        s = TrimView(s.sliced(dot + 1));
         if (!InRange(v[i], 0, 255))
             return false;
     }
-    if (!s.contains(u':'))
+    const qsizetype colon = s.indexOf(u':');
+    if (colon < 0)
         return false;
-    v[3] = Text_To_Int(Trim(Before(s, u':')), -1);
-    const Integer p = Text_To_Int(Trim(After(s, u':')), -1);
+    v[3] = Text_To_Int(TrimView(s.first(colon)), -1);
+    const Integer p = Text_To_Int(TrimView(s.sliced(colon + 1)), -1);
     if (!InRange(v[3], 0, 255) || !InRange(p, 0, 65535))
         return false;
     b1 = Byte(v[0]);
