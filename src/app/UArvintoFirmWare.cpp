@@ -1,5 +1,6 @@
 #include "app/UArvintoFirmWare.h"
 #include "platform/FormBuild.h"
+#include "platform/HandleOnShow.h"
 
 #include "app/StepChecks.h"
 #include "bacnet/UBACnetAccess.h"
@@ -218,6 +219,8 @@ TFArvintoFirmWare::TFArvintoFirmWare(TComponent* AOwner)
     for (const TOtherStep& step : Other_Steps) {
         TFxButton* b = button(QString::fromLatin1(step.Name), 170, 36);
         b->SetCaption(QString::fromUtf16(step.Caption));
+        // Hidden for this model: no window is made for them.
+        Set_Handle_On_Show(b, true);
         Other_Step_Buttons.push_back(b);
     }
 

@@ -88,7 +88,7 @@ void Create_Windows(TApplication& App)
     Create_Deferred(App, FNewIDNode);
     App.CreateForm(FInsertKeyWireless);
     App.CreateForm(FModbusStartAdd_SD);
-    App.CreateForm(FScanDecode);
+    Create_Deferred(App, FScanDecode);
     App.CreateForm(FScanModbusStart);
     Create_Deferred(App, FSetAccess);
     Create_Deferred(App, FModbus_TCP_Master_Set_Access);

@@ -1,4 +1,5 @@
 #include "controls/EsgCombo.h"
+#include "platform/HandleOnShow.h"
 
 #include "controls/ExXPVS.h"
 #include "platform/Bitmap.h"
@@ -322,6 +323,8 @@ TEsgCustomCombo::TEsgCustomCombo(TComponent* AOwner)
       FNormalColor(Color()),
       FCanvas(std::make_unique<TControlCanvas>(this))
 {
+    // A grid's cell editor stays hidden until a cell is edited.
+    Set_Handle_On_Show(this, true);
 }
 
 TEsgCustomCombo::~TEsgCustomCombo()

@@ -41,6 +41,9 @@ constexpr Integer Input_Left = 176;
 constexpr Integer Button_Width = 145;
 constexpr Integer Button_Height = 28;
 constexpr Integer Button_Gap = 8;
+// The texts the window's controls take.
+constexpr Integer First_Start_Text = 2100;
+constexpr Integer Last_Start_Text = 2142;
 
 void Set_Items(TComboBox* Combo, std::initializer_list<QString> Items, Integer Index)
 {
@@ -130,6 +133,15 @@ TFScanDecode::TFScanDecode(TComponent* AOwner)
         Set_Buttons_Look(this);
     });
     FUpdateMessage = RegisterWindowMessage(QStringLiteral("Arvinto_Scan_Update"));
+    // The engine and the window's mode come with the window, also when its
+    // controls wait for the first show: the main window sets the mode before
+    // showing it.
+    TR_ScanDecode = std::make_unique<TMBusScanDecode>();
+    TR_ScanDecode->Node_Ticked = [this](void* node) { return Node_Ticked(node); };
+    Form_Type = 0;
+    for (Integer n = First_Start_Text; n <= Last_Start_Text; ++n)
+        Start_Texts.push_back(mbus_editor::Lang(n));
+    SetCaption(Start_Texts.front());
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
@@ -345,9 +357,6 @@ void TFScanDecode::Make_Wireless_Panel()
 
 void TFScanDecode::FormCreate(TObject*)
 {
-    TR_ScanDecode = std::make_unique<TMBusScanDecode>();
-    TR_ScanDecode->Node_Ticked = [this](void* node) { return Node_Ticked(node); };
-    Form_Type = 0;
     CB_ScanMethod->SetItemIndex(0);
     Colomns_Width_Init();
     P_W_Table->SetHeight(200);
@@ -356,37 +365,39 @@ void TFScanDecode::FormCreate(TObject*)
 
 void TFScanDecode::Set_Lang()
 {
-    SetCaption(mbus_editor::Lang(2100));
-    L_SW_Code->SetCaption(mbus_editor::Lang(2101));
-    L_SW_Desc->SetCaption(mbus_editor::Lang(2102));
-    L_ScanBy->SetCaption(mbus_editor::Lang(2103));
-    Set_Items(CB_ScanBy, {mbus_editor::Lang(2104), mbus_editor::Lang(2105)}, 0);
-    L_HardwareType->SetCaption(mbus_editor::Lang(2106));
-    Set_Items(CB_HardwareType, {mbus_editor::Lang(2107), mbus_editor::Lang(2108)}, 0);
-    L_IP->SetCaption(mbus_editor::Lang(2109));
-    L_ComPort->SetCaption(mbus_editor::Lang(2110));
-    L_MBus_ParGen->SetCaption(mbus_editor::Lang(2111));
-    L_MBus_Baud->SetCaption(mbus_editor::Lang(2112));
-    L_MBus_Parity->SetCaption(mbus_editor::Lang(2113));
-    L_Option_Scan->SetCaption(mbus_editor::Lang(2114));
-    CB_Opt_App_Reset->SetCaption(mbus_editor::Lang(2115));
-    CB_Opt_SND_NKE->SetCaption(mbus_editor::Lang(2116));
-    L_Opt_Cut_After->SetCaption(mbus_editor::Lang(2117));
-    L_ScanProgress->SetCaption(mbus_editor::Lang(2118));
-    L_AvailableDevice->SetCaption(mbus_editor::Lang(2120));
+    // The texts of the window's creation.
+    const auto Start_Text = [this](Integer n) { return Start_Texts[size_t(n - First_Start_Text)]; };
+    SetCaption(Start_Text(2100));
+    L_SW_Code->SetCaption(Start_Text(2101));
+    L_SW_Desc->SetCaption(Start_Text(2102));
+    L_ScanBy->SetCaption(Start_Text(2103));
+    Set_Items(CB_ScanBy, {Start_Text(2104), Start_Text(2105)}, 0);
+    L_HardwareType->SetCaption(Start_Text(2106));
+    Set_Items(CB_HardwareType, {Start_Text(2107), Start_Text(2108)}, 0);
+    L_IP->SetCaption(Start_Text(2109));
+    L_ComPort->SetCaption(Start_Text(2110));
+    L_MBus_ParGen->SetCaption(Start_Text(2111));
+    L_MBus_Baud->SetCaption(Start_Text(2112));
+    L_MBus_Parity->SetCaption(Start_Text(2113));
+    L_Option_Scan->SetCaption(Start_Text(2114));
+    CB_Opt_App_Reset->SetCaption(Start_Text(2115));
+    CB_Opt_SND_NKE->SetCaption(Start_Text(2116));
+    L_Opt_Cut_After->SetCaption(Start_Text(2117));
+    L_ScanProgress->SetCaption(Start_Text(2118));
+    L_AvailableDevice->SetCaption(Start_Text(2120));
     const std::pair<TFxButton*, Integer> buttons[] = {{Btn_StartScan, 2121}, {Btn_StopScan, 2122},
                                                       {Btn_AbortScan, 2123}, {Btn_NewScan, 2124},
                                                       {Btn_SaveConf, 2125}, {Btn_SaveConfManual, 2139}};
     for (const auto& [button, text] : buttons)
-        button->SetCaption(mbus_editor::Lang(text));
-    L_ScanMethod->SetCaption(mbus_editor::Lang(2131));
-    Set_Items(CB_ScanMethod, {mbus_editor::Lang(2132), mbus_editor::Lang(2133)}, 0);
-    L_wMBus_Mode->SetCaption(mbus_editor::Lang(2134));
-    L_wMBus_Radio_Channel->SetCaption(mbus_editor::Lang(2135));
-    L_Port->SetCaption(mbus_editor::Lang(2136));
-    CB_Opt_Use_Fix_C_Field->SetCaption(mbus_editor::Lang(2140));
-    CB_Opt_Check_BCD_to_Int->SetCaption(mbus_editor::Lang(2141));
-    CB_Opt_Enable_Remote_Scan->SetCaption(mbus_editor::Lang(2142));
+        button->SetCaption(Start_Text(text));
+    L_ScanMethod->SetCaption(Start_Text(2131));
+    Set_Items(CB_ScanMethod, {Start_Text(2132), Start_Text(2133)}, 0);
+    L_wMBus_Mode->SetCaption(Start_Text(2134));
+    L_wMBus_Radio_Channel->SetCaption(Start_Text(2135));
+    L_Port->SetCaption(Start_Text(2136));
+    CB_Opt_Use_Fix_C_Field->SetCaption(Start_Text(2140));
+    CB_Opt_Check_BCD_to_Int->SetCaption(Start_Text(2141));
+    CB_Opt_Enable_Remote_Scan->SetCaption(Start_Text(2142));
 }
 
 // ------------------------------------------------------------ showing, closing

@@ -125,6 +125,9 @@ public:
     Integer XML_Code_Dev = 0;
     QString FileName_MBus;
     Integer Form_Type = 0;
+    // The window's texts as they stood when it was created: it takes them
+    // once, also when its controls are made later, at the first showing.
+    std::vector<QString> Start_Texts;
     bool Cyclic_Scan = false;
     Integer Error_Cyclic = 0;
 

@@ -1,16 +1,72 @@
 #include "platform/Control.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <QApplication>
 #include <QPainter>
 
 #include "platform/ActnList.h"
 #include "platform/ControlCanvas.h"
 #include "platform/Form.h"
+#include "platform/HandleOnShow.h"
 #include "platform/Graphics.h"
 #include "platform/Menus.h"
 #include "platform/Themes.h"
 #include "platform/WidgetBridge.h"
+
+// ------------------------------------------------------------ windows made when shown
+
+namespace {
+// The controls whose window waits while they are hidden.
+std::unordered_set<const TWinControl*>& Handle_On_Show_Controls()
+{
+    // Never freed: controls may go after the program's statics.
+    static auto* controls = new std::unordered_set<const TWinControl*>;
+    return *controls;
+}
+} // namespace
+
+void Set_Handle_On_Show(TWinControl* Control, bool Value)
+{
+    if (Value)
+        Handle_On_Show_Controls().insert(Control);
+    else
+        Handle_On_Show_Controls().erase(Control);
+}
+
+bool Handle_Waits(const TWinControl* Control)
+{
+    const auto& controls = Handle_On_Show_Controls();
+    return !controls.empty() && !Control->Visible() && controls.count(Control) != 0;
+}
+
+void Handle_On_Show(TWinControl* Control)
+{
+    const auto& controls = Handle_On_Show_Controls();
+    TWinControl* parent = Control->Parent();
+    if (controls.empty() || Control->HandleAllocated() || parent == nullptr || !parent->HandleAllocated()
+        || controls.count(Control) == 0)
+        return;
+    Control->HandleNeeded();
+    // Stacked among its siblings' windows in the order of the child list, as
+    // if it had been made with them.
+    QWidget* w = TWidgetBridge::Widget(Control);
+    if (w == nullptr)
+        return;
+    bool after = false;
+    for (Integer i = 0; i < parent->ControlCount(); ++i) {
+        TControl* c = parent->Controls(i);
+        if (c == Control) {
+            after = true;
+        } else if (after) {
+            QWidget* next = TWidgetBridge::Widget(c);
+            if (next != nullptr && next->parentWidget() == w->parentWidget()) {
+                w->stackUnder(next);
+                break;
+            }
+        }
+    }
+}
 
 // ------------------------------------------------------------ helpers
 
@@ -188,6 +244,8 @@ void TControl::SetVisible(bool value)
     if (value == FVisible)
         return;
     FVisible = value;
+    if (value && FWindowed)
+        Handle_On_Show(static_cast<TWinControl*>(this));
     UpdateView();
     Perform(CM_VISIBLECHANGED, value ? 1 : 0);
     NotifyHostDockSite(CM_VISIBLECHANGED);
@@ -673,6 +731,7 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner)
 TWinControl::~TWinControl()
 {
     Destroying();
+    Set_Handle_On_Show(this, false);
     // A site that goes lets its dock clients go first.
     for (TControl* c : FDockClients)
         c->FHostDockSite = nullptr;
@@ -727,10 +786,12 @@ void TWinControl::InsertControl(TControl* AControl)
     if (AControl->FParentShowHint)
         AControl->FShowHint = ShowHint();
     if (HandleAllocated()) {
-        if (auto* wc = AsWinControl(AControl))
-            wc->CreateHandle();
-        else
+        if (auto* wc = AsWinControl(AControl)) {
+            if (!Handle_Waits(wc))
+                wc->CreateHandle();
+        } else {
             AControl->ParentHandleCreated();
+        }
     }
     if (AControl->Align() != alNone)
         Realign();
@@ -785,10 +846,12 @@ void TWinControl::CreateHandle()
     CreateWnd();
     FControlState &= ~csCreating;
     for (TControl* c : FControls) {
-        if (auto* wc = AsWinControl(c))
-            wc->CreateHandle();
-        else
+        if (auto* wc = AsWinControl(c)) {
+            if (!Handle_Waits(wc))
+                wc->CreateHandle();
+        } else {
             c->ParentHandleCreated();
+        }
     }
     // Children's widgets stack in the order of the child list.
     for (TControl* c : FControls)

@@ -91,6 +91,19 @@ TEST_F(ScanStepTest, AnExistingNetworkIsOnlyReplacedAfterYes)
     EXPECT_FALSE(FScanDecode->Showing());
 }
 
+// The scan window's controls are made at its first opening; the mode the
+// main window gives it before that opening stays.
+TEST_F(ScanStepTest, TheModeGivenBeforeTheFirstOpeningStays)
+{
+    FScanDecode->Form_Type = 1;
+    Integer seen = -1;
+    WhileModal([&] { FScanDecode->ShowModal(); }, [&] {
+        seen = FScanDecode->Form_Type;
+        FScanDecode->Close();
+    });
+    EXPECT_EQ(seen, 1);
+}
+
 TEST_F(ScanStepTest, TheScanWindowsKeepTheTextsOfTheProgramStart)
 {
     Language_Texts->Put(2100, "Scansione");

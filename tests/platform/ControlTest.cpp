@@ -18,7 +18,9 @@
 #include "platform/StdControls.h"
 #include "platform/Form.h"
 #include "platform/Graphics.h"
+#include "platform/HandleOnShow.h"
 #include "platform/TestHooks.h"
+#include "platform/WidgetBridge.h"
 
 namespace {
 
@@ -122,6 +124,52 @@ TEST(ControlModel, ConfiguredWithoutAWindow)
     p->SetVisible(false);
     EXPECT_FALSE(p->Showing());
     EXPECT_TRUE(p->log.contains(QStringLiteral("SHOW")));
+}
+
+// A hidden control whose window waits: the form's window is made without
+// it; showing it makes its window, stacked between its siblings as the child
+// list orders them, and asking for the window makes it too. A control that
+// goes is forgotten, so that a new one at its address waits for nothing.
+TEST(ControlModel, AWindowMadeWhenFirstShown)
+{
+    TForm form(nullptr);
+    auto* below = new TProbe(&form);
+    below->SetParent(&form);
+    auto* waiting = new TProbe(&form);
+    waiting->SetParent(&form);
+    waiting->SetVisible(false);
+    Set_Handle_On_Show(waiting, true);
+    auto* above = new TProbe(&form);
+    above->SetParent(&form);
+    auto* asked = new TProbe(&form);
+    asked->SetParent(&form);
+    asked->SetVisible(false);
+    Set_Handle_On_Show(asked, true);
+
+    form.Show();
+    EXPECT_TRUE(below->HandleAllocated());
+    EXPECT_TRUE(above->HandleAllocated());
+    EXPECT_FALSE(waiting->HandleAllocated());
+    EXPECT_FALSE(asked->HandleAllocated());
+
+    waiting->SetVisible(true);
+    ASSERT_TRUE(waiting->HandleAllocated());
+    EXPECT_TRUE(waiting->Showing());
+    const QObjectList& stack = TWidgetBridge::Widget(&form)->children();
+    const auto place = [&](TControl* c) { return stack.indexOf(TWidgetBridge::Widget(c)); };
+    EXPECT_LT(place(below), place(waiting));
+    EXPECT_LT(place(waiting), place(above));
+
+    asked->HandleNeeded();
+    EXPECT_TRUE(asked->HandleAllocated());
+    EXPECT_FALSE(asked->Showing());
+
+    // Made again at the same address, a control waits only when told to.
+    delete waiting;
+    auto* next = new TProbe(&form);
+    next->SetVisible(false);
+    next->SetParent(&form);
+    EXPECT_TRUE(next->HandleAllocated());
 }
 
 TEST(ControlModel, AlignFillsTheClientAreaAndAnchorsFollowResizing)
