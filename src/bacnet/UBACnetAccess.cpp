@@ -146,7 +146,7 @@ void TFBACnetAccess::FormShow(TObject*)
         TStringList* items = g->Columns()->Items(col)->ComboItems();
         items->Clear();
         for (Integer i = 0; i < 1440; ++i)
-            items->Add(QString::number(i));
+            items->Add(Number_Text(i));
     }
 
     // The address ends the tables while there is an address column, else

@@ -5,10 +5,12 @@
 #include "platform/Types.h"
 
 #include <cstddef>
+#include <string_view>
 
 struct TBuiltinText {
     Integer Index;
-    const char16_t* Text;
+    // Its length taken when the program is built.
+    std::u16string_view Text;
 };
 
 extern const TBuiltinText Builtin_Texts[];

@@ -104,11 +104,25 @@ void Set_Rule_Headers(TExColumnGrid* Grid, const TRuleTable& Table, TStringList*
     cols->EndUpdate();
 }
 
+QString Number_Text(Integer N)
+{
+    static std::vector<QString> texts;
+    if (N < 0 || N >= 65536)
+        return QString::number(N);
+    if (size_t(N) >= texts.size()) {
+        const size_t from = texts.size();
+        texts.resize(size_t(N) + 1);
+        for (size_t i = from; i < texts.size(); ++i)
+            texts[i] = QString::number(i);
+    }
+    return texts[size_t(N)];
+}
+
 void Blank_Table_Rows(TExColumnGrid* Grid, Integer First_Number, const QString& Column_1)
 {
     const Integer columns = Grid->GetColCount() + Grid->NumHiddenColumns();
     for (Integer r = 1; r < Grid->GetRowCount(); ++r) {
-        Grid->SetCellEx(0, r, QString::number(r - 1 + First_Number));
+        Grid->SetCellEx(0, r, Number_Text(r - 1 + First_Number));
         for (Integer c = 1; c < columns; ++c)
             Grid->SetCellEx(c, r, c == 1 ? Column_1 : QString());
     }

@@ -101,6 +101,9 @@ void Set_Rule_Columns(TExColumnGrid* Grid, const TRuleTable& Table);
 // Puts the language texts of Table's headers into Grid (column 0 included)
 // and, where Hints is given, its header hints in column order.
 void Set_Rule_Headers(TExColumnGrid* Grid, const TRuleTable& Table, TStringList* Hints = nullptr);
+// The decimal text of a small number (row numbers, list positions), made
+// once and shared.
+QString Number_Text(Integer N);
 // Every data row of Grid blank: column 0 numbered from First_Number,
 // Column_1 in column 1, every other column (hidden ones too) empty.
 void Blank_Table_Rows(TExColumnGrid* Grid, Integer First_Number, const QString& Column_1);

@@ -73,10 +73,9 @@ void Load_Default_Texts()
     // The built-in texts stay in the program's data: the list refers to them
     // instead of copying each one.
     for (std::size_t i = 0; i < Builtin_Texts_Count; ++i) {
-        const char16_t* text = Builtin_Texts[i].Text;
+        const std::u16string_view text = Builtin_Texts[i].Text;
         texts.SetStrings(Builtin_Texts[i].Index,
-                         QString::fromRawData(reinterpret_cast<const QChar*>(text),
-                                              qsizetype(std::char_traits<char16_t>::length(text))));
+                         QString::fromRawData(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size())));
     }
     texts.EndUpdate();
     Max_Text_Index = kTextSlots;
