@@ -485,20 +485,27 @@ QString DecodeWideCellText(const QString& Text)
 
 Integer GetTextKind(const QString& Text, bool AllowHTML)
 {
-    const QString t = Text + QLatin1Char(' ');
-    if (t.size() < 2)
+    const qsizetype n = Text.size();
+    if (n == 0)
         return 0;
-    if (t.at(0) == QLatin1Char('='))
+    const QChar* s = Text.constData();
+    if (s[0] == u'=')
         return 3;
-    if (t.startsWith(QLatin1String("|\\")))
-        // A stored formula is a wide text whose first character is "=".
-        return DecodeWideCellText(Text).startsWith(QLatin1Char('=')) ? 3 : 5;
-    if (t.startsWith(QLatin1String("{\\")))
-        return 2;
-    if (AllowHTML
-        && (t.contains(QLatin1String("</")) || t.contains(QLatin1String("<B")) || t.contains(QLatin1String("<I"))
-            || t.contains(QLatin1String("<C"))))
-        return 1;
+    if (n >= 2 && s[1] == u'\\') {
+        if (s[0] == u'|')
+            // A stored formula is a wide text whose first character is "=".
+            return DecodeWideCellText(Text).startsWith(QLatin1Char('=')) ? 3 : 5;
+        if (s[0] == u'{')
+            return 2;
+    }
+    // Markup: a closing tag or a bold, italic or colour tag, in exact case.
+    if (AllowHTML)
+        for (qsizetype i = 0; i + 1 < n; ++i)
+            if (s[i] == u'<') {
+                const char16_t c = s[i + 1].unicode();
+                if (c == u'/' || c == u'B' || c == u'I' || c == u'C')
+                    return 1;
+            }
     return 0;
 }
 

@@ -41,6 +41,21 @@ TEST(ExUtilText, TextKinds)
         {"a<Cx", true, 1},
         {EncodeWideCellText("=SUM(A1)"), true, 3},
         {EncodeWideCellText(S("Grüße €")), true, 5},
+        // Prefixes and tags cut short at either end of the text.
+        {"=", true, 3},
+        {"|", true, 0},
+        {"{", true, 0},
+        {"|\\", true, 5},
+        {"{\\", false, 2},
+        {"x\\", true, 0},
+        {"<", true, 0},
+        {"a<", true, 0},
+        {"<C", true, 1},
+        {"a</", true, 1},
+        {"<<I", true, 1},
+        {"< B", true, 0},
+        {"=<B>", true, 3},
+        {"{\\<B>", true, 2},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetTextKind(c.text, c.html), c.kind) << c.text.toStdString();
