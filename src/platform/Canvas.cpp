@@ -244,6 +244,14 @@ struct TCanvas::State {
     // are, column x would land on mirror - x instead of mirror - 1 - x, so
     // their x is taken one further before turning.
     int PenShift() const { return Mirrored() && !upright ? 1 : 0; }
+    // The painter draws through a clip of more than one rectangle: the
+    // device's own (the part of a window its children leave) or ours.
+    bool ManyRectClip() const
+    {
+        const QPaintEngine* engine = painter->paintEngine();
+        return (engine && engine->systemClip().rectCount() > 1) || (ownerClip && ownerClip->rectCount() > 1)
+               || (clip && clip->rectCount() > 1);
+    }
     std::vector<Saved> saved;
 
     std::recursive_mutex mutex;
@@ -460,8 +468,19 @@ void TCanvas::LineTo(Integer X, Integer Y)
         if (axis && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy())) {
             const int x = std::min(from.X, X), y = std::min(from.Y, Y);
             const int w = std::max(1, std::abs(X - from.X)), h = std::max(1, std::abs(Y - from.Y));
+            const QRect span(x, y, from.Y == Y ? w : 1, from.Y == Y ? 1 : h);
             p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-            p->fillRect(QRect(x, y, from.Y == Y ? w : 1, from.Y == Y ? 1 : h), d_->spanColor);
+            if (span.height() > 1 && d_->ManyRectClip()) {
+                // Under a clip of many rectangles (a window less its child
+                // windows) a column is filled row by row through the clip;
+                // clipped to the column first, it is one rectangle again.
+                p->save();
+                p->setClipRect(span, Qt::IntersectClip);
+                p->fillRect(span, d_->spanColor);
+                p->restore();
+                return;
+            }
+            p->fillRect(span, d_->spanColor);
             return;
         }
     }

@@ -108,7 +108,8 @@ TEST(Canvas, LineToLeavesOutTheEndPointAndMovesThePen)
 
 // Lines along an axis in a plain one-pixel pen are filled as spans: they must
 // cover exactly the pixels that Qt's line drawing covers, in either
-// direction, at zero length, under a window origin and a clip.
+// direction, at zero length, under a window origin and a clip of one
+// rectangle or of many (a frame round a hole).
 TEST(Canvas, AxisLinesCoverTheLineDrawingsPixels)
 {
     struct Line {
@@ -117,7 +118,7 @@ TEST(Canvas, AxisLinesCoverTheLineDrawingsPixels)
     const Line lines[] = {{2, 3, 20, 3}, {20, 6, 2, 6}, {4, 2, 4, 25}, {8, 25, 8, 2}, {12, 12, 12, 12},
                           {30, 9, 31, 9}, {35, 9, 34, 9}, {25, 20, 25, 21}, {27, 21, 27, 20}, {14, 14, 22, 22}};
     for (const TPoint org : {Point(0, 0), Point(-3, 5)}) {
-        for (const bool clip : {false, true}) {
+        for (const int clip : {0, 1, 2}) {
             ImageCanvas ours(40, 30);
             QImage expected(40, 30, QImage::Format_RGB32);
             expected.fill(Qt::white);
@@ -128,9 +129,13 @@ TEST(Canvas, AxisLinesCoverTheLineDrawingsPixels)
             qt.setPen(pen);
             qt.translate(-org.X, -org.Y);
             ours.canvas.SetWindowOrg(org);
-            if (clip) {
+            if (clip == 1) {
                 qt.setClipRect(QRect(org.X + 5, org.Y + 4, 20, 12));
                 ours.canvas.IntersectClipRect(Rect(org.X + 5, org.Y + 4, org.X + 25, org.Y + 16));
+            } else if (clip == 2) {
+                qt.setClipRegion(QRegion(org.X + 1, org.Y + 1, 36, 27) - QRegion(org.X + 3, org.Y + 8, 23, 10));
+                ours.canvas.IntersectClipRect(Rect(org.X + 1, org.Y + 1, org.X + 37, org.Y + 28));
+                ours.canvas.ExcludeClipRect(Rect(org.X + 3, org.Y + 8, org.X + 26, org.Y + 18));
             }
             ours.canvas.Pen()->SetColor(RGB(20, 90, 160));
             for (const Line& l : lines) {
@@ -139,7 +144,7 @@ TEST(Canvas, AxisLinesCoverTheLineDrawingsPixels)
                 qt.drawLine(l.x1, l.y1, l.x2, l.y2);
             }
             qt.end();
-            EXPECT_EQ(ours.image, expected) << "origin " << org.X << "," << org.Y << (clip ? " clipped" : "");
+            EXPECT_EQ(ours.image, expected) << "origin " << org.X << "," << org.Y << " clip " << clip;
         }
     }
 }
