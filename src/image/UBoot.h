@@ -61,6 +61,11 @@ public:
     void FormShow(TObject* Sender);
     // Key filter of the four address edits: "." moves on to the next edit.
     void KeyPress(TObject* Sender, QChar& Key);
+
+protected:
+    using TForm::KeyPress; // the form's own, beside the edits' handler
+
+public:
     void Btn_UpdateClick(TObject* Sender);
     // Pings the converter; true when its last echo request was answered.
     bool Send_Ping();

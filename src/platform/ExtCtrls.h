@@ -198,7 +198,7 @@ public:
 protected:
     void CreateWindowHandle(const TCreateParams& Params) override;
     void UpdateView() override;
-    virtual void Changed();
+    void Changed() override;
 
 private:
     void SetRange(Integer AMin, Integer AMax);

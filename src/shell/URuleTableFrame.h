@@ -59,6 +59,11 @@ public:
     void DblClickCell(TObject* Sender, Integer ARow, Integer ACol);
     void GridHint(TObject* Sender, Integer ARow, Integer ACol, QString& HintStr);
     void KeyPress(TObject* Sender, QChar& Key);
+
+protected:
+    using TStepDialog::KeyPress; // the form's own, beside the grids' handler
+
+public:
     virtual void Set_Lang();
 
     TFxButton* Btn_DelRow = nullptr;

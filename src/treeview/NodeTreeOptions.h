@@ -28,6 +28,7 @@ public:
     void SetExportMode(TNtExportMode Value) { FExportMode = Value; }
 
 protected:
+    using TPersistent::AssignTo; // beside the copy between option sets
     virtual void AssignTo(TCustomNodeTreeOptions* Dest) const;
 
 private:

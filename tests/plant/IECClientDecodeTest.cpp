@@ -228,8 +228,6 @@ TEST_P(IECClientBadFileTest, GivesThePartsErrorOrAnEmptyDevice)
     EXPECT_EQ(device->List_LDevice.size(), c.lDevices);
 }
 
-const char* const kTemplates = "<DataTypeTemplates/>";
-
 INSTANTIATE_TEST_SUITE_P(
     Files, IECClientBadFileTest,
     ::testing::Values(

@@ -115,7 +115,7 @@ protected:
     // A course that enters the target at P, moves there and drops.
     DragSeam::TDragScript DropAt(TBaseNodeTree* target, TPoint P, TShiftState shift = {})
     {
-        return [=, this](QMimeData* data, Integer allowed) {
+        return [=](QMimeData* data, Integer allowed) {
             TestInput::RoutedDragEffect(target, TestInput::rdEnter, P, data, allowed, shift);
             TestInput::RoutedDragEffect(target, TestInput::rdMove, P, data, allowed, shift);
             return TestInput::RoutedDragEffect(target, TestInput::rdDrop, P, data, allowed, shift);

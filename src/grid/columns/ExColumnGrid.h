@@ -285,7 +285,7 @@ public:
     void GetCheckFalse(Integer ACol, Integer ARow, QString& Value) override;
     void GetFloatFormat(Integer ACol, Integer ARow, QString& Format) override;
     // The text a cell shows: a number formatted with the column's FloatFormat.
-    virtual QString GetFormattedCell(Integer ACol, Integer ARow);
+    QString GetFormattedCell(Integer ACol, Integer ARow) override;
     TCellType GetCellType(Integer ACol, Integer ARow) override;
     TCellGraphic* GetCellGraphic(Integer ACol, Integer ARow) override;
     TCellGraphic* LentCellGraphic(Integer ACol, Integer ARow) override;
