@@ -338,8 +338,9 @@ void TXMLAttributes::Reset(const TXMLNode& Element)
     hashed_ = true;
     for (pugi::xml_attribute a = N(Element.node_).first_attribute(); a; a = a.next_attribute()) {
         const char* name = a.name();
-        const quint32 key = NameKey(name, std::strlen(name));
-        entries_.push_back({key, name, a.value()});
+        const size_t length = std::strlen(name);
+        const quint32 key = NameKey(name, length);
+        entries_.push_back({key, length, name, a.value()});
         if (!hashed_)
             continue;
         if (entries_.size() > kSlots / 2) {
@@ -350,7 +351,7 @@ void TXMLAttributes::Reset(const TXMLNode& Element)
         size_t slot = Slot_Of(key);
         for (; slots_[slot] != 0; slot = (slot + 1) % kSlots) {
             const TEntry& e = entries_[slots_[slot] - 1];
-            if (e.Key == key && std::strcmp(e.Name, name) == 0)
+            if (e.Key == key && e.Length == length && std::memcmp(e.Name, name, length) == 0)
                 break;
         }
         if (slots_[slot] == 0)
@@ -359,17 +360,15 @@ void TXMLAttributes::Reset(const TXMLNode& Element)
 }
 
 namespace {
-// The UTF-8 text is ASCII and the same as the string.
+// The UTF-8 text is ASCII and the same as the string (which holds no NUL).
 bool SameAscii(const char* text, const QString& s)
 {
-    const size_t n = std::strlen(text);
-    if (n != size_t(s.size()))
-        return false;
+    const qsizetype n = s.size();
     const QChar* c = s.constData();
-    for (size_t i = 0; i < n; ++i)
+    for (qsizetype i = 0; i < n; ++i)
         if (uchar(text[i]) >= 0x80 || c[i].unicode() != uchar(text[i]))
             return false;
-    return true;
+    return text[n] == '\0';
 }
 // A value as a string: plain ASCII, most of a table's values, converts
 // byte for byte.
@@ -383,29 +382,40 @@ QString Value_Text(const char* text)
 }
 } // namespace
 
+TXMLName::TXMLName(const char* Text)
+    : text_(Text), length_(std::strlen(Text)), key_(NameKey(Text, length_))
+{
+}
+
 bool TXMLAttributes::Find(const char* Name, QString& Value) const
 {
-    const quint32 key = NameKey(Name, std::strlen(Name));
-    size_t slot = Slot_Of(key);
+    const QString* found = Find(TXMLName(Name));
+    if (found)
+        Value = *found;
+    return found;
+}
+
+const QString* TXMLAttributes::Find(const TXMLName& Name) const
+{
+    size_t slot = Slot_Of(Name.key_);
     for (size_t n = 0; n < entries_.size(); ++n) {
         size_t i = n;
         if (hashed_) {
             if (slots_[slot] == 0)
-                return false;
+                return nullptr;
             i = slots_[slot] - 1u;
             slot = (slot + 1) % kSlots;
         }
         const TEntry& e = entries_[i];
-        if (e.Key != key || std::strcmp(e.Name, Name) != 0)
+        if (e.Key != Name.key_ || e.Length != Name.length_ || std::memcmp(e.Name, Name.text_, e.Length) != 0)
             continue;
         if (last_.size() <= i)
             last_.resize(i + 1);
         if (last_[i].isNull() || !SameAscii(e.Value, last_[i]))
             last_[i] = Value_Text(e.Value);
-        Value = last_[i];
-        return true;
+        return &last_[i];
     }
-    return false;
+    return nullptr;
 }
 
 Integer TXMLNode::AttributeCount() const

@@ -92,6 +92,19 @@ private:
     pugi::xml_node_struct* node_ = nullptr;
 };
 
+// An attribute name (ASCII) measured once, for a name looked up in every
+// row of a table.
+class TXMLName {
+public:
+    explicit TXMLName(const char* Text);
+
+private:
+    friend class TXMLAttributes;
+    const char* text_;
+    size_t length_;
+    quint32 key_;
+};
+
 // The attributes of one element, taken in one pass for many look-ups by name
 // (a table row read column by column): a look-up goes straight to the name's
 // place in a small hash table of the element's attributes and converts no
@@ -108,10 +121,14 @@ public:
     // The value of the attribute Name (ASCII); false, Value untouched, when
     // the element has none.
     bool Find(const char* Name, QString& Value) const;
+    // The same without a copy: nullptr when the element has none, else the
+    // value, valid until the next Reset.
+    const QString* Find(const TXMLName& Name) const;
 
 private:
     struct TEntry {
         quint32 Key;
+        size_t Length;
         const char* Name;
         const char* Value;
     };

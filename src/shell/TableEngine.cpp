@@ -262,6 +262,11 @@ bool TTableEngine::Read_Table(Integer Index, const TXMLNode& Table)
     Integer r = 1;
     TXMLNode n = Table.FirstChild();
     TXMLAttributes attributes;
+    // The column names are measured once for all the rows.
+    std::vector<TXMLName> names;
+    names.reserve(e.Table->Columns.size());
+    for (const TRuleColumn& col : e.Table->Columns)
+        names.emplace_back(col.Attribute ? col.Attribute : "");
     for (; n && r < e.Grid->GetRowCount(); n = n.NextSibling()) {
         if (n.NodeType() != ntElement) {
             // Text among the rows is no row the table can show (a row tag
@@ -276,7 +281,7 @@ bool TTableEngine::Read_Table(Integer Index, const TXMLNode& Table)
         // Each row's attributes are taken once, then read column by column.
         attributes.Reset(n);
         // What was loaded so far stays; the window opens with it.
-        if (!Read_Row(Index, Table, attributes, r) || (Row_Loaded && !Row_Loaded(Index, n, r)))
+        if (!Read_Row(Index, Table, attributes, names, r) || (Row_Loaded && !Row_Loaded(Index, n, r)))
             return false;
         ++r;
     }
@@ -285,16 +290,17 @@ bool TTableEngine::Read_Table(Integer Index, const TXMLNode& Table)
     return true;
 }
 
-bool TTableEngine::Read_Row(Integer Index, const TXMLNode& Table, const TXMLAttributes& Attributes, Integer Row)
+bool TTableEngine::Read_Row(Integer Index, const TXMLNode& Table, const TXMLAttributes& Attributes,
+                            std::span<const TXMLName> Names, Integer Row)
 {
     const TEntry& e = *FTables[size_t(Index)];
     const std::span<const TRuleColumn> columns = e.Table->Columns;
-    QString value;
     for (size_t i = 0; i < columns.size(); ++i) {
         const TRuleColumn& col = columns[i];
         const Integer c = Integer(i) + 1;
-        if (col.Attribute && Attributes.Find(col.Attribute, value)) {
-            e.Grid->SetCellEx(c, Row, value);
+        const QString* value = col.Attribute ? Attributes.Find(Names[i]) : nullptr;
+        if (value) {
+            e.Grid->SetCellEx(c, Row, *value);
         } else if (col.Missing == rmDefault || !col.Attribute) {
             e.Grid->SetCellEx(c, Row, QString::fromLatin1(col.Default));
         } else if (col.Missing == rmRequired) {

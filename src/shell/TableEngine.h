@@ -24,6 +24,7 @@ class TObject;
 class TStringList;
 class TTabSheet;
 class TXMLAttributes;
+class TXMLName;
 class TXMLDocument;
 class TXMLNode;
 
@@ -205,8 +206,10 @@ private:
     bool Read_File();
     bool Read_Table(Integer Index, const TXMLNode& Table);
     // Fills grid row Row from the attributes of its row element; false when
-    // a required attribute is missing (reported).
-    bool Read_Row(Integer Index, const TXMLNode& Table, const TXMLAttributes& Attributes, Integer Row);
+    // a required attribute is missing (reported). Names: the table's
+    // attribute names, column by column.
+    bool Read_Row(Integer Index, const TXMLNode& Table, const TXMLAttributes& Attributes,
+                  std::span<const TXMLName> Names, Integer Row);
     bool Write_File();
     // A table's "Error row " text.
     QString Prefix(Integer Index) const;

@@ -160,6 +160,12 @@ TEST(XmlDocumentTest, AttributesReadInOnePassAsByName)
             const bool found = attributes.Find(name, value);
             EXPECT_EQ(found, row.HasAttribute(QLatin1String(name)));
             EXPECT_EQ(value, found ? row.Attribute(QLatin1String(name)) : QStringLiteral("untouched"));
+            // The measured name finds the same value, without a copy.
+            const QString* same = attributes.Find(TXMLName(name));
+            ASSERT_EQ(same != nullptr, found);
+            if (same) {
+                EXPECT_EQ(*same, value);
+            }
         }
     }
     EXPECT_EQ(rows, 4);
