@@ -357,6 +357,10 @@ void TXMLAttributes::Reset(const TXMLNode& Element)
         if (slots_[slot] == 0)
             slots_[slot] = static_cast<unsigned char>(entries_.size());
     }
+    // Each value's place is made here, so a value Find hands out stays put
+    // until the next Reset.
+    if (last_.size() < entries_.size())
+        last_.resize(entries_.size());
 }
 
 namespace {
@@ -409,8 +413,6 @@ const QString* TXMLAttributes::Find(const TXMLName& Name) const
         const TEntry& e = entries_[i];
         if (e.Key != Name.key_ || e.Length != Name.length_ || std::memcmp(e.Name, Name.text_, e.Length) != 0)
             continue;
-        if (last_.size() <= i)
-            last_.resize(i + 1);
         if (last_[i].isNull() || !SameAscii(e.Value, last_[i]))
             last_[i] = Value_Text(e.Value);
         return &last_[i];
