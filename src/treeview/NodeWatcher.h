@@ -26,7 +26,7 @@ protected:
 
 // Nodes of one tree kept in a list while the tree runs handlers that may
 // free some of them: a node freed leaves a gap (nullptr) in its place.
-class TKeptNodes : public INodeWatcher {
+class TKeptNodes final : public INodeWatcher {
 public:
     TKeptNodes(TBaseNodeTree* Tree, TNodeArray Nodes);
     ~TKeptNodes();
