@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "fieldbus/UEtherNetIP_Master_AccessConfig.h"
-#include "grid/ExObj.h"
+#include "grid/ExObjTypes.h"
 #include "shell/DialogFrame.h"
 
 class TExStringGrid;

@@ -13,7 +13,8 @@
 #include <functional>
 
 #include "grid/ExGridCalcType.h"
-#include "grid/ExObj.h"
+#include "grid/ExObjTypes.h"
+#include "grid/ExObjGrid.h"
 #include "platform/Graphics.h"
 #include "platform/Lists.h"
 

@@ -1,6 +1,6 @@
 // TExCheckBox: the search bar's owner-drawn check box (themed or classic
 // box, caption beside it, toggled by mouse or Space).
-#include "ExObj.h"
+#include "ExCheckBox.h"
 
 #include "ExStyleIF.h"
 #include "controls/ExXPVS.h"
@@ -8,6 +8,11 @@
 #include "platform/DrawText.h"
 
 #include <algorithm>
+
+bool IsThemedComCtl6()
+{
+    return IsWinXPOrLater() && ThemeActive(ExXPVS()) && HasComCtl6();
+}
 
 TExCheckBox::TExCheckBox(TComponent* AOwner) : TCustomControl(AOwner)
 {

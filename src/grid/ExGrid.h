@@ -51,6 +51,7 @@
 #include "grid/ExGridProps.h"
 #include "grid/ExGridState.h"
 #include "grid/ExGridHelpers.h"
+#include "grid/ExObj.h"
 #include "grid/ExStyleIF.h"
 #include "grid/ExUtil.h"
 #include "grid/exchange/ExGridExchange.h"

@@ -1,6 +1,6 @@
 // TExGridButton: the search bar's speed button (flat or gradient faces,
 // glyphs per state, a drop-down part and exclusive groups).
-#include "ExObj.h"
+#include "ExGridButton.h"
 
 #include "ExStyleIF.h"
 #include "controls/ExXPVS.h"

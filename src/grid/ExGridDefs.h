@@ -8,7 +8,7 @@
 #include <array>
 #include <stdexcept>
 
-#include "grid/ExObj.h"
+#include "grid/ExObjTypes.h"
 
 // Columns from this real index on always count as shown.
 constexpr Integer MAX_COLUMNS = 512;

@@ -7,7 +7,7 @@
 // each and reuses it for every cell; the grid places, fills and closes them.
 
 #include "controls/EsgCombo.h"
-#include "grid/ExObj.h"
+#include "grid/ExObjTypes.h"
 #include "grid/editors/CellControls.h"
 #include "grid/editors/EditLink.h"
 #include "grid/editors/ExRichEdit.h"

@@ -8,6 +8,7 @@
 
 #include "grid/ExGridDefs.h"
 #include "platform/DrawGrid.h"
+#include "platform/Text.h"
 
 class TCanvas;
 class TEditLink;

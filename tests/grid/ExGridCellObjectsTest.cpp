@@ -5,7 +5,6 @@
 #include "grid/ExGrid.h"
 
 #include "grid/ExGridCellGraphic.h"
-#include "grid/ExObj.h"
 #include "platform/Bitmap.h"
 #include "platform/ImageList.h"
 

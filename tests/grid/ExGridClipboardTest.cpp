@@ -4,7 +4,7 @@
 // swapping rows and columns.
 #include "grid/ExGrid.h"
 
-#include "grid/ExObj.h"
+#include "grid/ExObjTypes.h"
 #include "platform/Clipboard.h"
 #include "platform/Form.h"
 #include "platform/Messages.h"

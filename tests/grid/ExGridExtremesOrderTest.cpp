@@ -4,7 +4,6 @@
 // moves; a sort keeps a contracted node's hidden children with their node.
 #include "grid/ExGrid.h"
 
-#include "grid/ExObj.h"
 #include "grid/features/ExGridPanels.h"
 #include "platform/Form.h"
 #include "platform/Locale.h"

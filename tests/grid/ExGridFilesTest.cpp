@@ -6,7 +6,7 @@
 // error and leave the grid as it was.
 #include "grid/ExGrid.h"
 
-#include "grid/ExObj.h"
+#include "grid/ExObjLists.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/Streams.h"

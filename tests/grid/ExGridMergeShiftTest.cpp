@@ -6,7 +6,6 @@
 // merged text shows and is exported once.
 #include "grid/ExGrid.h"
 
-#include "grid/ExObj.h"
 #include "platform/Form.h"
 #include "platform/Messages.h"
 #include "platform/TestHooks.h"

@@ -3,7 +3,6 @@
 // Access database tool as the grid builds it, and its records fill the grid.
 #include "grid/ExGrid.h"
 
-#include "grid/ExObj.h"
 #include "platform/OleAutomation.h"
 
 #include <QFile>

@@ -4,7 +4,6 @@
 // gets the grid as a table; a missing server or file gives the grid's error.
 #include "grid/ExGrid.h"
 
-#include "grid/ExObj.h"
 #include "platform/OleAutomation.h"
 #include "platform/StringList.h"
 

@@ -4,7 +4,8 @@
 // the arrows that show where a drop lands.
 #include "grid/ExGrid.h"
 
-#include "grid/ExObj.h"
+#include "grid/ExObjTypes.h"
+#include "grid/ExObjOverlays.h"
 #include "grid/esgdd.h"
 #include "platform/Form.h"
 #include "platform/TestHooks.h"

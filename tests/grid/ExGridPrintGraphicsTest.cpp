@@ -5,7 +5,6 @@
 // program writes them) are read and drawn wherever pictures are.
 #include "grid/ExGrid.h"
 
-#include "grid/ExObj.h"
 #include "grid/PictureContainer.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"

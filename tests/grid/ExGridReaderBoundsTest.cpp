@@ -5,7 +5,6 @@
 // stack is read.
 #include "grid/ExGrid.h"
 
-#include "grid/ExObj.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"

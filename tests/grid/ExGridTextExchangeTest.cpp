@@ -7,7 +7,7 @@
 // reader's quoted fields across lines and the paste's rows.
 #include "grid/ExGrid.h"
 
-#include "grid/ExObj.h"
+#include "grid/ExObjLists.h"
 #include "grid/esgdd.h"
 #include "platform/Clipboard.h"
 #include "platform/Form.h"

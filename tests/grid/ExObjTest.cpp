@@ -1,6 +1,11 @@
 // Grid helper objects: integer and sort-index lists, cell controls, file
 // pictures, line lists, focus-glow masks and the cell checker base.
-#include "grid/ExObj.h"
+#include "grid/ExObjTypes.h"
+#include "grid/ExObjLists.h"
+#include "grid/ExObjFiles.h"
+#include "grid/ExObjOverlays.h"
+#include "grid/ExGridButton.h"
+#include "grid/ExCheckBox.h"
 #include "grid/esgcheck.h"
 
 #include "platform/Canvas.h"

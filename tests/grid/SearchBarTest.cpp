@@ -1,7 +1,8 @@
 // The search bar's button and check box: looks, faces and glyphs in pixels,
 // clicks, check style, groups and the drop-down part by mouse, hover,
 // accelerators and keys, and sheets of every look and state.
-#include "grid/ExObj.h"
+#include "grid/ExGridButton.h"
+#include "grid/ExCheckBox.h"
 
 #include "controls/ExXPVS.h"
 #include "platform/Bitmap.h"

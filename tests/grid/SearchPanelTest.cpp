@@ -2,7 +2,8 @@
 // buttons enabled by the text, painted flat or as a gradient, and wired to
 // the grid's search (find next, previous, highlight, close).
 #include "grid/ExGrid.h"
-#include "grid/ExObj.h"
+#include "grid/ExGridButton.h"
+#include "grid/ExSearchFooter.h"
 #include "grid/editors/CellControls.h"
 #include "grid/features/ExGridPanels.h"
 

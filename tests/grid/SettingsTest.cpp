@@ -1,5 +1,8 @@
 // The grid's settings objects: defaults, change notices and copies.
-#include "grid/ExObj.h"
+#include "grid/ExObjTypes.h"
+#include "grid/ExObjGrid.h"
+#include "grid/ExSearchFooter.h"
+#include "grid/ExObjSettings.h"
 
 #include "platform/Graphics.h"
 

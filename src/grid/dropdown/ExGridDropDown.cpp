@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-#include "grid/ExObj.h"
+#include "grid/ExObjTypes.h"
+#include "grid/ExSearchFooter.h"
+#include "grid/ExObjSettings.h"
 #include "platform/Graphics.h"
 #include "platform/StringList.h"
 #include "platform/Text.h"

@@ -12,7 +12,8 @@
 // types (twins of the multi-column dropdown's).
 
 #include "grid/ExGrid.h"
-#include "grid/ExObj.h"
+#include "grid/ExSearchFooter.h"
+#include "grid/ExObjSettings.h"
 #include "grid/dropdown/ExListGrid.h"
 #include "grid/dropdown/ExLookupDropDown.h"
 #include "grid/dropdown/ExMultiColumnDropDown.h"

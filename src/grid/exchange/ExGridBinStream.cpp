@@ -19,7 +19,9 @@
 #include <map>
 #include <variant>
 
-#include "grid/ExObj.h"
+#include "grid/ExObjTypes.h"
+#include "grid/ExObjLists.h"
+#include "grid/ExObjFiles.h"
 #include "grid/exchange/ExchangeUtil.h"
 #include "platform/Bitmap.h"
 #include "platform/Streams.h"

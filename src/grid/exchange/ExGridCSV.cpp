@@ -2,7 +2,6 @@
 
 #include "grid/ExGrid.h"
 
-#include "grid/ExObj.h"
 #include "grid/exchange/ExchangeUtil.h"
 #include "platform/FileSystem.h"
 #include "platform/Streams.h"

@@ -3,7 +3,6 @@
 #include "grid/ExGrid.h"
 
 #include "grid/EsgHTMLE.h"
-#include "grid/ExObj.h"
 #include "grid/exchange/ExchangeUtil.h"
 #include "platform/Clipboard.h"
 #include "platform/Streams.h"

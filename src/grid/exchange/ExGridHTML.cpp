@@ -8,7 +8,7 @@
 #include <QUrl>
 
 #include "grid/EsgHTMLE.h"
-#include "grid/ExObj.h"
+#include "grid/ExObjLists.h"
 #include "grid/exchange/ExchangeUtil.h"
 #include "platform/Bitmap.h"
 #include "platform/FileSystem.h"

@@ -5,7 +5,6 @@
 
 #include <QFileInfo>
 
-#include "grid/ExObj.h"
 #include "grid/exchange/ExchangeUtil.h"
 #include "platform/OleAutomation.h"
 #include "platform/StringList.h"

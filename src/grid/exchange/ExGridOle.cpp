@@ -6,7 +6,9 @@
 
 #include <QImage>
 
-#include "grid/ExObj.h"
+#include "grid/ExObjTypes.h"
+#include "grid/ExObjLists.h"
+#include "grid/ExObjOverlays.h"
 #include "grid/exchange/ExchangeUtil.h"
 #include "platform/Messages.h"
 #include "platform/StdControls.h"

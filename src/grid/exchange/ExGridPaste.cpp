@@ -2,7 +2,7 @@
 
 #include "grid/ExGrid.h"
 
-#include "grid/ExObj.h"
+#include "grid/ExObjTypes.h"
 #include "grid/exchange/ExchangeUtil.h"
 #include "platform/Clipboard.h"
 #include "platform/Locale.h"

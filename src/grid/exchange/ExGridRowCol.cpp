@@ -11,7 +11,6 @@
 #include <set>
 
 #include "grid/ExGridCellGraphic.h"
-#include "grid/ExObj.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <cmath>
 
-#include "grid/ExObj.h"
+#include "grid/ExObjLists.h"
 
 void TExStringGrid::StatRange(Integer& FromRow, Integer& ToRow, bool& RealRows) const
 {

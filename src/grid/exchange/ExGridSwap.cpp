@@ -3,7 +3,7 @@
 
 #include "grid/ExGrid.h"
 
-#include "grid/ExObj.h"
+#include "grid/ExObjLists.h"
 #include "grid/exchange/ExchangeUtil.h"
 #include "platform/StringList.h"
 

@@ -6,7 +6,7 @@
 #include <QtEndian>
 #include <algorithm>
 
-#include "grid/ExObj.h"
+#include "grid/ExObjLists.h"
 #include "grid/exchange/ExchangeUtil.h"
 #include "platform/FileSystem.h"
 #include "platform/Streams.h"

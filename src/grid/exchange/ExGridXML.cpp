@@ -4,7 +4,6 @@
 
 #include <QRegularExpression>
 
-#include "grid/ExObj.h"
 #include "platform/FileSystem.h"
 #include "platform/Streams.h"
 #include "platform/StringList.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "grid/ExObj.h"
+#include "grid/ExObjFiles.h"
 #include "platform/Bitmap.h"
 #include "platform/StringList.h"
 

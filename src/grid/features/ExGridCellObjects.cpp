@@ -5,7 +5,8 @@
 
 #include "grid/ExGrid.h"
 
-#include "grid/ExObj.h"
+#include "grid/ExObjLists.h"
+#include "grid/ExObjFiles.h"
 #include "platform/Bitmap.h"
 #include "platform/ImageList.h"
 #include "platform/StringList.h"

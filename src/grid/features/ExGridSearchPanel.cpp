@@ -3,7 +3,9 @@
 
 #include "grid/ExGrid.h"
 
-#include "grid/ExObj.h"
+#include "grid/ExGridButton.h"
+#include "grid/ExCheckBox.h"
+#include "grid/ExSearchFooter.h"
 #include "grid/ExUtil.h"
 #include "grid/editors/CellControls.h"
 #include "grid/features/ExGridPanels.h"

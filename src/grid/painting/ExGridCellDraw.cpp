@@ -7,7 +7,9 @@
 #include <cmath>
 
 #include "grid/ExGridCellGraphic.h"
-#include "grid/ExObj.h"
+#include "grid/ExObjTypes.h"
+#include "grid/ExObjLists.h"
+#include "grid/ExObjFiles.h"
 #include "grid/ExUtil.h"
 #include "grid/painting/ExGridPaintState.h"
 #include "grid/painting/GridGlyphs.h"

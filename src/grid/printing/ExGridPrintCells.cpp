@@ -12,7 +12,9 @@
 #include <numbers>
 
 #include "grid/EsgHTMLE.h"
-#include "grid/ExObj.h"
+#include "grid/ExObjTypes.h"
+#include "grid/ExObjLists.h"
+#include "grid/ExObjFiles.h"
 #include "grid/painting/ExGridPaintState.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"

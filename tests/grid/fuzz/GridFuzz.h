@@ -5,7 +5,6 @@
 // reader that refuses its input can be checked to have changed nothing.
 
 #include "grid/ExGrid.h"
-#include "grid/ExObj.h"
 
 #include <QString>
 
