@@ -785,16 +785,20 @@ void TWinControl::InsertControl(TControl* AControl)
         AControl->DoParentColorChanged();
     if (AControl->FParentShowHint)
         AControl->FShowHint = ShowHint();
-    if (HandleAllocated()) {
-        if (auto* wc = AsWinControl(AControl)) {
-            if (!Handle_Waits(wc))
-                wc->CreateHandle();
-        } else {
-            AControl->ParentHandleCreated();
-        }
-    }
+    if (HandleAllocated())
+        CreateChildHandle(AControl);
     if (AControl->Align() != alNone)
         Realign();
+}
+
+void TWinControl::CreateChildHandle(TControl* AControl)
+{
+    if (auto* wc = AsWinControl(AControl)) {
+        if (!Handle_Waits(wc))
+            wc->CreateHandle();
+    } else {
+        AControl->ParentHandleCreated();
+    }
 }
 
 void TWinControl::RemoveControl(TControl* AControl)
@@ -845,14 +849,8 @@ void TWinControl::CreateHandle()
     FControlState |= csCreating;
     CreateWnd();
     FControlState &= ~csCreating;
-    for (TControl* c : FControls) {
-        if (auto* wc = AsWinControl(c)) {
-            if (!Handle_Waits(wc))
-                wc->CreateHandle();
-        } else {
-            c->ParentHandleCreated();
-        }
-    }
+    for (TControl* c : FControls)
+        CreateChildHandle(c);
     // Children's widgets stack in the order of the child list.
     for (TControl* c : FControls)
         if (QWidget* w = TWidgetBridge::Widget(c))

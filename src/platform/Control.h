@@ -645,6 +645,9 @@ protected:
     LRESULT FDlgCode = 0;
 
 private:
+    // A child's part when this window exists: a windowed child makes its
+    // window unless it waits to be shown, a windowless one its view.
+    void CreateChildHandle(TControl* AControl);
     void DoAlign();
     void ApplyAnchors(Integer dx, Integer dy);
     void ResizeChildrenFor(const TSize& oldClient);

@@ -170,6 +170,15 @@ TEST(ControlModel, AWindowMadeWhenFirstShown)
     next->SetVisible(false);
     next->SetParent(&form);
     EXPECT_TRUE(next->HandleAllocated());
+
+    // Told before it joins a form whose window exists, it waits there too.
+    auto* late = new TProbe(&form);
+    late->SetVisible(false);
+    Set_Handle_On_Show(late, true);
+    late->SetParent(&form);
+    EXPECT_FALSE(late->HandleAllocated());
+    late->SetVisible(true);
+    EXPECT_TRUE(late->HandleAllocated());
 }
 
 TEST(ControlModel, AlignFillsTheClientAreaAndAnchorsFollowResizing)
