@@ -175,7 +175,6 @@ T Read_Or(QStringView text, T fallback, THex Hex)
 bool Try_Text_To_Int(const QString& text, Integer& value) { return Read_As(text, value, THex::Any); }
 bool Try_Text_To_Int64(const QString& text, Int64& value) { return Read_As(text, value, THex::Any); }
 Int64 Text_To_Int64(const QString& text, Int64 fallback) { return Read_Or(text, fallback, THex::Any); }
-Integer Text_To_Int(const QString& text, Integer fallback) { return Read_Or(text, fallback, THex::Any); }
 Integer Text_To_Int(QStringView text, Integer fallback) { return Read_Or(text, fallback, THex::Any); }
 bool Try_Decimal_To_Int(const QString& text, Integer& value) { return Read_As(text, value, THex::None); }
 bool Try_Decimal_To_Int64(const QString& text, Int64& value) { return Read_As(text, value, THex::None); }

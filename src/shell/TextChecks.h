@@ -19,7 +19,6 @@ class TStringList;
 // is a 32-bit pattern ("$FFFFFFFF" is -1). Anything else does not convert.
 bool Try_Text_To_Int(const QString& text, Integer& value);
 // The same, giving fallback when the text does not convert.
-Integer Text_To_Int(const QString& text, Integer fallback);
 Integer Text_To_Int(QStringView text, Integer fallback);
 // The same reading for a signed 64-bit integer (a hexadecimal value is a
 // 64-bit pattern).
