@@ -554,40 +554,40 @@ public:
     // OnChange once; other sources are ignored.
     void Assign(const TPersistent* Source) override;
 
-#define PROGRESS_PROPERTY(Type, Name, Default)                                   \
-public:                                                                          \
-    Type Name() const { return F##Name; }                                       \
-    void Set##Name(Type Value)                                                   \
-    {                                                                            \
-        if (F##Name == Value)                                                    \
-            return;                                                              \
-        F##Name = Value;                                                         \
-        Changed();                                                               \
-    }                                                                            \
-private:                                                                         \
-    Type F##Name = Default;
-    PROGRESS_PROPERTY(TColor, UnCompleteFontColor, clWindowText)
-    PROGRESS_PROPERTY(TColor, CompleteColor, clRed)
-    PROGRESS_PROPERTY(TColor, UnCompleteColor, clNone)
-    PROGRESS_PROPERTY(TColor, CompleteFontColor, clBlue)
-    PROGRESS_PROPERTY(bool, Stacked, false)
-    PROGRESS_PROPERTY(bool, ShowPercentage, true)
-    PROGRESS_PROPERTY(bool, ShowBorder, false)
-    PROGRESS_PROPERTY(bool, CompletionSmooth, true)
-    PROGRESS_PROPERTY(bool, ShowGradient, true)
-    PROGRESS_PROPERTY(Integer, Level2Perc, 90)
-    PROGRESS_PROPERTY(Integer, Level1Perc, 70)
-    PROGRESS_PROPERTY(Integer, Steps, 11)
-    PROGRESS_PROPERTY(TColor, Level3Color, TColor(0x000000FF))
-    PROGRESS_PROPERTY(TColor, Level1Color, TColor(0x0000FFFF))
-    PROGRESS_PROPERTY(TColor, Level0Color, TColor(0x0000FF00))
-    PROGRESS_PROPERTY(TColor, Level3ColorTo, TColor(0x00CACAFF))
-    PROGRESS_PROPERTY(TColor, Level2ColorTo, TColor(0x00A8D3FF))
-    PROGRESS_PROPERTY(TColor, Level0ColorTo, TColor(0x00E1FFE1))
-    PROGRESS_PROPERTY(TColor, Level1ColorTo, TColor(0x00CAFFFF))
-    PROGRESS_PROPERTY(TColor, BorderColor, clBlack)
-    PROGRESS_PROPERTY(TColor, Level2Color, TColor(0x0053A9FF))
-    PROGRESS_PROPERTY(TProgressStyle, Style, psXP)
+#define PROGRESS_PROPERTY(Type, Name, Field, Default) \
+public:                                               \
+    Type Name() const { return Field; }               \
+    void Set##Name(Type Value)                        \
+    {                                                 \
+        if (Field == Value)                           \
+            return;                                   \
+        Field = Value;                                \
+        Changed();                                    \
+    }                                                 \
+private:                                              \
+    Type Field = Default;
+    PROGRESS_PROPERTY(TColor, UnCompleteFontColor, FUnCompleteFontColor, clWindowText)
+    PROGRESS_PROPERTY(TColor, CompleteColor, FCompleteColor, clRed)
+    PROGRESS_PROPERTY(TColor, UnCompleteColor, FUnCompleteColor, clNone)
+    PROGRESS_PROPERTY(TColor, CompleteFontColor, FCompleteFontColor, clBlue)
+    PROGRESS_PROPERTY(bool, Stacked, FStacked, false)
+    PROGRESS_PROPERTY(bool, ShowPercentage, FShowPercentage, true)
+    PROGRESS_PROPERTY(bool, ShowBorder, FShowBorder, false)
+    PROGRESS_PROPERTY(bool, CompletionSmooth, FCompletionSmooth, true)
+    PROGRESS_PROPERTY(bool, ShowGradient, FShowGradient, true)
+    PROGRESS_PROPERTY(Integer, Level2Perc, FLevel2Perc, 90)
+    PROGRESS_PROPERTY(Integer, Level1Perc, FLevel1Perc, 70)
+    PROGRESS_PROPERTY(Integer, Steps, FSteps, 11)
+    PROGRESS_PROPERTY(TColor, Level3Color, FLevel3Color, TColor(0x000000FF))
+    PROGRESS_PROPERTY(TColor, Level1Color, FLevel1Color, TColor(0x0000FFFF))
+    PROGRESS_PROPERTY(TColor, Level0Color, FLevel0Color, TColor(0x0000FF00))
+    PROGRESS_PROPERTY(TColor, Level3ColorTo, FLevel3ColorTo, TColor(0x00CACAFF))
+    PROGRESS_PROPERTY(TColor, Level2ColorTo, FLevel2ColorTo, TColor(0x00A8D3FF))
+    PROGRESS_PROPERTY(TColor, Level0ColorTo, FLevel0ColorTo, TColor(0x00E1FFE1))
+    PROGRESS_PROPERTY(TColor, Level1ColorTo, FLevel1ColorTo, TColor(0x00CAFFFF))
+    PROGRESS_PROPERTY(TColor, BorderColor, FBorderColor, clBlack)
+    PROGRESS_PROPERTY(TColor, Level2Color, FLevel2Color, TColor(0x0053A9FF))
+    PROGRESS_PROPERTY(TProgressStyle, Style, FStyle, psXP)
 #undef PROGRESS_PROPERTY
 
 public:

@@ -7,7 +7,7 @@ void TNavigation::Assign(const TPersistent* Source)
     auto* s = dynamic_cast<const TNavigation*>(Source);
     if (!s)
         return;
-#define EXOBJ_COPY(Name, Default) F##Name = s->F##Name;
+#define EXOBJ_COPY(Name, Field, Default) Field = s->Field;
     EXOBJ_NAVIGATION_FLAGS(EXOBJ_COPY)
 #undef EXOBJ_COPY
     FAdvanceInsert = s->FAdvanceInsert;
@@ -58,7 +58,7 @@ void TMouseActions::Assign(const TPersistent* Source)
     auto* s = dynamic_cast<const TMouseActions*>(Source);
     if (!s)
         return;
-#define EXOBJ_COPY(Name, Default) F##Name = s->F##Name;
+#define EXOBJ_COPY(Name, Field, Default) Field = s->Field;
     EXOBJ_MOUSE_FLAGS(EXOBJ_COPY)
 #undef EXOBJ_COPY
     FHotmailRowSelect = s->FHotmailRowSelect;

@@ -12,36 +12,78 @@
 class TComponent;
 class TStringGrid;
 
-// Boolean settings that only store their value: name and value at creation.
-#define EXOBJ_NAVIGATION_FLAGS(X)                                                                       \
-    X(AdvanceOnEnterLoop, true) X(AdvanceAutoEdit, true) X(AdvanceSkipReadOnlyCells, true)              \
-    X(AllowCtrlEnter, true) X(AllowClipboardRowGrow, true) X(AllowClipboardColGrow, true)                \
-    X(EditSelectAll, true) X(ComboGetUpDown, true) X(CursorWalkAlwaysEdit, true)                        \
-    X(LeftRightRowSelect, true) X(CopyHTMLTagsToClipboard, true) X(SkipFixedCells, true)                \
-    X(SkipDisabledRows, true) X(AllowInsertRow, false) X(AllowDeleteRow, false) X(AlwaysEdit, false)    \
-    X(AdvanceOnEnter, false) X(AutoGotoWhenSorted, false) X(AutoGotoIncremental, false)                 \
-    X(AutoComboDropSize, false) X(AllowClipboardShortCuts, false) X(AllowSmartClipboard, false)          \
-    X(AllowRTFClipboard, false) X(AllowFmtClipboard, false) X(AllowClipboardAlways, false)               \
-    X(AppendOnArrowDown, false) X(CursorWalkEditor, false) X(CursorMoveRows, false)                     \
-    X(MoveRowOnSort, false) X(KeepScrollOnSort, false) X(MoveScrollOnly, false) X(ImproveMaskSel, false) \
-    X(KeepHorizScroll, false) X(LineFeedOnEnter, false) X(TabToNextAtEnd, false)
+// Boolean settings that only store their value: name, field and value at
+// creation.
+#define EXOBJ_NAVIGATION_FLAGS(X)                                 \
+    X(AdvanceOnEnterLoop, FAdvanceOnEnterLoop, true)              \
+    X(AdvanceAutoEdit, FAdvanceAutoEdit, true)                    \
+    X(AdvanceSkipReadOnlyCells, FAdvanceSkipReadOnlyCells, true)  \
+    X(AllowCtrlEnter, FAllowCtrlEnter, true)                      \
+    X(AllowClipboardRowGrow, FAllowClipboardRowGrow, true)        \
+    X(AllowClipboardColGrow, FAllowClipboardColGrow, true)        \
+    X(EditSelectAll, FEditSelectAll, true)                        \
+    X(ComboGetUpDown, FComboGetUpDown, true)                      \
+    X(CursorWalkAlwaysEdit, FCursorWalkAlwaysEdit, true)          \
+    X(LeftRightRowSelect, FLeftRightRowSelect, true)              \
+    X(CopyHTMLTagsToClipboard, FCopyHTMLTagsToClipboard, true)    \
+    X(SkipFixedCells, FSkipFixedCells, true)                      \
+    X(SkipDisabledRows, FSkipDisabledRows, true)                  \
+    X(AllowInsertRow, FAllowInsertRow, false)                     \
+    X(AllowDeleteRow, FAllowDeleteRow, false)                     \
+    X(AlwaysEdit, FAlwaysEdit, false)                             \
+    X(AdvanceOnEnter, FAdvanceOnEnter, false)                     \
+    X(AutoGotoWhenSorted, FAutoGotoWhenSorted, false)             \
+    X(AutoGotoIncremental, FAutoGotoIncremental, false)           \
+    X(AutoComboDropSize, FAutoComboDropSize, false)               \
+    X(AllowClipboardShortCuts, FAllowClipboardShortCuts, false)   \
+    X(AllowSmartClipboard, FAllowSmartClipboard, false)           \
+    X(AllowRTFClipboard, FAllowRTFClipboard, false)               \
+    X(AllowFmtClipboard, FAllowFmtClipboard, false)               \
+    X(AllowClipboardAlways, FAllowClipboardAlways, false)         \
+    X(AppendOnArrowDown, FAppendOnArrowDown, false)               \
+    X(CursorWalkEditor, FCursorWalkEditor, false)                 \
+    X(CursorMoveRows, FCursorMoveRows, false)                     \
+    X(MoveRowOnSort, FMoveRowOnSort, false)                       \
+    X(KeepScrollOnSort, FKeepScrollOnSort, false)                 \
+    X(MoveScrollOnly, FMoveScrollOnly, false)                     \
+    X(ImproveMaskSel, FImproveMaskSel, false)                     \
+    X(KeepHorizScroll, FKeepHorizScroll, false)                   \
+    X(LineFeedOnEnter, FLineFeedOnEnter, false)                   \
+    X(TabToNextAtEnd, FTabToNextAtEnd, false)
 
-#define EXOBJ_MOUSE_FLAGS(X)                                                                            \
-    X(AutoSizeColOnDblClick, true) X(PreciseNodeClick, true) X(AllColumnSize, false)                    \
-    X(AllRowSize, false) X(AllSelect, false) X(CaretPositioning, false) X(CheckAllCheck, false)          \
-    X(ColSelect, false) X(DirectComboClose, false) X(DirectComboDrop, false) X(DirectDateClose, false)   \
-    X(DirectDateDrop, false) X(DirectEdit, false) X(DisjunctRowSelectNoCtrl, false)                     \
-    X(MoveRowOnNodeClick, false) X(NoAutoRangeScroll, false) X(NodeAllExpandContract, false)            \
-    X(NoScrollOnPartialRow, false) X(PreciseCheckBoxCheck, false) X(RangeSelectAndEdit, false)          \
-    X(RowSelect, false) X(RowSelectPersistent, false) X(SelectOnRightClick, false) X(SizeFixedCol, false) \
-    X(SizeFixedRow, false)
+#define EXOBJ_MOUSE_FLAGS(X)                                     \
+    X(AutoSizeColOnDblClick, FAutoSizeColOnDblClick, true)       \
+    X(PreciseNodeClick, FPreciseNodeClick, true)                 \
+    X(AllColumnSize, FAllColumnSize, false)                      \
+    X(AllRowSize, FAllRowSize, false)                            \
+    X(AllSelect, FAllSelect, false)                              \
+    X(CaretPositioning, FCaretPositioning, false)                \
+    X(CheckAllCheck, FCheckAllCheck, false)                      \
+    X(ColSelect, FColSelect, false)                              \
+    X(DirectComboClose, FDirectComboClose, false)                \
+    X(DirectComboDrop, FDirectComboDrop, false)                  \
+    X(DirectDateClose, FDirectDateClose, false)                  \
+    X(DirectDateDrop, FDirectDateDrop, false)                    \
+    X(DirectEdit, FDirectEdit, false)                            \
+    X(DisjunctRowSelectNoCtrl, FDisjunctRowSelectNoCtrl, false)  \
+    X(MoveRowOnNodeClick, FMoveRowOnNodeClick, false)            \
+    X(NoAutoRangeScroll, FNoAutoRangeScroll, false)              \
+    X(NodeAllExpandContract, FNodeAllExpandContract, false)      \
+    X(NoScrollOnPartialRow, FNoScrollOnPartialRow, false)        \
+    X(PreciseCheckBoxCheck, FPreciseCheckBoxCheck, false)        \
+    X(RangeSelectAndEdit, FRangeSelectAndEdit, false)            \
+    X(RowSelect, FRowSelect, false)                              \
+    X(RowSelectPersistent, FRowSelectPersistent, false)          \
+    X(SelectOnRightClick, FSelectOnRightClick, false)            \
+    X(SizeFixedCol, FSizeFixedCol, false)                        \
+    X(SizeFixedRow, FSizeFixedRow, false)
 
-#define EXOBJ_FLAG_PROPERTY(Name, Default)               \
+#define EXOBJ_FLAG_PROPERTY(Name, Field, Default)        \
 public:                                                  \
-    bool Name() const { return F##Name; }                \
-    void Set##Name(bool Value) { F##Name = Value; }      \
+    bool Name() const { return Field; }                  \
+    void Set##Name(bool Value) { Field = Value; }        \
 private:                                                 \
-    bool F##Name = Default;
+    bool Field = Default;
 
 // Keyboard and clipboard behaviour.
 class TNavigation : public TPersistent {
