@@ -49,6 +49,8 @@ public:
     TExColumnGrid* ACG2;  // write table
     TOpenDialog* OD_EDE_File = nullptr;
     TXMLDocument* XML1() const;
+    // The engine that loads, checks and writes the tables.
+    TTableEngine& Tables() const { return *FTables; }
 
     // Events of the window.
     void FormCreate(TObject* Sender);

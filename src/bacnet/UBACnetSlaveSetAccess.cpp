@@ -59,7 +59,8 @@ constexpr TRuleColumn Write_Columns[] = {
 // A table ends at its first blank Data Type.
 const TRuleTable Read_Table{"BACnet_in_Read", Read_Columns, 1516, 1508, colData_Type, false};
 const TRuleTable Write_Table{"BACnet_in_Write", Write_Columns, 1524, 1509, colData_Type, false};
-const TRuleFile File{&BACnet_Slave_SetAccess_File, "BACnet_to_Modbus", "1.000"};
+// A file without either table is not read whole.
+const TRuleFile File{&BACnet_Slave_SetAccess_File, "BACnet_to_Modbus", "1.000", "row", true};
 
 // Length ranges by Data Type, with the fault text of each table (0: the
 // table has no such type, and its Length is not checked).
@@ -141,13 +142,8 @@ TFBACnetSlaveSetAccess::TFBACnetSlaveSetAccess(TComponent* AOwner)
         Setup_BACnet_Grid(ACG_BACnet_in_Write, Write_Table, 40, Table_Rows() + 1);
         FTables->Add(Read_Table, ACG_BACnet_in_Read, TS_BACnet_in_Read, &Do_Copy_Read);
         FTables->Add(Write_Table, ACG_BACnet_in_Write, TS_BACnet_in_Write, &Do_Copy_Write);
-        // The reports of a file that lacks a table or a row's attribute name
-        // the file; the loading ends there.
-        FTables->Missing_Element = [this](Integer Index) {
-            const QString element = QLatin1String(FTables->Table(Index).Element);
-            Error_Box(QStringLiteral("%1: no %2 element").arg(BACnet_Slave_SetAccess_File, element));
-            return false;
-        };
+        // The report of a row that lacks an attribute names the file (the
+        // loading ends there, as it does where the file lacks a table).
         FTables->Missing_Attribute = [](Integer, const TXMLNode& Table, Integer Row, const QString& Name) {
             Error_Box(QStringLiteral("%1: row %2 of %3 has no %4 attribute")
                           .arg(BACnet_Slave_SetAccess_File)

@@ -42,6 +42,8 @@ public:
     TExColumnGrid* ACG_BACnet_in_Read = nullptr;
     TExColumnGrid* ACG_BACnet_in_Write = nullptr;
     TXMLDocument* XML1() const;
+    // The engine that loads, checks and writes the tables.
+    TTableEngine& Tables() const { return *FTables; }
 
     void FormCreate(TObject* Sender);
     void FormShow(TObject* Sender);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include <QStringList>
 
@@ -47,6 +48,192 @@ void Fill_Items(TGridColumnItem* Item, const char* Items)
 bool Kept_Text(const TRuleColumn& Column)
 {
     return Column.Attribute && Column.Editor != reCheck;
+}
+
+// A row keeps one bit per column (TTableRow::Kept).
+void Check_Columns(const TRuleTable& Table)
+{
+    if (Table.Columns.size() > 64)
+        throw std::logic_error("a table of more than 64 columns");
+}
+
+// What column Col (from 1) of a blank row shows.
+QString Blank_Cell(const TRuleTable& Table, Integer Col)
+{
+    return Col == 1 && Table.Enable ? QStringLiteral("Y") : QString();
+}
+
+// A table as the reader sees it: its description and the rows it holds.
+struct TTable_View {
+    const TRuleTable* Table;
+    Integer Capacity;
+};
+
+// Where and why a reading stopped before the end of the file; Text is the
+// report (but for a missing attribute, whose report a window may word).
+struct TRead_Stop {
+    enum { Not_Read, Missing_Element, No_Row, Missing_Attribute, By_Window } Kind = Not_Read;
+    Integer Table = -1;
+    Integer Row = 0;
+    TXMLNode Node;  // the table's element
+    QString Name;   // the missing attribute
+    QString Text;
+};
+
+// The reading every table file shares, into rows wherever they are kept:
+// Put(Index, Row, TTableRow) takes each row read, also the one cut short by
+// a missing attribute (with the cells before it); Loaded(Index, Node, Row)
+// after a whole row, false to stop there; Done(Index, Left_Out) after a
+// table read to its end, with the row elements it could not hold. True
+// when the file is missing or was read whole; else Stop says why.
+template <class Put, class Loaded, class Done>
+bool Read_Tables(TXMLDocument& XML, const TRuleFile& File, std::span<const TTable_View> Tables, Put&& put,
+                 Loaded&& loaded, Done&& done, TRead_Stop& Stop)
+{
+    if (!FileExists(*File.Path))
+        return true;
+    if (!XML.LoadFromFile(*File.Path)) {
+        Stop.Text = XML.ErrorMessage();
+        return false;
+    }
+    const TXMLNode root = XML.Root();
+    if (root.NodeName() != QLatin1String(File.Root)) {
+        // Another kind of file (another table's, another program's): its
+        // tables would read as empty and OK would replace it without a word.
+        Stop.Text = QStringLiteral("%1 holds <%2>, not the <%3> this window reads.")
+                        .arg(*File.Path, root.NodeName(), QLatin1String(File.Root));
+        return false;
+    }
+    TXMLAttributes attributes;
+    TTableRow row;
+    std::vector<TXMLName> names;
+    for (Integer i = 0; i < Integer(Tables.size()); ++i) {
+        const TRuleTable& t = *Tables[size_t(i)].Table;
+        const std::span<const TRuleColumn> columns = t.Columns;
+        Stop.Table = i;
+        // A table element the file lacks loads nothing, unless the file
+        // requires it.
+        const TXMLNode table = t.Element ? root.FindChild(QLatin1String(t.Element)) : root;
+        Stop.Node = table;
+        if (table.IsNull() && File.Tables_Required) {
+            Stop.Kind = TRead_Stop::Missing_Element;
+            Stop.Text = QStringLiteral("%1: no %2 element").arg(*File.Path, QLatin1String(t.Element));
+            return false;
+        }
+        // The column names are measured once for all the rows.
+        names.clear();
+        for (const TRuleColumn& col : columns)
+            names.emplace_back(col.Attribute ? col.Attribute : "");
+        // Row elements fill the rows from 1 in order; rows beyond the table
+        // are left out, and the user is told. Comments between rows are no
+        // rules.
+        Integer r = 1;
+        TXMLNode n = table.FirstChild();
+        for (; n && r <= Tables[size_t(i)].Capacity; n = n.NextSibling()) {
+            if (n.NodeType() != ntElement) {
+                // Text among the rows is no row the table can show (a row
+                // tag damaged, say): OK would drop it without a word.
+                if ((n.NodeType() == ntText || n.NodeType() == ntCData) && !Trim(n.Text()).isEmpty()) {
+                    Stop.Kind = TRead_Stop::No_Row;
+                    Stop.Text = QStringLiteral("%1 holds text in <%2> that is no row: \"%3\".")
+                                    .arg(*File.Path, table.NodeName(), Trim(n.Text()).left(40));
+                    return false;
+                }
+                continue;
+            }
+            // Each row's attributes are taken once, then read column by column.
+            attributes.Reset(n);
+            row.Cells.clear();
+            row.Kept = 0;
+            for (size_t k = 0; k < columns.size(); ++k) {
+                const TRuleColumn& col = columns[k];
+                const QString* value = col.Attribute ? attributes.Find(names[k]) : nullptr;
+                if (value) {
+                    row.Cells.push_back(*value);
+                } else if (col.Missing == rmDefault || !col.Attribute) {
+                    row.Cells.push_back(QString::fromLatin1(col.Default));
+                } else if (col.Missing == rmKeep) {
+                    row.Cells.push_back(Blank_Cell(t, Integer(k) + 1));
+                    row.Kept |= quint64(1) << k;
+                } else {
+                    // What was read so far stays; the window opens with it.
+                    put(i, r, std::as_const(row));
+                    Stop.Kind = TRead_Stop::Missing_Attribute;
+                    Stop.Row = r;
+                    Stop.Name = QLatin1String(col.Attribute);
+                    Stop.Text = QStringLiteral("Attribute \"%1\" missing in row %2 of %3")
+                                    .arg(Stop.Name)
+                                    .arg(r)
+                                    .arg(ExtractFileName(*File.Path));
+                    return false;
+                }
+            }
+            put(i, r, std::as_const(row));
+            if (!loaded(i, n, r)) {
+                Stop.Kind = TRead_Stop::By_Window;
+                return false;
+            }
+            ++r;
+        }
+        done(i, Count_Elements_From(n));
+    }
+    return true;
+}
+
+// The first row from From on (rows 1 .. Rows - 1) that ends a table by its
+// end rule and key column; Cell(Col, Row) gives a cell's text.
+template <class Cell>
+Integer Find_End(const TRuleTable& Table, Integer Key, Integer Rows, Integer From, Cell&& cell)
+{
+    if (Table.End == teAll_Rows)
+        return Rows;
+    Integer r = std::max<Integer>(From, 1);
+    for (; r < Rows; ++r) {
+        const QString key = cell(Key, r);
+        if (Table.End == teBlank_Key ? Trim(key).isEmpty() : key.isEmpty())
+            break;
+    }
+    return r;
+}
+
+// The row holds text the writer keeps in a column that Shown(Col) says the
+// user sees.
+template <class Cell, class Shown>
+bool Row_Holds_Kept_Text(const TRuleTable& Table, Integer Row, Cell&& cell, Shown&& shown)
+{
+    for (size_t i = 0; i < Table.Columns.size(); ++i) {
+        const Integer c = Integer(i) + 1;
+        if (Kept_Text(Table.Columns[i]) && shown(c) && !Trim(cell(c, Row)).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+// Writes the tables, each up to End(Index), as File: the row elements'
+// attributes from Value(Index, Col, Row), then Written(Index, Node, Row).
+template <class End, class Value, class Written>
+bool Write_Tables(TXMLDocument& XML, const TRuleFile& File, std::span<const TRuleTable* const> Tables, End&& end,
+                  Value&& value, Written&& written)
+{
+    XML.Clear();
+    XML.SetActive(true);
+    TXMLNode root = XML.AddChild(QLatin1String(File.Root));
+    XML.AddComment(QStringLiteral("SW_VERSION = ") +
+                   (File.Version ? QString::fromLatin1(File.Version) : Const_SW_Version));
+    const QString row_name = QLatin1String(File.Row);
+    for (Integer i = 0; i < Integer(Tables.size()); ++i) {
+        const TRuleTable& t = *Tables[size_t(i)];
+        TXMLNode table = t.Element ? root.AddChild(QLatin1String(t.Element)) : root;
+        const Integer last = end(i);
+        for (Integer r = 1; r < last; ++r) {
+            TXMLNode row = table.AddChild(row_name);
+            for (size_t k = 0; k < t.Columns.size(); ++k)
+                if (t.Columns[k].Attribute)
+                    row.SetAttribute(QLatin1String(t.Columns[k].Attribute), value(i, Integer(k) + 1, r));
+            written(i, row, r);
+        }
+    }
+    return XML.SaveToFile(*File.Path);
 }
 
 } // namespace
@@ -140,6 +327,7 @@ TTableEngine::~TTableEngine() = default;
 
 Integer TTableEngine::Add(const TRuleTable& Table, TExColumnGrid* Grid, TTabSheet* Sheet, bool* Copied)
 {
+    Check_Columns(Table);
     auto entry = std::make_unique<TEntry>();
     entry->Table = &Table;
     entry->Grid = Grid;
@@ -226,93 +414,47 @@ bool TTableEngine::Load()
 
 bool TTableEngine::Read_File()
 {
-    if (!FileExists(*FFile.Path))
+    std::vector<TTable_View> tables;
+    for (const auto& e : FTables)
+        tables.push_back({e->Table, e->Grid->GetRowCount() - 1});
+    // Each row goes into its grid as it is read, so that the window's own
+    // step sees it there; a row cut short by a missing attribute keeps the
+    // cells read before it.
+    auto put = [&](Integer i, Integer r, const TTableRow& row) {
+        TExColumnGrid* g = Grid(i);
+        for (size_t k = 0; k < row.Cells.size(); ++k)
+            if (!(row.Kept >> k & 1))
+                g->SetCellEx(Integer(k) + 1, r, row.Cells[k]);
+    };
+    auto loaded = [&](Integer i, const TXMLNode& n, Integer r) { return !Row_Loaded || Row_Loaded(i, n, r); };
+    auto done = [&](Integer i, Integer left_out) {
+        const TEntry& e = *FTables[size_t(i)];
+        FGuard.Left_Out(e.Sheet ? e.Sheet->Caption() : FOwner->Caption(), left_out, e.Grid->GetRowCount() - 1);
+    };
+    TRead_Stop stop;
+    if (Read_Tables(*FXML, FFile, tables, put, loaded, done, stop))
         return true;
-    if (!FXML->LoadFromFile(*FFile.Path)) {
-        // The tables stay blank; the user learns why.
-        Error_Box(FXML->ErrorMessage());
-        return false;
-    }
-    const TXMLNode root = FXML->Root();
-    if (root.NodeName() != QLatin1String(FFile.Root)) {
-        // Another kind of file (another table's, another program's): its
-        // tables would read as empty and OK would replace it without a word.
-        Error_Box(QStringLiteral("%1 holds <%2>, not the <%3> this window reads.")
-                      .arg(*FFile.Path, root.NodeName(), QLatin1String(FFile.Root)));
-        return false;
-    }
-    for (Integer i = 0; i < Count(); ++i) {
-        const TRuleTable& t = Table(i);
-        // A table element the file lacks loads nothing, unless the window
-        // says otherwise.
-        const TXMLNode table = t.Element ? root.FindChild(QLatin1String(t.Element)) : root;
-        if (table.IsNull() && Missing_Element && !Missing_Element(i))
-            return false;
-        if (!Read_Table(i, table))
-            return false;
-    }
-    return true;
-}
-
-bool TTableEngine::Read_Table(Integer Index, const TXMLNode& Table)
-{
-    const TEntry& e = *FTables[size_t(Index)];
-    // Row elements fill the rows from 1 in order; rows beyond the grid are
-    // left out, and the user is told. Comments between rows are no rules.
-    Integer r = 1;
-    TXMLNode n = Table.FirstChild();
-    TXMLAttributes attributes;
-    // The column names are measured once for all the rows.
-    std::vector<TXMLName> names;
-    names.reserve(e.Table->Columns.size());
-    for (const TRuleColumn& col : e.Table->Columns)
-        names.emplace_back(col.Attribute ? col.Attribute : "");
-    for (; n && r < e.Grid->GetRowCount(); n = n.NextSibling()) {
-        if (n.NodeType() != ntElement) {
-            // Text among the rows is no row the table can show (a row tag
-            // damaged, say): OK would drop it without a word.
-            if ((n.NodeType() == ntText || n.NodeType() == ntCData) && !Trim(n.Text()).isEmpty()) {
-                Error_Box(QStringLiteral("%1 holds text in <%2> that is no row: \"%3\".")
-                              .arg(*FFile.Path, Table.NodeName(), Trim(n.Text()).left(40)));
-                return false;
-            }
-            continue;
+    switch (stop.Kind) {
+    case TRead_Stop::By_Window:
+        break;  // the window said why
+    case TRead_Stop::Missing_Attribute:
+        if (Missing_Attribute)
+            Missing_Attribute(stop.Table, stop.Node, stop.Row, stop.Name);
+        else
+            Report_Missing(stop.Row, stop.Name);
+        break;
+    case TRead_Stop::Missing_Element:
+        if (Missing_Element) {
+            Missing_Element(stop.Table);
+            break;
         }
-        // Each row's attributes are taken once, then read column by column.
-        attributes.Reset(n);
-        // What was loaded so far stays; the window opens with it.
-        if (!Read_Row(Index, Table, attributes, names, r) || (Row_Loaded && !Row_Loaded(Index, n, r)))
-            return false;
-        ++r;
+        [[fallthrough]];
+    default:
+        // The tables keep what was read; the user learns why.
+        Error_Box(stop.Text);
+        break;
     }
-    FGuard.Left_Out(e.Sheet ? e.Sheet->Caption() : FOwner->Caption(), Count_Elements_From(n),
-                    e.Grid->GetRowCount() - 1);
-    return true;
-}
-
-bool TTableEngine::Read_Row(Integer Index, const TXMLNode& Table, const TXMLAttributes& Attributes,
-                            std::span<const TXMLName> Names, Integer Row)
-{
-    const TEntry& e = *FTables[size_t(Index)];
-    const std::span<const TRuleColumn> columns = e.Table->Columns;
-    for (size_t i = 0; i < columns.size(); ++i) {
-        const TRuleColumn& col = columns[i];
-        const Integer c = Integer(i) + 1;
-        const QString* value = col.Attribute ? Attributes.Find(Names[i]) : nullptr;
-        if (value) {
-            e.Grid->SetCellEx(c, Row, *value);
-        } else if (col.Missing == rmDefault || !col.Attribute) {
-            e.Grid->SetCellEx(c, Row, QString::fromLatin1(col.Default));
-        } else if (col.Missing == rmRequired) {
-            const QString name = QLatin1String(col.Attribute);
-            if (Missing_Attribute)
-                Missing_Attribute(Index, Table, Row, name);
-            else
-                Report_Missing(Row, name);
-            return false;
-        }
-    }
-    return true;
+    return false;
 }
 
 void TTableEngine::Report_Missing(Integer Row, const QString& Name) const
@@ -329,16 +471,8 @@ void TTableEngine::Report_Missing(Integer Row, const QString& Name) const
 Integer TTableEngine::Table_End(Integer Index, Integer From) const
 {
     const TEntry& e = *FTables[size_t(Index)];
-    const Integer rows = e.Grid->GetRowCount();
-    if (e.Table->End == teAll_Rows)
-        return rows;
-    Integer r = std::max<Integer>(From, 1);
-    for (; r < rows; ++r) {
-        const QString key = e.Grid->GetCellEx(e.Key, r);
-        if (e.Table->End == teBlank_Key ? Trim(key).isEmpty() : key.isEmpty())
-            break;
-    }
-    return r;
+    return Find_End(*e.Table, e.Key, e.Grid->GetRowCount(), From,
+                    [&](Integer c, Integer r) { return e.Grid->GetCellEx(c, r); });
 }
 
 bool TTableEngine::Holds_Kept_Text(Integer Index, Integer Row) const
@@ -346,12 +480,9 @@ bool TTableEngine::Holds_Kept_Text(Integer Index, Integer Row) const
     const TEntry& e = *FTables[size_t(Index)];
     // A column hidden in this mode (the FPort of fixed ports) keeps what the
     // file gave it, but a row the user sees as empty is empty.
-    for (size_t i = 0; i < e.Table->Columns.size(); ++i) {
-        const Integer c = Integer(i) + 1;
-        if (Kept_Text(e.Table->Columns[i]) && !e.Grid->IsHiddenColumn(c) && !Trim(e.Grid->GetCellEx(c, Row)).isEmpty())
-            return true;
-    }
-    return false;
+    return Row_Holds_Kept_Text(
+        *e.Table, Row, [&](Integer c, Integer r) { return e.Grid->GetCellEx(c, r); },
+        [&](Integer c) { return !e.Grid->IsHiddenColumn(c); });
 }
 
 bool TTableEngine::Check_Blank_Rows()
@@ -376,35 +507,29 @@ bool TTableEngine::Save()
 
 bool TTableEngine::Write_File()
 {
-    FXML->Clear();
-    FXML->SetActive(true);
-    TXMLNode root = FXML->AddChild(QLatin1String(FFile.Root));
-    FXML->AddComment(QStringLiteral("SW_VERSION = ") +
-                     (FFile.Version ? QString::fromLatin1(FFile.Version) : Const_SW_Version));
-    const QString row_name = QLatin1String(FFile.Row);
-    for (Integer i = 0; i < Count(); ++i) {
-        const TRuleTable& t = Table(i);
-        TXMLNode table = t.Element ? root.AddChild(QLatin1String(t.Element)) : root;
-        const Integer end = Table_End(i);
-        for (Integer r = 1; r < end; ++r) {
-            TXMLNode row = table.AddChild(row_name);
-            for (size_t k = 0; k < t.Columns.size(); ++k) {
-                if (!t.Columns[k].Attribute)
-                    continue;
-                const Integer c = Integer(k) + 1;
-                row.SetAttribute(QLatin1String(t.Columns[k].Attribute),
-                                 File_Value ? File_Value(i, c, r) : Grid(i)->GetCellEx(c, r));
-            }
-            if (Row_Written)
-                Row_Written(i, row, r);
-        }
-    }
-    if (!FXML->SaveToFile(*FFile.Path)) {
+    std::vector<const TRuleTable*> tables;
+    for (const auto& e : FTables)
+        tables.push_back(e->Table);
+    auto end = [&](Integer i) { return Table_End(i); };
+    auto value = [&](Integer i, Integer c, Integer r) { return File_Value ? File_Value(i, c, r) : Grid(i)->GetCellEx(c, r); };
+    auto written = [&](Integer i, TXMLNode& n, Integer r) {
+        if (Row_Written)
+            Row_Written(i, n, r);
+    };
+    if (!Write_Tables(*FXML, FFile, tables, end, value, written)) {
         // The window stays open with the user's rows; the old file is kept.
         Error_Box(FXML->ErrorMessage());
         return false;
     }
     return true;
+}
+
+TTableFile TTableEngine::Description() const
+{
+    TTableFile file(FFile);
+    for (const auto& e : FTables)
+        file.Add(*e->Table, e->Grid->GetRowCount() - 1, e->Key);
+    return file;
 }
 
 QString TTableEngine::Prefix(Integer Index) const
@@ -481,4 +606,116 @@ void TTableEngine::Paste_Row(Integer Index)
         CheckBox_Grid_Paste_Row(e.Grid, e.Grid->GetRowEx(), *e.Copied);
     else
         Grid_Paste_Row(e.Grid, e.Grid->GetRowEx(), *e.Copied);
+}
+
+// ------------------------------------------------------------ without a window
+
+struct TTableFile::TTable {
+    const TRuleTable* Table;
+    Integer Capacity;
+    Integer Key;
+    std::vector<TTableRow> Rows;
+    Integer Left_Out = 0;
+};
+
+TTableFile::TTableFile(const TRuleFile& File) : FFile(File), FXML(std::make_unique<TXMLDocument>()) {}
+TTableFile::~TTableFile() = default;
+TTableFile::TTableFile(const TTableFile& Other)
+    : FFile(Other.FFile), FTables(Other.FTables), FXML(std::make_unique<TXMLDocument>()), FError(Other.FError)
+{
+}
+TTableFile::TTableFile(TTableFile&&) noexcept = default;
+TTableFile& TTableFile::operator=(TTableFile&&) noexcept = default;
+
+void TTableFile::Add(const TRuleTable& Table, Integer Capacity, Integer Key)
+{
+    Check_Columns(Table);
+    FTables.push_back({&Table, std::max<Integer>(Capacity, 0), Key, {}, 0});
+}
+
+Integer TTableFile::Count() const
+{
+    return Integer(FTables.size());
+}
+
+const TRuleTable& TTableFile::Table(Integer Index) const
+{
+    return *FTables[size_t(Index)].Table;
+}
+
+const std::vector<TTableRow>& TTableFile::Rows(Integer Index) const
+{
+    return FTables[size_t(Index)].Rows;
+}
+
+Integer TTableFile::Left_Out(Integer Index) const
+{
+    return FTables[size_t(Index)].Left_Out;
+}
+
+QString TTableFile::Cell(Integer Index, Integer Col, Integer Row) const
+{
+    const TTable& t = FTables[size_t(Index)];
+    if (Row >= 1 && size_t(Row) <= t.Rows.size() && Col >= 1 && size_t(Col) <= t.Rows[size_t(Row) - 1].Cells.size())
+        return t.Rows[size_t(Row) - 1].Cells[size_t(Col) - 1];
+    return Blank_Cell(*t.Table, Col);
+}
+
+bool TTableFile::Load()
+{
+    // Read into rows of their own: a failed reading leaves these as they were.
+    std::vector<TTable_View> tables;
+    std::vector<std::vector<TTableRow>> rows(FTables.size());
+    std::vector<Integer> left_out(FTables.size(), 0);
+    for (const TTable& t : FTables)
+        tables.push_back({t.Table, t.Capacity});
+    auto put = [&](Integer i, Integer r, const TTableRow& row) {
+        rows[size_t(i)].push_back(row);
+    };
+    auto loaded = [](Integer, const TXMLNode&, Integer) { return true; };
+    auto done = [&](Integer i, Integer n) { left_out[size_t(i)] = n; };
+    TRead_Stop stop;
+    if (!Read_Tables(*FXML, FFile, tables, put, loaded, done, stop)) {
+        FError = stop.Text;
+        return false;
+    }
+    for (size_t i = 0; i < FTables.size(); ++i) {
+        FTables[i].Rows = std::move(rows[i]);
+        FTables[i].Left_Out = left_out[i];
+    }
+    FError.clear();
+    return true;
+}
+
+bool TTableFile::Save()
+{
+    std::vector<const TRuleTable*> tables;
+    for (const TTable& t : FTables)
+        tables.push_back(t.Table);
+    auto cell = [this](Integer i) { return [this, i](Integer c, Integer r) { return Cell(i, c, r); }; };
+    auto end = [&](Integer i) {
+        const TTable& t = FTables[size_t(i)];
+        return Find_End(*t.Table, t.Key, t.Capacity + 1, 1, cell(i));
+    };
+    // Nothing the file gave is dropped below a table's end (rows it did not
+    // give are blank).
+    for (Integer i = 0; i < Count(); ++i) {
+        const TTable& t = FTables[size_t(i)];
+        const Integer last = end(i);
+        for (Integer r = last; size_t(r) <= t.Rows.size(); ++r) {
+            if (Row_Holds_Kept_Text(*t.Table, r, cell(i), [](Integer) { return true; })) {
+                const Integer prefix = t.Table->Row_Prefix >= 0 ? t.Table->Row_Prefix : 1110;
+                FError = Lang_Text(prefix) + QString::number(last) + Lang_Text(1108);
+                return false;
+            }
+        }
+    }
+    auto value = [&](Integer i, Integer c, Integer r) { return Cell(i, c, r); };
+    auto written = [](Integer, TXMLNode&, Integer) {};
+    if (!Write_Tables(*FXML, FFile, tables, end, value, written)) {
+        FError = FXML->ErrorMessage();
+        return false;
+    }
+    FError.clear();
+    return true;
 }

@@ -94,6 +94,61 @@ struct TRuleFile {
     const char* Root;
     const char* Version;
     const char* Row = "row";
+    // A file that lacks a table's element is not read whole (else that
+    // table loads nothing).
+    bool Tables_Required = false;
+};
+
+// One row of a table as its file gave it: the texts of columns 1 .. n in
+// order. A column whose bit is set in Kept had no attribute and keeps the
+// blank of the show (rmKeep), which Cells then holds.
+struct TTableRow {
+    std::vector<QString> Cells;
+    quint64 Kept = 0;
+    bool operator==(const TTableRow&) const = default;
+};
+
+// A table file read and written without a window: the description of the
+// file and its tables (a window's engine gives its own, Description) and
+// the rows the file gave each table, at most as many as the table holds.
+// Reading, the end of a table, the check of rows below it and the writing
+// are the engine's own; the windows' own checks are not made.
+class TTableFile {
+public:
+    explicit TTableFile(const TRuleFile& File);
+    ~TTableFile();
+    // A copy holds the same description and rows.
+    TTableFile(const TTableFile& Other);
+    TTableFile(TTableFile&&) noexcept;
+    TTableFile& operator=(TTableFile&&) noexcept;
+
+    // A table of Capacity rows, which ends by its column Key.
+    void Add(const TRuleTable& Table, Integer Capacity, Integer Key);
+    Integer Count() const;
+    const TRuleFile& File() const { return FFile; }
+    const TRuleTable& Table(Integer Index) const;
+    const std::vector<TTableRow>& Rows(Integer Index) const;
+    // The rows of the file's table that the last Load could not hold.
+    Integer Left_Out(Integer Index) const;
+    // The text of column Col (1 .. n) in row Row (from 1): a row the file
+    // did not give is the blank of the show.
+    QString Cell(Integer Index, Integer Col, Integer Row) const;
+
+    // Reads the file: true when it was read whole (a missing file reads as
+    // empty tables). Else the rows stay as they were and Error says why.
+    bool Load();
+    // Writes every table up to its end, as OK does, the old file kept when
+    // writing fails; false, with Error, also when a row from a table's end
+    // on holds kept text.
+    bool Save();
+    const QString& Error() const { return FError; }
+
+private:
+    struct TTable;
+    TRuleFile FFile;
+    std::vector<TTable> FTables;
+    std::unique_ptr<TXMLDocument> FXML;
+    QString FError;
 };
 
 // Gives the columns 1 .. n of Grid what Table says of them: width, editor
@@ -134,6 +189,9 @@ public:
     // The key column of the end rule, where the window changes it while it
     // runs (the table's own Key until then).
     void Set_Key(Integer Index, Integer Col);
+    // The file and the tables as they stand (rows the grids hold, key
+    // columns), with no rows, for reading and writing without the window.
+    TTableFile Description() const;
 
     // ---- showing
     void Blank_Rows();
@@ -188,9 +246,9 @@ public:
     // A row element lacks a required attribute (loading stops); by default
     // Report_Missing.
     std::function<void(Integer Index, const TXMLNode& Table, Integer Row, const QString& Name)> Missing_Attribute;
-    // The file lacks the table's element: true loads nothing into it, false
-    // (after the window's report) ends the loading. Unset: nothing loaded.
-    std::function<bool(Integer Index)> Missing_Element;
+    // The file lacks the element of table Index, which the file requires
+    // (Tables_Required): the report; by default an error box naming both.
+    std::function<void(Integer Index)> Missing_Element;
     // The text written for a cell (the cell's own when unset).
     std::function<QString(Integer Index, Integer Col, Integer Row)> File_Value;
     // After the writer has made the row element of grid row Row, with its
@@ -204,12 +262,6 @@ public:
 private:
     struct TEntry;
     bool Read_File();
-    bool Read_Table(Integer Index, const TXMLNode& Table);
-    // Fills grid row Row from the attributes of its row element; false when
-    // a required attribute is missing (reported). Names: the table's
-    // attribute names, column by column.
-    bool Read_Row(Integer Index, const TXMLNode& Table, const TXMLAttributes& Attributes,
-                  std::span<const TXMLName> Names, Integer Row);
     bool Write_File();
     // A table's "Error row " text.
     QString Prefix(Integer Index) const;

@@ -74,6 +74,8 @@ public:
     TPageControl* PageControl1 = nullptr;
 
     TXMLDocument* XML1() const { return FTables->Document(); }
+    // The engine that loads, checks and writes the tables.
+    TTableEngine& Tables() const { return *FTables; }
     // The header hints of a grid, entry k for column k + 1.
     TStringList* Hint_List(const TExColumnGrid* Grid) const;
     // A row of that grid was copied during this show.
@@ -88,8 +90,6 @@ protected:
     TExColumnGrid* Add_Grid(const TRuleTable& Table, const TRuleGridLook& Look, const char* Grid_Name, Integer Rows,
                             const char* Sheet_Name = nullptr, bool* Copied = nullptr);
     TTabSheet* Sheet(Integer Index) const;
-    // The engine that loads, checks and writes the tables.
-    TTableEngine& Tables() const { return *FTables; }
 
     // Steps of the show around the frame's own: before the blank rows, and
     // after them (limits and combo items).

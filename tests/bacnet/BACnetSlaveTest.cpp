@@ -16,6 +16,7 @@
 #include "platform/Messages.h"
 #include "platform/TestHooks.h"
 #include "platform/XmlDocument.h"
+#include "shell/TableEngine.h"
 
 #include <QTimer>
 
@@ -159,6 +160,41 @@ TEST_F(BACnetSlave, AFileOpenedAndSavedUnchangedIsWrittenAsItWas)
         ExpectSameFile(Read(BACnet_Slave_SetAccess_File),
                        Read(Data("bacnet/slave/expected-BACnet_Slave_SetAccess.xml")));
     }
+}
+
+TEST_F(BACnetSlave, ReadWithoutTheWindowTheFileGivesTheRowsTheWindowShowsAndWritesTheSame)
+{
+    Use("bacnet/slave/BACnet_Slave_SetAccess.xml", BACnet_Slave_SetAccess_File);
+    Open();
+    TTableFile file = form->Tables().Description();
+    ASSERT_TRUE(file.Load()) << file.Error().toStdString();
+    for (Integer i = 0; i < 2; ++i) {
+        const TExColumnGrid* g = i == 0 ? read : write;
+        ASSERT_EQ(g->GetRowCount() - 1, 2000);
+        for (Integer r = 1; r < g->GetRowCount(); ++r)
+            for (Integer c = 1; c <= 7; ++c)
+                ASSERT_EQ(file.Cell(i, c, r), g->GetCellEx(c, r)) << "table " << i << " row " << r << " column " << c;
+    }
+    EXPECT_TRUE(Press_OK(0).isEmpty());
+    const QByteArray by_window = Read(BACnet_Slave_SetAccess_File);
+    QFile::remove(BACnet_Slave_SetAccess_File);
+    ASSERT_TRUE(file.Save()) << file.Error().toStdString();
+    EXPECT_EQ(Read(BACnet_Slave_SetAccess_File), by_window);
+
+    // A file without the write table is refused in the same words, and the
+    // rows read before stay.
+    Write(BACnet_Slave_SetAccess_File,
+          "<BACnet_to_Modbus><BACnet_in_Read>"
+          "<row Data_Type=\"Analog Input\" Eng_Unit=\"62\" Position=\"0\" Bit=\"\" Length=\"4\" Mnemonic=\"a\"/>"
+          "</BACnet_in_Read></BACnet_to_Modbus>");
+    const std::vector<TTableRow> rows = file.Rows(0);
+    EXPECT_FALSE(file.Load());
+    EXPECT_EQ(file.Error(), BACnet_Slave_SetAccess_File + ": no BACnet_in_Write element");
+    EXPECT_EQ(file.Rows(0), rows);
+    DialogSeam::Clear();
+    DialogSeam::QueueAnswer(IDOK);
+    Open();
+    EXPECT_EQ(Boxes(), QStringList{file.Error()});
 }
 
 TEST_F(BACnetSlave, AFailedSaveKeepsTheWindowOpen)
