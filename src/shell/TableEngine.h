@@ -112,7 +112,9 @@ struct TTableRow {
 // file and its tables (a window's engine gives its own, Description) and
 // the rows the file gave each table, at most as many as the table holds.
 // Reading, the end of a table, the check of rows below it and the writing
-// are the engine's own; the windows' own checks are not made.
+// are the engine's own; a window's own steps are not taken (its checks,
+// and what it reads and writes beyond the cells, such as a row's child
+// elements), so a file of such a window is written back only by it.
 class TTableFile {
 public:
     explicit TTableFile(const TRuleFile& File);
