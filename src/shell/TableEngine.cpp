@@ -63,6 +63,13 @@ QString Blank_Cell(const TRuleTable& Table, Integer Col)
     return Col == 1 && Table.Enable ? QStringLiteral("Y") : QString();
 }
 
+// The report of a row element (row Row of its table) without the required
+// attribute Name.
+QString Missing_Text(const QString& Name, Integer Row, const QString& Path)
+{
+    return QStringLiteral("Attribute \"%1\" missing in row %2 of %3").arg(Name).arg(Row).arg(ExtractFileName(Path));
+}
+
 // A table as the reader sees it: its description and the rows it holds.
 struct TTable_View {
     const TRuleTable* Table;
@@ -161,10 +168,7 @@ bool Read_Tables(TXMLDocument& XML, const TRuleFile& File, std::span<const TTabl
                     Stop.Kind = TRead_Stop::Missing_Attribute;
                     Stop.Row = r;
                     Stop.Name = QLatin1String(col.Attribute);
-                    Stop.Text = QStringLiteral("Attribute \"%1\" missing in row %2 of %3")
-                                    .arg(Stop.Name)
-                                    .arg(r)
-                                    .arg(ExtractFileName(*File.Path));
+                    Stop.Text = Missing_Text(Stop.Name, r, *File.Path);
                     return false;
                 }
             }
@@ -459,11 +463,7 @@ bool TTableEngine::Read_File()
 
 void TTableEngine::Report_Missing(Integer Row, const QString& Name) const
 {
-    Application->HandleException(FOwner, std::runtime_error(QStringLiteral("Attribute \"%1\" missing in row %2 of %3")
-                                                                .arg(Name)
-                                                                .arg(Row)
-                                                                .arg(ExtractFileName(*FFile.Path))
-                                                                .toStdString()));
+    Application->HandleException(FOwner, std::runtime_error(Missing_Text(Name, Row, *FFile.Path).toStdString()));
 }
 
 // ------------------------------------------------------------ checks, writing
