@@ -569,7 +569,7 @@ protected:
     PDataNode NextVisibleNoInit(PDataNode Node, bool ConsiderChildrenAbove, bool KnownShown) const;
     PDataNode NextShownRow(PDataNode Node, TDataNodeStates NotARow) const;
     bool RowStartsAtOrBelow(PDataNode Node, Cardinal Limit, Cardinal* Top = nullptr) const;
-    void InitRootNode(Cardinal OldSize = 0);
+    void InitRootNode();
     virtual void InitNode(PDataNode Node);
     void ApplyInitStates(PDataNode Node, TDataNodeInitStates InitStates, bool WasFiltered);
     virtual void InitChildren(PDataNode Node);

@@ -1,10 +1,16 @@
 #pragma once
 // The memory of one tree's node records: slots of one size carved from
 // blocks that grow with the tree, handed out zeroed. A large tree costs a
-// few allocations instead of one per node, and freed slots are reused. The
-// blocks go back to the system when the last node is freed.
+// few mappings instead of one allocation per node, and freed slots are
+// reused. The blocks go back to the system when the last node is freed.
+//
+// Every block, and the block of the tree's hidden root, lies in the lowest
+// 4 GiB of the address space, so that a node links to another in 32 bits
+// (TNodeLink): all trees of the process share those 4 GiB, and a block that
+// finds no room there is refused with std::bad_alloc.
 
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 class TNodePool {
@@ -12,11 +18,12 @@ public:
     TNodePool() = default;
     TNodePool(const TNodePool&) = delete;
     TNodePool& operator=(const TNodePool&) = delete;
-    ~TNodePool() { Release(); }
+    ~TNodePool();
 
-    // A zeroed slot of at least Size bytes, aligned as malloc aligns. The
-    // size of a slot is fixed while any slot is handed out; asking for a
-    // larger one then throws std::logic_error.
+    // A zeroed slot of at least Size bytes rounded up to 4: on a multiple of
+    // 8 bytes when the rounded size is one, else of 4. The size of a slot is
+    // fixed while any slot is handed out; asking for a larger one then
+    // throws std::logic_error.
     void* Allocate(std::size_t Size)
     {
         if (Size != FAsked)
@@ -33,7 +40,7 @@ public:
     void Free(void* Slot)
     {
         CountFresh();
-        *static_cast<void**>(Slot) = FFree;
+        std::memcpy(Slot, &FFree, sizeof FFree);  // a slot may lie on 4 bytes only
         FFree = Slot;
         if (--FLive == 0)
             Release();
@@ -58,6 +65,19 @@ public:
         return slot;
     }
 
+    // The hidden root's block of Size bytes, on a multiple of 16 bytes, with
+    // Owner kept in front of it: zeroed when first made; asked again with
+    // another size, its content stays and bytes it gains come zeroed (it may
+    // move). It lives as long as the pool; slots come and go around it.
+    void* Root(std::size_t Size, void* Owner);
+    // The owner kept in front of a root block.
+    static void* OwnerOfRoot(const void* Root);
+
+    // Zeroed pages below 4 GiB (Bytes a multiple of the page size), and
+    // their return.
+    static void* MapLow(std::size_t Bytes);
+    static void UnmapLow(void* Block, std::size_t Bytes);
+
 private:
     // Fresh slots are counted in FLive only when the count is needed: all
     // taken from the block at hand since FCounted.
@@ -74,14 +94,21 @@ private:
     void Grow();
     void Release();
 
+    struct TBlock {
+        char* At;
+        std::size_t Bytes;
+    };
+
     std::size_t FSlot = 0;
     // The last size asked for that needed no change of FSlot: asked again, it needs none.
     std::size_t FAsked = 0;
     mutable std::size_t FLive = 0;
-    std::size_t FBlockSlots = 0;
+    std::size_t FBlockBytes = 0;
     char* FNext = nullptr;
     char* FEnd = nullptr;
     mutable char* FCounted = nullptr;
     void* FFree = nullptr;
-    std::vector<void*> FBlocks;
+    std::vector<TBlock> FBlocks;
+    TBlock FRoot{nullptr, 0};
+    std::size_t FRootSize = 0;
 };

@@ -3,6 +3,7 @@
 // and the errors the trees raise.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -90,6 +91,30 @@ TCheckState GetToggled(TCheckState s);
 
 enum TCheckImageKind { ckLightCheck, ckDarkCheck, ckLightTick, ckDarkTick, ckFlat, ckXP, ckCustom, ckSystemFlat, ckSystemDefault };
 
+struct TDataNode;
+
+// A link from one node record to another: the low 32 bits of the node's
+// address. Every node block and every tree's hidden root lie in the lowest
+// 4 GiB of the address space (TNodePool), so those bits are the address
+// and reading a link costs what a pointer load costs. 0 is no node. It
+// reads and writes as a node pointer.
+class TNodeLink {
+public:
+    TNodeLink() = default;
+    TNodeLink(std::nullptr_t) {}
+    explicit TNodeLink(TDataNode* Node) : FLow(std::uint32_t(reinterpret_cast<std::uintptr_t>(Node))) {}
+    TNodeLink& operator=(TDataNode* Node)
+    {
+        FLow = std::uint32_t(reinterpret_cast<std::uintptr_t>(Node));
+        return *this;
+    }
+    operator TDataNode*() const { return reinterpret_cast<TDataNode*>(std::uintptr_t(FLow)); }
+    TDataNode* operator->() const { return *this; }
+
+private:
+    std::uint32_t FLow = 0;
+};
+
 // One node: the record, then NodeDataSize bytes of user data, then the
 // internal data that descendants reserved.
 struct TDataNode {
@@ -105,11 +130,13 @@ struct TDataNode {
     Cardinal TotalHeight = 0;
     TCheckType CheckType = ctNone;
     Byte Dummy = 0;
-    TDataNode* Parent = nullptr;
-    TDataNode* PrevSibling = nullptr;
-    TDataNode* NextSibling = nullptr;
-    TDataNode* FirstChild = nullptr;
-    TDataNode* LastChild = nullptr;
+    // The hidden root has no parent: the block it stands in keeps the tree
+    // that owns it (TBaseNodeTree::TreeFromNode).
+    TNodeLink Parent;
+    TNodeLink PrevSibling;
+    TNodeLink NextSibling;
+    TNodeLink FirstChild;
+    TNodeLink LastChild;
 };
 using PDataNode = TDataNode*;
 using TNodeArray = std::vector<PDataNode>;
@@ -130,6 +157,7 @@ struct TNodeStart {
     char Bytes[offsetof(TDataNode, TotalHeight) + sizeof(Cardinal) - offsetof(TDataNode, NodeHeight)];
 };
 static_assert(sizeof(TNodeStart) == 16, "a new node's start is one 16-byte copy");
+static_assert(sizeof(TDataNode) == 48, "the record has no slack: a node's block is 48 bytes and its data");
 
 // Size of the record rounded up to a pointer: where the user data starts.
 constexpr Cardinal NodeRecordSize = (sizeof(TDataNode) + sizeof(void*) - 1) / sizeof(void*) * sizeof(void*);

@@ -21,7 +21,6 @@ protected:
     PDataNode FRoot = nullptr;
     Integer FNodeDataSize = -1;
     Cardinal FTotalInternalDataSize = 0;
-    Cardinal FRootSize = 0;
     // The parent whose ancestors still miss FPendingCount nodes (CatchUpCounts),
     // and the parents waiting above it, each its predecessor's parent.
     mutable PDataNode FPendingCountNode = nullptr;

@@ -391,8 +391,7 @@ TBaseNodeTree::~TBaseNodeTree()
     FRowBuffer->Release();
     if (HandleAllocated())
         DestroyHandle();
-    std::free(FRoot);
-    FRoot = nullptr;
+    FRoot = nullptr;  // its block goes with the node pool
 }
 
 void TBaseNodeTree::AfterConstruction()
@@ -436,7 +435,7 @@ TBaseNodeTree* TBaseNodeTree::TreeFromNode(PDataNode Node)
         throw EAssertionFailed(QStringLiteral("Node must not be nil."), "NodeTrees", __LINE__);
     while (Node->NextSibling != Node)
         Node = Node->Parent;
-    return reinterpret_cast<TBaseNodeTree*>(Node->Parent);
+    return static_cast<TBaseNodeTree*>(TNodePool::OwnerOfRoot(Node));
 }
 
 bool TBaseNodeTree::IsMainThread() const

@@ -48,7 +48,7 @@ PDataNode TBaseNodeTree::MakeNewNode()
         }
         dataSize = HasState(csDesigning) ? 0 : std::max<Integer>(FNodeDataSize, 0);
     }
-    return NewNodeRecord(FNodePool, NodeRecordSize + Cardinal(dataSize) + FTotalInternalDataSize, FNodeStart);
+    return NewNodeRecord(FNodePool, NodeBlockSize(Cardinal(dataSize), FTotalInternalDataSize), FNodeStart);
 }
 
 void TBaseNodeTree::FreeNodeMemory(PDataNode Node)
@@ -60,22 +60,11 @@ void TBaseNodeTree::FreeNodeMemory(PDataNode Node)
     FNodePool.Free(Node);
 }
 
-void TBaseNodeTree::InitRootNode(Cardinal OldSize)
+void TBaseNodeTree::InitRootNode()
 {
-    const Cardinal size = NodeRecordSize + FTotalInternalDataSize;
-    if (FRoot == nullptr) {
-        FRoot = static_cast<PDataNode>(std::calloc(1, size));
-        if (FRoot == nullptr)
-            throw std::bad_alloc();
-    } else {
-        auto* grown = static_cast<PDataNode>(std::realloc(FRoot, size));
-        if (grown == nullptr)
-            throw std::bad_alloc();
-        FRoot = grown;
-        if (size > OldSize)
-            std::memset(reinterpret_cast<Byte*>(FRoot) + OldSize, 0, size - OldSize);
-    }
-    FRootSize = size;
+    // Made again when the internal data grows: the pool keeps the root's
+    // bytes and zeroes what it gains.
+    FRoot = static_cast<PDataNode>(FNodePool.Root(NodeRecordSize + FTotalInternalDataSize, this));
     FRoot->States = vsInitialized | vsExpanded | vsHasChildren | vsVisible;
     FRoot->TotalCount = 1;
     FRoot->NodeHeight = Word(FDefaultNodeHeight);
@@ -83,17 +72,15 @@ void TBaseNodeTree::InitRootNode(Cardinal OldSize)
     FRoot->Align = 50;
     FRoot->PrevSibling = FRoot;
     FRoot->NextSibling = FRoot;
-    FRoot->Parent = reinterpret_cast<PDataNode>(this);
 }
 
 Cardinal TBaseNodeTree::AllocateInternalDataArea(Cardinal Size)
 {
     TREE_ASSERT(FRoot == nullptr || FRoot->ChildCount == 0, "Internal data allocation must be done before any node is created.");
     const Cardinal result = NodeRecordSize + FTotalInternalDataSize;
-    const Cardinal old = FRootSize;
     FTotalInternalDataSize += RoundUp4(Size);
     ForgetHeldAppend();
-    InitRootNode(old);
+    InitRootNode();
     return result;
 }
 
@@ -376,7 +363,7 @@ PDataNode TBaseNodeTree::AddChildFully(PDataNode Parent, void* UserData)
     }
     // The node's size is known once the first node is made (and a designed tree has no user data).
     PDataNode child = FNodeDataSize >= 0 && !HasState(csDesigning)
-                          ? NewNodeRecord(FNodePool, NodeRecordSize + Cardinal(FNodeDataSize) + FTotalInternalDataSize, FNodeStart)
+                          ? NewNodeRecord(FNodePool, NodeBlockSize(Cardinal(FNodeDataSize), FTotalInternalDataSize), FNodeStart)
                           : MakeNewNode();
     LinkAsLastChild(Node, child);
     CountLinkedChild(Node, child);

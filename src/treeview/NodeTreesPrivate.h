@@ -158,6 +158,16 @@ inline bool TBaseNodeTree::AutoSortWanted() const
     return (FOptions->FAutoOptions & toAutoSort) && SortsByComparing();
 }
 
+// The size of a node's block: the record, DataSize bytes of user data and
+// the internal data. With user data it is a multiple of 8, so that the
+// pool puts the block on a multiple of 8 and the user data can hold
+// pointers; without, a multiple of 4 is enough for the record.
+inline std::size_t NodeBlockSize(Cardinal DataSize, Cardinal InternalSize)
+{
+    const std::size_t size = NodeRecordSize + DataSize + InternalSize;
+    return DataSize == 0 ? size : (size + 7) & ~std::size_t(7);
+}
+
 // A zeroed node block from the pool with the fields every new node starts with.
 inline PDataNode NewNodeRecord(TNodePool& Pool, std::size_t Size, const TNodeStart& Start)
 {
@@ -212,7 +222,7 @@ inline bool TBaseNodeTree::CanAppendHeld(PDataNode Parent) const
            FLastStructureChangeNode == (Parent == FRoot ? nullptr : Parent) && FLastStructureChangeReason == crAccumulated &&
            !(FRunningTimers & (1u << StructureChangeTimer)) && (Parent->States & vsInitialized) && Parent->LastChild != nullptr &&
            FNodeDataSize >= 0 &&
-           !HasState(csDesigning) && FNodePool.HasFreshSlot(NodeRecordSize + Cardinal(FNodeDataSize) + FTotalInternalDataSize) &&
+           !HasState(csDesigning) && FNodePool.HasFreshSlot(NodeBlockSize(Cardinal(FNodeDataSize), FTotalInternalDataSize)) &&
            !FQueuedForValidation.load(std::memory_order_acquire);
 }
 
