@@ -540,11 +540,13 @@ protected:
     bool CanAppendHeld(PDataNode Parent) const;
     bool HeldAppendReady(PDataNode Parent, void* UserData) const;
     void NoteHeldAppend(PDataNode Parent);
-    void ForgetHeldAppend() { FHeldAppendArg = NoHeldAppend(); }
+    void ForgetHeldAppend() const;
+    void CountHeldAppends() const;
     void LowerUpdateCount(Cardinal By = 1);
     static PDataNode NoHeldAppend();
     PDataNode AppendHeld(PDataNode Parent);
     [[gnu::noinline]] PDataNode FinishHeldAppend(PDataNode Node, PDataNode Child);
+    void ShowLinkedChild(PDataNode Node, PDataNode Child);
     bool StructureChangeUnheard() const;
     void ForgetStructureChange();
     PDataNode AddChildFully(PDataNode Parent, void* UserData);
@@ -769,6 +771,11 @@ protected:
     // even from a const reader, hence mutable.
     mutable PDataNode FHeldAppendArg = NoHeldAppend();
     PDataNode FHeldAppendParent = nullptr;
+    // The pool's fresh slots from this mark on are the short road's appends
+    // to FHeldAppendParent: they count in its TotalCount and FPendingCount
+    // only when the road is forgotten (CountHeldAppends), so that the road
+    // counts nothing per node. Null while no road is held.
+    mutable const char* FHeldAppendMark = nullptr;
     std::unique_ptr<TChangeLink> FImageChangeLink;
     std::unique_ptr<TChangeLink> FStateChangeLink;
     std::unique_ptr<TChangeLink> FCustomCheckChangeLink;

@@ -79,8 +79,20 @@ inline void TBaseNodeTree::NoteHeldAppend(PDataNode Parent)
 {
     if (FUpdateCount == 0)
         return;  // nothing held: the road is forgotten already
+    ForgetHeldAppend();
     FHeldAppendParent = Parent != nullptr ? Parent : FRoot;
-    FHeldAppendArg = CanAppendHeld(FHeldAppendParent) ? Parent : NoHeldAppend();
+    if (CanAppendHeld(FHeldAppendParent)) {
+        FHeldAppendArg = Parent;
+        FHeldAppendMark = FNodePool.FreshMark();
+    }
+}
+
+// Ends the short road; the nodes it appended are counted now.
+inline void TBaseNodeTree::ForgetHeldAppend() const
+{
+    FHeldAppendArg = NoHeldAppend();
+    if (FHeldAppendMark != nullptr)
+        CountHeldAppends();
 }
 
 // Lowers the update count; at zero the short road's parent is
@@ -219,7 +231,8 @@ inline PDataNode TBaseNodeTree::AddChild(PDataNode Parent, void* UserData)
 // The short road, once HeldAppendReady said yes (so the parent has a last
 // child). The common step appends to a collapsed parent whose states need
 // no change; the rest (states to clear, a shown parent's heights) is left
-// to FinishHeldAppend, so that the common step calls nothing.
+// to FinishHeldAppend, so that the common step calls nothing. The counts
+// follow when the road is forgotten (FHeldAppendMark).
 [[gnu::always_inline]] inline PDataNode TBaseNodeTree::AppendHeld(PDataNode Parent)
 {
     PDataNode child = InitNodeRecord(FNodePool.TakeFreshSlot(), FNodeStart);
@@ -229,7 +242,5 @@ inline PDataNode TBaseNodeTree::AddChild(PDataNode Parent, void* UserData)
     if (last == nullptr)
         __builtin_unreachable();  // the road is offered only to a parent with a last child
     LinkAfterLastChild(Parent, last, child);
-    ++Parent->TotalCount;
-    ++FPendingCount;
     return child;
 }

@@ -64,6 +64,11 @@ public:
         FNext += FSlot;
         return slot;
     }
+    // Where the next fresh slot stands, and how many fresh slots were taken
+    // since that mark (with no slot allocated otherwise and no block grown
+    // in between).
+    const char* FreshMark() const { return FNext; }
+    std::size_t TakenSince(const char* Mark) const { return std::size_t(FNext - Mark) / FSlot; }
 
     // The hidden root's block of Size bytes, on a multiple of 16 bytes, with
     // Owner kept in front of it: zeroed when first made; asked again with

@@ -1110,7 +1110,9 @@ Integer TBaseNodeTree::BuildLineImage(PDataNode Node, TLineImage& LineImage)
 void TBaseNodeTree::InternalDisconnectNode(PDataNode Node, bool KeepFocus, bool Reindex, bool ParentClearing)
 {
     TREE_ASSERT(Node && Node != FRoot, "Node must neither be nil nor the root node.");
-    // The node leaves its parent: no height may wait on the way it had.
+    // The node leaves its parent: no count or height may wait on the way it
+    // had, and its own count is taken off whole.
+    CatchUpCounts();
     CatchUpHeights();
     if (Node == FFocusedNode && !KeepFocus) {
         FFocusedNode = nullptr;

@@ -38,6 +38,8 @@ Cardinal RoundUp4(Cardinal v)
 
 PDataNode TBaseNodeTree::MakeNewNode()
 {
+    if (FHeldAppendMark != nullptr)
+        ForgetHeldAppend();  // the road counts its nodes by the pool's fresh slots
     Integer dataSize = FNodeDataSize;
     if (dataSize < 0 || HasState(csDesigning)) {
         if (FNodeDataSize == -1 && !HasState(csDesigning)) {
@@ -130,7 +132,7 @@ void TBaseNodeTree::SetNodeData(PDataNode Node, void* Value)
 
 void TBaseNodeTree::FlushPendingCounts() const
 {
-    FHeldAppendArg = NoHeldAppend();  // the short road's parent is the pending one
+    ForgetHeldAppend();  // the short road's parent is the pending one
     while (FPendingCountNode != nullptr)
         LiftPendingCount();
 }
@@ -165,7 +167,7 @@ void TBaseNodeTree::LiftPendingCount() const
 // its children), are made here; the others carry the chain.
 void TBaseNodeTree::MovePendingCount(PDataNode Node)
 {
-    FHeldAppendArg = NoHeldAppend();
+    ForgetHeldAppend();
     PDataNode top = FPendingCountNode;
     if (top == FRoot && Node->Parent == FRoot) {
         // The root waits for nothing above it: it never goes on the chain.
@@ -304,11 +306,21 @@ PDataNode TBaseNodeTree::AddChildFullRoad(PDataNode Parent, void* UserData)
     return result;
 }
 
+// Child came from the short road's fresh slots, so the road's mark counts
+// it with the others.
 PDataNode TBaseNodeTree::FinishHeldAppend(PDataNode Node, PDataNode Child)
 {
     LinkAsLastChild(Node, Child);
-    CountLinkedChild(Node, Child);
+    ShowLinkedChild(Node, Child);
     return Child;
+}
+
+void TBaseNodeTree::CountHeldAppends() const
+{
+    const Cardinal count = Cardinal(FNodePool.TakenSince(FHeldAppendMark));
+    FHeldAppendMark = nullptr;
+    FHeldAppendParent->TotalCount += count;
+    FPendingCount += count;
 }
 
 PDataNode TBaseNodeTree::AddChildFully(PDataNode Parent, void* UserData)
@@ -361,6 +373,8 @@ PDataNode TBaseNodeTree::AddChildFully(PDataNode Parent, void* UserData)
         AppendChildren(Node, 1);
         return Node->LastChild;
     }
+    if (FHeldAppendMark != nullptr)
+        ForgetHeldAppend();  // the road counts its nodes by the pool's fresh slots
     // The node's size is known once the first node is made (and a designed tree has no user data).
     PDataNode child = FNodeDataSize >= 0 && !HasState(csDesigning)
                           ? NewNodeRecord(FNodePool, NodeBlockSize(Cardinal(FNodeDataSize), FTotalInternalDataSize), FNodeStart)

@@ -179,16 +179,7 @@ inline PDataNode NewNodeRecord(TNodePool& Pool, std::size_t Size, const TNodeSta
 // counts.
 [[gnu::always_inline]] inline void TBaseNodeTree::CountLinkedChild(PDataNode Node, PDataNode Child)
 {
-    if (Node->States & vsExpanded) {
-        if (FullyVisible(Node))
-            ++FVisibleCount;
-        // Inside an update the root's height is its own business: nothing
-        // above it waits, and the range follows when the update ends.
-        if (Node == FRoot && FUpdateCount != 0)
-            FRoot->TotalHeight += Child->TotalHeight;
-        else
-            PropagateTotalHeight(Node, Integer(Child->TotalHeight), true);
-    }
+    ShowLinkedChild(Node, Child);
     ++Node->TotalCount;
     if (FUpdateCount != 0) {
         // The root has nothing above it to catch up, but is noted all the
@@ -204,6 +195,21 @@ inline PDataNode NewNodeRecord(TNodePool& Pool, std::size_t Size, const TNodeSta
         ++run->TotalCount;
         if (run == FRoot)
             break;
+    }
+}
+
+// The visible count and the subtree heights of CountLinkedChild.
+[[gnu::always_inline]] inline void TBaseNodeTree::ShowLinkedChild(PDataNode Node, PDataNode Child)
+{
+    if (Node->States & vsExpanded) {
+        if (FullyVisible(Node))
+            ++FVisibleCount;
+        // Inside an update the root's height is its own business: nothing
+        // above it waits, and the range follows when the update ends.
+        if (Node == FRoot && FUpdateCount != 0)
+            FRoot->TotalHeight += Child->TotalHeight;
+        else
+            PropagateTotalHeight(Node, Integer(Child->TotalHeight), true);
     }
 }
 

@@ -390,6 +390,37 @@ TEST_F(TNamedTree, CountsHeldInAnUpdateAreRightForEveryReader)
     EXPECT_EQ(c->TotalCount, 12u);
 }
 
+// A long run of appends to one parent inside an update, collapsed or shown:
+// the run spans several of the pool's blocks, a reader in the middle sees
+// every node so far, and the run goes on after it.
+TEST_F(TNamedTree, ARunOfAppendsCountsEveryNodeAcrossBlocksAndReaders)
+{
+    for (const bool expanded : {false, true}) {
+        SCOPED_TRACE(expanded ? "expanded parent" : "collapsed parent");
+        tree->Clear();
+        tree->BeginUpdate();
+        PDataNode p = Add(nullptr, 1);
+        Add(p, 2);
+        if (expanded)
+            tree->SetExpanded(p, true);
+        for (Integer i = 0; i < 2000; ++i) {
+            Add(p, 100 + i);
+            if (i == 700) {
+                EXPECT_EQ(tree->TotalCount(), 703u);
+            }
+        }
+        PDataNode q = Add(nullptr, 3);  // the counts move on to another parent
+        Add(q, 4);
+        EXPECT_EQ(p->TotalCount, 2002u);
+        EXPECT_EQ(tree->TotalCount(), 2004u);
+        tree->EndUpdate();
+        CheckInvariants(tree.get());
+        EXPECT_EQ(p->ChildCount, 2001u);
+        EXPECT_EQ(tree->RootNode()->TotalCount, 2005u);
+        EXPECT_EQ(tree->VisibleCount(), expanded ? 2003u : 2u);
+    }
+}
+
 // The top of a node's row as the shown rows above it add up, found
 // without the subtree heights.
 static Cardinal RowTopBySumming(TBaseNodeTree* t, PDataNode Node)
