@@ -541,7 +541,7 @@ protected:
     bool HeldAppendReady(PDataNode Parent, void* UserData) const;
     void NoteHeldAppend(PDataNode Parent);
     void ForgetHeldAppend() const;
-    void CountHeldAppends() const;
+    void EndHeldAppend() const;
     void LowerUpdateCount(Cardinal By = 1);
     static PDataNode NoHeldAppend();
     PDataNode AppendHeld(PDataNode Parent);
@@ -770,11 +770,15 @@ protected:
     // the road checks little per node. Catching up the counts forgets it too,
     // even from a const reader, hence mutable.
     mutable PDataNode FHeldAppendArg = NoHeldAppend();
+    // The same for a parent whose appends need more than AppendHeld does
+    // (a shown parent): they take FinishHeldAppend.
+    mutable PDataNode FHeldShownArg = NoHeldAppend();
     PDataNode FHeldAppendParent = nullptr;
     // The pool's fresh slots from this mark on are the short road's appends
     // to FHeldAppendParent: they count in its TotalCount and FPendingCount
     // only when the road is forgotten (CountHeldAppends), so that the road
-    // counts nothing per node. Null while no road is held.
+    // counts nothing per node. Null while no road is held (FHeldAppendArg
+    // is then NoHeldAppend).
     mutable const char* FHeldAppendMark = nullptr;
     std::unique_ptr<TChangeLink> FImageChangeLink;
     std::unique_ptr<TChangeLink> FStateChangeLink;

@@ -82,17 +82,23 @@ inline void TBaseNodeTree::NoteHeldAppend(PDataNode Parent)
     ForgetHeldAppend();
     FHeldAppendParent = Parent != nullptr ? Parent : FRoot;
     if (CanAppendHeld(FHeldAppendParent)) {
-        FHeldAppendArg = Parent;
+        // The append just made cleared the parent's states that an append
+        // clears; a shown parent's appends carry heights and rows, so they
+        // take the road with the rest of the bookkeeping.
+        if (FHeldAppendParent->States & (vsExpanded | vsAllChildrenHidden | vsHeightMeasured))
+            FHeldShownArg = Parent;
+        else
+            FHeldAppendArg = Parent;
         FHeldAppendMark = FNodePool.FreshMark();
     }
 }
 
-// Ends the short road; the nodes it appended are counted now.
+// Ends the short road; the nodes it appended are counted now. A road is
+// held exactly while it has a mark.
 inline void TBaseNodeTree::ForgetHeldAppend() const
 {
-    FHeldAppendArg = NoHeldAppend();
     if (FHeldAppendMark != nullptr)
-        CountHeldAppends();
+        EndHeldAppend();
 }
 
 // Lowers the update count; at zero the short road's parent is
@@ -225,19 +231,21 @@ inline PDataNode TBaseNodeTree::AddChild(PDataNode Parent, void* UserData)
 {
     if (HeldAppendReady(Parent, UserData)) [[likely]]
         return AppendHeld(FHeldAppendParent);
+    if (Parent == FHeldShownArg && UserData == nullptr && FNodePool.HasFreshSlotInBlock())
+        return FinishHeldAppend(FHeldAppendParent, InitNodeRecord(FNodePool.TakeFreshSlot(), FNodeStart));
     return AddChildFullRoad(Parent, UserData);
 }
 
 // The short road, once HeldAppendReady said yes (so the parent has a last
-// child). The common step appends to a collapsed parent whose states need
-// no change; the rest (states to clear, a shown parent's heights) is left
-// to FinishHeldAppend, so that the common step calls nothing. The counts
-// follow when the road is forgotten (FHeldAppendMark).
+// child): an append to a collapsed parent whose states need no change.
+// Whatever would give the parent such states forgets the road first (a
+// toggle, a measured height; inside an update the hidden-children flag is
+// set only when the update ends or after a node is freed), and a shown
+// parent's appends take FinishHeldAppend, so that this step calls nothing.
+// The counts follow when the road is forgotten (FHeldAppendMark).
 [[gnu::always_inline]] inline PDataNode TBaseNodeTree::AppendHeld(PDataNode Parent)
 {
     PDataNode child = InitNodeRecord(FNodePool.TakeFreshSlot(), FNodeStart);
-    if (Parent->States & (vsExpanded | vsAllChildrenHidden | vsHeightMeasured)) [[unlikely]]
-        return FinishHeldAppend(Parent, child);
     PDataNode last = Parent->LastChild;
     if (last == nullptr)
         __builtin_unreachable();  // the road is offered only to a parent with a last child

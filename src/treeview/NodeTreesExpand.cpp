@@ -276,6 +276,9 @@ void TBaseNodeTree::ToggleNode(PDataNode Node)
 void TBaseNodeTree::ToggleNode(PDataNode Node, Integer KnownShown)
 {
     TREE_ASSERT(Node != nullptr, "Node must not be nil.");
+    // The road appends to a collapsed parent whose children's heights are
+    // not measured.
+    ForgetHeldAppend();
     const bool wasToggling = HasTreeState(tsToggling);
     if (Node->States & (vsDeleting | vsToggling))
         return;

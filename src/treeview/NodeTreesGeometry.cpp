@@ -39,6 +39,8 @@ void TBaseNodeTree::MeasureItemHeight(TCanvas* Canvas, PDataNode Node)
 {
     if (Node->States & vsHeightMeasured)
         return;
+    if (Node == FHeldAppendParent)
+        ForgetHeldAppend();  // the road appends to a parent not measured
     Node->States |= vsHeightMeasured;
     if (!(FOptions->FMiscOptions & toVariableNodeHeight))
         return;

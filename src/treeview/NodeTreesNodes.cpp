@@ -38,8 +38,7 @@ Cardinal RoundUp4(Cardinal v)
 
 PDataNode TBaseNodeTree::MakeNewNode()
 {
-    if (FHeldAppendMark != nullptr)
-        ForgetHeldAppend();  // the road counts its nodes by the pool's fresh slots
+    ForgetHeldAppend();  // the road counts its nodes by the pool's fresh slots
     Integer dataSize = FNodeDataSize;
     if (dataSize < 0 || HasState(csDesigning)) {
         if (FNodeDataSize == -1 && !HasState(csDesigning)) {
@@ -306,8 +305,9 @@ PDataNode TBaseNodeTree::AddChildFullRoad(PDataNode Parent, void* UserData)
     return result;
 }
 
-// Child came from the short road's fresh slots, so the road's mark counts
-// it with the others.
+// An append on the road of a shown parent (or of one whose states change).
+// Child came from the road's fresh slots, so the road's mark counts it with
+// the others.
 PDataNode TBaseNodeTree::FinishHeldAppend(PDataNode Node, PDataNode Child)
 {
     LinkAsLastChild(Node, Child);
@@ -315,8 +315,10 @@ PDataNode TBaseNodeTree::FinishHeldAppend(PDataNode Node, PDataNode Child)
     return Child;
 }
 
-void TBaseNodeTree::CountHeldAppends() const
+void TBaseNodeTree::EndHeldAppend() const
 {
+    FHeldAppendArg = NoHeldAppend();
+    FHeldShownArg = NoHeldAppend();
     const Cardinal count = Cardinal(FNodePool.TakenSince(FHeldAppendMark));
     FHeldAppendMark = nullptr;
     FHeldAppendParent->TotalCount += count;
@@ -373,8 +375,7 @@ PDataNode TBaseNodeTree::AddChildFully(PDataNode Parent, void* UserData)
         AppendChildren(Node, 1);
         return Node->LastChild;
     }
-    if (FHeldAppendMark != nullptr)
-        ForgetHeldAppend();  // the road counts its nodes by the pool's fresh slots
+    ForgetHeldAppend();  // the road counts its nodes by the pool's fresh slots
     // The node's size is known once the first node is made (and a designed tree has no user data).
     PDataNode child = FNodeDataSize >= 0 && !HasState(csDesigning)
                           ? NewNodeRecord(FNodePool, NodeBlockSize(Cardinal(FNodeDataSize), FTotalInternalDataSize), FNodeStart)

@@ -421,6 +421,34 @@ TEST_F(TNamedTree, ARunOfAppendsCountsEveryNodeAcrossBlocksAndReaders)
     }
 }
 
+// A run of appends to a collapsed parent whose states change between two
+// appends: the appends after the change carry what it asks (rows and
+// heights of an expanded parent) or clear what an append clears.
+TEST_F(TNamedTree, ARunOfAppendsFollowsTheParentsStatesChangedOnTheWay)
+{
+    for (const bool expand : {true, false}) {
+        SCOPED_TRACE(expand ? "expanded" : "measured");
+        tree->Clear();
+        TCanvas* canvas = tree->Canvas();  // made before the run, which it would end
+        tree->BeginUpdate();
+        PDataNode p = Add(nullptr, 1);
+        for (Integer i = 0; i < 50; ++i)
+            Add(p, 10 + i);
+        if (expand)
+            tree->SetExpanded(p, true);
+        else
+            tree->MeasureItemHeight(canvas, p);
+        Add(p, 100);
+        EXPECT_FALSE(p->States & vsHeightMeasured);  // cleared by the next append
+        for (Integer i = 1; i < 50; ++i)
+            Add(p, 100 + i);
+        EXPECT_EQ(bool(p->States & vsExpanded), expand);
+        tree->EndUpdate();
+        CheckInvariants(tree.get());
+        EXPECT_EQ(tree->VisibleCount(), expand ? 101u : 1u);
+    }
+}
+
 // The top of a node's row as the shown rows above it add up, found
 // without the subtree heights.
 static Cardinal RowTopBySumming(TBaseNodeTree* t, PDataNode Node)
