@@ -127,8 +127,10 @@ TEST(NodePool, LowMemoryGivenBackIsReused)
     EXPECT_TRUE(AllZero(a, bytes));
     std::memset(a, 1, bytes);
     TNodePool::UnmapLow(a, bytes);
+    // Given back, a's range (or one given back before it, lower down) is
+    // taken first.
     void* b = TNodePool::MapLow(bytes / 2);
-    EXPECT_EQ(b, a);
+    EXPECT_LE(b, a);
     EXPECT_TRUE(AllZero(b, bytes / 2));
     TNodePool::UnmapLow(b, bytes / 2);
 }
