@@ -13,17 +13,59 @@
 
 // ================================================================== text
 
+// A width in whole pixels as the font metrics round it.
+static int QFixedRound(qreal w)
+{
+    return (int(std::lround(w * 64)) + 32) >> 6;
+}
+
+std::unique_ptr<TShapedLine> TShapedLine::Shape(const QString& Text, const QFont& Font, Qt::LayoutDirection Direction)
+{
+    if (Text.isEmpty())
+        return nullptr;
+    for (const QChar c : Text)
+        if (c == QLatin1Char('\t') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator || c.unicode() == 0x9C)
+            return nullptr;
+    auto layout = std::make_unique<QTextLayout>(Text, Font);
+    QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Direction);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    line.setLineWidth(1e9);
+    const bool oneLine = !layout->createLine().isValid();
+    layout->endLayout();
+    if (!oneLine)
+        return nullptr;
+    const Integer width = QFixedRound(line.horizontalAdvance());
+    return std::unique_ptr<TShapedLine>(new TShapedLine(std::move(layout), Direction, width));
+}
+
+TShapedLine::TShapedLine(std::unique_ptr<QTextLayout> Layout, Qt::LayoutDirection Direction, Integer Width)
+    : FLayout(std::move(Layout)), FDirection(Direction), FWidth(Width)
+{
+}
+
+TShapedLine::~TShapedLine() = default;
+
+QString TShapedLine::Text() const
+{
+    return FLayout->text();
+}
+
+void TShapedLine::Draw(QPainter* Painter, double X, double Baseline) const
+{
+    // The baseline on the pixel row the painter's own text would take.
+    const QTextLine line = FLayout->lineAt(0);
+    line.draw(Painter, QPointF(X, Baseline - line.ascent()));
+}
+
 namespace {
 
 const QString Ellipsis = QStringLiteral("...");
-
-// A text shaped once, so that the width it was measured at and the glyphs
-// it is drawn with come from the same shaping.
-struct ShapedText {
-    QTextLayout layout;
-    QTextLine line;
-    ShapedText(const QString& text, const QFont& font) : layout(text, font) {}
-};
 
 // One laid-out line: its text and the positions in it of underlined
 // (accelerator) characters.
@@ -31,7 +73,7 @@ struct TextLine {
     QString text;
     std::vector<int> marks;
     int width = -1;  // measured already when >= 0
-    std::shared_ptr<const ShapedText> shaped;  // the text as measured, when it was shaped
+    std::shared_ptr<const TShapedLine> shaped;  // the text as measured, when it was shaped
 };
 
 // Measures and draws text with optional tab expansion.
@@ -43,29 +85,10 @@ public:
     }
 
     // Shapes s as one line, as the painter would to draw it; null for a text
-    // the painter lays out otherwise (tabs, line or paragraph separators) or
-    // an empty one.
-    std::shared_ptr<const ShapedText> Shape(const QString& s) const
+    // the painter lays out otherwise or an empty one.
+    std::shared_ptr<const TShapedLine> Shape(const QString& s) const
     {
-        if (s.isEmpty())
-            return nullptr;
-        for (const QChar c : s)
-            if (c == QLatin1Char('\t') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator || c.unicode() == 0x9C)
-                return nullptr;
-        auto shaped = std::make_shared<ShapedText>(s, font_);
-        QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
-        option.setWrapMode(QTextOption::NoWrap);
-        option.setTextDirection(direction_);
-        option.setFlags(QTextOption::IncludeTrailingSpaces);
-        shaped->layout.setTextOption(option);
-        shaped->layout.setCacheEnabled(true);
-        shaped->layout.beginLayout();
-        shaped->line = shaped->layout.createLine();
-        if (shaped->line.isValid())
-            shaped->line.setLineWidth(1e9);
-        const bool oneLine = shaped->line.isValid() && !shaped->layout.createLine().isValid();
-        shaped->layout.endLayout();
-        return oneLine ? shaped : nullptr;
+        return TShapedLine::Shape(s, font_, direction_);
     }
 
     // The width of s, shaping it when it can be drawn from that shaping.
@@ -74,11 +97,9 @@ public:
         if (l.width >= 0)
             return l.width;
         l.shaped = Shape(l.text);
-        l.width = l.shaped ? WidthOf(*l.shaped) : Width(l.text);
+        l.width = l.shaped ? l.shaped->Width() : Width(l.text);
         return l.width;
     }
-
-    static int WidthOf(const ShapedText& s) { return QFixedRound(s.line.horizontalAdvance()); }
 
     int Width(const QString& s) const
     {
@@ -120,9 +141,7 @@ public:
             Draw(p, x, y, l.text);
             return;
         }
-        // The baseline on the pixel row the painter's own text would take.
-        const QTextLine& line = l.shaped->line;
-        line.draw(p, QPointF(x, y + fm_.ascent() - line.ascent()));
+        l.shaped->Draw(p, x, y + fm_.ascent());
     }
 
     const QFontMetrics& Metrics() const { return fm_; }
@@ -135,9 +154,6 @@ private:
             tab_ = std::max(1, fm_.averageCharWidth() * 8);
         return tab_;
     }
-
-    // A width in whole pixels as the font metrics round it.
-    static int QFixedRound(qreal w) { return (int(std::lround(w * 64)) + 32) >> 6; }
 
     QFont font_;
     QFontMetrics fm_;

@@ -3,9 +3,16 @@
 // its DT_ flags), 3D edges, frame controls (check boxes, radio buttons, push
 // buttons, scroll arrows), the dotted focus rectangle and gradient fills.
 
+#include <QtCore/qnamespace.h>
+
+#include <memory>
+
 #include "Types.h"
 
+class QFont;
+class QPainter;
 class QString;
+class QTextLayout;
 class TCanvas;
 
 // ---- DrawText flags
@@ -34,6 +41,34 @@ constexpr Cardinal DT_HIDEPREFIX = 0x100000;
 // bottom move to bound the text. Returns the text height; with DT_VCENTER or
 // DT_BOTTOM the distance from Rect.Top to the bottom of the text.
 Integer DrawText(TCanvas* Canvas, const QString& Text, TRect& Rect, Cardinal Flags);
+
+// One line of text shaped once, so that the width it is measured at and the
+// glyphs it is drawn with come from the same shaping (the painter shapes a
+// text again each time it draws it). It draws the pixels the painter draws
+// for the text in the same font, read in the same direction.
+class TShapedLine {
+public:
+    // Text shaped in Font, read in Direction (the painter's layout
+    // direction); null for a text the painter lays out otherwise (empty, or
+    // with a tab, a line or paragraph separator or a string terminator).
+    static std::unique_ptr<TShapedLine> Shape(const QString& Text, const QFont& Font, Qt::LayoutDirection Direction);
+    ~TShapedLine();
+    TShapedLine(const TShapedLine&) = delete;
+    TShapedLine& operator=(const TShapedLine&) = delete;
+    QString Text() const;
+    Qt::LayoutDirection Direction() const { return FDirection; }
+    // The advance in whole pixels, rounded as the font metrics round it.
+    Integer Width() const { return FWidth; }
+    // Draws the line from X with its baseline on Baseline, in the painter's
+    // pen.
+    void Draw(QPainter* Painter, double X, double Baseline) const;
+
+private:
+    TShapedLine(std::unique_ptr<QTextLayout> Layout, Qt::LayoutDirection Direction, Integer Width);
+    std::unique_ptr<QTextLayout> FLayout;
+    Qt::LayoutDirection FDirection;
+    Integer FWidth;
+};
 
 // ---- DrawEdge
 constexpr Cardinal BDR_RAISEDOUTER = 0x1;

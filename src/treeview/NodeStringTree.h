@@ -4,6 +4,8 @@
 #include "treeview/BaseNodeTree.h"
 
 class QFont;
+class QPainter;
+class TShapedLine;
 class TStringList;
 
 // ---------------------------------------------------------------- string and draw trees
@@ -140,6 +142,18 @@ protected:
     // The tree font as measured, for drawing plain lines directly.
     std::unique_ptr<QFont> FPlainFont;
     Integer FTextAscent = 0;
+
+private:
+    // The width of a main-column caption in the plain font, shaped and kept
+    // for drawing when the row is in view; -1 when it is not such a caption.
+    Integer MeasureCaption(TCanvas* Canvas, PDataNode Node, const QString& Text);
+    // Draws a caption measured in view from its shaping; false when it has
+    // none for this text and painter.
+    bool DrawShapedCaption(QPainter* Painter, PDataNode Node, const QString& Text, Integer X, Integer Baseline) const;
+    // The node whose caption GetNodeWidth measures in view, until measured.
+    PDataNode FShapeFor = nullptr;
+    struct TCaptionShapes;
+    std::unique_ptr<TCaptionShapes> FCaptionShapes;
 };
 
 class TNodeStringTree : public TCustomNodeStringTree {

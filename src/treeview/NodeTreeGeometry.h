@@ -49,6 +49,19 @@ protected:
         Integer Value = 0;
     };
     TWidestExtent FWidestExtent;
+    // Set while the rows in view are measured or painted: what a tree
+    // measures then it is about to draw, so it may keep what it measured.
+    bool FMeasuringInView = false;
+    struct TInViewMeasure {
+        explicit TInViewMeasure(TNodeTreeGeometry& Tree) : FTree(Tree), FWas(Tree.FMeasuringInView) { Tree.FMeasuringInView = true; }
+        ~TInViewMeasure() { FTree.FMeasuringInView = FWas; }
+        TInViewMeasure(const TInViewMeasure&) = delete;
+        TInViewMeasure& operator=(const TInViewMeasure&) = delete;
+
+    private:
+        TNodeTreeGeometry& FTree;
+        bool FWas;
+    };
     std::vector<TCacheEntry> FPositionCache;
     Cardinal FCacheGeneration = 0;
     // Queued on the worker or being validated there.

@@ -443,6 +443,7 @@ void TBaseNodeTree::PaintTree(TCanvas* TargetCanvas, TRect Window, TPoint Target
     TNtPaintInfo info;
     TLineImage lineImage;
     lineImage.reserve(16);
+    const TInViewMeasure inView(*this);
     // Unbuffered, each row is drawn straight onto the target with its origin
     // and clipping moved to the row (a printer page: its text stays text).
     const bool unbuffered = (PaintOptions & poUnbuffered) != 0;

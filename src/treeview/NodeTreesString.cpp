@@ -1,9 +1,15 @@
 // The string tree: cells show the text the owner supplies through events;
 // the main column's text width is cached per node in 4 bytes of internal
-// node data, so that painting and hit tests do not measure it again.
+// node data, so that painting and hit tests do not measure it again, and
+// the captions of the rows measured in view keep their shaping, so that
+// painting them does not shape them again.
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QPainter>
+
+#include <deque>
+#include <unordered_map>
 
 #include "platform/DrawText.h"
 #include "platform/GraphicsQt.h"
@@ -13,7 +19,62 @@
 #include "treeview/NodeTreesUtils.h"
 #include "treeview/NodeStringTree.h"
 
-TCustomNodeStringTree::TCustomNodeStringTree(TComponent* AOwner) : TBaseNodeTree(AOwner)
+// The shaped captions of the rows last measured in view, by node: the
+// oldest go once there are more than two screens of rows, and a node's goes
+// when the node is freed, as its record's address is reused at once.
+struct TCustomNodeStringTree::TCaptionShapes final : INodeWatcher {
+    explicit TCaptionShapes(TBaseNodeTree* Tree) : FTree(Tree) { FTree->AddNodeWatcher(this); }
+    ~TCaptionShapes() { FTree->RemoveNodeWatcher(this); }
+    TCaptionShapes(const TCaptionShapes&) = delete;
+    TCaptionShapes& operator=(const TCaptionShapes&) = delete;
+
+    void NodeFreed(TBaseNodeTree*, PDataNode Node) override
+    {
+        if (!FShapes.empty())
+            FShapes.erase(Node);
+    }
+
+    const TShapedLine* Find(PDataNode Node) const
+    {
+        const auto it = FShapes.find(Node);
+        return it == FShapes.end() ? nullptr : it->second.Line.get();
+    }
+
+    void Keep(PDataNode Node, std::unique_ptr<TShapedLine> Line, std::size_t Capacity)
+    {
+        TEntry& entry = FShapes[Node];
+        entry.Line = std::move(Line);
+        entry.Stamp = ++FStamp;
+        FOrder.emplace_back(Node, entry.Stamp);
+        // An order entry whose node was kept again since, or freed, is stale.
+        while (FOrder.size() > Capacity) {
+            const auto [old, stamp] = FOrder.front();
+            FOrder.pop_front();
+            const auto it = FShapes.find(old);
+            if (it != FShapes.end() && it->second.Stamp == stamp)
+                FShapes.erase(it);
+        }
+    }
+
+    void Clear()
+    {
+        FShapes.clear();
+        FOrder.clear();
+    }
+
+private:
+    struct TEntry {
+        std::unique_ptr<TShapedLine> Line;
+        std::uint64_t Stamp = 0;
+    };
+    TBaseNodeTree* FTree;
+    std::unordered_map<PDataNode, TEntry> FShapes;
+    std::deque<std::pair<PDataNode, std::uint64_t>> FOrder;  // oldest first
+    std::uint64_t FStamp = 0;
+};
+
+TCustomNodeStringTree::TCustomNodeStringTree(TComponent* AOwner)
+    : TBaseNodeTree(AOwner), FCaptionShapes(std::make_unique<TCaptionShapes>(this))
 {
     ReplaceOptions();
     FInternalDataOffset = AllocateInternalDataArea(4);
@@ -49,6 +110,7 @@ void TCustomNodeStringTree::SetStringOptions(TNtStringOptions Value)
 void TCustomNodeStringTree::ClearCachedWidths()
 {
     FWidestExtent.Valid = false;
+    FCaptionShapes->Clear();
     for (PDataNode run = GetFirstNoInit(); run; run = GetNextNoInit(run))
         if (Integer* w = CachedWidthOf(run))
             *w = 0;
@@ -62,6 +124,7 @@ void TCustomNodeStringTree::MeasureFont()
     FEllipsisWidth = c->TextWidth(QStringLiteral("..."));
     FPlainFont = std::make_unique<QFont>(c->QtFont());
     FTextAscent = QFontMetrics(*FPlainFont).ascent();
+    FCaptionShapes->Clear();
 }
 
 void TCustomNodeStringTree::FontChanged()
@@ -169,19 +232,46 @@ void TCustomNodeStringTree::DoDrawText(TNtPaintInfo& PaintInfo, const QString& T
         PaintInfo.NodeWidth - 2 * FTextMargin <= CellRect.Width()) {
         // Its width is the cached one and it fits: no layout, no clipping.
         QPainter* p = canvas->Painter();
-        p->setFont(*FPlainFont);
         p->setPen(ToQColor(canvas->Font()->Color()));
-        const Integer top = CellRect.Top + (CellRect.Height() - FTextHeight) / 2;
-        p->drawText(CellRect.Left, top + FTextAscent, Text);
+        const Integer baseline = CellRect.Top + (CellRect.Height() - FTextHeight) / 2 + FTextAscent;
+        if (!DrawShapedCaption(p, PaintInfo.Node, Text, CellRect.Left, baseline)) {
+            p->setFont(*FPlainFont);
+            p->drawText(CellRect.Left, baseline, Text);
+        }
         return;
     }
     TRect r = CellRect;
     DrawText(canvas, Text, r, DrawFormat);
 }
 
+Integer TCustomNodeStringTree::MeasureCaption(TCanvas* Canvas, PDataNode Node, const QString& Text)
+{
+    if (Node != FShapeFor || !FPlainFont || (Node->States & vsMultiline) || !(Canvas->QtFont() == *FPlainFont))
+        return -1;
+    FShapeFor = nullptr;
+    // Shaped as a fresh painter reads it, as the row's painter draws it.
+    std::unique_ptr<TShapedLine> line = TShapedLine::Shape(Text, *FPlainFont, Qt::LayoutDirectionAuto);
+    if (!line)
+        return -1;
+    const Integer width = line->Width();
+    const Integer rows = ClientHeight() / std::max<Integer>(Integer(FDefaultNodeHeight), 1) + 1;
+    FCaptionShapes->Keep(Node, std::move(line), std::size_t(std::max<Integer>(64, 2 * rows)));
+    return width;
+}
+
+bool TCustomNodeStringTree::DrawShapedCaption(QPainter* Painter, PDataNode Node, const QString& Text, Integer X, Integer Baseline) const
+{
+    const TShapedLine* line = FCaptionShapes->Find(Node);
+    if (line == nullptr || line->Direction() != Painter->layoutDirection() || line->Text() != Text)
+        return false;
+    line->Draw(Painter, X, Baseline);
+    return true;
+}
+
 TSize TCustomNodeStringTree::DoMeasureText(TCanvas* Canvas, PDataNode Node, TColumnIndex Column, const QString& Text)
 {
-    TSize size = Canvas->TextExtent(Text);
+    const Integer shaped = MeasureCaption(Canvas, Node, Text);
+    TSize size = shaped >= 0 ? TSize(shaped, FTextHeight) : Canvas->TextExtent(Text);
     if (Node->States & vsMultiline) {
         TRect r(0, 0, size.cx, 2147483647);
         Cardinal flags = DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL;
@@ -226,6 +316,12 @@ Integer TCustomNodeStringTree::GetNodeWidth(PDataNode Node, TColumnIndex Column,
         if (cached == nullptr)
             return 0;
         if (*cached == 0) {
+            struct TShapeFor {
+                PDataNode& For;
+                ~TShapeFor() { For = nullptr; }
+            } shapeFor{FShapeFor};
+            if (FMeasuringInView)
+                FShapeFor = Node;
             *cached = GetNormalTextWidth(Canvas, Node, Column, GetText(Node, Column));
             if (Node == FHeldAppendParent)
                 ForgetHeldAppend();
