@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -12,6 +13,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/Accessibility.h"
 #include "platform/Control.h"
@@ -27,38 +29,84 @@ class TFrameWidget : public QWidget {
 public:
     explicit TFrameWidget(QWidget* parent) : QWidget(parent) {}
     Integer Border = 0;
-    QRegion Uncovered;
+    // The client window's place, once laid out.
+    QRect Client;
+    bool LaidOut = false;
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
         const int w = width(), h = height();
-        // The client window covers the inside; the border and the corner
-        // between the bars are left.
-        const QColor face = ToQColor(ColorToRGB(clBtnFace));
-        if (Uncovered.isEmpty())
-            p.fillRect(rect(), face);
-        else
-            for (const QRect& r : Uncovered)
-                p.fillRect(r, face);
-        if (Border <= 0)
+        if (!LaidOut || Client.isEmpty()) {
+            PaintRows(p, rect());
             return;
-        const struct {
-            TColor TopLeft, BottomRight;
-        } rings[2] = {{clBtnShadow, clBtnHighlight}, {cl3DDkShadow, cl3DLight}};
-        // One-pixel strips: the top and left in the first colour, the
-        // bottom and right (and the corners they share) in the second.
-        for (int i = 0; i < std::min<int>(Border, 2); ++i) {
-            const QColor tl = ToQColor(ColorToRGB(rings[i].TopLeft));
-            const QColor br = ToQColor(ColorToRGB(rings[i].BottomRight));
-            p.fillRect(QRect(i, i, w - 2 * i - 1, 1), tl);
-            p.fillRect(QRect(i, i, 1, h - 2 * i - 1), tl);
-            p.fillRect(QRect(i, h - 1 - i, w - 2 * i, 1), br);
-            p.fillRect(QRect(w - 1 - i, i, 1, h - 2 * i), br);
         }
+        // Above and below the client window the rows differ; beside it each
+        // row is the same, filled from one row of pixels: a span per side
+        // and row, where the face and each ring strip would take one each.
+        PaintRows(p, QRect(0, 0, w, Client.top()));
+        PaintRows(p, QRect(0, Client.bottom() + 1, w, h - Client.bottom() - 1));
+        const QBrush row(RowBeside());
+        p.fillRect(QRect(0, Client.top(), Client.left(), Client.height()), row);
+        p.fillRect(QRect(Client.right() + 1, Client.top(), w - Client.right() - 1, Client.height()), row);
     }
     void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+
+private:
+    struct TRing {
+        QColor TopLeft, BottomRight;
+    };
+    // The rings of the border, outermost first.
+    std::vector<TRing> Rings() const
+    {
+        static const TColor colours[2][2] = {{clBtnShadow, clBtnHighlight}, {cl3DDkShadow, cl3DLight}};
+        std::vector<TRing> rings;
+        for (int i = 0; i < std::min<int>(Border, 2); ++i)
+            rings.push_back({ToQColor(ColorToRGB(colours[i][0])), ToQColor(ColorToRGB(colours[i][1]))});
+        return rings;
+    }
+
+    // The frame over the rows of Band: the face outside the client window,
+    // then one-pixel ring strips, the top and left in the first colour, the
+    // bottom and right (and the corners they share) in the second.
+    void PaintRows(QPainter& p, const QRect& Band) const
+    {
+        if (Band.isEmpty())
+            return;
+        const int w = width(), h = height();
+        const QColor face = ToQColor(ColorToRGB(clBtnFace));
+        const QRegion uncovered = LaidOut ? QRegion(rect()) - QRegion(Client) : QRegion(rect());
+        for (const QRect& r : uncovered)
+            if (const QRect part = r & Band; !part.isEmpty())
+                p.fillRect(part, face);
+        const std::vector<TRing> rings = Rings();
+        for (int i = 0; i < int(rings.size()); ++i) {
+            const QRect strips[4] = {QRect(i, i, w - 2 * i - 1, 1), QRect(i, i, 1, h - 2 * i - 1), QRect(i, h - 1 - i, w - 2 * i, 1),
+                                     QRect(w - 1 - i, i, 1, h - 2 * i)};
+            for (int k = 0; k < 4; ++k)
+                if (const QRect part = strips[k] & Band; !part.isEmpty())
+                    p.fillRect(part, k < 2 ? rings[i].TopLeft : rings[i].BottomRight);
+        }
+    }
+
+    // A row beside the client window, as PaintRows leaves it: the face with
+    // the rings' left and right strips, in the order they are drawn.
+    QImage RowBeside() const
+    {
+        const int w = width();
+        QImage row(std::max(w, 1), 1, QImage::Format_RGB32);
+        row.fill(ToQColor(ColorToRGB(clBtnFace)));
+        auto* px = reinterpret_cast<QRgb*>(row.scanLine(0));
+        const std::vector<TRing> rings = Rings();
+        for (int i = 0; i < int(rings.size()); ++i) {
+            if (i < w)
+                px[i] = rings[i].TopLeft.rgb();
+            if (w - 1 - i >= 0)
+                px[w - 1 - i] = rings[i].BottomRight.rgb();
+        }
+        return row;
+    }
 };
 
 Word CodeOf(int action)
@@ -206,7 +254,8 @@ void TScrollFrame::Layout(Integer Border, bool ShowVertical, bool ShowHorizontal
     // The client window starts right of a vertical bar at the left edge.
     const Integer cx = Border + (ShowVertical && LeftScrollBar ? sb : 0);
     frame->Border = Border;
-    frame->Uncovered = QRegion(0, 0, c->Width(), c->Height()) - QRegion(cx, Border + Top, cw, ch);
+    frame->Client = QRect(cx, Border + Top, cw, ch);
+    frame->LaidOut = true;
     frame->setGeometry(c->Left(), c->Top(), std::max<Integer>(c->Width(), 0), std::max<Integer>(c->Height(), 0));
     frame->setVisible((Border > 0 || Top > 0 || ShowVertical || ShowHorizontal) && c->Visible());
     client->setGeometry(c->Left() + cx, c->Top() + Border + Top, cw, ch);
