@@ -238,7 +238,16 @@ void TBaseNodeTree::DrawVertPatternLine(TNtPaintInfo& PaintInfo, Integer Top, In
         back = FColors->GetColor((Focused() || (FOptions->FPaintOptions & toPopupMode)) ? TNtColors::FocusedSelectionColor
                                                                                          : TNtColors::UnfocusedSelectionColor);
     const QBrush& brush = FDottedBrush->For(Q(PaintInfo.Canvas->Font()->Color()).rgba(), Q(back).rgba());
-    p->fillRect(QRect(Left, std::min(Top, Bottom), 1, std::abs(Bottom - Top) + 1), brush);
+    const QRect line(Left, std::min(Top, Bottom), 1, std::abs(Bottom - Top) + 1);
+    if (p->transform().type() > QTransform::TxTranslate) {
+        p->fillRect(line, brush);
+        return;
+    }
+    // The pattern's pixels as the fill would take them: from the brush
+    // origin, in the painter's own coordinates.
+    const QPoint origin = p->brushOrigin();
+    const int x = ((line.left() - origin.x()) % 8 + 8) % 8, y = ((line.top() - origin.y()) % 8 + 8) % 8;
+    p->drawImage(line.topLeft(), FDottedBrush->Column(x, y + line.height()), QRect(0, y, 1, line.height()));
 }
 
 void TBaseNodeTree::DrawNodeImage(TNtPaintInfo& PaintInfo, TNtImageSlot Slot, bool DoOverlay)

@@ -95,9 +95,25 @@ struct TBaseNodeTree::TLineBrush {
             CachedInk = ink;
             CachedBack = back;
             Valid = true;
+            for (QImage& c : Columns)
+                c = QImage();
         }
         return Brush;
     }
+    // Column X (0 to 7) of the brush For made last, repeated down at least
+    // Length rows from the pattern's first: a vertical line is copied from
+    // it, where a textured fill takes a span per row.
+    const QImage& Column(int X, int Length)
+    {
+        QImage& c = Columns[X];
+        if (c.height() < Length) {
+            c = QImage(1, Length, QImage::Format_ARGB32_Premultiplied);
+            for (int y = 0; y < Length; ++y)
+                *reinterpret_cast<QRgb*>(c.scanLine(y)) = (Bits[y & 7] & (0x80 >> X)) ? CachedBack : CachedInk;
+        }
+        return c;
+    }
+    QImage Columns[8];
 };
 
 // The frame with the scroll bars around the client window.
