@@ -35,8 +35,9 @@ std::unique_ptr<TShapedLine> TShapedLine::Shape(const QString& Text, const QFont
     layout->setCacheEnabled(true);
     layout->beginLayout();
     QTextLine line = layout->createLine();
-    line.setLineWidth(1e9);
-    const bool oneLine = !layout->createLine().isValid();
+    if (line.isValid())
+        line.setLineWidth(1e9);
+    const bool oneLine = line.isValid() && !layout->createLine().isValid();
     layout->endLayout();
     if (!oneLine)
         return nullptr;

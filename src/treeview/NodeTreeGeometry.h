@@ -49,8 +49,9 @@ protected:
         Integer Value = 0;
     };
     TWidestExtent FWidestExtent;
-    // Set while the rows in view are measured or painted: what a tree
-    // measures then it is about to draw, so it may keep what it measured.
+    // Set while a scroll measures the rows it brings into view and while
+    // rows are painted: what a tree measures then it is about to draw, so it
+    // may keep what it measured for drawing.
     bool FMeasuringInView = false;
     struct TInViewMeasure {
         explicit TInViewMeasure(TNodeTreeGeometry& Tree) : FTree(Tree), FWas(Tree.FMeasuringInView) { Tree.FMeasuringInView = true; }

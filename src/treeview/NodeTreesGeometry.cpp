@@ -237,7 +237,6 @@ Integer TBaseNodeTree::GetWidestNodeExtent()
     const Integer checkWidth = ShowCheckImages() ? CheckImageWidth() + 2 : 0;
     Integer result = 0;
     const Integer height = Height();
-    const TInViewMeasure inView(*this);
     for (;;) {
         if (!(node->States & vsInitialized))
             InitNode(node);

@@ -170,6 +170,8 @@ bool TBaseNodeTree::ScrollToOffset(TPoint Value, Cardinal Options, const TRect* 
     if (HasTreeState(tsHint) && Application)
         Application->CancelHint();
     if (FUpdateCount == 0) {
+        // The rows the scroll brings in are measured for the bars, then drawn.
+        const TInViewMeasure inView(*this);
         if ((Options & soScrollClientArea) && !HasTreeState(tsToggling) && HandleAllocated()) {
             if ((FOptions->FPaintOptions & toShowBackground) && !FBackground->Empty())
                 Invalidate();
