@@ -1,8 +1,9 @@
 #pragma once
 // TExStringGrid: the program's string grid, on which every rule table is
 // built. Its small types are in ExGridDefs.h, its event handlers in
-// ExGridEvents.h, its stored-only properties in ExGridProps.h and its plain
-// state in ExGridState.h. Its sources are split by concern:
+// ExGridEvents.h, its stored-only properties in ExGridProps.h, its plain
+// state in ExGridState.h and the objects it owns in ExGridOwned.h. Its
+// sources are split by concern:
 //   ExGridData.cpp      counts, current cell, plain properties
 //   ExGridCreate.cpp    construction, destruction, window set-up, loading,
 //                       copying and the owner form's resize
@@ -50,6 +51,7 @@
 #include "grid/ExGridEvents.h"
 #include "grid/ExGridProps.h"
 #include "grid/ExGridState.h"
+#include "grid/ExGridOwned.h"
 #include "grid/ExGridHelpers.h"
 #include "grid/ExObj.h"
 #include "grid/ExStyleIF.h"
@@ -116,8 +118,10 @@ struct TMiniHTMLResult;
 class THeaderDragButton;
 
 // The class lists what the grid does; its stored-only properties, its plain
-// state and its event handlers are records of their own it derives from.
-class TExStringGrid : public TBaseGrid, public TExGridStoredProps, public TExGridState, public TExGridEvents {
+// state, its event handlers and the objects it owns are records of their own
+// it derives from.
+class TExStringGrid : public TBaseGrid, public TExGridStoredProps, public TExGridState, public TExGridEvents,
+                      public TExGridOwned {
     friend class TGridResizeHandler;
     friend class TGridCombo;
     friend class TGridCheckBox;
@@ -152,8 +156,6 @@ public:
     Integer GetColCount() const { return ColCount(); }
     // The column grid keeps its column items in step here.
     virtual void SetColCount(Integer Value);
-    Integer MaxRowCount() const { return FMaxRowCount; }
-    Integer MaxColCount() const { return FMaxColCount; }
     // A cell by real column and real row, hidden rows included.
     QString GetCellsEx(Integer ACol, Integer ARow) const;
     void SetCellsEx(Integer ACol, Integer ARow, const QString& Value);
@@ -190,7 +192,6 @@ public:
     void UnHideColumns(Integer FromCol, Integer ToCol);
     void UnHideColumnsAll() { UnHideColumns(0, ColCount() + FNumHidden); }
     bool IsHiddenColumn(Integer RealCol) const;
-    Integer NumHiddenColumns() const { return FNumHidden; }
     Integer TotalColCount() const override { return ColCount() + FNumHidden; }
 
     void HideRow(Integer ARow) { HideRows(ARow, ARow); }
@@ -208,11 +209,7 @@ public:
     bool IsHiddenRow(Integer ARow, std::unique_ptr<TIntList>& ListHidden) const;
     Integer NumHiddenRows() const;
     Integer TotalRowCount() const { return RowCount() + NumHiddenRows(); }
-    TCollection* GridItems() const { return FGridItems.get(); }
-    Integer FilterLevel() const { return FFilterLevel; }
-    void SetFilterLevel(Integer Value) { FFilterLevel = Value; }
     bool IsIgnoredColumn(Integer ACol) const;
-    TIntList* IgnoreColumns() const { return FIgnoreColumns.get(); }
 
     // Row primitives the hiding relies on (display rows, hidden columns included).
     void DoDeleteRows(Integer ARow, Integer ACount, bool DropControls);
@@ -220,7 +217,6 @@ public:
     virtual void RemoveRowsEx(Integer RowIndex, Integer RCount);
 
     // ================================================= column order
-    TIntList* ColumnOrder() const { return FColumnOrder.get(); }
     // Records the present order: FColumnOrder = 0 .. total - 1.
     void SetColumnOrder();
     // Shows every column and moves the columns to the recorded order.
@@ -234,7 +230,6 @@ public:
     Integer ColumnAtPosition(Integer ACol);
     // The first column whose row-0 text equals AValue exactly, -1 for none.
     Integer ColumnByHeader(const QString& AValue) const;
-    TShowModified* ShowModified() const { return FShowModified.get(); }
 
     // ================================================= update locking
     // Counted lock on painting; BeginUpdate and EndUpdate act only while the
@@ -332,7 +327,6 @@ public:
     virtual QString EllipsClick(const QString& S);
     virtual void InplaceEditKeyDown(Word& Key, TShiftState Shift) {}
     virtual void InplaceEditWMKeyDown(TMessage& Message) {}
-    Integer PaintCount() const { return FPaintCount; }
 
     // ================================== validation and change tracking
     // Records the cell's state as editing begins (ACol displayed).
@@ -343,9 +337,6 @@ public:
     virtual bool ValidateCell(const QString& NewValue);
     virtual bool ValidateCellWide(const QString& NewValue);
     virtual void RecalcFooterColumn(Integer ACol) { CalcFooter(ACol); }
-    bool EditPending() const { return FEditing; }
-    QString OldCellText() const { return FOldCellText; }
-    bool LastValidation() const { return FLastValidation; }
 
     // ================================================= settings files
     void SaveColSizes();
@@ -616,7 +607,6 @@ public:
     static TColor MixSelectionColor(TColor Sel, TColor Cell, bool Mixer, Integer Factor);
     // A changed factor is kept within 0 .. 100 and repaints.
     void SetSelectionColorMixerFactor(Integer Value);
-    Integer SelectionColorMixerFactor() const { return FSelectionColorMixerFactor; }
     // Size, alignment and text room of the cell's graphic (real column);
     // nullptr when it has none.
     TCellGraphic* GetCellGraphicInfo(Integer ACol, Integer ARow, TCellVAlign& VA, TCellHAlign& HA, bool& ShowText,
@@ -630,12 +620,8 @@ public:
     // The pixel size of a cell's text (real column).
     TPoint GetCellTextSize(Integer ACol, Integer ARow, bool WithButton, bool LimitWidth);
     TPoint CalcCellTextSize(Integer ACol, Integer DisplCol, bool WithButton, bool LimitWidth, Integer ARow);
-    TGridProgressAppearance* ProgressAppearance() const { return FProgressAppearance.get(); }
-    bool URLShow() const { return FURLShow; }
     void SetURLShow(bool Value);
-    bool URLShowInText() const { return FURLShowInText; }
     void SetURLShowInText(bool Value);
-    bool URLFull() const { return FURLFull; }
     void SetURLFull(bool Value);
 
     // ===================================== formatted cell text and hooks
@@ -672,7 +658,6 @@ public:
     void UnMarkInCol(Integer Col, bool DoFixed);
     void UnMarkInRow(Integer Row, bool DoFixed);
     void UnMarkInGrid(bool DoFixed);
-    DAriViziveVudaDodav* CellChecker() const { return FCellChecker; }
     void SetCellChecker(DAriViziveVudaDodav* Value);
     // True when no cell was changed by the checker.
     bool CheckCell(Integer Col, Integer Row);
@@ -701,7 +686,6 @@ public:
     void SelectionToColSelect(bool AllCols);
     Integer RowSelectCount();
     Integer ColSelectCount();
-    TIntList* SelectedRows() const { return FSelectedRows.get(); }
     bool RowModified(Integer ARow) const;
     void SetRowModified(Integer ARow, bool Value);
     Integer ModifiedRowCount() const;
@@ -787,14 +771,6 @@ public:
     Integer GetComboIndex(Integer ACol, Integer ARow);
     void SetComboIndex(Integer ACol, Integer ARow, Integer Index);
     TExInplaceEdit* GetNormalEdit() const;
-    TGridCombo* Combobox() const { return EditCombo; }
-    TGridCheckBox* CheckBoxEditor() const { return EditCheck; }
-    TWinControl* EditCtrlNow() const { return EditCtrl; }
-    TEditorType EditControlKind() const { return EditControl; }
-    bool InEditMode() const { return EditMode; }
-    TEditLink* EditLink() const { return FEditLink; }
-    void SetEditLink(TEditLink* Value) { FEditLink = Value; }
-    QString CellCache() const { return FCellCache; }
     virtual void GetEditorProp(Integer ACol, Integer ARow, TEditLink* AEditLink);
     virtual void CheckBoxClick(Integer ACol, Integer ARow, TCheckBoxState State);
     // The kinds that the normal in-place edit serves.
@@ -826,7 +802,6 @@ public:
     TControlEdit* CellControlEdit();
     TControlCombo* CellControlCombo();
     // The row or column of the edited cell grows with what is typed.
-    TSizeWhileTyping* SizeWhileTyping() const { return FSizeWhileTyping.get(); }
     void SetSizeWhileTyping(const TSizeWhileTyping* Value) { FSizeWhileTyping->Assign(Value); }
     // Rich-text cells: the cell's source loaded into a rich edit (an empty
     // cell clears it), a rich edit's content as a cell's source, and both.
@@ -842,10 +817,6 @@ public:
                           const QString& CtrlValue, TRect CtrlRect, Integer ACol, Integer RealCol, Integer ARow);
     void EndControlEdit(TObject* Sender);
     void ControlComboSelect(TObject* Sender);
-    bool ControlEditing() const { return FCtrlEditing; }
-    // The cell (real column) and the ID of the control being edited.
-    TPoint ControlEditCell() const { return FCtrlXY; }
-    const QString& ControlEditID() const { return FCtrlID; }
     // Opens the next editable control of a mini-HTML cell after the one
     // with ControlID (the first when it is empty); focuses the grid when none.
     void EditHTMLControl(Integer ACol, Integer ARow, const QString& ControlID);
@@ -864,13 +835,7 @@ public:
     void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
     void UpdateScrollBars(bool Force);
     // Whether a scroll bar is shown and enabled as UpdateScrollBars left it.
-    bool VertScrollBarShown() const { return FVertBarVisible; }
-    bool VertScrollBarEnabled() const { return FVertBarEnabled; }
-    bool HorzScrollBarShown() const { return FHorzBarVisible; }
-    bool HorzScrollBarEnabled() const { return FHorzBarEnabled; }
     void SetScrollType(TScrollType Value);
-    void SetScrollColor(TColor Value) { FScrollColor = Value; }
-    void SetScrollWidth(Integer Value) { FScrollWidth = Value; }
     void SetScrollBarAlways(TScrollBarAlways Value);
     void SetScrollProportional(bool Value);
     void UpdateFooter();
@@ -885,15 +850,12 @@ public:
     // height; the cells end above it.
     void ShowFooterStrip(bool Show, Integer StripHeight);
     void SetFooterStripHeight(Integer StripHeight);
-    TFooterPanel* FooterPanel() const { return FFooterPanel; }
     // The search bar (features/ExGridSearchPanel.cpp), made when first shown
     // or asked for.
     TSearchPanel* SearchPanel();
     // Lays the SearchFooter settings onto the search bar.
     void UpdateSearchPanel();
     // The thin scroll controls of ScrollType ssMetro (nullptr otherwise).
-    TScrollControl* VertScrollControl() const { return vscrlctrl; }
-    TScrollControl* HorzScrollControl() const { return hscrlctrl; }
     void CreateScrollControls();
     virtual void F2KeyPressed() {}
     Integer SaveStartCol() const;
@@ -934,7 +896,6 @@ public:
     void ShowFocusWindow(const TRect& R);
     void MoveFocusWindow();
     void HideFocusWindow();
-    TGridFocusWindow* FocusWindow() const { return FFocusWindow; }
     static TExStringGrid* FocusGrid();
     // The window hook that moves the shown frame along.
     static LRESULT FocusWindowHook(int Code, WPARAM wParam, LPARAM lParam);
@@ -946,8 +907,6 @@ public:
     virtual void PaintDesignHelper();
     virtual void DesignHelperClick(Integer X, Integer Y);
     void SetShowDesignHelper(bool Value);
-    bool ShowColNrs() const { return FShowColNrs; }
-    Integer LastDesignChoice() const { return FLastDesignChoice; }
     void SetSelectionEx(const TGridRect& Value);
     void SetAutoThemeAdapt(bool Value);
     bool UsesVCLStyles() override { return FUseVCLStyles; }
@@ -955,8 +914,6 @@ public:
     void LayoutBottomReserve(const TRect& R) override;
 
     // ================================ scrolling, counts and notifications
-    bool ScrollHintShowing() const { return FScrollHintShow; }
-    QString ScrollHintText() const { return FScrollHintText; }
     void UpdateProportionalHScroll();
     void UpdateProportionalVScroll();
     // Raises DOzeDidoRivar "Stretch column index out of range".
@@ -983,7 +940,6 @@ public:
     void SetFixedColsEx(Integer Value);
     Integer FixedColWidth() const { return ColWidths(0); }
     void SetFixedColWidth(Integer Value);
-    Integer FixedRowHeight() const { return FFixedRowHeight; }
     void SetFixedRowHeight(Integer Value);
     void SetDefaultRowHeightEx(Integer Value);
     void SetFixedFooters(Integer Value);
@@ -1005,8 +961,6 @@ public:
     virtual void CanAddRow(bool& Allow);
     // Appends an empty row (before the footer row when one is shown).
     void AddRow();
-    bool DisableChange() const { return FDisableChange; }
-    void SetDisableChange(bool Value) { FDisableChange = Value; }
 
     // ============================== in-place editing (editors/ExInplaceEdit.cpp, ExGridEditors.cpp)
     // Tab is the editors' (to validate it) when goTabs is on or a validation event is set.
@@ -1021,28 +975,17 @@ public:
     void DoneInplaceEdit(Word Key, TShiftState Shift);
     // Hook for descendants: the text editor's text starts with "=".
     virtual void InplaceEditFormula(bool IsFormula) {}
-    // Characters an edValidChars cell takes when ValidChars is empty (0-255).
-    QString ValidCharSet() const { return FValidCharSet; }
-    void SetValidCharSet(const QString& Value) { FValidCharSet = Value; }
     // Cells hold several lines: the text editor becomes a multi-line edit.
     // The other spelling of MultilineCells: one setting for editing and
     // painting alike.
     bool Multilinecells() const { return FMultilineCells; }
     void SetMultilinecells(bool Value) { FMultilineCells = Value; }
-public:
-    TGridClipboardEvent OnClipboardCopy;
-    TGridClipboardEvent OnClipboardCut;
-    TGridClipboardEvent OnClipboardPaste;
-    TGridClipboardPasteCellEvent OnClipboardBeforePasteCell;
-    TGridClipboardAfterPasteCellEvent OnClipboardAfterPasteCell;
 
     // ======================================= keyboard input (input/ExGridKeys.cpp)
     // The current row is the last data row (the floating footer's row excluded).
     bool IsLastDataRow() const;
     // Appends one empty data row (before the floating footer), if OnCanAddRow allows.
     void AutoAppendRow();
-    TIndexEvent OnAutoInsertRow;
-    TCanInsertRowEvent OnCanDeleteRow;
 
     // ============================================== Tab walk (input/ExGridTabWalk.cpp)
     // One Tab (or with Backwards a Shift+Tab) step over the cells that may be
@@ -1085,7 +1028,6 @@ public:
     virtual QString GetCurrentCellText();
     // Through the editing setter, at the base cell.
     virtual void SetCurrentCellEditText(const QString& Value);
-    TEditorType CurrentEditor() const { return EditControl; }
     Cardinal VersionNr() const { return GetVersionNr(); }
     QString VersionString() const;
 
@@ -1100,22 +1042,14 @@ public:
     void RemoveColumnFilter(Integer ACol);
     virtual void FilterSelect(Integer ItemIndex);
     virtual void FilterCheck();
-    bool FilterActive() const { return FFilterActive; }
     void SetFilterActive(bool Value);
-    Integer FilterDropDownRow() const { return FFilterRow; }
     void SetFilterDropDownRow(Integer Value);
-    bool FilterDropDownAuto() const { return FFilterDropDownAuto; }
     void SetFilterDropDownAuto(bool Value);
-    // The column whose filter dropdown is open (-1: none) and the dropdown's
-    // check list, as the header painting opens them.
-    Integer FilterCol() const { return FFilterCol; }
-    void SetFilterCol(Integer Value) { FFilterCol = Value; }
     // The dropdown lists (features/ExGridFilterDropDown.cpp), made on first use.
     TDropList* DropList();
     TDropCheckList* FilterCheckList();
     bool FilterChecked(Integer Index);
     void SetFilterChecked(Integer Index, bool Value);
-    TFilterDropDown* FilterDropDown() const { return FFilterDropDown.get(); }
     void SetFilterDropDown(const TFilterDropDown* Value);
     // A release at (X, Y) over the filter glyph of displayed cell (ACol,
     // ARow) of the filter row opens that column's dropdown; false otherwise.
@@ -1123,12 +1057,6 @@ public:
     void CloseFilterDropDown();
     // Whether a header cell shows the fixed dropdown button (OnCanShowFixedDropDown).
     virtual bool CanShowFixedDropDown(Integer ACol);
-    TPopupMenu* FixedDropDownMenu() const { return FFixedDropDownMenu; }
-    void SetFixedDropDownMenu(TPopupMenu* Value) { FFixedDropDownMenu = Value; }
-    std::function<void(TObject* Sender, Integer ACol, bool& Allow)> OnCanShowFixedDropDown;
-    std::function<void(TObject* Sender, Integer ACol, Integer ARow, TPopupMenu*& AMenu,
-                       bool& KeepFixedCellHighlighted)>
-        OnFixedDropDownClick;
 
     // ================ looks, scrolling into view, moving (features/ExGridLook.cpp)
     // The identifier and the display name of a look (glCustom: Text unchanged).
@@ -1155,10 +1083,7 @@ public:
     // Places every cell control over its cell, hidden out of view.
     void CellControlsUpdate(bool RebuildList);
     void UpdateAutoRangeScrollBar(Integer ACol, Integer ARow) override;
-    bool Panning() const { return wheelpan; }
     virtual void MouseWheelDone(Integer RowDelta, bool& Handled) {}
-    std::function<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)> OnMouseWheelDown;
-    std::function<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)> OnMouseWheelUp;
 
     // ==================== enhanced column and row moving (input/ExGridMove.cpp)
     THeaderDragButton* MoveButton();
@@ -1168,10 +1093,6 @@ public:
     // A floating picture of the cells of ARect (displayed indexes) on a
     // form that never takes the activation; the caller owns the form.
     TForm* SelectionToForm(const TGridRect& ARect);
-    std::function<void(TObject* Sender, Integer ACol, bool& Allow)> OnColumnMoving;
-    std::function<void(TObject* Sender, Integer ARow, bool& Allow)> OnRowMoving;
-    TNotifyEvent OnStartBlockFocus;
-    TNotifyEvent OnEndBlockFocus;
 
     // ================================================== nodes (features/ExGridNodes.cpp)
     // A node row carries a ctNode graphic in column 0 (CellBoolean: the node
@@ -1179,7 +1100,6 @@ public:
     // for up to the next node; CellErrFrom: the rows added under it) and
     // covers the rows of its span, which contracting hides. Rows marked
     // (real) take real rows, the others displayed ones.
-    TCellNode* CellNode() const { return FCellNode.get(); }
     void SetCellNode(const TCellNode* Value);
     Integer NodeIndent() const;
     void SetNodeIndent(Integer Value);
@@ -1213,11 +1133,6 @@ public:
     void MarkSummaryRow(Integer ARow);  // real
     // The displayed row after the span of node row ARow.
     Integer NodeSpanEnd(Integer ARow);
-    Integer NumNodes() const { return FNumNodes; }
-    std::function<void(TObject* Sender, Integer ARow, Integer ARowReal, bool& Allow)> OnBeforeExpandNode;
-    std::function<void(TObject* Sender, Integer ARow, Integer ARowReal, bool& Allow)> OnBeforeContractNode;
-    std::function<void(TObject* Sender, Integer ARow, Integer ARowReal)> OnExpandNode;
-    std::function<void(TObject* Sender, Integer ARow, Integer ARowReal)> OnContractNode;
 
     // ======================================== find and replace (features/ExGridFind.cpp)
     // The first matching cell from one cell after StartCell ((-1, -1): from
@@ -1236,7 +1151,6 @@ public:
     // sort header is not shown) starts with Text (upper case); -1 when none,
     // when not sorted, or with fewer than 2 rows.
     Integer Search(const QString& Text);
-    TPoint LastSearchCell() const { return SearchCell; }
     // What the search footer's panel calls with its edit text, match-case
     // box and highlight button. SearchEditChange answers the colour of the
     // edit box (clRed when nothing was found).
@@ -1245,7 +1159,6 @@ public:
     void SearchForward(const QString& Text, bool MatchCase, bool Highlight);
     void SearchFooterClose();
     void HiliteButtonClick(const QString& Text, bool Down, bool MatchCase);
-    std::function<void(TObject* Sender, const QString& Value, bool& DefaultSearch)> OnSearchEditChange;
 
     // ================================================ grouping (features/ExGridGrouping.cpp)
     // Columns are real. Grouping sorts by the column (AutoSortForGrouping),
@@ -1255,7 +1168,6 @@ public:
     virtual void UnGroup();
     virtual void SubGroup(Integer Colindex);
     virtual void SubUnGroup(Integer Colindex);
-    Integer GroupColumn() const { return FGroupColumn; }
     // -1 ungroups, above 0 groups by that column, 0 does nothing.
     void SetGroupColumn(Integer Value);
     // One aggregate per expanded group into its summary row (header row
@@ -1347,54 +1259,17 @@ public:
     virtual void SortSwapRows(Integer ARow1, Integer ARow2);
     // Fires OnClickSort.
     virtual void ClickSort(Integer ACol);
-    TIntList* SortRowXRef() const { return FSortRowXRef.get(); }
-    // The comparisons and row moves of the last sorts, and the milliseconds
-    // the last header-click sort took.
-    Integer SortCompareCount() const { return Compares; }
-    Integer SortSwapCount() const { return Swaps; }
-    Cardinal SortTimeMs() const { return SortTime; }
-    std::function<void(TObject* Sender, const QString& Str1, const QString& Str2, Integer& Res)> OnCustomCompare;
-    std::function<void(TObject* Sender, Integer ACol, Integer Row1, Integer Row2, Integer& Res)> OnRawCompare;
-    std::function<void(TObject* Sender, Integer ACol, bool& DoSort)> OnCanSort;
-    TIndexEvent OnClickSort;
 
     // ============================================== owned settings objects
-    TSearchFooter* SearchFooter() const { return FSearchFooter.get(); }
     TFloatingFooter* FloatingFooter() const { return FFloatingFooter.get(); }
-    TPrintSettings* PrintSettings() const { return FPrintSettings.get(); }
-    TSortSettings* SortSettings() const { return FSortSettings.get(); }
-    TControlLook* ControlLook() const { return FControlLook.get(); }
-    TNavigation* Navigation() const { return FNavigation.get(); }
-    TColumnSize* ColumnSize() const { return FColumnSize.get(); }
-    TBands* Bands() const { return FBands.get(); }
-    TMouseActions* MouseActions() const { return FMouseActions.get(); }
-    TGrouping* Grouping() const { return FGrouping.get(); }
-    TStringList* ColumnHeaders() const { return FColumnHeaders.get(); }
-    TStringList* RowHeaders() const { return FRowHeaders.get(); }
-    TStringList* LookupItems() const { return FLookupItems.get(); }
-    TFont* FixedFont() const { return FFixedFont.get(); }
-    TFont* ActiveCellFont() const { return FActiveCellFont.get(); }
-    TBitmap* RowIndicator() const { return FRowIndicator.get(); }
-    TBackGround* BackGround() const { return FBackGround.get(); }
-    TBalloonSettings* Balloon() const { return FBalloonSettings.get(); }
     // Makes the balloon tip of the grid's window (once; waits for the window).
     void BalloonInit();
     void BalloonDone();
     // The tip window while balloons are on, else nullptr.
     TBalloonTip* BalloonTip() const { return FBalloonTip.get(); }
-    // The warning balloon of a refused entry, once shown.
-    TBalloonTip* EntryBalloon() const { return FEntryBalloon.get(); }
     // What the balloon shows for a client point: the cell's plain text (or
     // its own balloon), then OnCellBalloon; the colours go to the tip.
     void BalloonText(TPoint ClientPos, QString& Title, QString& Text, Integer& Icon);
-    TPoint LastBalloonPos() const { return FLastBalloonPos; }
-    TSyncGrid* SyncGrid() const { return FSyncGrid.get(); }
-    TFocusHelper* FocusHelper() const { return FFocusHelper.get(); }
-    TSortIndexList* SortIndexes() const { return FSortIndexes.get(); }
-    TIntList* MergedColumns() const { return FMergedColumns.get(); }
-    TStringList* FilterList() const { return FFilterList.get(); }
-    THTMLPictureCache* ImageCache() const { return FImageCache.get(); }
-    TControlList* ControlList() const { return FControlList.get(); }
     TArrowWindow* ArrowWindow(TArrowDirection Dir) const;
 
     // ============================ mouse press, release, movement and hints
@@ -1406,40 +1281,16 @@ public:
     virtual void AdjustAllSelection(TGridRect& R) {}
     // Fills a hint request for the cell under HintInfo.CursorPos.
     void PrepareCellHint(QString& HintStr, bool& CanShow, THintInfo& HintInfo);
-    TMouseSelectMode MouseSelectMode() const { return FMouseSelectMode; }
-    TPoint LastHintPos() const { return FLastHintPos; }
     void SetUseHTMLHints(bool Value);
     TPoint HoverFixedCell() const { return {FHoverFixedX, FHoverFixedY}; }
-    bool SizeFixedBorder() const { return FSizeFixed; }
     // Lays a mini-HTML cell text out in R without painting and reports the
     // link or control under P; false when nothing is hit.
     bool HitTestMiniHTML(const QString& Text, const TRect& R, TPoint P, TMiniHTMLResult& Hit);
     // Moves the selection out of the grid and brings it back.
     void HideSelection();
     void UnHideSelection();
-    bool SelectionHidden() const { return FSelHidden; }
     // Runs the cell-selection check again for the current cell.
     void UpdateEditMode() { SelectCell(Col(), Row()); }
-
-    TRowColBoolEvent OnCanClickCell;
-    TColRowEvent OnRadioButtonClick;
-    std::function<void(TObject* Sender, Integer ACol, Integer ARow, Integer AIdx)> OnRadioClick;
-    std::function<void(TObject* Sender, Integer ACol, Integer ARow, Integer AIdx)> OnRadioMouseUp;
-    TCheckBoxClickEvent OnCheckBoxMouseUp;
-    std::function<void(TObject* Sender, Integer ACol, bool& Allow)> OnColumnSize;
-    std::function<void(TObject* Sender, Integer ARow, bool& Allow)> OnRowSize;
-    std::function<void(TObject* Sender, Integer ACol, Integer ColumnSize)> OnColumnSizing;
-    std::function<void(TObject* Sender, Integer ARow, Integer RowSize)> OnRowSizing;
-    std::function<void(TObject* Sender, Integer ACol, bool& Allow)> OnColumnMove;
-    std::function<void(TObject* Sender, Integer ARow, bool& Allow)> OnRowMove;
-    std::function<void(TObject* Sender, Integer ARow, Integer ACol, const QString& Anchor, bool& AutoHandle)>
-        OnAnchorClick;
-    std::function<void(TObject* Sender, Integer ARow, Integer ACol, QString& Anchor)> OnAnchorHint;
-    std::function<void(TObject* Sender, Integer ARow, Integer ACol, const QString& Anchor)> OnAnchorEnter;
-    std::function<void(TObject* Sender, Integer ARow, Integer ACol, const QString& Anchor)> OnAnchorExit;
-    std::function<void(TObject* Sender, Integer ARow, Integer ACol, const QString& CtrlID, const QString& CtrlType,
-                       const QString& CtrlVal)>
-        OnControlClick;
 
     // ====================== auto-sizing and numbering (exchange/ExGridAutoSize.cpp)
     void AutoSizeCol(Integer ACol, Integer Padding);
@@ -1505,7 +1356,6 @@ public:
     QString SaveToHTMLString(const QString& Dir);
     void SaveToHTML(const QString& FileName, bool Show = false, bool Unicode = false);
     void AppendToHTML(const QString& FileName, bool Show = false, bool Unicode = false);
-    THTMLSettings* HTMLSettings() const { return FHTMLSettings.get(); }
     // XML.
     void SaveToXML(const QString& FileName, const QString& ListDescr, const QString& RecordDescr,
                    TStrings* FieldDescr, bool ExportEmptyCells);
@@ -1556,8 +1406,6 @@ public:
     virtual void MarkRowsModified(TPoint FromCell, const TGridRect& Range, TClipOperation Op);
     virtual void BeginPaste() {}
     virtual void EndPaste() {}
-    TPoint ClipTopLeft() const { return FClipTopLeft; }
-    TClipOperation ClipLastOp() const { return FClipLastOp; }
     // Statistics of a column (display rows, -1 for all normal rows) and of a row.
     double ColumnCustomCalc(Integer ACol, Integer FromRow, Integer ToRow);
     double CalcGroupRange(Integer ACol, Integer FromRow, Integer ToRow);
@@ -1572,32 +1420,12 @@ public:
     void SwapColumns(Integer ACol1, Integer ACol2);
     void SwapRows(Integer ARow1, Integer ARow2);
     // Drag and drop.
-    TDragDropSettings* DragDropSettings() const { return FDragDropSettings.get(); }
-    TDragScrollOptions* DragScrollOptions() const { return FDragScrollOptions.get(); }
-    TGridDropTarget* OleDropTargetObject() const { return FOleDropTarget.get(); }
-    bool OleDropTargetRegistered() const { return FOleDropTargetAssigned; }
     void OleColumnDragStart(Integer ACol, Integer AIndex, TListBox* AList);
-    TGridRect DropSelection() const { return FDropSelection; }
     // The OLE drag of the selection or a column that a press on it prepared
     // (the mouse moved with the left button down); true when one ran.
     bool StartOleDragFromMouse(TShiftState Shift, Integer X, Integer Y);
-    TFileProgressEvent OnFileProgress;
-    TColumnCalcEvent OnColumnCalc;
-    TColumnCalcEvent OnGroupCalc;
-    TGridClipboardPasteCellEvent OnClipboardBeforePasteWideCell;
-    TGridClipboardAfterPasteCellEvent OnClipboardAfterPasteWideCell;
-    TOleDragOverEvent OnOleDragOver;
-    TOleDragDropEvent OnOleDrop;
-    TOleDragDropEvent OnOleDropURL;
-    TOleDragDropEvent OnOleDropFile;
-    TOleDropColEvent OnOleDropCol;
-    TOleDroppedEvent OnOleDropped;
-    TOleDragDropEvent OnOleDrag;
-    TOleDragStartEvent OnOleDragStart;
-    TOleDragStopEvent OnOleDragStop;
 
     // ================================================ look and behaviour
-    TGridLook Look() const { return FLook; }
     // A changed look applies its preset of colours and styles (glCustom
     // keeps the colours); the scroll type becomes normal and the border
     // single in the XP border colour.
@@ -1626,7 +1454,6 @@ public:
     void SetSelectionResizer(bool Value);
     void SetShowSelection(bool Value);
     void SetVAlignment(TVAlignment Value);
-    Cardinal VAlignFlag() const { return FVAlign; }
     void SetFlat(bool Value);
     // True sizes every column to its contents (10 pixels extra).
     void SetAutoSize(bool Value);
@@ -1636,7 +1463,6 @@ public:
     void SetSpreadSheet(bool Value);
     // Reading order: right to left mirrors the floating footer's strip and
     // the search bar's controls.
-    TBiDiMode BiDiMode() const { return FBiDiMode; }
     void SetBiDiMode(TBiDiMode Value);
     bool UseRightToLeftReading() const { return FBiDiMode != bdLeftToRight; }
     void SetSortSettings(const TSortSettings* Value) { FSortSettings->Assign(Value); }
@@ -1644,48 +1470,17 @@ public:
     void SetDragScrollOptions(const TDragScrollOptions* Value) { FDragScrollOptions->Assign(Value); }
     TScrollStyle ScrollBarsSetting() const { return FScrollBars; }
     // Visual settings whose change repaints the grid.
-    TColor SelectionColor() const { return FSelectionColor; }
     void SetSelectionColor(TColor Value) { SetRepaint(FSelectionColor, Value); }
-    TColor SelectionColorTo() const { return FSelectionColorTo; }
     void SetSelectionColorTo(TColor Value) { SetRepaint(FSelectionColorTo, Value); }
-    TColor SelectionMirrorColor() const { return FSelectionMirrorColor; }
     void SetSelectionMirrorColor(TColor Value) { SetRepaint(FSelectionMirrorColor, Value); }
-    TColor SelectionMirrorColorTo() const { return FSelectionMirrorColorTo; }
     void SetSelectionMirrorColorTo(TColor Value) { SetRepaint(FSelectionMirrorColorTo, Value); }
-    TColor SelectionTextColor() const { return FSelectionTextColor; }
     void SetSelectionTextColor(TColor Value) { SetRepaint(FSelectionTextColor, Value); }
-    TColor ActiveCellColor() const { return FActiveCellColor; }
     void SetActiveCellColor(TColor Value) { SetRepaint(FActiveCellColor, Value); }
-    TColor ActiveCellColorTo() const { return FActiveCellColorTo; }
     void SetActiveCellColorTo(TColor Value) { SetRepaint(FActiveCellColorTo, Value); }
-    bool ActiveCellShow() const { return FActiveCellShow; }
     void SetActiveCellShow(bool Value);
-    TColor URLColor() const { return FURLColor; }
     void SetURLColor(TColor Value) { SetRepaint(FURLColor, Value); }
-    TColor HighlightColor() const { return FHighlightColor; }
-    TColor HighlightTextColor() const { return FHighLightTextColor; }
     TColor BorderColor() const { return FBorderColor; }
-    TColor ScrollColor() const { return FScrollColor; }
-    Integer ScrollWidth() const { return FScrollWidth; }
-    TScrollType ScrollType() const { return FScrollType; }
-    QString IncrSearchText() const { return SearchInc; }
-    void SetIncrSearchText(const QString& Value) { SearchInc = Value; }
-    TPictureContainer* PictureContainer() const { return FContainer; }
-    void SetPictureContainer(TPictureContainer* Value) { FContainer = Value; }
-    TCustomImageList* GridImages() const { return FGridImages; }
-    void SetGridImages(TCustomImageList* Value) { FGridImages = Value; }
-    Integer GridTimerID() const { return FGridTimerID; }
-    Integer TimerTicks() const { return FTimerTicks; }
-    bool GridBlink() const { return FGridBlink; }
-    bool Loaded_() const { return FLoaded; }
-    bool IsWinXP() const { return FIsWinXP; }
-    bool IsThemed() const { return FIsComCtl6; }
     TKavroStyle Style() const { return FStyle; }
-    TOfficeTheme OldOfficeTheme() const { return FOldOfficeTheme; }
-    TColorTones Tones() const { return FTones; }
-    Integer PrevSizeX() const { return PrevSizeX_; }
-    Integer PrevSizeY() const { return PrevSizeY_; }
-    bool ResizeAssigned() const { return ResizeAssigned_; }
 
 public:
     // ==================================== printing (printing/ExGridPrint*.cpp)
@@ -1734,26 +1529,7 @@ public:
     // The angle the printer turns landscape pages by (90 or 270; 0: none).
     Integer GetPrinterLandscapeAngle();
     virtual void PrintGetPageNum(Integer PageNum, Integer PageColNum, QString& PageNumString);
-    TRect PrintPageRect() const { return FPrintPageRect; }
     Integer PrintPageFrom() const { return FPrintPageFrom; }
-    Integer PrintPageTo() const { return FPrintPageTo; }
-    double FontScaleFactor() const { return Fontscalefactor; }
-
-    std::function<void(TObject* Sender, Integer NrOfPages, Integer& FromPage, Integer& ToPage)> OnPrintStart;
-    std::function<void(TObject* Sender, Integer ACol, Integer& Width)> OnPrintSetColumnWidth;
-    std::function<void(TObject* Sender, double& ScaleFactor, bool& Allow)> OnFitToPage;
-    std::function<void(TObject* Sender, Integer ARow, Integer& Height)> OnPrintSetRowHeight;
-    std::function<void(TObject* Sender, TCanvas* Canvas, Integer PageNr, Integer PageXSize, Integer PageYSize)>
-        OnPrintPage;
-    std::function<void(TObject* Sender, Integer ARow, bool& NewPage)> OnPrintNewPage;
-    std::function<void(TObject* Sender, TCanvas* Canvas, Integer LastRow, Integer LastRowOffset, Integer LastPage,
-                       Integer PageXSize, Integer PageYSize)>
-        OnPrintPageDone;
-    std::function<void(TObject* Sender, Integer PageNr, bool& Cancel)> OnPrintCancel;
-    std::function<void(TObject* Sender, Integer PageNum, Integer PageColNum, QString& PageNumString)>
-        OnPrintGetPageNum;
-    std::function<void(TObject* Sender, TCanvas* Canvas, Integer ACol, Integer ARow, TPoint& ASize, bool Printing)>
-        OnCustomCellSize;
 
 private:
     struct TPrintRun;
@@ -1774,9 +1550,6 @@ private:
     void PrintCellText(TCanvas* C, Integer ACol, Integer ARow, Integer BCol, Integer BRow, const QString& Text,
                        TRect Box, Integer RowH, TAlignment HA, TVAlignment VA, bool WW);
     TPrintRun* FPrintRun = nullptr;
-    Integer FPrintPageFrom = 1;
-    Integer FPrintRowCacheRow = -1;
-    Integer FPrintRowCacheHeight = 0;
 
 protected:
     // Writes entry Index of ColumnHeaders and its header cell alone, without
@@ -1960,16 +1733,7 @@ private:
     void MoveColumnsToOrder(const std::vector<Integer>& Order);
     void ReadColumnOrder(const std::vector<Integer>& Values, Integer Total);
 
-    // ---- index lists (owned, created empty)
-    std::unique_ptr<TIntList> FSortRowXRef;
-    std::unique_ptr<TIntList> FUnSortRowXRef;
-    std::unique_ptr<TIntList> FMergedColumns;
-    std::unique_ptr<TIntList> FSelectedCells;
-    std::unique_ptr<TIntList> FSelectedRows;
-    std::unique_ptr<TIntList> FModifiedRows;
-    std::unique_ptr<TIntList> FEnabledRows;
     // ---- hints, highlighting, indicator, background, move arrows
-    std::unique_ptr<TBalloonTip> FBalloonTip, FEntryBalloon;
     void BalloonEnableChanged();
     // The displayed base cell of the cell under the mouse (itself when not Valid).
     TPoint HoverBaseCell(Integer ACol, Integer ARow, bool Valid) const;
@@ -1977,73 +1741,18 @@ private:
     void PopBalloonOffCell(Integer ACol, Integer ARow, bool Valid);
     // The invalid-entry balloon on the editor, when a title or text is set.
     void ShowInvalidEntryBalloon();
-    std::unique_ptr<TBitmap> FRowIndicator;
-    std::unique_ptr<TSortIndexList> FSortIndexes;
-    std::unique_ptr<TBackGround> FBackGround;
-    std::unique_ptr<TShowModified> FShowModified;
     TArrowWindow* Arrow(TArrowDirection Dir);
-    // ---- owned settings objects and border
-    std::unique_ptr<TPrintSettings> FPrintSettings;
-    std::unique_ptr<TBands> FBands;
-    std::unique_ptr<TNavigation> FNavigation;
-    std::unique_ptr<TColumnSize> FColumnSize;
-    std::unique_ptr<TMouseActions> FMouseActions;
-    std::unique_ptr<TGrouping> FGrouping;
-    // ---- scroll hints, rich text, fixed cells, headers
-    std::unique_ptr<TFont> FFixedFont;
-    std::unique_ptr<TStringList> FColumnHeaders;
-    std::unique_ptr<TStringList> FRowHeaders;
-    std::unique_ptr<TStringList> FLookupItems;
-    std::unique_ptr<TList> FRowSelect;
-    std::unique_ptr<TList> FColSelect;
-    // ---- editing, mouse, search, wheel and printing state
-    std::unique_ptr<TFont> cf;
-    std::unique_ptr<THTMLPictureCache> FImageCache;
-    std::array<Integer, MAX_COLUMNS + 1> MaxWidths{};
-    std::array<Integer, MAX_COLUMNS + 1> Indents{};
-    // ---- hidden rows and filtering
-    std::unique_ptr<TCollection> FGridItems;
-    std::unique_ptr<TStringList> FFilterList;
-    std::unique_ptr<TList> FNotifierList;
     // ---- active cell, sizing state, options, settings objects, platform flags
-    std::unique_ptr<TFont> FActiveCellFont;
-    std::unique_ptr<TIntList> FOrigColSizes;
-    std::unique_ptr<TSortSettings> FSortSettings;
-    std::unique_ptr<TControlLook> FControlLook;
-    std::unique_ptr<TSearchFooter> FSearchFooter;
-    std::unique_ptr<TFloatingFooter> FFloatingFooter;
     void SearchPanelEditChange(TObject* Sender);
     // The footer strip and the search bar (32 pixels while shown) take the
     // room below the cells.
     static constexpr Integer SearchBarHeight = 32;
     void UpdateBottomReserve();
     void FreeScrollControls();
-    // ---- column order, numbering, scrolling, cell controls, balloons
-    std::unique_ptr<TIntList> FColumnOrder;
-    std::unique_ptr<TControlList> FControlList;
-    std::unique_ptr<TBalloonSettings> FBalloonSettings;
-    // ---- footer, drag scrolling, limits, validation, synchronisation, sorting
-    std::unique_ptr<TCellGraphic> FCellGraphic;
-    std::unique_ptr<TIntList> FIgnoreColumns;
-    std::unique_ptr<TSyncGrid> FSyncGrid;
-    std::unique_ptr<TFocusHelper> FFocusHelper;
-    std::unique_ptr<TStringList> Sortlist;
-    // ---- the owner form's resize chain
-    std::shared_ptr<struct TResizeLink> FResizeLink;
-    // ---- marking, checking and editors
-    std::unique_ptr<TSizeWhileTyping> FSizeWhileTyping;
-    // ---- scroll hints, drag scrolling, listeners
-    std::shared_ptr<ITExStringGridSelect> FISelect;
-    // ---- cell objects and painting
-    std::unique_ptr<TGridProgressAppearance> FProgressAppearance;
     // ---- data exchange
     friend class TGridDropTarget;
     friend class TGridDropSource;
     friend class TDragDropSettings;
-    std::unique_ptr<THTMLSettings> FHTMLSettings;
-    std::unique_ptr<TDragDropSettings> FDragDropSettings;
-    std::unique_ptr<TDragScrollOptions> FDragScrollOptions;
-    std::unique_ptr<TGridDropTarget> FOleDropTarget;
     void FileProgress(Integer Progress);
     // Reads a cell block; without Apply it only checks that it reads.
     void ReadBlock(TPoint Point, TStream* Stream, bool Apply);
@@ -2144,7 +1853,6 @@ private:
     void FooterUnHighlight();
     void SearchStep(const QString& Text, bool MatchCase, bool Highlight, bool Backward);
     // ---- nodes
-    std::unique_ptr<TCellNode> FCellNode;
     TCellGraphic* NodeGraphic(Integer ARow);
     void ExpandSingleNode(Integer ARow);
     // Hides the real rows From .. To for a node (kept apart from filter levels).
@@ -2163,9 +1871,6 @@ private:
     void SortFrame(bool HideFooter, bool Indexed, const std::function<void()>& Body);
     // The header-click sort at the end of a left release.
     void HeaderClickSort(Integer X, Integer Y, Integer ACol, Integer ARow, bool MoveDone);
-    // ---- filters
-    std::unique_ptr<TFilter> FFilter;
-    std::unique_ptr<TFilterDropDown> FFilterDropDown;
     // ---- mouse: the cursor shown is one the grid chose itself
     void SetCursorByGrid(TCursor Value);
     // The fixed column (row) whose right (bottom) border lies within 2

@@ -123,6 +123,15 @@ using TGridClipboardPasteCellEvent =
 using TGridClipboardAfterPasteCellEvent =
     std::function<void(TObject* Sender, Integer ACol, Integer ARow, const QString& Value)>;
 
+using TFileProgressEvent = std::function<void(TObject* Sender, Integer Progress)>;
+using TColumnCalcEvent = std::function<void(TObject* Sender, Integer ACol, Integer FromRow, Integer ToRow, double& Res)>;
+using TOleDragDropEvent = std::function<void(TObject* Sender, Integer ARow, Integer ACol, const QString& Data, bool& Allow)>;
+using TOleDragOverEvent = std::function<void(TObject* Sender, Integer ARow, Integer ACol, bool& Allow)>;
+using TOleDragStartEvent = std::function<void(TObject* Sender, Integer ARow, Integer ACol)>;
+using TOleDragStopEvent = std::function<void(TObject* Sender, Integer OLEEffect)>;
+using TOleDropColEvent = std::function<void(TObject* Sender, Integer ARow, Integer ACol, Integer DropCol)>;
+using TOleDroppedEvent = std::function<void(TObject* Sender, TGridRect ARect)>;
+
 struct TExGridEvents {
     TRowChangedEvent OnRowUpdate;
     TClickCellEvent OnClickCell;
@@ -240,4 +249,89 @@ struct TExGridEvents {
     TIndexEvent OnFilterProgress;
     TFilterSelectEvent OnFilterSelect;
     TFilterCheckEvent OnFilterCheck;
+    // clipboard
+    TGridClipboardEvent OnClipboardCopy;
+    TGridClipboardEvent OnClipboardCut;
+    TGridClipboardEvent OnClipboardPaste;
+    TGridClipboardPasteCellEvent OnClipboardBeforePasteCell;
+    TGridClipboardAfterPasteCellEvent OnClipboardAfterPasteCell;
+    TGridClipboardPasteCellEvent OnClipboardBeforePasteWideCell;
+    TGridClipboardAfterPasteCellEvent OnClipboardAfterPasteWideCell;
+    // rows added and removed by keys
+    TIndexEvent OnAutoInsertRow;
+    TCanInsertRowEvent OnCanDeleteRow;
+    // the header's dropdown button
+    std::function<void(TObject* Sender, Integer ACol, bool& Allow)> OnCanShowFixedDropDown;
+    std::function<void(TObject* Sender, Integer ACol, Integer ARow, TPopupMenu*& AMenu,
+                       bool& KeepFixedCellHighlighted)>
+        OnFixedDropDownClick;
+    // wheel
+    std::function<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)> OnMouseWheelDown;
+    std::function<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)> OnMouseWheelUp;
+    // moving columns and rows by their headers, block focus
+    std::function<void(TObject* Sender, Integer ACol, bool& Allow)> OnColumnMoving;
+    std::function<void(TObject* Sender, Integer ARow, bool& Allow)> OnRowMoving;
+    TNotifyEvent OnStartBlockFocus;
+    TNotifyEvent OnEndBlockFocus;
+    // nodes
+    std::function<void(TObject* Sender, Integer ARow, Integer ARowReal, bool& Allow)> OnBeforeExpandNode;
+    std::function<void(TObject* Sender, Integer ARow, Integer ARowReal, bool& Allow)> OnBeforeContractNode;
+    std::function<void(TObject* Sender, Integer ARow, Integer ARowReal)> OnExpandNode;
+    std::function<void(TObject* Sender, Integer ARow, Integer ARowReal)> OnContractNode;
+    // search footer
+    std::function<void(TObject* Sender, const QString& Value, bool& DefaultSearch)> OnSearchEditChange;
+    // sorting
+    std::function<void(TObject* Sender, const QString& Str1, const QString& Str2, Integer& Res)> OnCustomCompare;
+    std::function<void(TObject* Sender, Integer ACol, Integer Row1, Integer Row2, Integer& Res)> OnRawCompare;
+    std::function<void(TObject* Sender, Integer ACol, bool& DoSort)> OnCanSort;
+    TIndexEvent OnClickSort;
+    // mouse: cells, radio buttons, sizing, moving, links and controls
+    TRowColBoolEvent OnCanClickCell;
+    TColRowEvent OnRadioButtonClick;
+    std::function<void(TObject* Sender, Integer ACol, Integer ARow, Integer AIdx)> OnRadioClick;
+    std::function<void(TObject* Sender, Integer ACol, Integer ARow, Integer AIdx)> OnRadioMouseUp;
+    TCheckBoxClickEvent OnCheckBoxMouseUp;
+    std::function<void(TObject* Sender, Integer ACol, bool& Allow)> OnColumnSize;
+    std::function<void(TObject* Sender, Integer ARow, bool& Allow)> OnRowSize;
+    std::function<void(TObject* Sender, Integer ACol, Integer ColumnSize)> OnColumnSizing;
+    std::function<void(TObject* Sender, Integer ARow, Integer RowSize)> OnRowSizing;
+    std::function<void(TObject* Sender, Integer ACol, bool& Allow)> OnColumnMove;
+    std::function<void(TObject* Sender, Integer ARow, bool& Allow)> OnRowMove;
+    std::function<void(TObject* Sender, Integer ARow, Integer ACol, const QString& Anchor, bool& AutoHandle)>
+        OnAnchorClick;
+    std::function<void(TObject* Sender, Integer ARow, Integer ACol, QString& Anchor)> OnAnchorHint;
+    std::function<void(TObject* Sender, Integer ARow, Integer ACol, const QString& Anchor)> OnAnchorEnter;
+    std::function<void(TObject* Sender, Integer ARow, Integer ACol, const QString& Anchor)> OnAnchorExit;
+    std::function<void(TObject* Sender, Integer ARow, Integer ACol, const QString& CtrlID, const QString& CtrlType,
+                       const QString& CtrlVal)>
+        OnControlClick;
+    // data exchange, statistics and drag and drop
+    TFileProgressEvent OnFileProgress;
+    TColumnCalcEvent OnColumnCalc;
+    TColumnCalcEvent OnGroupCalc;
+    TOleDragOverEvent OnOleDragOver;
+    TOleDragDropEvent OnOleDrop;
+    TOleDragDropEvent OnOleDropURL;
+    TOleDragDropEvent OnOleDropFile;
+    TOleDropColEvent OnOleDropCol;
+    TOleDroppedEvent OnOleDropped;
+    TOleDragDropEvent OnOleDrag;
+    TOleDragStartEvent OnOleDragStart;
+    TOleDragStopEvent OnOleDragStop;
+    // printing
+    std::function<void(TObject* Sender, Integer NrOfPages, Integer& FromPage, Integer& ToPage)> OnPrintStart;
+    std::function<void(TObject* Sender, Integer ACol, Integer& Width)> OnPrintSetColumnWidth;
+    std::function<void(TObject* Sender, double& ScaleFactor, bool& Allow)> OnFitToPage;
+    std::function<void(TObject* Sender, Integer ARow, Integer& Height)> OnPrintSetRowHeight;
+    std::function<void(TObject* Sender, TCanvas* Canvas, Integer PageNr, Integer PageXSize, Integer PageYSize)>
+        OnPrintPage;
+    std::function<void(TObject* Sender, Integer ARow, bool& NewPage)> OnPrintNewPage;
+    std::function<void(TObject* Sender, TCanvas* Canvas, Integer LastRow, Integer LastRowOffset, Integer LastPage,
+                       Integer PageXSize, Integer PageYSize)>
+        OnPrintPageDone;
+    std::function<void(TObject* Sender, Integer PageNr, bool& Cancel)> OnPrintCancel;
+    std::function<void(TObject* Sender, Integer PageNum, Integer PageColNum, QString& PageNumString)>
+        OnPrintGetPageNum;
+    std::function<void(TObject* Sender, TCanvas* Canvas, Integer ACol, Integer ARow, TPoint& ASize, bool Printing)>
+        OnCustomCellSize;
 };

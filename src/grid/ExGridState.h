@@ -3,8 +3,9 @@
 // grid's steps leave for each other (the current edit, the mouse's press,
 // sizing and moving, scrolling, hints, filters), its editors and the
 // windows it made (owned through the component owner list, so only named
-// here). A record of its own (TExGridState, one of the grid's bases); the
-// objects the grid owns outright stay in the class.
+// here), with what the grid's users read of it. A record of its own
+// (TExGridState, one of the grid's bases); the objects the grid owns
+// outright are in ExGridOwned.h.
 
 #include <QString>
 
@@ -56,6 +57,119 @@ class TTimer;
 class TWinControl;
 
 class TExGridState {
+public:
+    // What the grid's users read (and a few set) of that state.
+    Integer MaxRowCount() const { return FMaxRowCount; }
+    Integer MaxColCount() const { return FMaxColCount; }
+    Integer NumHiddenColumns() const { return FNumHidden; }
+    Integer FilterLevel() const { return FFilterLevel; }
+    void SetFilterLevel(Integer Value) { FFilterLevel = Value; }
+    Integer PaintCount() const { return FPaintCount; }
+    bool EditPending() const { return FEditing; }
+    QString OldCellText() const { return FOldCellText; }
+    bool LastValidation() const { return FLastValidation; }
+    Integer SelectionColorMixerFactor() const { return FSelectionColorMixerFactor; }
+    bool URLShow() const { return FURLShow; }
+    bool URLShowInText() const { return FURLShowInText; }
+    bool URLFull() const { return FURLFull; }
+    DAriViziveVudaDodav* CellChecker() const { return FCellChecker; }
+    TGridCombo* Combobox() const { return EditCombo; }
+    TGridCheckBox* CheckBoxEditor() const { return EditCheck; }
+    TWinControl* EditCtrlNow() const { return EditCtrl; }
+    TEditorType EditControlKind() const { return EditControl; }
+    bool InEditMode() const { return EditMode; }
+    TEditLink* EditLink() const { return FEditLink; }
+    void SetEditLink(TEditLink* Value) { FEditLink = Value; }
+    QString CellCache() const { return FCellCache; }
+    bool ControlEditing() const { return FCtrlEditing; }
+    // The cell (real column) and the ID of the control being edited.
+    TPoint ControlEditCell() const { return FCtrlXY; }
+    const QString& ControlEditID() const { return FCtrlID; }
+    bool VertScrollBarShown() const { return FVertBarVisible; }
+    bool VertScrollBarEnabled() const { return FVertBarEnabled; }
+    bool HorzScrollBarShown() const { return FHorzBarVisible; }
+    bool HorzScrollBarEnabled() const { return FHorzBarEnabled; }
+    void SetScrollColor(TColor Value) { FScrollColor = Value; }
+    void SetScrollWidth(Integer Value) { FScrollWidth = Value; }
+    TFooterPanel* FooterPanel() const { return FFooterPanel; }
+    TScrollControl* VertScrollControl() const { return vscrlctrl; }
+    TScrollControl* HorzScrollControl() const { return hscrlctrl; }
+    TGridFocusWindow* FocusWindow() const { return FFocusWindow; }
+    bool ShowColNrs() const { return FShowColNrs; }
+    Integer LastDesignChoice() const { return FLastDesignChoice; }
+    bool ScrollHintShowing() const { return FScrollHintShow; }
+    QString ScrollHintText() const { return FScrollHintText; }
+    Integer FixedRowHeight() const { return FFixedRowHeight; }
+    bool DisableChange() const { return FDisableChange; }
+    void SetDisableChange(bool Value) { FDisableChange = Value; }
+    // Characters an edValidChars cell takes when ValidChars is empty (0-255).
+    QString ValidCharSet() const { return FValidCharSet; }
+    void SetValidCharSet(const QString& Value) { FValidCharSet = Value; }
+    TEditorType CurrentEditor() const { return EditControl; }
+    bool FilterActive() const { return FFilterActive; }
+    Integer FilterDropDownRow() const { return FFilterRow; }
+    bool FilterDropDownAuto() const { return FFilterDropDownAuto; }
+    // The column whose filter dropdown is open (-1: none) and the dropdown's
+    // check list, as the header painting opens them.
+    Integer FilterCol() const { return FFilterCol; }
+    void SetFilterCol(Integer Value) { FFilterCol = Value; }
+    TPopupMenu* FixedDropDownMenu() const { return FFixedDropDownMenu; }
+    void SetFixedDropDownMenu(TPopupMenu* Value) { FFixedDropDownMenu = Value; }
+    bool Panning() const { return wheelpan; }
+    Integer NumNodes() const { return FNumNodes; }
+    TPoint LastSearchCell() const { return SearchCell; }
+    Integer GroupColumn() const { return FGroupColumn; }
+    // The comparisons and row moves of the last sorts, and the milliseconds
+    // the last header-click sort took.
+    Integer SortCompareCount() const { return Compares; }
+    Integer SortSwapCount() const { return Swaps; }
+    Cardinal SortTimeMs() const { return SortTime; }
+    TPoint LastBalloonPos() const { return FLastBalloonPos; }
+    TMouseSelectMode MouseSelectMode() const { return FMouseSelectMode; }
+    TPoint LastHintPos() const { return FLastHintPos; }
+    bool SizeFixedBorder() const { return FSizeFixed; }
+    bool SelectionHidden() const { return FSelHidden; }
+    TPoint ClipTopLeft() const { return FClipTopLeft; }
+    TClipOperation ClipLastOp() const { return FClipLastOp; }
+    bool OleDropTargetRegistered() const { return FOleDropTargetAssigned; }
+    TGridRect DropSelection() const { return FDropSelection; }
+    TGridLook Look() const { return FLook; }
+    Cardinal VAlignFlag() const { return FVAlign; }
+    TBiDiMode BiDiMode() const { return FBiDiMode; }
+    TColor SelectionColor() const { return FSelectionColor; }
+    TColor SelectionColorTo() const { return FSelectionColorTo; }
+    TColor SelectionMirrorColor() const { return FSelectionMirrorColor; }
+    TColor SelectionMirrorColorTo() const { return FSelectionMirrorColorTo; }
+    TColor SelectionTextColor() const { return FSelectionTextColor; }
+    TColor ActiveCellColor() const { return FActiveCellColor; }
+    TColor ActiveCellColorTo() const { return FActiveCellColorTo; }
+    bool ActiveCellShow() const { return FActiveCellShow; }
+    TColor URLColor() const { return FURLColor; }
+    TColor HighlightColor() const { return FHighlightColor; }
+    TColor HighlightTextColor() const { return FHighLightTextColor; }
+    TColor ScrollColor() const { return FScrollColor; }
+    Integer ScrollWidth() const { return FScrollWidth; }
+    TScrollType ScrollType() const { return FScrollType; }
+    QString IncrSearchText() const { return SearchInc; }
+    void SetIncrSearchText(const QString& Value) { SearchInc = Value; }
+    TPictureContainer* PictureContainer() const { return FContainer; }
+    void SetPictureContainer(TPictureContainer* Value) { FContainer = Value; }
+    TCustomImageList* GridImages() const { return FGridImages; }
+    void SetGridImages(TCustomImageList* Value) { FGridImages = Value; }
+    Integer GridTimerID() const { return FGridTimerID; }
+    Integer TimerTicks() const { return FTimerTicks; }
+    bool GridBlink() const { return FGridBlink; }
+    bool Loaded_() const { return FLoaded; }
+    bool IsWinXP() const { return FIsWinXP; }
+    bool IsThemed() const { return FIsComCtl6; }
+    TOfficeTheme OldOfficeTheme() const { return FOldOfficeTheme; }
+    TColorTones Tones() const { return FTones; }
+    Integer PrevSizeX() const { return PrevSizeX_; }
+    Integer PrevSizeY() const { return PrevSizeY_; }
+    bool ResizeAssigned() const { return ResizeAssigned_; }
+    TRect PrintPageRect() const { return FPrintPageRect; }
+    Integer PrintPageTo() const { return FPrintPageTo; }
+    double FontScaleFactor() const { return Fontscalefactor; }
 protected:
     // Set while the row primitives move rows to make or close a gap: those
     // moves are no user's and leave the hidden rows alone.

@@ -20,14 +20,6 @@ class TStringList;
 // TExportState of the grid).
 enum TImportState { isImportStart, isImportNewRow, isImportSelRow, isImportDone };
 
-using TFileProgressEvent = std::function<void(TObject* Sender, Integer Progress)>;
-using TColumnCalcEvent = std::function<void(TObject* Sender, Integer ACol, Integer FromRow, Integer ToRow, double& Res)>;
-using TOleDragDropEvent = std::function<void(TObject* Sender, Integer ARow, Integer ACol, const QString& Data, bool& Allow)>;
-using TOleDragOverEvent = std::function<void(TObject* Sender, Integer ARow, Integer ACol, bool& Allow)>;
-using TOleDragStartEvent = std::function<void(TObject* Sender, Integer ARow, Integer ACol)>;
-using TOleDragStopEvent = std::function<void(TObject* Sender, Integer OLEEffect)>;
-using TOleDropColEvent = std::function<void(TObject* Sender, Integer ARow, Integer ACol, Integer DropCol)>;
-using TOleDroppedEvent = std::function<void(TObject* Sender, TGridRect ARect)>;
 
 // How the HTML export writes the grid.
 class THTMLSettings : public TPersistent {
