@@ -12,77 +12,90 @@
 #include "platform/Form.h"
 #include "platform/Graphics.h"
 
-void TExStringGrid::CanEditCell(Integer ACol, Integer ARow, bool& CanEdit)
+TExStringGrid& TExGridAppearance::Grid() { return static_cast<TExStringGrid&>(*this); }
+const TExStringGrid& TExGridAppearance::Grid() const { return static_cast<const TExStringGrid&>(*this); }
+
+
+void TExGridAppearance::CanEditCell(Integer ACol, Integer ARow, bool& CanEdit)
 {
-    if (OnCanEditCell)
-        OnCanEditCell(this, ARow, ACol, CanEdit);
+    TExStringGrid& G = Grid();
+    if (G.OnCanEditCell)
+        G.OnCanEditCell(&G, ARow, ACol, CanEdit);
 }
 
-void TExStringGrid::SearchFooterAction(const QString& Value, Integer ACol, Integer ARow, TSearchFooterAction Action)
+void TExGridAppearance::SearchFooterAction(const QString& Value, Integer ACol, Integer ARow, TSearchFooterAction Action)
 {
-    if (OnSearchFooterAction)
-        OnSearchFooterAction(this, Value, ACol, ARow, Action);
+    TExStringGrid& G = Grid();
+    if (G.OnSearchFooterAction)
+        G.OnSearchFooterAction(&G, Value, ACol, ARow, Action);
 }
 
-void TExStringGrid::ButtonClick(Integer ACol, Integer ARow)
+void TExGridAppearance::ButtonClick(Integer ACol, Integer ARow)
 {
-    if (OnButtonClick)
-        OnButtonClick(this, ACol, ARow);
+    TExStringGrid& G = Grid();
+    if (G.OnButtonClick)
+        G.OnButtonClick(&G, ACol, ARow);
 }
 
-void TExStringGrid::ExpandClick(Integer ACol, Integer ARow, bool Expanded)
+void TExGridAppearance::ExpandClick(Integer ACol, Integer ARow, bool Expanded)
 {
-    if (OnExpandClick)
-        OnExpandClick(this, ACol, ARow, Expanded);
+    TExStringGrid& G = Grid();
+    if (G.OnExpandClick)
+        G.OnExpandClick(&G, ACol, ARow, Expanded);
     // A node keeps its expanded height in the angle, its contracted one in the index.
-    if (const TCellGraphic* g = GetCellGraphic(ACol, ARow); g != nullptr && g->CellType == ctExpand)
-        SetRowHeights(ARow, Expanded ? g->CellAngle : g->CellIndex);
+    if (const TCellGraphic* g = G.GetCellGraphic(ACol, ARow); g != nullptr && g->CellType == ctExpand)
+        G.SetRowHeights(ARow, Expanded ? g->CellAngle : g->CellIndex);
 }
 
-void TExStringGrid::ComboCloseUp(Integer ACol, Integer ARow)
+void TExGridAppearance::ComboCloseUp(Integer ACol, Integer ARow)
 {
-    if (OnComboCloseUp)
-        OnComboCloseUp(this, ARow, ACol);
+    TExStringGrid& G = Grid();
+    if (G.OnComboCloseUp)
+        G.OnComboCloseUp(&G, ARow, ACol);
 }
 
-void TExStringGrid::ComboDropDown(Integer ACol, Integer ARow)
+void TExGridAppearance::ComboDropDown(Integer ACol, Integer ARow)
 {
-    if (OnComboDropDown)
-        OnComboDropDown(this, ARow, ACol);
+    TExStringGrid& G = Grid();
+    if (G.OnComboDropDown)
+        G.OnComboDropDown(&G, ARow, ACol);
 }
 
-void TExStringGrid::GetCellCursor(Integer ACol, Integer ARow, Integer X, Integer Y)
+void TExGridAppearance::GetCellCursor(Integer ACol, Integer ARow, Integer X, Integer Y)
 {
-    if (!OnGetCellCursor)
+    TExStringGrid& G = Grid();
+    if (!G.OnGetCellCursor)
         return;
-    TCursor cursor = Cursor();
-    OnGetCellCursor(this, ACol, ARow, X, Y, cursor);
-    SetCursor(cursor);
+    TCursor cursor = G.Cursor();
+    G.OnGetCellCursor(&G, ACol, ARow, X, Y, cursor);
+    G.SetCursor(cursor);
 }
 
-void TExStringGrid::GridHint(Integer ACol, Integer ARow, QString& Hint, QString& WideHint)
+void TExGridAppearance::GridHint(Integer ACol, Integer ARow, QString& Hint, QString& WideHint)
 {
-    if (OnGridHint)
-        OnGridHint(this, ARow, ACol, Hint);
-    if (OnGridWideHint) {
-        OnGridWideHint(this, ARow, ACol, WideHint);
+    TExStringGrid& G = Grid();
+    if (G.OnGridHint)
+        G.OnGridHint(&G, ARow, ACol, Hint);
+    if (G.OnGridWideHint) {
+        G.OnGridWideHint(&G, ARow, ACol, WideHint);
         if (!WideHint.isEmpty())
             Hint = EncodeWideCellText(WideHint);
     }
 }
 
-void TExStringGrid::GetCellColor(Integer ACol, Integer ARow, TGridDrawState AState, TBrush* ABrush, TFont* AFont)
+void TExGridAppearance::GetCellColor(Integer ACol, Integer ARow, TGridDrawState AState, TBrush* ABrush, TFont* AFont)
 {
-    if (FActiveCellShow) {
-        const Integer d = RealToDisplCol(ACol);
-        if ((ARow == Row() && d == FixedCols() - 1 && FixedCols() > 0)
-            || (d == Col() && ARow == FixedRows() - 1 && FixedRows() > 0)) {
-            AFont->Assign(FActiveCellFont.get());
-            ABrush->SetColor(FActiveCellColor);
+    TExStringGrid& G = Grid();
+    if (G.FActiveCellShow) {
+        const Integer d = G.RealToDisplCol(ACol);
+        if ((ARow == G.Row() && d == G.FixedCols() - 1 && G.FixedCols() > 0)
+            || (d == G.Col() && ARow == G.FixedRows() - 1 && G.FixedRows() > 0)) {
+            AFont->Assign(G.FActiveCellFont.get());
+            ABrush->SetColor(G.FActiveCellColor);
         }
     }
-    if (const TCellProperties* p = PropsOf(ACol, ARow)) {
-        switch (GetCellType(ACol, ARow)) {
+    if (const TCellProperties* p = G.PropsOf(ACol, ARow)) {
+        switch (G.GetCellType(ACol, ARow)) {
         case ctIcon:
         case ctNone:
         case ctImageList:
@@ -97,197 +110,216 @@ void TExStringGrid::GetCellColor(Integer ACol, Integer ARow, TGridDrawState ASta
         }
         p->ApplyFont(AFont);
     }
-    if (OnGetCellColor)
-        OnGetCellColor(this, ARow, ACol, AState, ABrush, AFont);
+    if (G.OnGetCellColor)
+        G.OnGetCellColor(&G, ARow, ACol, AState, ABrush, AFont);
 }
 
-void TExStringGrid::GetCellPrintColor(Integer ACol, Integer ARow, TGridDrawState AState, TBrush* ABrush, TFont* AFont)
+void TExGridAppearance::GetCellPrintColor(Integer ACol, Integer ARow, TGridDrawState AState, TBrush* ABrush, TFont* AFont)
 {
-    if (OnGetCellPrintColor)
-        OnGetCellPrintColor(this, ARow, ACol, AState, ABrush, AFont);
+    TExStringGrid& G = Grid();
+    if (G.OnGetCellPrintColor)
+        G.OnGetCellPrintColor(&G, ARow, ACol, AState, ABrush, AFont);
 }
 
-void TExStringGrid::GetCellBorder(Integer ACol, Integer ARow, TPen* APen, TCellBorders& Borders)
+void TExGridAppearance::GetCellBorder(Integer ACol, Integer ARow, TPen* APen, TCellBorders& Borders)
 {
+    TExStringGrid& G = Grid();
     // Node and summary rows come with the grouping features; plain rows
     // only go to the event.
-    if (OnGetCellBorder)
-        OnGetCellBorder(this, ARow, ACol, APen, Borders);
+    if (G.OnGetCellBorder)
+        G.OnGetCellBorder(&G, ARow, ACol, APen, Borders);
 }
 
-void TExStringGrid::GetCellPrintBorder(Integer ACol, Integer ARow, TPen* APen, TCellBorders& Borders)
+void TExGridAppearance::GetCellPrintBorder(Integer ACol, Integer ARow, TPen* APen, TCellBorders& Borders)
 {
-    if (OnGetCellPrintBorder)
-        OnGetCellPrintBorder(this, ARow, ACol, APen, Borders);
+    TExStringGrid& G = Grid();
+    if (G.OnGetCellPrintBorder)
+        G.OnGetCellPrintBorder(&G, ARow, ACol, APen, Borders);
 }
 
-void TExStringGrid::GetAlignment(Integer ACol, Integer ARow, TAlignment& HAlign, TVAlignment& VAlign)
+void TExGridAppearance::GetAlignment(Integer ACol, Integer ARow, TAlignment& HAlign, TVAlignment& VAlign)
 {
-    if (ACol == 0 && FMouseActions->HotmailRowSelect())
+    TExStringGrid& G = Grid();
+    if (ACol == 0 && G.FMouseActions->HotmailRowSelect())
         HAlign = taCenter;
-    if (OnGetAlignment)
-        OnGetAlignment(this, ARow, ACol, HAlign, VAlign);
+    if (G.OnGetAlignment)
+        G.OnGetAlignment(&G, ARow, ACol, HAlign, VAlign);
 }
 
-void TExStringGrid::GetFormat(Integer ACol, TSortStyle& AStyle, QString& Prefix, QString& Suffix)
+void TExGridAppearance::GetFormat(Integer ACol, TSortStyle& AStyle, QString& Prefix, QString& Suffix)
 {
-    if (OnGetFormat)
-        OnGetFormat(this, ACol, AStyle, Prefix, Suffix);
+    TExStringGrid& G = Grid();
+    if (G.OnGetFormat)
+        G.OnGetFormat(&G, ACol, AStyle, Prefix, Suffix);
 }
 
-void TExStringGrid::GetCellEditorType(Integer ACol, Integer ARow, TEditorType& AEditor)
+void TExGridAppearance::GetCellEditorType(Integer ACol, Integer ARow, TEditorType& AEditor)
 {
-    if (OnGetEditorType)
-        OnGetEditorType(this, ACol, ARow, AEditor);
+    TExStringGrid& G = Grid();
+    if (G.OnGetEditorType)
+        G.OnGetEditorType(&G, ACol, ARow, AEditor);
 }
 
-void TExStringGrid::GetCellEditor(Integer ACol, Integer ARow, TEditorType& AEditor)
+void TExGridAppearance::GetCellEditor(Integer ACol, Integer ARow, TEditorType& AEditor)
 {
-    if (OnGetEditorType)
-        OnGetEditorType(this, ACol, ARow, AEditor);
+    TExStringGrid& G = Grid();
+    if (G.OnGetEditorType)
+        G.OnGetEditorType(&G, ACol, ARow, AEditor);
 }
 
-bool TExStringGrid::IsEditorNone(Integer ACol, Integer ARow)
+bool TExGridAppearance::IsEditorNone(Integer ACol, Integer ARow)
 {
-    if (!OnGetEditorType)
+    TExStringGrid& G = Grid();
+    if (!G.OnGetEditorType)
         return false;
     TEditorType kind = edNormal;
-    OnGetEditorType(this, ACol, ARow, kind);
+    G.OnGetEditorType(&G, ACol, ARow, kind);
     return kind == edNone;
 }
 
-void TExStringGrid::IsFixedCell(Integer ACol, Integer ARow, bool& IsFixed)
+void TExGridAppearance::IsFixedCell(Integer ACol, Integer ARow, bool& IsFixed)
 {
+    TExStringGrid& G = Grid();
     if (IsFixed)
         return;
-    IsFixed = (FixedRowAlways() && RowCount() == FFixedRowsMin) || (FixedColAlways() && ColCount() == FFixedColsMin)
-              || ACol < FixedCols() || ARow < FixedRows();
-    if (!IsFixed && OnIsFixedCell)
-        OnIsFixedCell(this, ARow, ACol, IsFixed);
+    IsFixed = (G.FixedRowAlways() && G.RowCount() == G.FFixedRowsMin) || (G.FixedColAlways() && G.ColCount() == G.FFixedColsMin)
+              || ACol < G.FixedCols() || ARow < G.FixedRows();
+    if (!IsFixed && G.OnIsFixedCell)
+        G.OnIsFixedCell(&G, ARow, ACol, IsFixed);
 }
 
-void TExStringGrid::DoCanEditCell(Integer ACol, Integer ARow, bool& CanEdit)
+void TExGridAppearance::DoCanEditCell(Integer ACol, Integer ARow, bool& CanEdit)
 {
-    const TPoint b = BaseCell(ACol, ARow);
-    if (HasCellProperties(b.X, b.Y) && CanEdit) {
+    TExStringGrid& G = Grid();
+    const TPoint b = G.BaseCell(ACol, ARow);
+    if (G.HasCellProperties(b.X, b.Y) && CanEdit) {
         CanEdit = !GetReadOnly(b.X, b.Y);
-        if ((Options() & goEditing) == 0 && !FEditDisable && !FMouseActions->RangeSelectAndEdit())
+        if ((G.Options() & goEditing) == 0 && !G.FEditDisable && !G.FMouseActions->RangeSelectAndEdit())
             CanEdit = false;
     }
-    if (b.X < TotalColCount())
+    if (b.X < G.TotalColCount())
         CanEditCell(b.X, b.Y, CanEdit);
     else
         CanEdit = true;
 }
 
-void TExStringGrid::IsPasswordCell(Integer ACol, Integer ARow, bool& IsPassword)
+void TExGridAppearance::IsPasswordCell(Integer ACol, Integer ARow, bool& IsPassword)
 {
-    if (OnIsPasswordCell)
-        OnIsPasswordCell(this, ARow, ACol, IsPassword);
+    TExStringGrid& G = Grid();
+    if (G.OnIsPasswordCell)
+        G.OnIsPasswordCell(&G, ARow, ACol, IsPassword);
 }
 
-void TExStringGrid::GetCellWordWrap(Integer ACol, Integer ARow, bool& WordWrap)
+void TExGridAppearance::GetCellWordWrap(Integer ACol, Integer ARow, bool& WordWrap)
 {
-    if (OnGetWordWrap)
-        OnGetWordWrap(this, ACol, ARow, WordWrap);
+    TExStringGrid& G = Grid();
+    if (G.OnGetWordWrap)
+        G.OnGetWordWrap(&G, ACol, ARow, WordWrap);
 }
 
-bool TExStringGrid::HasComboBox(Integer ACol, Integer ARow)
+bool TExGridAppearance::HasComboBox(Integer ACol, Integer ARow)
 {
-    if (OnHasComboBox) {
+    TExStringGrid& G = Grid();
+    if (G.OnHasComboBox) {
         bool has = false;
-        OnHasComboBox(this, ACol, ARow, has);
+        G.OnHasComboBox(&G, ACol, ARow, has);
         return has;
     }
-    if (!FControlLook->DropDownAlwaysVisible())
+    if (!G.FControlLook->DropDownAlwaysVisible())
         return false;
-    TEditorType kind = DefaultEditor();
+    TEditorType kind = G.DefaultEditor();
     GetCellEditor(ACol, ARow, kind);
     return kind == edComboEdit || kind == edComboList;
 }
 
-bool TExStringGrid::HasSpinEdit(Integer ACol, Integer ARow)
+bool TExGridAppearance::HasSpinEdit(Integer ACol, Integer ARow)
 {
-    if (ACol < FixedCols() || ARow < FixedRows())
+    TExStringGrid& G = Grid();
+    if (ACol < G.FixedCols() || ARow < G.FixedRows())
         return false;
-    if (OnHasSpinEdit) {
+    if (G.OnHasSpinEdit) {
         bool has = false;
-        OnHasSpinEdit(this, ACol, ARow, has);
+        G.OnHasSpinEdit(&G, ACol, ARow, has);
         return has;
     }
-    if (!FControlLook->SpinButtonsAlwaysVisible())
+    if (!G.FControlLook->SpinButtonsAlwaysVisible())
         return false;
-    TEditorType kind = DefaultEditor();
+    TEditorType kind = G.DefaultEditor();
     GetCellEditorType(ACol, ARow, kind);
     return kind == edSpinEdit || kind == edFloatSpinEdit || kind == edTimeSpinEdit || kind == edDateSpinEdit;
 }
 
-void TExStringGrid::GetCheckTrue(Integer ACol, Integer ARow, QString& Value)
+void TExGridAppearance::GetCheckTrue(Integer ACol, Integer ARow, QString& Value)
 {
-    Value = CheckTrue();
-    if (OnGetCheckTrue)
-        OnGetCheckTrue(this, ACol, ARow, Value);
+    TExStringGrid& G = Grid();
+    Value = G.CheckTrue();
+    if (G.OnGetCheckTrue)
+        G.OnGetCheckTrue(&G, ACol, ARow, Value);
 }
 
-void TExStringGrid::GetCheckFalse(Integer ACol, Integer ARow, QString& Value)
+void TExGridAppearance::GetCheckFalse(Integer ACol, Integer ARow, QString& Value)
 {
-    Value = CheckFalse();
-    if (OnGetCheckFalse)
-        OnGetCheckFalse(this, ACol, ARow, Value);
+    TExStringGrid& G = Grid();
+    Value = G.CheckFalse();
+    if (G.OnGetCheckFalse)
+        G.OnGetCheckFalse(&G, ACol, ARow, Value);
 }
 
-bool TExStringGrid::GetColumnFilter(Integer ACol)
+bool TExGridAppearance::GetColumnFilter(Integer ACol)
 {
-    FFilterList->Clear();
-    if (FFilterDropDownAuto && (ACol >= FixedCols() || FilterDropDownColumns() == fdAll)) {
-        FFilterList->SetSorted(true);
-        FFilterList->SetDuplicates(dupIgnore);
+    TExStringGrid& G = Grid();
+    G.FFilterList->Clear();
+    if (G.FFilterDropDownAuto && (ACol >= G.FixedCols() || G.FilterDropDownColumns() == fdAll)) {
+        G.FFilterList->SetSorted(true);
+        G.FFilterList->SetDuplicates(dupIgnore);
         // A value with a blank filters as a quoted phrase.
         auto add = [this](const QString& Text) {
             if (Text.contains(QLatin1Char(' ')))
-                FFilterList->Add(Text + QLatin1Char('=') + QLatin1Char('"') + Text + QLatin1Char('"'));
+                Grid().FFilterList->Add(Text + QLatin1Char('=') + QLatin1Char('"') + Text + QLatin1Char('"'));
             else
-                FFilterList->Add(Text);
+                Grid().FFilterList->Add(Text);
         };
-        for (Integer r = FixedRows(); r <= RowCount() - FixedFooters() - 1; ++r)
-            add(Cells(ACol, r).trimmed());
-        if (!FilterIncremental())
-            for (Integer i = 0; i < FGridItems->Count(); ++i) {
-                const TStringList* cells = FGridItems->ItemsAs<TGridItem>(i)->Items();
+        for (Integer r = G.FixedRows(); r <= G.RowCount() - G.FixedFooters() - 1; ++r)
+            add(G.Cells(ACol, r).trimmed());
+        if (!G.FilterIncremental())
+            for (Integer i = 0; i < G.FGridItems->Count(); ++i) {
+                const TStringList* cells = G.FGridItems->ItemsAs<TGridItem>(i)->Items();
                 add(ACol < cells->Count() ? cells->Strings(ACol) : QString());
             }
-        FFilterList->SetSorted(false);
-        if (!FilterDropDownClear().isEmpty())
-            FFilterList->Insert(0, FilterDropDownClear());
+        G.FFilterList->SetSorted(false);
+        if (!G.FilterDropDownClear().isEmpty())
+            G.FFilterList->Insert(0, G.FilterDropDownClear());
     }
-    if (OnGetColumnFilter)
-        OnGetColumnFilter(this, ACol, FFilterList.get());
-    return FFilterList->Count() > 0;
+    if (G.OnGetColumnFilter)
+        G.OnGetColumnFilter(&G, ACol, G.FFilterList.get());
+    return G.FFilterList->Count() > 0;
 }
 
-bool TExStringGrid::GetReadOnly(Integer ACol, Integer ARow) const
+bool TExGridAppearance::GetReadOnly(Integer ACol, Integer ARow) const
 {
-    const TCellProperties* p = PropsOf(ACol, ARow);
+    const TExStringGrid& G = Grid();
+    const TCellProperties* p = G.PropsOf(ACol, ARow);
     return p != nullptr && p->ReadOnly();
 }
 
-TFont* TExStringGrid::GetCellFont(Integer ACol, Integer ARow)
+TFont* TExGridAppearance::GetCellFont(Integer ACol, Integer ARow)
 {
-    const TCellProperties* p = PropsOf(ACol, ARow);
+    TExStringGrid& G = Grid();
+    const TCellProperties* p = G.PropsOf(ACol, ARow);
     if (p == nullptr)
-        return Font();
-    cf->Assign(Font());
+        return G.Font();
+    G.cf->Assign(G.Font());
     if (!p->FontName().isEmpty())
-        cf->SetName(p->FontName());
+        G.cf->SetName(p->FontName());
     if (p->FontSize() != 0)
-        cf->SetSize(p->FontSize());
-    cf->SetStyle(p->FontStyle());
+        G.cf->SetSize(p->FontSize());
+    G.cf->SetStyle(p->FontStyle());
     if (p->FontColor() != clNone)
-        cf->SetColor(p->FontColor());
-    return cf.get();
+        G.cf->SetColor(p->FontColor());
+    return G.cf.get();
 }
 
-TCustomForm* TExStringGrid::FindParentForm(TControl* Control)
+TCustomForm* TExGridAppearance::FindParentForm(TControl* Control)
 {
     for (TControl* c = Control; c != nullptr; c = c->Parent())
         if (auto* form = dynamic_cast<TCustomForm*>(c))

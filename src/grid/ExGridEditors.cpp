@@ -17,6 +17,22 @@
 
 #include <climits>
 
+TExStringGrid& TExGridCellEditors::Grid() { return static_cast<TExStringGrid&>(*this); }
+const TExStringGrid& TExGridCellEditors::Grid() const { return static_cast<const TExStringGrid&>(*this); }
+
+void TExGridCellEditors::HideCellEdit() { TExStringGrid& G = Grid(); FinishCellEdit(G.Col(), G.Row()); }
+
+void TExGridCellEditors::SetComboSelection(Integer Index) { Grid().FComboIdx = Index; }
+
+void TExGridCellEditors::SetSizeWhileTyping(const TSizeWhileTyping* Value) { Grid().FSizeWhileTyping->Assign(Value); }
+
+
+// The grid's helpers that only this source uses.
+struct TExStringGrid::TEditorSteps {
+    // The start character of an edit, typed into the editor just opened.
+    static void DeliverStartChar(TExStringGrid& G, TWinControl* Editor);
+};
+
 // ============================================================ TGridCheckBox
 
 TGridCheckBox::TGridCheckBox(TExStringGrid* AGrid) : TCheckBox(AGrid), FGrid(AGrid) {}
@@ -105,7 +121,7 @@ void TGridCheckBox::DoExit()
 
 // ============================================================ the grid's side
 
-bool TExStringGrid::IsTextEditor(TEditorType Kind)
+bool TExGridCellEditors::IsTextEditor(TEditorType Kind)
 {
     switch (Kind) {
     case edNormal:
@@ -130,9 +146,10 @@ TInplaceEdit* TExStringGrid::CreateEditor()
     return new TExInplaceEdit(this);
 }
 
-TExInplaceEdit* TExStringGrid::GetNormalEdit() const
+TExInplaceEdit* TExGridCellEditors::GetNormalEdit() const
 {
-    return dynamic_cast<TExInplaceEdit*>(InplaceEditor());
+    const TExStringGrid& G = Grid();
+    return dynamic_cast<TExInplaceEdit*>(G.InplaceEditor());
 }
 
 QString TExStringGrid::GetEditText(Integer ACol, Integer ARow)
@@ -201,12 +218,12 @@ void RelayEditChange(TExStringGrid* Grid, const QString& Text)
         Grid->OnEditChange(Grid, Grid->Col(), Grid->Row(), Text);
 }
 
-void TExStringGrid::DeliverStartChar(TWinControl* Editor)
+void TExStringGrid::TEditorSteps::DeliverStartChar(TExStringGrid& G, TWinControl* Editor)
 {
-    if (FStartEditChar.isNull() || Editor == nullptr)
+    if (G.FStartEditChar.isNull() || Editor == nullptr)
         return;
-    const QChar ch = FStartEditChar;
-    FStartEditChar = QChar();
+    const QChar ch = G.FStartEditChar;
+    G.FStartEditChar = QChar();
     if (auto* combo = dynamic_cast<TGridCombo*>(Editor))
         combo->TypeChar(ch);
     else
@@ -232,15 +249,16 @@ Integer LeadingInteger(const QString& Text)
 
 } // namespace
 
-void TExStringGrid::ShowCellEditor(Integer ACol, Integer ARow)
+void TExGridCellEditors::ShowCellEditor(Integer ACol, Integer ARow)
 {
-    FEditing = true;
-    FSpecialEditor = true;
-    FEditActive = true;
-    TRect r = CellRect(ACol, ARow);
+    TExStringGrid& G = Grid();
+    G.FEditing = true;
+    G.FSpecialEditor = true;
+    G.FEditActive = true;
+    TRect r = G.CellRect(ACol, ARow);
     const Integer w = r.Right - r.Left - 1;
     const Integer h = r.Bottom - r.Top - 1;
-    const Integer rc = RealColIndex(ACol);
+    const Integer rc = G.RealColIndex(ACol);
     // The editor takes the colour and font the cell paints in.
     TGridDrawState state = 0;
     TBrush brush;
@@ -250,15 +268,15 @@ void TExStringGrid::ShowCellEditor(Integer ACol, Integer ARow)
     bool wordWrap = false;
     TCellGradientDirection dir = GradientVertical;
     TFont font;
-    font.Assign(Font());
-    GetVisualProperties(ACol, Row(), state, false, false, true, &brush, colorTo, mirror, mirrorTo, &font, alignment,
+    font.Assign(G.Font());
+    G.GetVisualProperties(ACol, G.Row(), state, false, false, true, &brush, colorTo, mirror, mirrorTo, &font, alignment,
                         valignment, wordWrap, dir);
     const TColor editorColor = brush.Color();
-    EditCtrl = nullptr;
-    if (EditControl != edCustom)
-        FLastValidation = true;
-    const QString editText = GetEditText(ACol, ARow);
-    FNoEditChange = true;
+    G.EditCtrl = nullptr;
+    if (G.EditControl != edCustom)
+        G.FLastValidation = true;
+    const QString editText = G.GetEditText(ACol, ARow);
+    G.FNoEditChange = true;
     bool opened = false;
     // Shown, enabled and coloured, then focused: the end of every editor's
     // opening (some set their value between the two).
@@ -278,16 +296,16 @@ void TExStringGrid::ShowCellEditor(Integer ACol, Integer ARow)
     // The editor is open: the grid is in edit with it, and a text editor
     // takes the character that started the edit.
     auto openedWith = [&](TWinControl* editor, bool TakesStartChar) {
-        EditMode = true;
+        G.EditMode = true;
         opened = true;
-        EditCtrl = editor;
+        G.EditCtrl = editor;
         if (TakesStartChar) {
-            FNoEditChange = false;
-            DeliverStartChar(editor);
+            G.FNoEditChange = false;
+            TExStringGrid::TEditorSteps::DeliverStartChar(G, editor);
         }
     };
 
-    switch (EditControl) {
+    switch (G.EditControl) {
     case edSpinEdit:
     case edFloatSpinEdit:
     case edTimeSpinEdit:
@@ -296,9 +314,9 @@ void TExStringGrid::ShowCellEditor(Integer ACol, Integer ARow)
         spin->ReCreate();
         spin->SetBounds(r.Left, r.Top, w, h);
         show(spin);
-        spin->SetExcelStyleDecimalSeparator(ExcelStyleDecimalSeparator());
-        GetEditorProp(rc, ARow, FEditLink);
-        switch (EditControl) {
+        spin->SetExcelStyleDecimalSeparator(G.ExcelStyleDecimalSeparator());
+        GetEditorProp(rc, ARow, G.FEditLink);
+        switch (G.EditControl) {
         case edSpinEdit:
             spin->SetValue(LeadingInteger(editText));
             spin->SetSpinType(sptNormal);
@@ -326,48 +344,48 @@ void TExStringGrid::ShowCellEditor(Integer ACol, Integer ARow)
         focus(spin);
         openedWith(spin, true);
         // A click on the cell's always-shown spin buttons steps at once.
-        if (FSpinUpClick)
+        if (G.FSpinUpClick)
             spin->UpClick(spin);
-        else if (FSpinDnClick)
+        else if (G.FSpinDnClick)
             spin->DownClick(spin);
-        FSpinUpClick = FSpinDnClick = false;
+        G.FSpinUpClick = G.FSpinDnClick = false;
         break;
     }
     case edComboEdit:
     case edComboList: {
-        TGridCombo* combo = EditCombo;
-        combo->SetDropDownCount(FControlLook->DropDownCount);
-        GetEditorProp(rc, ARow, FEditLink);
+        TGridCombo* combo = G.EditCombo;
+        combo->SetDropDownCount(G.FControlLook->DropDownCount);
+        GetEditorProp(rc, ARow, G.FEditLink);
         combo->SetBounds(r.Left, r.Top, w, h);
         combo->SetEnabled(true);
         combo->SetDroppedDown(false);
-        combo->SetStyle(EditControl == edComboEdit ? csDropDown : csDropDownList);
+        combo->SetStyle(G.EditControl == edComboEdit ? csDropDown : csDropDownList);
         combo->SetItemIndex(-1);
-        if (EditControl == edComboEdit) {
+        if (G.EditControl == edComboEdit) {
             combo->SetText(editText);
-            if (FComboIdx != -1 && combo->ItemIndex() == -1 && FComboIdx < combo->Items()->Count())
-                combo->SetItemIndex(FComboIdx);
-            combo->SetMaxLength(MaxComboLength());
+            if (G.FComboIdx != -1 && combo->ItemIndex() == -1 && G.FComboIdx < combo->Items()->Count())
+                combo->SetItemIndex(G.FComboIdx);
+            combo->SetMaxLength(G.MaxComboLength());
         } else {
             // The cell's own item; a text that is no item chooses none, and
             // the cell keeps it until the user picks one.
-            combo->SetItemIndex(combo->Items()->IndexOf(GetGridCell(rc, ARow)));
-            if (FComboIdx == -1 && combo->ItemIndex() == -1)
+            combo->SetItemIndex(combo->Items()->IndexOf(G.GetGridCell(rc, ARow)));
+            if (G.FComboIdx == -1 && combo->ItemIndex() == -1)
                 combo->SetItemIndex(combo->Items()->IndexOf(editText));
-            else if (FComboIdx != -1 && combo->ItemIndex() == -1 && FComboIdx < combo->Items()->Count())
-                combo->SetItemIndex(FComboIdx);
+            else if (G.FComboIdx != -1 && combo->ItemIndex() == -1 && G.FComboIdx < combo->Items()->Count())
+                combo->SetItemIndex(G.FComboIdx);
         }
         // The look first: switching the flat look resets the combo's colour.
-        const bool flat = FLook == glSoft || FLook == glKavro || FLook == glXP || FLook == glListView
-                          || FLook == glVista || FLook == glWin7 || FLook == glOffice2007;
+        const bool flat = G.FLook == glSoft || G.FLook == glKavro || G.FLook == glXP || G.FLook == glListView
+                          || G.FLook == glVista || G.FLook == glWin7 || G.FLook == glOffice2007;
         combo->SetFlat(flat);
         combo->SetEtched(flat);
         combo->SetColor(editorColor);
         combo->Show();
-        if (FNavigation->AutoComboDropSize())
+        if (G.FNavigation->AutoComboDropSize())
             combo->SizeDropDownWidth();
         focus(combo);
-        if (FMouseActions->DirectComboDrop() || FControlLook->DropDownAlwaysVisible())
+        if (G.FMouseActions->DirectComboDrop() || G.FControlLook->DropDownAlwaysVisible())
             combo->SetDroppedDown(true);
         openedWith(combo, true);
         break;
@@ -381,11 +399,11 @@ void TExStringGrid::ShowCellEditor(Integer ACol, Integer ARow)
         ed->SetBounds(r.Left, r.Top, w, ed->Height());
         ed->SetEditMask(QString());
         ed->SetText(editText);
-        ed->SetMaxLength(GetEditLimit());
+        ed->SetMaxLength(G.GetEditLimit());
         showAndFocus(ed);
         ed->SetBounds(r.Left, r.Top, w, h);
-        if (EditControl == edMaskEditBtn)
-            ed->SetEditMask(GetEditMask(rc, ARow));
+        if (G.EditControl == edMaskEditBtn)
+            ed->SetEditMask(G.GetEditMask(rc, ARow));
         openedWith(ed, true);
         break;
     }
@@ -395,11 +413,11 @@ void TExStringGrid::ShowCellEditor(Integer ACol, Integer ARow)
         TGridUnitEditBtn* ed = BtnUnitEdit();
         ed->ReCreate();
         ed->SetBounds(r.Left, r.Top, w, ed->Height());
-        ed->SetMaxLength(GetEditLimit());
+        ed->SetMaxLength(G.GetEditLimit());
         ed->SetUnitID(QString());
         ed->SetText(QString());
         // The application fills the units before the text is split.
-        GetEditorProp(rc, ARow, FEditLink);
+        GetEditorProp(rc, ARow, G.FEditLink);
         ed->SetText(editText);
         ed->SetTextAndUnit(editText);
         showAndFocus(ed);
@@ -420,7 +438,7 @@ void TExStringGrid::ShowCellEditor(Integer ACol, Integer ARow)
         break;
     }
     case edCheckBox: {
-        TGridCheckBox* check = EditCheck;
+        TGridCheckBox* check = G.EditCheck;
         check->ReCreate();
         check->SetBounds(r.Left, r.Top, w, h);
         check->SetCaption(editText);
@@ -438,13 +456,13 @@ void TExStringGrid::ShowCellEditor(Integer ACol, Integer ARow)
         if (!DateEditorsAvailable)
             break;
         TGridDatePicker* dp = DateTimePicker();
-        dp->SetParent(this);
+        dp->SetParent(&G);
         dp->ReCreate();
         TDateTime value = Now();
         if (!editText.isEmpty()) {
-            if (OnCustomStrToDate) {
+            if (G.OnCustomStrToDate) {
                 TDateTime d = Now();
-                OnCustomStrToDate(this, editText, d);
+                G.OnCustomStrToDate(&G, editText, d);
                 value = d;
             } else if (TDateTime d = 0; TryStrToDateTime(editText, d) || TryStrToDate(editText, d)) {
                 value = d;
@@ -456,11 +474,11 @@ void TExStringGrid::ShowCellEditor(Integer ACol, Integer ARow)
         }
         dp->SetDateTime(value);
         dp->SetKind(dtkDate);
-        dp->SetDateMode(EditControl == edDateEditUpDown ? dmUpDown : dmComboBox);
-        GetEditorProp(rc, ARow, FEditLink);
+        dp->SetDateMode(G.EditControl == edDateEditUpDown ? dmUpDown : dmComboBox);
+        GetEditorProp(rc, ARow, G.FEditLink);
         dp->SetBounds(r.Left, r.Top, w, h);
         showAndFocus(dp);
-        if (FMouseActions->DirectDateDrop())
+        if (G.FMouseActions->DirectDateDrop())
             dp->Perform(WM_KEYDOWN, VK_F4);
         openedWith(dp, true);
         break;
@@ -469,7 +487,7 @@ void TExStringGrid::ShowCellEditor(Integer ACol, Integer ARow)
         if (!DateEditorsAvailable)
             break;
         TGridDatePicker* dp = DateTimePicker();
-        dp->SetParent(this);
+        dp->SetParent(&G);
         dp->ReCreate();
         TDateTime t = 0;
         if (editText.trimmed().isEmpty() || !TryStrToTime(editText, t))
@@ -478,7 +496,7 @@ void TExStringGrid::ShowCellEditor(Integer ACol, Integer ARow)
         dp->SetKind(dtkTime);
         dp->SetBounds(r.Left, r.Top, w, h);
         show(dp);
-        GetEditorProp(rc, ARow, FEditLink);
+        GetEditorProp(rc, ARow, G.FEditLink);
         focus(dp);
         openedWith(dp, false);
         break;
@@ -487,16 +505,16 @@ void TExStringGrid::ShowCellEditor(Integer ACol, Integer ARow)
         if (!DateEditorsAvailable)
             break;
         TGridDateTimePicker* dt = DateAndTimePicker();
-        dt->SetParent(this);
+        dt->SetParent(&G);
         TDateTime value = 0;
         if (editText.trimmed().isEmpty() || !TryStrToDateTime(editText, value))
             value = Now();
-        FOriginalDateTime = value;
+        G.FOriginalDateTime = value;
         dt->SetDateTime(value);
         dt->SetKind(dkDateTime);
         dt->SetBorderStyle(bsNone);
         dt->SetBounds(r.Left, r.Top, w, std::max(dt->Height(), h));
-        GetEditorProp(rc, ARow, FEditLink);
+        GetEditorProp(rc, ARow, G.FEditLink);
         showAndFocus(dt);
         openedWith(nullptr, false);
         break;
@@ -504,14 +522,14 @@ void TExStringGrid::ShowCellEditor(Integer ACol, Integer ARow)
     case edRichEdit: {
         TExRichEdit* re = InplaceRichEdit();
         re->ReCreate();
-        re->SetParent(this);
+        re->SetParent(&G);
         re->SetBorderStyle(bsNone);
         re->SetHideSelection(false);
         re->SetBounds(r.Left, r.Top, w, h);
-        GetEditorProp(rc, ARow, FEditLink);
+        GetEditorProp(rc, ARow, G.FEditLink);
         re->Lock();
         CellToRich(rc, ARow, re);
-        if (FNavigation->EditSelectAll())
+        if (G.FNavigation->EditSelectAll())
             re->SelectAll();
         else
             re->SetSelStart(Integer(re->Text().size()));
@@ -521,8 +539,8 @@ void TExStringGrid::ShowCellEditor(Integer ACol, Integer ARow)
         re->Perform(EM_SETRECT, 0, LPARAM(&fr));
         re->SetColor(editorColor);
         focus(re);
-        FNoEditChange = false;
-        DeliverStartChar(re);
+        G.FNoEditChange = false;
+        TExStringGrid::TEditorSteps::DeliverStartChar(G, re);
         re->Unlock();
         openedWith(re, false);
         break;
@@ -536,21 +554,21 @@ void TExStringGrid::ShowCellEditor(Integer ACol, Integer ARow)
     case edColorPickerDropDown:
     case edImagePickerDropDown:
     case edExGridDropDown: {
-        TExCustomDropDown* dd = ShowDropDownEditor(rc, ARow, editText, editorColor, r);
+        TExCustomDropDown* dd = G.ShowDropDownEditor(rc, ARow, editText, editorColor, r);
         if (dd == nullptr)
             break;
         openedWith(dd, true);
-        if (FMouseActions->DirectComboDrop())
+        if (G.FMouseActions->DirectComboDrop())
             dd->ShowDropDown();
         break;
     }
     case edCustom:
-        if (FEditLink != nullptr) {
-            opened = ShowEditLink(rc, ARow, r, editText, editorColor, &font);
-            EditCtrl = FEditLink->GetEditControl();
-            FNoEditChange = false;
-            DeliverStartChar(EditCtrl);
-            EditMode = true;
+        if (G.FEditLink != nullptr) {
+            opened = G.ShowEditLink(rc, ARow, r, editText, editorColor, &font);
+            G.EditCtrl = G.FEditLink->GetEditControl();
+            G.FNoEditChange = false;
+            TExStringGrid::TEditorSteps::DeliverStartChar(G, G.EditCtrl);
+            G.EditMode = true;
         }
         break;
     default:
@@ -560,13 +578,13 @@ void TExStringGrid::ShowCellEditor(Integer ACol, Integer ARow)
         // Nothing opened (a data check box, a custom cell without a link, a
         // date cell without the date editors): the cell is not in edit, so
         // that the next key or click starts afresh.
-        EditMode = false;
-        FEditing = false;
-        FSpecialEditor = false;
-        FEditActive = false;
+        G.EditMode = false;
+        G.FEditing = false;
+        G.FSpecialEditor = false;
+        G.FEditActive = false;
     }
-    FNoEditChange = false;
-    FStartEditChar = QChar();
+    G.FNoEditChange = false;
+    G.FStartEditChar = QChar();
 }
 
 void TExStringGrid::CloseEditorOnExit(const std::function<void()>& Close)
@@ -596,24 +614,25 @@ void TExStringGrid::TabOutOfEditor(bool Backwards)
     TabToNextCell(Backwards);
 }
 
-void TExStringGrid::FinishCellEdit(Integer ACol, Integer ARow)
+void TExGridCellEditors::FinishCellEdit(Integer ACol, Integer ARow)
 {
-    if (IsDestroying())
+    TExStringGrid& G = Grid();
+    if (G.IsDestroying())
         return;
-    FSpecialEditor = false;
-    FBlockKill = true;
-    const Integer rc = RealColIndex(ACol);
-    FStartEditChar = QChar();
+    G.FSpecialEditor = false;
+    G.FBlockKill = true;
+    const Integer rc = G.RealColIndex(ACol);
+    G.FStartEditChar = QChar();
     // A cancelled edit leaves the cell as it was before the edit, also when
     // a refused value was put back into it meanwhile; so does an editor
     // whose text is no value of its cell's kind, which says so.
-    const bool holds = FCancelEdit || !EditMode || EditorHoldsValue();
+    const bool holds = G.FCancelEdit || !G.EditMode || G.EditorHoldsValue();
     if (!holds)
-        RefuseEditorText();
-    const bool write = !FCancelEdit && holds;
-    FCancelEdit = false;
-    if (!write && EditMode && GetGridCell(rc, ARow) != FCellCache)
-        SetEditorCellValue(rc, ARow, FCellCache);
+        G.RefuseEditorText();
+    const bool write = !G.FCancelEdit && holds;
+    G.FCancelEdit = false;
+    if (!write && G.EditMode && G.GetGridCell(rc, ARow) != G.FCellCache)
+        SetEditorCellValue(rc, ARow, G.FCellCache);
     // An editor not made yet was never open: there is nothing to close.
     auto close = [](TWinControl* editor) {
         if (editor == nullptr)
@@ -624,9 +643,9 @@ void TExStringGrid::FinishCellEdit(Integer ACol, Integer ARow)
     // The combo and edit-button editors end only an open edit, and are hidden
     // before they are disabled.
     auto closeOpen = [&](auto* editor) {
-        if (!EditMode)
+        if (!G.EditMode)
             return;
-        EditMode = false;
+        G.EditMode = false;
         if (editor == nullptr)
             return;
         if (write)
@@ -634,112 +653,112 @@ void TExStringGrid::FinishCellEdit(Integer ACol, Integer ARow)
         editor->Hide();
         editor->SetEnabled(false);
     };
-    switch (EditControl) {
+    switch (G.EditControl) {
     case edSpinEdit:
     case edFloatSpinEdit:
     case edTimeSpinEdit:
     case edDateSpinEdit:
-        EditMode = false;
-        if (FEditSpin != nullptr) {
-            TGridSpin* spin = FEditSpin;
+        G.EditMode = false;
+        if (G.FEditSpin != nullptr) {
+            TGridSpin* spin = G.FEditSpin;
             if (!write)
                 ;
             else if (spin->AllowEmptyValue() && spin->Text().trimmed().isEmpty())
                 SetEditorCellValue(rc, ARow, QString());
-            else if (EditControl == edSpinEdit)
-                SetInts(rc, ARow, spin->Value());
-            else if (EditControl == edFloatSpinEdit)
-                SetFloats(rc, ARow, spin->FloatValue());
-            else if (EditControl == edDateSpinEdit)
-                SetDates(rc, ARow, spin->DateValue());
+            else if (G.EditControl == edSpinEdit)
+                G.SetInts(rc, ARow, spin->Value());
+            else if (G.EditControl == edFloatSpinEdit)
+                G.SetFloats(rc, ARow, spin->FloatValue());
+            else if (G.EditControl == edDateSpinEdit)
+                G.SetDates(rc, ARow, spin->DateValue());
             else
                 SetEditorCellValue(rc, ARow, spin->Text());
             close(spin);
         }
         break;
     case edComboEdit:
-        closeOpen(EditCombo);
+        closeOpen(G.EditCombo);
         break;
     case edComboList:
         // A list with nothing chosen leaves the cell's text as it is.
-        if (EditCombo != nullptr && EditCombo->ItemIndex() < 0) {
-            if (EditMode) {
-                EditMode = false;
-                EditCombo->Hide();
-                EditCombo->SetEnabled(false);
+        if (G.EditCombo != nullptr && G.EditCombo->ItemIndex() < 0) {
+            if (G.EditMode) {
+                G.EditMode = false;
+                G.EditCombo->Hide();
+                G.EditCombo->SetEnabled(false);
             }
             break;
         }
-        closeOpen(EditCombo);
+        closeOpen(G.EditCombo);
         break;
     case edEditBtn:
     case edNumericEditBtn:
     case edFloatEditBtn:
     case edMaskEditBtn:
-        closeOpen(EditBtn);
+        closeOpen(G.EditBtn);
         break;
     case edUnitEditBtn:
     case edNumericUnitEditBtn:
     case edFloatUnitEditBtn:
-        if (write && UnitEditBtn != nullptr)
-            SetEditorCellValue(rc, ARow, UnitEditBtn->GetTextAndUnit());
-        close(UnitEditBtn);
-        EditMode = false;
+        if (write && G.UnitEditBtn != nullptr)
+            SetEditorCellValue(rc, ARow, G.UnitEditBtn->GetTextAndUnit());
+        close(G.UnitEditBtn);
+        G.EditMode = false;
         break;
     case edCheckBox:
-        close(EditCheck);
-        EditMode = false;
+        close(G.EditCheck);
+        G.EditMode = false;
         break;
     case edButton:
-        close(GridButton);
-        EditMode = false;
+        close(G.GridButton);
+        G.EditMode = false;
         break;
     case edDateEdit:
     case edDateEditUpDown:
-        if (DateEditorsAvailable && FEditDate != nullptr) {
+        if (DateEditorsAvailable && G.FEditDate != nullptr) {
             if (write)
-                SetEditorCellValue(rc, ARow, FEditDate->Checked() ? FEditDate->Text() : QString());
-            EditMode = false;
-            FEditDate->SetDroppedDown(false);
-            close(FEditDate);
+                SetEditorCellValue(rc, ARow, G.FEditDate->Checked() ? G.FEditDate->Text() : QString());
+            G.EditMode = false;
+            G.FEditDate->SetDroppedDown(false);
+            close(G.FEditDate);
         }
-        EditMode = false;
+        G.EditMode = false;
         break;
     case edTimeEdit:
-        if (DateEditorsAvailable && FEditDate != nullptr) {
+        if (DateEditorsAvailable && G.FEditDate != nullptr) {
             // The picker's own pattern, when it has one, is the long time format meanwhile.
             const QString saved = FormatSettings().LongTimeFormat;
-            if (!FEditDate->Format().isEmpty())
-                FormatSettings().LongTimeFormat = FEditDate->Format();
-            const QString text = FEditDate->Text();
+            if (!G.FEditDate->Format().isEmpty())
+                FormatSettings().LongTimeFormat = G.FEditDate->Format();
+            const QString text = G.FEditDate->Text();
             FormatSettings().LongTimeFormat = saved;
             if (write)
                 SetEditorCellValue(rc, ARow, text);
-            close(FEditDate);
+            close(G.FEditDate);
         }
-        EditMode = false;
+        G.EditMode = false;
         break;
     case edDateTimeEdit:
-        if (DateEditorsAvailable && FEditDateTime != nullptr) {
+        if (DateEditorsAvailable && G.FEditDateTime != nullptr) {
             if (write)
                 SetEditorCellValue(rc, ARow,
-                               FEditDateTime->Checked()
+                               G.FEditDateTime->Checked()
                                    ? FormatDateTime(FormatSettings().ShortDateFormat + QLatin1Char(' ')
                                                         + FormatSettings().ShortTimeFormat,
-                                                    FEditDateTime->DateTime())
+                                                    G.FEditDateTime->DateTime())
                                    : QString());
-            EditMode = false;
-            close(FEditDateTime);
+            G.EditMode = false;
+            close(G.FEditDateTime);
         }
-        EditMode = false;
+        G.EditMode = false;
         break;
     case edRichEdit:
-        if (FInplaceRichEdit != nullptr) {
+        if (G.FInplaceRichEdit != nullptr) {
             if (write)
-                SetEditorCellValue(rc, ARow, RichToString(FInplaceRichEdit));
-            close(FInplaceRichEdit);
+                SetEditorCellValue(rc, ARow, RichToString(G.FInplaceRichEdit));
+            close(G.FInplaceRichEdit);
         }
-        EditMode = false;
+        G.EditMode = false;
         break;
     case edTrackbarDropDown:
     case edMemoDropDown:
@@ -750,59 +769,60 @@ void TExStringGrid::FinishCellEdit(Integer ACol, Integer ARow)
     case edColorPickerDropDown:
     case edImagePickerDropDown:
     case edExGridDropDown:
-        if (EditMode) {
-            EditMode = false;
-            FinishDropDownEditor(rc, ARow, write);
+        if (G.EditMode) {
+            G.EditMode = false;
+            G.FinishDropDownEditor(rc, ARow, write);
         }
         break;
     case edCustom:
-        if (FControlLook->DropDownAlwaysVisible())
-            GetCellEditorType(rc, ARow, EditControl);
-        if (FEditLink != nullptr) {
+        if (G.FControlLook->DropDownAlwaysVisible())
+            G.GetCellEditorType(rc, ARow, G.EditControl);
+        if (G.FEditLink != nullptr) {
             if (write)
-                SetEditorCellValue(rc, ARow, FEditLink->GetEditorValue());
-            if (FEditLink->EditStyle() != esPopup)
-                FEditLink->SetVisible(false);
-            FEditLink->RestoreWinProc();
-            EditMode = false;
+                SetEditorCellValue(rc, ARow, G.FEditLink->GetEditorValue());
+            if (G.FEditLink->EditStyle() != esPopup)
+                G.FEditLink->SetVisible(false);
+            G.FEditLink->RestoreWinProc();
+            G.EditMode = false;
         }
         break;
     default:
-        EditMode = false;
+        G.EditMode = false;
         break;
     }
-    if (EditControl != edNormal && FEditActive) {
+    if (G.EditControl != edNormal && G.FEditActive) {
         // The edit is over: the application hears of it once the editor is gone.
-        if (OnEditingDone)
-            OnEditingDone(this);
-        EditMode = false;
-        PostEditDone(rc, ARow);
+        if (G.OnEditingDone)
+            G.OnEditingDone(&G);
+        G.EditMode = false;
+        G.PostEditDone(rc, ARow);
     }
-    EditCtrl = nullptr;
-    FBlockKill = false;
-    FEditActive = false;
+    G.EditCtrl = nullptr;
+    G.FBlockKill = false;
+    G.FEditActive = false;
 }
 
-void TExStringGrid::HideInplaceEdit()
+void TExGridCellEditors::HideInplaceEdit()
 {
-    if (!EditMode && !FEditing)
+    TExStringGrid& G = Grid();
+    if (!G.EditMode && !G.FEditing)
         return;
-    if (!IsTextEditor(EditControl)) {
+    if (!IsTextEditor(G.EditControl)) {
         // The platform grid leaves its editor mode as well: the next Enter
         // on the grid opens an editor instead of closing the one now gone.
-        HideEditor();
-        FinishCellEdit(Col(), Row());
+        G.HideEditor();
+        FinishCellEdit(G.Col(), G.Row());
     } else {
-        const bool shown = EditorMode();
-        HideEditor();
-        EditMode = false;
+        const bool shown = G.EditorMode();
+        G.HideEditor();
+        G.EditMode = false;
         if (shown)
-            PostEditDone(RealColIndex(Col()), Row());
+            G.PostEditDone(G.RealColIndex(G.Col()), G.Row());
     }
-    EditMode = false;
-    FEditing = false;
-    FShowEditProcess = false;
-    HideFocusWindow();
+    G.EditMode = false;
+    G.FEditing = false;
+    G.FShowEditProcess = false;
+    G.HideFocusWindow();
 }
 
 void TExStringGrid::RowsAboutToMove(Integer From, Integer GoneFrom, Integer Gone)
@@ -827,39 +847,43 @@ void TExStringGrid::RowsAboutToMove(Integer From, Integer GoneFrom, Integer Gone
     FCancelEdit = false;
 }
 
-void TExStringGrid::ShowInplaceEdit()
+void TExGridCellEditors::ShowInplaceEdit()
 {
-    const TPoint b = BaseCell(RealColIndex(Col()), Row());
-    if (IsControlCell(b.X, b.Y))
+    TExStringGrid& G = Grid();
+    const TPoint b = G.BaseCell(G.RealColIndex(G.Col()), G.Row());
+    if (G.IsControlCell(b.X, b.Y))
         return;
-    FEditText = GetGridCell(b.X, b.Y);
-    ShowEditor();
+    G.FEditText = G.GetGridCell(b.X, b.Y);
+    G.ShowEditor();
 }
 
-void TExStringGrid::ShowCellEdit()
+void TExGridCellEditors::ShowCellEdit()
 {
+    TExStringGrid& G = Grid();
     Word key = VK_F2;
-    KeyDown(key, TShiftState());
+    G.KeyDown(key, TShiftState());
 }
 
-bool TExStringGrid::IsEditable(Integer ACol, Integer ARow)
+bool TExGridCellEditors::IsEditable(Integer ACol, Integer ARow)
 {
-    const bool on = (Options() & goEditing) != 0 || FMouseActions->RangeSelectAndEdit() || FEditDisable;
+    TExStringGrid& G = Grid();
+    const bool on = (G.Options() & goEditing) != 0 || G.FMouseActions->RangeSelectAndEdit() || G.FEditDisable;
     return on && IsCellEditable(ACol, ARow);
 }
 
-bool TExStringGrid::IsCellEditable(Integer ACol, Integer ARow)
+bool TExGridCellEditors::IsCellEditable(Integer ACol, Integer ARow)
 {
+    TExStringGrid& G = Grid();
     Integer c = ACol, r = ARow;
-    if (IsMergedNonBaseCell(RealColIndex(ACol), ARow)) {
-        const TPoint b = BaseCell(RealColIndex(ACol), ARow);
-        c = RealToDisplCol(b.X);
+    if (G.IsMergedNonBaseCell(G.RealColIndex(ACol), ARow)) {
+        const TPoint b = G.BaseCell(G.RealColIndex(ACol), ARow);
+        c = G.RealToDisplCol(b.X);
         r = b.Y;
     }
     bool allow = true;
-    DoCanEditCell(RealColIndex(c), r, allow);
+    G.DoCanEditCell(G.RealColIndex(c), r, allow);
     bool fixed = false;
-    IsFixedCell(c, r, fixed);  // the fixed-cell question takes a displayed column
+    G.IsFixedCell(c, r, fixed);  // the fixed-cell question takes a displayed column
     return allow && !fixed;
 }
 
@@ -876,87 +900,100 @@ bool TExStringGrid::IsFixed(Integer ACol, Integer ARow)
     return fixed;
 }
 
-bool TExStringGrid::CellIsPassword(Integer ACol, Integer ARow)
+bool TExGridCellEditors::CellIsPassword(Integer ACol, Integer ARow)
 {
+    TExStringGrid& G = Grid();
     bool password = false;
-    IsPasswordCell(ACol, ARow, password);
+    G.IsPasswordCell(ACol, ARow, password);
     return password;
 }
 
-void TExStringGrid::SetEditorCellValue(Integer ACol, Integer ARow, const QString& Value)
+void TExGridCellEditors::SetEditorCellValue(Integer ACol, Integer ARow, const QString& Value)
 {
-    SetEditText(RealToDisplCol(ACol), ARow, Value);
-    SetCells(ACol, ARow, Value);
+    TExStringGrid& G = Grid();
+    G.SetEditText(G.RealToDisplCol(ACol), ARow, Value);
+    G.SetCells(ACol, ARow, Value);
 }
 
-void TExStringGrid::RestoreCellFromCache()
+void TExGridCellEditors::RestoreCellFromCache()
 {
-    const Integer rc = RealColIndex(Col());
-    SetCells(rc, Row(), FCellCache);
-    SetCells(rc, Row(), Cells(rc, Row()));
+    TExStringGrid& G = Grid();
+    const Integer rc = G.RealColIndex(G.Col());
+    G.SetCells(rc, G.Row(), G.FCellCache);
+    G.SetCells(rc, G.Row(), G.Cells(rc, G.Row()));
 }
 
-bool TExStringGrid::EditorWantsTab() const
+bool TExGridCellEditors::EditorWantsTab() const
 {
-    return (Options() & goTabs) != 0;
+    const TExStringGrid& G = Grid();
+    return (G.Options() & goTabs) != 0;
 }
 
-void TExStringGrid::GetEditorProp(Integer ACol, Integer ARow, TEditLink* AEditLink)
+void TExGridCellEditors::GetEditorProp(Integer ACol, Integer ARow, TEditLink* AEditLink)
 {
-    if (OnGetEditorProp)
-        OnGetEditorProp(this, ACol, ARow, AEditLink);
-    if (OnGetEditorPropInt)
-        OnGetEditorPropInt(this, ACol, ARow);
+    TExStringGrid& G = Grid();
+    if (G.OnGetEditorProp)
+        G.OnGetEditorProp(&G, ACol, ARow, AEditLink);
+    if (G.OnGetEditorPropInt)
+        G.OnGetEditorPropInt(&G, ACol, ARow);
 }
 
 // ------------------------------------------------------------ the combo list
 
-void TExStringGrid::ClearComboString()
+void TExGridCellEditors::ClearComboString()
 {
-    EditCombo->Items()->Clear();
+    TExStringGrid& G = Grid();
+    G.EditCombo->Items()->Clear();
 }
 
-void TExStringGrid::AddComboString(const QString& S)
+void TExGridCellEditors::AddComboString(const QString& S)
 {
-    EditCombo->Items()->Add(S);
+    TExStringGrid& G = Grid();
+    G.EditCombo->Items()->Add(S);
 }
 
-void TExStringGrid::AddComboStringObject(const QString& S, TObject* AObject)
+void TExGridCellEditors::AddComboStringObject(const QString& S, TObject* AObject)
 {
-    EditCombo->Items()->AddObject(S, AObject);
+    TExStringGrid& G = Grid();
+    G.EditCombo->Items()->AddObject(S, AObject);
 }
 
-bool TExStringGrid::RemoveComboString(const QString& S)
+bool TExGridCellEditors::RemoveComboString(const QString& S)
 {
-    const Integer i = EditCombo->Items()->IndexOf(S);
+    TExStringGrid& G = Grid();
+    const Integer i = G.EditCombo->Items()->IndexOf(S);
     if (i < 0)
         return false;
-    EditCombo->Items()->Delete(i);
+    G.EditCombo->Items()->Delete(i);
     return true;
 }
 
-bool TExStringGrid::SetComboSelectionString(const QString& S)
+bool TExGridCellEditors::SetComboSelectionString(const QString& S)
 {
-    FComboIdx = EditCombo->Items()->IndexOf(S);
-    return FComboIdx >= 0;
+    TExStringGrid& G = Grid();
+    G.FComboIdx = G.EditCombo->Items()->IndexOf(S);
+    return G.FComboIdx >= 0;
 }
 
-Integer TExStringGrid::GetComboCount() const
+Integer TExGridCellEditors::GetComboCount() const
 {
-    return EditCombo->Items()->Count();
+    const TExStringGrid& G = Grid();
+    return G.EditCombo->Items()->Count();
 }
 
-Integer TExStringGrid::GetComboIndex(Integer ACol, Integer ARow)
+Integer TExGridCellEditors::GetComboIndex(Integer ACol, Integer ARow)
 {
+    TExStringGrid& G = Grid();
     GetEditorProp(ACol, ARow, nullptr);
-    return EditCombo->Items()->IndexOf(Cells(ACol, ARow));
+    return G.EditCombo->Items()->IndexOf(G.Cells(ACol, ARow));
 }
 
-void TExStringGrid::SetComboIndex(Integer ACol, Integer ARow, Integer Index)
+void TExGridCellEditors::SetComboIndex(Integer ACol, Integer ARow, Integer Index)
 {
+    TExStringGrid& G = Grid();
     GetEditorProp(ACol, ARow, nullptr);
-    if (Index >= 0 && Index < EditCombo->Items()->Count())
-        SetCells(ACol, ARow, EditCombo->Items()->Strings(Index));
+    if (Index >= 0 && Index < G.EditCombo->Items()->Count())
+        G.SetCells(ACol, ARow, G.EditCombo->Items()->Strings(Index));
 }
 
 // ------------------------------------------------------------ data check boxes

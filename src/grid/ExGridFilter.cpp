@@ -12,6 +12,12 @@
 #include "grid/ExUtil.h"
 #include "grid/features/ExGridFilterDropDown.h"
 
+TExStringGrid& TExGridFiltering::Grid() { return static_cast<TExStringGrid&>(*this); }
+const TExStringGrid& TExGridFiltering::Grid() const { return static_cast<const TExStringGrid&>(*this); }
+
+TFilter* TExGridFiltering::Filter() const { return Grid().FFilter.get(); }
+
+
 namespace {
 
 // Splits a dropdown entry "name=condition" (or a bare value) in two.
@@ -24,22 +30,23 @@ void SplitFilterEntry(const QString& Entry, QString& Name, QString& Condition)
 
 } // namespace
 
-bool TExStringGrid::MatchFilterRow(Integer ARow)
+bool TExGridFiltering::MatchFilterRow(Integer ARow)
 {
+    TExStringGrid& G = Grid();
     bool result = true;
-    for (Integer i = 0; i < FFilter->Count(); ++i) {
-        const TFilterData* item = FFilter->Items(i);
+    for (Integer i = 0; i < G.FFilter->Count(); ++i) {
+        const TFilterData* item = G.FFilter->Items(i);
         const Integer col = item->Column;
         QString text;
         switch (item->Data) {
-        case fcVirtual: text = Cells(col, ARow); break;
-        case fcNormal: text = GetGridCell(col, ARow); break;
-        case fcStripHTML: text = StripHTMLTags(Cells(col, ARow)); break;
-        case fcCalculated: text = GetFormulaCellText(col, ARow); break;
+        case fcVirtual: text = G.Cells(col, ARow); break;
+        case fcNormal: text = G.GetGridCell(col, ARow); break;
+        case fcStripHTML: text = StripHTMLTags(G.Cells(col, ARow)); break;
+        case fcCalculated: text = G.GetFormulaCellText(col, ARow); break;
         case fcRow: {
             QStringList parts;
-            for (Integer c = 0; c < TotalColCount(); ++c)
-                parts << Cells(c, ARow);
+            for (Integer c = 0; c < G.TotalColCount(); ++c)
+                parts << G.Cells(c, ARow);
             text = parts.join(QLatin1Char('\n'));
             break;
         }
@@ -83,25 +90,27 @@ bool TExStringGrid::MatchFilterRow(Integer ARow)
         if (stop)
             break;
     }
-    if (OnCustomFilter)
-        OnCustomFilter(this, ARow, result);
+    if (G.OnCustomFilter)
+        G.OnCustomFilter(&G, ARow, result);
     return result;
 }
 
-void TExStringGrid::FilterRow(Integer ARow)
+void TExGridFiltering::FilterRow(Integer ARow)
 {
+    TExStringGrid& G = Grid();
     if (!MatchFilterRow(ARow)) {
         auto list = std::make_unique<TIntList>(0, 0);
         list->Add(ARow);
-        HideRowList(list.get());
+        G.HideRowList(list.get());
     }
 }
 
-void TExStringGrid::ApplyFilter()
+void TExGridFiltering::ApplyFilter()
 {
-    FFilterFixedRows = FixedRows();
+    TExStringGrid& G = Grid();
+    G.FFilterFixedRows = G.FixedRows();
     auto failing = std::make_unique<TIntList>(0, 0);
-    const Integer first = FixedRows(), last = RowCount() - FixedFooters() - 1;
+    const Integer first = G.FixedRows(), last = G.RowCount() - G.FixedFooters() - 1;
     const Integer normal = last - first + 1;
     Integer tested = 0;
     Integer percent = 0;
@@ -112,64 +121,68 @@ void TExStringGrid::ApplyFilter()
             failing->Add(r);
         if (normal > 0) {
             percent = Integer(std::lround(double(tested) / double(normal) * 100));
-            if (OnFilterProgress)
-                OnFilterProgress(this, percent);
+            if (G.OnFilterProgress)
+                G.OnFilterProgress(&G, percent);
         }
     }
-    HideRowList(failing.get());
-    if (OnFilterProgress)
-        OnFilterProgress(this, percent);
+    G.HideRowList(failing.get());
+    if (G.OnFilterProgress)
+        G.OnFilterProgress(&G, percent);
 }
 
-void TExStringGrid::SetFilterActive(bool Value)
+void TExGridFiltering::SetFilterActive(bool Value)
 {
-    if (Value != FFilterActive) {
-        FFilterActive = Value;
+    TExStringGrid& G = Grid();
+    if (Value != G.FFilterActive) {
+        G.FFilterActive = Value;
         if (Value) {
-            if (Row() >= RowCount() || Col() >= ColCount())
-                MoveColRow(FixedCols(), FixedRows(), true, true);
-            ++FUpdateCount;
+            if (G.Row() >= G.RowCount() || G.Col() >= G.ColCount())
+                G.MoveColRow(G.FixedCols(), G.FixedRows(), true, true);
+            ++G.FUpdateCount;
             ApplyFilter();
-            --FUpdateCount;
-            Invalidate();
-            FSelHidden = false;
+            --G.FUpdateCount;
+            G.Invalidate();
+            G.FSelHidden = false;
         } else {
-            UnHideRowList();
-            SetFixedRowsEx(FFilterFixedRows);
+            G.UnHideRowList();
+            G.SetFixedRowsEx(G.FFilterFixedRows);
         }
-        if (RowCount() > FixedRows())
-            TCustomGrid::SetTopRow(FixedRows());
+        if (G.RowCount() > G.FixedRows())
+            G.TCustomGrid::SetTopRow(G.FixedRows());
     }
-    CalcFooter(-1);
+    G.CalcFooter(-1);
 }
 
-bool TExStringGrid::RemoveLastFilter()
+bool TExGridFiltering::RemoveLastFilter()
 {
-    if (FFilterLevel <= 0)
+    TExStringGrid& G = Grid();
+    if (G.FFilterLevel <= 0)
         return false;
-    UnHideRowList();
-    SetFixedRowsEx(FFilterFixedRows);
-    CalcFooter(-1);
-    --FFilterLevel;
-    return FFilterLevel > 0;
+    G.UnHideRowList();
+    G.SetFixedRowsEx(G.FFilterFixedRows);
+    G.CalcFooter(-1);
+    --G.FFilterLevel;
+    return G.FFilterLevel > 0;
 }
 
-void TExStringGrid::RemoveAllFilters()
+void TExGridFiltering::RemoveAllFilters()
 {
-    if (FFilterLevel > 0) {
-        while (FFilterLevel > 0)
+    TExStringGrid& G = Grid();
+    if (G.FFilterLevel > 0) {
+        while (G.FFilterLevel > 0)
             RemoveLastFilter();
     } else {
-        FFilter->Clear();
+        G.FFilter->Clear();
     }
 }
 
-void TExStringGrid::NarrowDown(const QString& ACondition, Integer AColumn)
+void TExGridFiltering::NarrowDown(const QString& ACondition, Integer AColumn)
 {
-    SetFixedRowAlways(true);
+    TExStringGrid& G = Grid();
+    G.SetFixedRowAlways(true);
     auto itemFor = [&](const QString& Condition) {
-        FFilter->Clear();
-        TFilterData* item = FFilter->Add();
+        G.FFilter->Clear();
+        TFilterData* item = G.FFilter->Add();
         item->Column = SmallInt(AColumn);
         item->CaseSensitive = false;
         if (AColumn == -1) {
@@ -180,14 +193,14 @@ void TExStringGrid::NarrowDown(const QString& ACondition, Integer AColumn)
             item->Condition = QLatin1Char('*') + Condition + QLatin1Char('*');
         }
     };
-    if (ACondition.size() == FLastFilter.size() + 1 && ACondition.startsWith(FLastFilter)) {
+    if (ACondition.size() == G.FLastFilter.size() + 1 && ACondition.startsWith(G.FLastFilter)) {
         itemFor(ACondition.contains(QLatin1Char(' ')) && AColumn != -1
                     ? QLatin1Char('"') + ACondition + QLatin1Char('"')
                     : ACondition);
         if (AColumn != -1 && ACondition.contains(QLatin1Char(' ')))
-            FFilter->Items(0)->Condition = QStringLiteral("\"*") + ACondition + QStringLiteral("*\"");
+            G.FFilter->Items(0)->Condition = QStringLiteral("\"*") + ACondition + QStringLiteral("*\"");
         ApplyFilter();
-    } else if (!ACondition.isEmpty() && ACondition.size() + 1 == FLastFilter.size() && FLastFilter.startsWith(ACondition)) {
+    } else if (!ACondition.isEmpty() && ACondition.size() + 1 == G.FLastFilter.size() && G.FLastFilter.startsWith(ACondition)) {
         RemoveLastFilter();
     } else {
         RemoveAllFilters();
@@ -196,66 +209,69 @@ void TExStringGrid::NarrowDown(const QString& ACondition, Integer AColumn)
             ApplyFilter();
         }
     }
-    FLastFilter = ACondition;
+    G.FLastFilter = ACondition;
     if (ACondition.isEmpty())
-        UnHideRowsAll();
+        G.UnHideRowsAll();
 }
 
-void TExStringGrid::RemoveColumnFilter(Integer ACol)
+void TExGridFiltering::RemoveColumnFilter(Integer ACol)
 {
-    for (Integer i = FFilter->Count() - 1; i >= 0; --i)
-        if (FFilter->Items(i)->Column == ACol)
-            FFilter->Delete(i);
-    if (FFilterRow < RowCount())
-        RepaintCell(RealToDisplCol(ACol), FFilterRow);
+    TExStringGrid& G = Grid();
+    for (Integer i = G.FFilter->Count() - 1; i >= 0; --i)
+        if (G.FFilter->Items(i)->Column == ACol)
+            G.FFilter->Delete(i);
+    if (G.FFilterRow < G.RowCount())
+        G.RepaintCell(G.RealToDisplCol(ACol), G.FFilterRow);
 }
 
-void TExStringGrid::FilterSelect(Integer ItemIndex)
+void TExGridFiltering::FilterSelect(Integer ItemIndex)
 {
-    if (CanFocus())
-        SetFocus();
-    if (FFilterCol >= 0 && FFilterCol < TotalColCount() && ItemIndex >= 0) {
-        GetColumnFilter(FFilterCol);
-        if (ItemIndex < FFilterList->Count()) {
+    TExStringGrid& G = Grid();
+    if (G.CanFocus())
+        G.SetFocus();
+    if (G.FFilterCol >= 0 && G.FFilterCol < G.TotalColCount() && ItemIndex >= 0) {
+        G.GetColumnFilter(G.FFilterCol);
+        if (ItemIndex < G.FFilterList->Count()) {
             QString name, condition;
-            SplitFilterEntry(FFilterList->Strings(ItemIndex), name, condition);
-            if (AutoFilterUpdate())
+            SplitFilterEntry(G.FFilterList->Strings(ItemIndex), name, condition);
+            if (G.AutoFilterUpdate())
                 SetFilterActive(false);
-            if (condition == FilterDropDownClear())
+            if (condition == G.FilterDropDownClear())
                 condition.clear();
-            if (OnFilterSelect)
-                OnFilterSelect(this, FFilterCol, ItemIndex, name, condition);
+            if (G.OnFilterSelect)
+                G.OnFilterSelect(&G, G.FFilterCol, ItemIndex, name, condition);
             if (!condition.isEmpty())
-                FFilter->GetColFilter(FFilterCol)->Condition = condition;
+                G.FFilter->GetColFilter(G.FFilterCol)->Condition = condition;
             else
-                RemoveColumnFilter(FFilterCol);
-            if (AutoFilterUpdate()) {
-                SetFixedRowAlways(true);
+                RemoveColumnFilter(G.FFilterCol);
+            if (G.AutoFilterUpdate()) {
+                G.SetFixedRowAlways(true);
                 SetFilterActive(true);
-                if (RowCount() > FixedRows() && !(FixedRowAlways() && RowCount() == 1))
-                    MoveColRow(std::max(Col(), FixedCols()), FixedRows(), true, true);
-                FilterDone();
+                if (G.RowCount() > G.FixedRows() && !(G.FixedRowAlways() && G.RowCount() == 1))
+                    G.MoveColRow(std::max(G.Col(), G.FixedCols()), G.FixedRows(), true, true);
+                G.FilterDone();
             }
         }
     }
-    FFilterCol = -1;
+    G.FFilterCol = -1;
 }
 
-void TExStringGrid::FilterCheck()
+void TExGridFiltering::FilterCheck()
 {
-    if (FFilterCol < 0 || FFilterCol >= TotalColCount())
+    TExStringGrid& G = Grid();
+    if (G.FFilterCol < 0 || G.FFilterCol >= G.TotalColCount())
         return;
-    GetColumnFilter(FFilterCol);
-    if (AutoFilterUpdate())
+    G.GetColumnFilter(G.FFilterCol);
+    if (G.AutoFilterUpdate())
         SetFilterActive(false);
     // The column's conditions are replaced; those of other columns stay.
     // The checked values join with "or" among themselves and come first,
     // so that the other columns' conditions join the result with "and".
-    for (Integer i = FFilter->Count() - 1; i >= 0; --i)
-        if (FFilter->Items(i)->Column == FFilterCol)
-            FFilter->Delete(i);
-    if (FFilter->Count() > 0 && (FFilter->Items(0)->Operation == foNONE || FFilter->Items(0)->Operation == foSHORT))
-        FFilter->Items(0)->Operation = foAND;
+    for (Integer i = G.FFilter->Count() - 1; i >= 0; --i)
+        if (G.FFilter->Items(i)->Column == G.FFilterCol)
+            G.FFilter->Delete(i);
+    if (G.FFilter->Count() > 0 && (G.FFilter->Items(0)->Operation == foNONE || G.FFilter->Items(0)->Operation == foSHORT))
+        G.FFilter->Items(0)->Operation = foAND;
     Integer at = 0;
     TStrings* entries = FilterCheckList()->Items();
     for (Integer i = 0; i < entries->Count(); ++i) {
@@ -264,8 +280,8 @@ void TExStringGrid::FilterCheck()
         // The column's entry of that name gives the condition; a bare value
         // with a blank is quoted, as the list reads it back when it opens again.
         QString entry = entries->Strings(i);
-        for (Integer k = 0; k < FFilterList->Count(); ++k) {
-            const QString e = FFilterList->Strings(k);
+        for (Integer k = 0; k < G.FFilterList->Count(); ++k) {
+            const QString e = G.FFilterList->Strings(k);
             if (e == entry || e.startsWith(entry + QLatin1Char('='))) {
                 entry = e;
                 break;
@@ -275,12 +291,12 @@ void TExStringGrid::FilterCheck()
         SplitFilterEntry(entry, name, condition);
         if (!entry.contains(QLatin1Char('=')) && condition.contains(QLatin1Char(' ')))
             condition = QLatin1Char('"') + condition + QLatin1Char('"');
-        if (condition == FilterDropDownClear())
+        if (condition == G.FilterDropDownClear())
             condition.clear();
-        if (OnFilterCheck)
-            OnFilterCheck(this, FFilterCol, i, name, condition, entries);
-        TFilterData* item = FFilter->Insert(at);
-        item->Column = SmallInt(FFilterCol);
+        if (G.OnFilterCheck)
+            G.OnFilterCheck(&G, G.FFilterCol, i, name, condition, entries);
+        TFilterData* item = G.FFilter->Insert(at);
+        item->Column = SmallInt(G.FFilterCol);
         item->Condition = condition;
         item->Operation = at == 0 ? foNONE : foOR;
         ++at;
@@ -289,16 +305,18 @@ void TExStringGrid::FilterCheck()
     FilterCheckList()->Invalidate();
 }
 
-void TExStringGrid::SetFilterDropDownRow(Integer Value)
+void TExGridFiltering::SetFilterDropDownRow(Integer Value)
 {
-    if (Value < FixedRows()) {
-        FFilterRow = Value;
-        Invalidate();
+    TExStringGrid& G = Grid();
+    if (Value < G.FixedRows()) {
+        G.FFilterRow = Value;
+        G.Invalidate();
     }
 }
 
-void TExStringGrid::SetFilterDropDownAuto(bool Value)
+void TExGridFiltering::SetFilterDropDownAuto(bool Value)
 {
-    FFilterDropDownAuto = Value;
-    Invalidate();
+    TExStringGrid& G = Grid();
+    G.FFilterDropDownAuto = Value;
+    G.Invalidate();
 }

@@ -18,6 +18,10 @@
 #include "platform/WindowHook.h"
 #include "platform/WindowPos.h"
 
+TExStringGrid& TExGridFocusFrame::Grid() { return static_cast<TExStringGrid&>(*this); }
+const TExStringGrid& TExGridFocusFrame::Grid() const { return static_cast<const TExStringGrid&>(*this); }
+
+
 namespace {
 
 // The grid whose frame is shown (one for the program).
@@ -50,20 +54,21 @@ constexpr Integer kBoxWidth = 150;
 
 // ------------------------------------------------------------ focus frame
 
-TExStringGrid* TExStringGrid::FocusGrid()
+TExStringGrid* TExGridFocusFrame::FocusGrid()
 {
     return FocusGridNow;
 }
 
-void TExStringGrid::ShowFocusWindow(const TRect& R)
+void TExGridFocusFrame::ShowFocusWindow(const TRect& R)
 {
-    if (FFocusWindow == nullptr)
+    TExStringGrid& G = Grid();
+    if (G.FFocusWindow == nullptr)
         return;
     FocusHook();
-    FFocusWindow->Hide();
+    G.FFocusWindow->Hide();
     const Integer W = R.Width() + 2 * kFrame + 1;
     const Integer H = R.Height() + 2 * kFrame + 1;
-    FFocusWindow->HandleNeeded();
+    G.FFocusWindow->HandleNeeded();
 
     // A soft rounded ring in the frame colour.
     TBitmap mask;
@@ -77,35 +82,37 @@ void TExStringGrid::ShowFocusWindow(const TRect& R)
     TGridAlphaMask alpha;
     alpha.MergeMask(&mask, &colour, kFocusColor);
     alpha.SetOpacity(kFocusOpacity);
-    ApplyAlphaMask(FFocusWindow, &alpha);
+    ApplyAlphaMask(G.FFocusWindow, &alpha);
 
     // Only the ring around the cell is part of the window.
     const TWindowRegion frame = CombineRgn(TWindowRegion(TRect(0, 0, W, H)),
                                            TWindowRegion(TRect(kFrame, kFrame, kFrame + R.Width(), kFrame + R.Height())),
                                            RGN_XOR);
-    SetWindowRgn(FFocusWindow, frame, true);
+    SetWindowRgn(G.FFocusWindow, frame, true);
 
-    const TPoint p = ClientToScreen(TPoint(R.Left, R.Top));
-    SetWindowPos(FFocusWindow, HWND_TOPMOST, p.X - kFrame, p.Y - kFrame, W, H, SWP_NOACTIVATE);
-    FFocusWindow->Show();
+    const TPoint p = G.ClientToScreen(TPoint(R.Left, R.Top));
+    SetWindowPos(G.FFocusWindow, HWND_TOPMOST, p.X - kFrame, p.Y - kFrame, W, H, SWP_NOACTIVATE);
+    G.FFocusWindow->Show();
 }
 
-void TExStringGrid::MoveFocusWindow()
+void TExGridFocusFrame::MoveFocusWindow()
 {
-    if (FFocusWindow == nullptr || !FFocusWindow->HandleAllocated())
+    TExStringGrid& G = Grid();
+    if (G.FFocusWindow == nullptr || !G.FFocusWindow->HandleAllocated())
         return;
-    const TRect r = CellRect(Col(), Row());
-    const TPoint p = ClientToScreen(TPoint(r.Left, r.Top));
-    SetWindowPos(FFocusWindow, HWND_TOPMOST, p.X - kFrame, p.Y - kFrame, r.Width() + 2 * kFrame + 1,
+    const TRect r = G.CellRect(G.Col(), G.Row());
+    const TPoint p = G.ClientToScreen(TPoint(r.Left, r.Top));
+    SetWindowPos(G.FFocusWindow, HWND_TOPMOST, p.X - kFrame, p.Y - kFrame, r.Width() + 2 * kFrame + 1,
                  r.Height() + 2 * kFrame + 1, SWP_NOACTIVATE);
-    FFocusWindow->Invalidate();
+    G.FFocusWindow->Invalidate();
 }
 
-void TExStringGrid::HideFocusWindow()
+void TExGridFocusFrame::HideFocusWindow()
 {
-    ForgetFocusFrame();
-    if (FFocusWindow != nullptr)
-        FFocusWindow->Hide();
+    TExStringGrid& G = Grid();
+    G.ForgetFocusFrame();
+    if (G.FFocusWindow != nullptr)
+        G.FFocusWindow->Hide();
 }
 
 void TExStringGrid::ShowFocusFrameForEdit()
@@ -127,7 +134,7 @@ void TExStringGrid::ForgetFocusFrame()
         FocusGridNow = nullptr;
 }
 
-LRESULT TExStringGrid::FocusWindowHook(int Code, WPARAM wParam, LPARAM lParam)
+LRESULT TExGridFocusFrame::FocusWindowHook(int Code, WPARAM wParam, LPARAM lParam)
 {
     const auto* cwp = reinterpret_cast<const CWPSTRUCT*>(lParam);
     if (Code == HC_ACTION && cwp != nullptr
@@ -183,16 +190,17 @@ TRect TExStringGrid::DesignHelperRect(Integer& LH)
     return TRect(cr.Right - kBoxWidth, cr.Bottom - (4 * LH + 18), cr.Right, cr.Bottom);
 }
 
-Integer TExStringGrid::DesignHelperHitTest(Integer X, Integer Y)
+Integer TExGridFocusFrame::DesignHelperHitTest(Integer X, Integer Y)
 {
+    TExStringGrid& G = Grid();
     Integer LH = 0;
-    DesignHelperRect(LH);
+    G.DesignHelperRect(LH);
     TBoxFont box;
     TCanvas* c = box.C;
-    const Integer Rt = ClientRect().Right;
-    const Integer T0 = ClientRect().Bottom - (4 * LH + 18);
+    const Integer Rt = G.ClientRect().Right;
+    const Integer T0 = G.ClientRect().Bottom - (4 * LH + 18);
     const Integer LS = LH + 2;
-    const QString look = QStringLiteral("Set look: ") + GridLookToCaption(FLook);
+    const QString look = QStringLiteral("Set look: ") + G.GridLookToCaption(G.FLook);
     Integer hit = -1;
     if (X > Rt - 16 && Y > T0 && Y < T0 + 16)
         hit = 4;
@@ -223,13 +231,14 @@ void DrawCloseCross(TCanvas* C, Integer X, Integer Y)
 
 } // namespace
 
-void TExStringGrid::PaintDesignHelper()
+void TExGridFocusFrame::PaintDesignHelper()
 {
-    if (!IsDesigning() || !ShowDesignHelper())
+    TExStringGrid& G = Grid();
+    if (!G.IsDesigning() || !G.ShowDesignHelper())
         return;
     Integer LH = 0;
-    const TRect box = DesignHelperRect(LH);
-    TCanvas* c = Canvas();
+    const TRect box = G.DesignHelperRect(LH);
+    TCanvas* c = G.Canvas();
     c->Font()->Assign(TBoxFont().C->Font());
     c->Brush()->SetStyle(bsSolid);
     c->Brush()->SetColor(clInfoBk);
@@ -238,21 +247,21 @@ void TExStringGrid::PaintDesignHelper()
     c->Brush()->SetStyle(bsClear);
     c->Font()->SetColor(TColor(0x00800000));
     auto line = [&](Integer Hit, Integer X, Integer Y, const QString& Text) {
-        c->Font()->SetStyle(Hit == 0 || Hit == FLastDesignChoice ? TFontStyles(fsUnderline) : TFontStyles());
+        c->Font()->SetStyle(Hit == 0 || Hit == G.FLastDesignChoice ? TFontStyles(fsUnderline) : TFontStyles());
         c->TextOut(X, Y, Text);
     };
-    line(0, box.Left + 4, box.Top + 4, QStringLiteral("Quick config [v") + Version() + QStringLiteral("]"));
+    line(0, box.Left + 4, box.Top + 4, QStringLiteral("Quick config [v") + G.Version() + QStringLiteral("]"));
     DrawCloseCross(c, box.Right - 16, box.Top + 2);
-    DrawCheckBox(TRect(box.Left + 4, box.Top + LH + 4, box.Left + 20, box.Top + LH + 20),
-                 (Options() & goEditing) != 0, true, false, csWinXP, false,
-                 (Options() & goEditing) != 0 ? cbChecked : cbUnchecked);
+    G.DrawCheckBox(TRect(box.Left + 4, box.Top + LH + 4, box.Left + 20, box.Top + LH + 20),
+                 (G.Options() & goEditing) != 0, true, false, csWinXP, false,
+                 (G.Options() & goEditing) != 0 ? cbChecked : cbUnchecked);
     c->Brush()->SetStyle(bsClear);
     line(1, box.Left + 22, box.Top + LH + 6, QStringLiteral("Allow edit"));
-    DrawCheckBox(TRect(box.Left + 4, box.Top + 2 * LH + 6, box.Left + 20, box.Top + 2 * LH + 22), FShowColNrs, true,
-                 false, csWinXP, false, FShowColNrs ? cbChecked : cbUnchecked);
+    G.DrawCheckBox(TRect(box.Left + 4, box.Top + 2 * LH + 6, box.Left + 20, box.Top + 2 * LH + 22), G.FShowColNrs, true,
+                 false, csWinXP, false, G.FShowColNrs ? cbChecked : cbUnchecked);
     c->Brush()->SetStyle(bsClear);
     line(2, box.Left + 22, box.Top + 2 * LH + 8, QStringLiteral("Column numbers"));
-    line(3, box.Left + 4, box.Top + 3 * LH + 10, QStringLiteral("Set look: ") + GridLookToCaption(FLook));
+    line(3, box.Left + 4, box.Top + 3 * LH + 10, QStringLiteral("Set look: ") + G.GridLookToCaption(G.FLook));
     c->Font()->SetStyle({});
     c->Brush()->SetStyle(bsSolid);
 }
@@ -271,19 +280,20 @@ void TExStringGrid::CMDesignHitTest(TMessage& Msg)
         Msg.Result = 1;
 }
 
-void TExStringGrid::DesignHelperClick(Integer X, Integer Y)
+void TExGridFocusFrame::DesignHelperClick(Integer X, Integer Y)
 {
-    if (!IsDesigning() || !ShowDesignHelper())
+    TExStringGrid& G = Grid();
+    if (!G.IsDesigning() || !G.ShowDesignHelper())
         return;
     const Integer hit = DesignHelperHitTest(X, Y);
     switch (hit) {
     case 1:
-        SetOptions(Options() ^ TGridOptions(goEditing));
-        Invalidate();
+        G.SetOptions(G.Options() ^ TGridOptions(goEditing));
+        G.Invalidate();
         break;
     case 2:
-        FShowColNrs = !FShowColNrs;
-        Invalidate();
+        G.FShowColNrs = !G.FShowColNrs;
+        G.Invalidate();
         break;
     case 3: {
         static const struct {
@@ -297,14 +307,14 @@ void TExStringGrid::DesignHelperClick(Integer X, Integer Y)
             auto* item = new TMenuItem(&menu);
             item->SetCaption(QString::fromLatin1(l.Caption));
             item->SetCommand(Integer(l.Look) + 1);
-            item->SetChecked(l.Look == FLook);
+            item->SetChecked(l.Look == G.FLook);
             menu.Items()->Add(item);
         }
-        const TPoint p = ClientToScreen(TPoint(X, Y));
+        const TPoint p = G.ClientToScreen(TPoint(X, Y));
         const Integer chosen = menu.Track(p.X, p.Y);
         if (chosen >= 1 && chosen <= Integer(glOffice2007) + 1)
-            SetLook(TGridLook(chosen - 1));
-        Invalidate();
+            G.SetLook(TGridLook(chosen - 1));
+        G.Invalidate();
         break;
     }
     case 4:
@@ -314,16 +324,17 @@ void TExStringGrid::DesignHelperClick(Integer X, Integer Y)
         return;
     }
     // The designer notices a change of the form's size.
-    if (TCustomForm* form = GetParentForm()) {
+    if (TCustomForm* form = G.GetParentForm()) {
         form->SetWidth(form->Width() - 1);
         form->SetWidth(form->Width() + 1);
     }
 }
 
-void TExStringGrid::SetShowDesignHelper(bool Value)
+void TExGridFocusFrame::SetShowDesignHelper(bool Value)
 {
-    if (FShowDesignHelper == Value)
+    TExStringGrid& G = Grid();
+    if (G.FShowDesignHelper == Value)
         return;
-    FShowDesignHelper = Value;
-    Invalidate();
+    G.FShowDesignHelper = Value;
+    G.Invalidate();
 }

@@ -10,6 +10,18 @@
 
 #include "grid/ExGridCellGraphic.h"
 
+// The grid's helpers that only this source uses.
+struct TExStringGrid::THiddenSteps {
+    // Copies the cells and height of display row From to display row To,
+    // hidden columns included.
+    static void CopyRow(TExStringGrid& G, Integer From, Integer To);
+    // A hidden-row record from display row ARow (cells, objects, height).
+    static void StoreRow(TExStringGrid& G, TGridItem* Item, Integer ARow);
+    static void RestoreRow(TExStringGrid& G, TGridItem* Item, Integer ARow);
+    // Items with FIdx below ARow.
+    static Integer HiddenRowsBelow(const TExStringGrid& G, Integer ARow);
+};
+
 // ------------------------------------------------------------ column indexes
 
 // Only real columns 0 .. MAX_COLUMNS - 1 can be hidden; those from
@@ -132,11 +144,11 @@ Integer TExStringGrid::FindHiddenRow(Integer ARow) const
     return -1;
 }
 
-Integer TExStringGrid::HiddenRowsBelow(Integer ARow) const
+Integer TExStringGrid::THiddenSteps::HiddenRowsBelow(const TExStringGrid& G, Integer ARow)
 {
     Integer n = 0;
-    for (Integer i = 0; i < NumHiddenRows(); ++i)
-        if (FGridItems->ItemsAs<TGridItem>(i)->Idx() < ARow)
+    for (Integer i = 0; i < G.NumHiddenRows(); ++i)
+        if (G.FGridItems->ItemsAs<TGridItem>(i)->Idx() < ARow)
             ++n;
     return n;
 }
@@ -180,7 +192,7 @@ Integer TExStringGrid::RealRowIndex(Integer DisplRow) const
 
 Integer TExStringGrid::DisplRowIndex(Integer RealRow) const
 {
-    return RealRow - HiddenRowsBelow(RealRow);
+    return RealRow - THiddenSteps::HiddenRowsBelow(*this, RealRow);
 }
 
 // A hidden row keeps its place among the rows shown: its real index moves by
@@ -229,38 +241,38 @@ void TExStringGrid::ShiftHiddenRowsForInsertion(Integer DisplRow, Integer ACount
     }
 }
 
-void TExStringGrid::StoreRow(TGridItem* Item, Integer ARow)
+void TExStringGrid::THiddenSteps::StoreRow(TExStringGrid& G, TGridItem* Item, Integer ARow)
 {
     TStringList* cells = Item->Items();
     cells->Clear();
-    for (Integer c = 0; c < TotalColCount(); ++c)
-        cells->AddObject(GetGridCell(c, ARow), GetGridObject(c, ARow));
-    Item->SetHeight(RowHeights(ARow));
+    for (Integer c = 0; c < G.TotalColCount(); ++c)
+        cells->AddObject(G.GetGridCell(c, ARow), G.GetGridObject(c, ARow));
+    Item->SetHeight(G.RowHeights(ARow));
     // The cells' objects belong to the record now.
-    ResetRow(ARow);
+    G.ResetRow(ARow);
 }
 
-void TExStringGrid::RestoreRow(TGridItem* Item, Integer ARow)
+void TExStringGrid::THiddenSteps::RestoreRow(TExStringGrid& G, TGridItem* Item, Integer ARow)
 {
     TStringList* cells = Item->Items();
     for (Integer c = 0; c < cells->Count(); ++c) {
-        SetGridCell(c, ARow, cells->Strings(c));
-        SetGridObject(c, ARow, cells->Objects(c));
+        G.SetGridCell(c, ARow, cells->Strings(c));
+        G.SetGridObject(c, ARow, cells->Objects(c));
         if (cells->Objects(c) != nullptr)
-            NoteStoredProps(c, ARow);
+            G.NoteStoredProps(c, ARow);
     }
     cells->Clear();
     if (Item->Height() > 0)
-        SetRowHeights(ARow, Item->Height());
+        G.SetRowHeights(ARow, Item->Height());
 }
 
-void TExStringGrid::CopyRow(Integer From, Integer To)
+void TExStringGrid::THiddenSteps::CopyRow(TExStringGrid& G, Integer From, Integer To)
 {
-    for (Integer c = 0; c < TotalColCount(); ++c) {
-        SetGridCell(c, To, GetGridCell(c, From));
-        SetGridObject(c, To, GetGridObject(c, From));
+    for (Integer c = 0; c < G.TotalColCount(); ++c) {
+        G.SetGridCell(c, To, G.GetGridCell(c, From));
+        G.SetGridObject(c, To, G.GetGridObject(c, From));
     }
-    SetRowHeights(To, RowHeights(From));
+    G.SetRowHeights(To, G.RowHeights(From));
 }
 
 // ------------------------------------------------------------ row primitives
@@ -326,8 +338,8 @@ void TExStringGrid::HideRows(Integer FromRow, Integer ToRow)
     ToRow = std::min(ToRow, AllRowCount() - 1);
     if (ToRow < FromRow)
         return;
-    RowsAboutToMove(FromRow - HiddenRowsBelow(FromRow));
-    Integer P = HiddenRowsBelow(FromRow);
+    RowsAboutToMove(FromRow - THiddenSteps::HiddenRowsBelow(*this, FromRow));
+    Integer P = THiddenSteps::HiddenRowsBelow(*this, FromRow);
     const Integer displFrom = FromRow - P;
     std::vector<Integer> rows;
     for (Integer r = FromRow; r <= ToRow; ++r)
@@ -343,7 +355,7 @@ void TExStringGrid::HideRows(Integer FromRow, Integer ToRow)
         auto* item = static_cast<TGridItem*>(FGridItems->Insert(P++));
         item->SetIdx(r);
         item->SetLevel(0);
-        StoreRow(item, d++);
+        THiddenSteps::StoreRow(*this, item, d++);
     }
     DoDeleteRows(displFrom, d - displFrom, false);
 }
@@ -360,7 +372,7 @@ void TExStringGrid::HideRowsEx(Integer FromRow, Integer ToRow)
     for (Integer i = 0; i < count; ++i) {
         auto* item = static_cast<TGridItem*>(FGridItems->Add());
         item->SetIdx(FromRow + i);
-        StoreRow(item, d + i);
+        THiddenSteps::StoreRow(*this, item, d + i);
     }
     // Hiding changes no real index of the rows hidden before.
     DoDeleteRows(d, count, false);
@@ -388,7 +400,7 @@ void TExStringGrid::HideRowList(TIntList* RowList)
         auto* item = static_cast<TGridItem*>(FGridItems->Add());
         item->SetIdx(real[size_t(i)]);
         item->SetLevel(FFilterLevel);
-        StoreRow(item, r);
+        THiddenSteps::StoreRow(*this, item, r);
     }
     ++FFilterLevel;
     // Close the gaps: the rows left move up in their order.
@@ -397,7 +409,7 @@ void TExStringGrid::HideRowList(TIntList* RowList)
         if (listed[size_t(src)])
             continue;
         if (dst != src) {
-            CopyRow(src, dst);
+            THiddenSteps::CopyRow(*this, src, dst);
             ResetRow(src);
         }
         ++dst;
@@ -411,11 +423,11 @@ void TExStringGrid::UnHideRow(Integer ARow)
     const Integer i = FindHiddenRow(ARow);
     if (i < 0)
         return;
-    const Integer pos = ARow - HiddenRowsBelow(ARow);
+    const Integer pos = ARow - THiddenSteps::HiddenRowsBelow(*this, ARow);
     RowsAboutToMove(pos);
     auto* item = FGridItems->ItemsAs<TGridItem>(i);
     DoInsertRows(pos, 1);
-    RestoreRow(item, pos);
+    THiddenSteps::RestoreRow(*this, item, pos);
     FGridItems->Delete(i);
 }
 
@@ -468,7 +480,7 @@ void TExStringGrid::UnHideRowList()
     Integer pos = RowCount() - 1;
     if (footer) {
         // The footer row stays the last one.
-        CopyRow(oldRow, pos);
+        THiddenSteps::CopyRow(*this, oldRow, pos);
         if (oldRow != pos)
             ResetRow(oldRow);
         --oldRow;
@@ -493,11 +505,11 @@ void TExStringGrid::UnHideRowList()
     for (; pos >= 0 && item >= 0; --pos) {
         TGridItem* it = back[size_t(item)].second;
         if (pos == back[size_t(item)].first || oldRow < 0) {
-            RestoreRow(it, pos);
+            THiddenSteps::RestoreRow(*this, it, pos);
             --item;
         } else {
             if (oldRow != pos) {
-                CopyRow(oldRow, pos);
+                THiddenSteps::CopyRow(*this, oldRow, pos);
                 ResetRow(oldRow);
             }
             --oldRow;

@@ -18,28 +18,54 @@
 #include "platform/Messages.h"
 #include "platform/Timer.h"
 
+TExStringGrid& TExGridScrolling::Grid() { return static_cast<TExStringGrid&>(*this); }
+const TExStringGrid& TExGridScrolling::Grid() const { return static_cast<const TExStringGrid&>(*this); }
+
+void TExGridScrolling::StretchRightColumn() { StretchColumn(-1); }
+
+void TExGridScrolling::ColumnHeadersChanging() {}
+
+void TExGridScrolling::RegisterSelListener(std::shared_ptr<ITExStringGridSelect> AListener) { Grid().FISelect = std::move(AListener); }
+
+void TExGridScrolling::UnRegisterSelListener(const std::shared_ptr<ITExStringGridSelect>&) { Grid().FISelect.reset(); }
+
+bool TExGridScrolling::DragScrollTimerRunning() const { return Grid().FDragTmr != nullptr; }
+
+Integer TExGridScrolling::FixedColWidth() const { return Grid().ColWidths(0); }
+
+
+// The grid's helpers that only this source uses.
+struct TExStringGrid::TScrollSteps {
+    // The target of a dragged thumb: first scrollable column or row.
+    static Integer ThumbTarget(const TExStringGrid& G, bool Vertical, Integer Pos);
+    static void ShowScrollHint(TExStringGrid& G, const QString& Text);
+    static void StopDragTimer(TExStringGrid& G);
+    static bool LastRowAboveSearchPanel(TExStringGrid& G);
+    static void FooterRowMoved(TExStringGrid& G, Integer OldCount);
+};
+
 // ------------------------------------------------------------ scroll messages
 
-Integer TExStringGrid::ThumbTarget(bool Vertical, Integer Pos) const
+Integer TExStringGrid::TScrollSteps::ThumbTarget(const TExStringGrid& G, bool Vertical, Integer Pos)
 {
     // The platform grid's bars run over the scrollable rows and columns
     // themselves: the thumb position is the first one shown.
-    const Integer fixed = Vertical ? FixedRows() : FixedCols();
-    const Integer count = Vertical ? RowCount() : ColCount();
+    const Integer fixed = Vertical ? G.FixedRows() : G.FixedCols();
+    const Integer count = Vertical ? G.RowCount() : G.ColCount();
     return std::clamp(Pos, fixed, std::max(fixed, count - 1));
 }
 
-void TExStringGrid::ShowScrollHint(const QString& Text)
+void TExStringGrid::TScrollSteps::ShowScrollHint(TExStringGrid& G, const QString& Text)
 {
-    FScrollHintText = Text;
-    if (FScrollHintWnd == nullptr)
-        FScrollHintWnd = new THintWindow(this);
-    FScrollHintWnd->SetColor(HintColor());
-    TRect r = FScrollHintWnd->CalcHintRect(100, Text, nullptr);
+    G.FScrollHintText = Text;
+    if (G.FScrollHintWnd == nullptr)
+        G.FScrollHintWnd = new THintWindow(&G);
+    G.FScrollHintWnd->SetColor(G.HintColor());
+    TRect r = G.FScrollHintWnd->CalcHintRect(100, Text, nullptr);
     const TPoint cursor = GetCursorPos();
     r = TRect{cursor.X + 10, cursor.Y, cursor.X + 10 + r.Width(), cursor.Y + r.Height()};
-    FScrollHintWnd->ActivateHint(r, Text);
-    FScrollHintShow = true;
+    G.FScrollHintWnd->ActivateHint(r, Text);
+    G.FScrollHintShow = true;
 }
 
 void TExStringGrid::ReleaseScrollHint()
@@ -55,14 +81,14 @@ LRESULT TExStringGrid::WMHScroll(Word Code, Integer Pos)
         if (Code == SB_ENDSCROLL) {
             ReleaseScrollHint();
         } else if (Code == SB_THUMBTRACK) {
-            const Integer target = ThumbTarget(false, Pos);
+            const Integer target = TExStringGrid::TScrollSteps::ThumbTarget(*this, false, Pos);
             QString hint = QStringLiteral("Col : %1").arg(target);
             if (OnScrollHint)
                 OnScrollHint(this, target, hint);
-            ShowScrollHint(hint);
+            TExStringGrid::TScrollSteps::ShowScrollHint(*this, hint);
         }
     }
-    const Integer target = ThumbTarget(false, Pos);
+    const Integer target = TExStringGrid::TScrollSteps::ThumbTarget(*this, false, Pos);
     if (Code == SB_THUMBTRACK && ScrollSynch())
         SetLeftCol(target);
     if (FixedCols() == 0 && target >= Col())
@@ -83,16 +109,16 @@ LRESULT TExStringGrid::WMVScroll(Word Code, Integer Pos)
         if (Code == SB_ENDSCROLL) {
             ReleaseScrollHint();
         } else if (Code == SB_THUMBTRACK) {
-            const Integer target = ThumbTarget(true, Pos);
+            const Integer target = TExStringGrid::TScrollSteps::ThumbTarget(*this, true, Pos);
             QString hint = QStringLiteral("Row : %1").arg(target);
             if (OnScrollHint)
                 OnScrollHint(this, target, hint);
-            ShowScrollHint(hint);
+            TExStringGrid::TScrollSteps::ShowScrollHint(*this, hint);
         }
     }
     if (Code == SB_THUMBTRACK && ScrollSynch())
-        SetTopRow(ThumbTarget(true, Pos));
-    if ((Code == SB_ENDSCROLL || Code == SB_LINEDOWN) && LastRowAboveSearchPanel())
+        SetTopRow(TExStringGrid::TScrollSteps::ThumbTarget(*this, true, Pos));
+    if ((Code == SB_ENDSCROLL || Code == SB_LINEDOWN) && TExStringGrid::TScrollSteps::LastRowAboveSearchPanel(*this))
         return 1;
     TMessage m{WM_VSCROLL, MAKEWPARAM(Code, Word(Pos)), LPARAM(Pos)};
     TBaseGrid::WndProc(m);
@@ -113,12 +139,12 @@ Integer TExStringGrid::SearchPanelHeight() const
     return 0;
 }
 
-bool TExStringGrid::LastRowAboveSearchPanel()
+bool TExStringGrid::TScrollSteps::LastRowAboveSearchPanel(TExStringGrid& G)
 {
-    if (!FSearchFooter->Visible() || TopRow() + VisibleRowCount() < RowCount() - 1)
+    if (!G.FSearchFooter->Visible() || G.TopRow() + G.VisibleRowCount() < G.RowCount() - 1)
         return false;
-    const TRect r = CellRect(0, RowCount() - 1);
-    return !r.IsEmpty() && r.Bottom < ClientHeight() - SearchPanelHeight() + 2;
+    const TRect r = G.CellRect(0, G.RowCount() - 1);
+    return !r.IsEmpty() && r.Bottom < G.ClientHeight() - G.SearchPanelHeight() + 2;
 }
 
 void TExStringGrid::KeepRowsAboveSearchPanel()
@@ -137,29 +163,29 @@ void TExStringGrid::KeepRowsAboveSearchPanel()
     }
 }
 
-void TExStringGrid::UpdateProportionalHScroll()
+void TExGridScrolling::UpdateProportionalHScroll()
 {
     // The platform grid's thumbs are sized to the visible part already.
 }
 
-void TExStringGrid::UpdateProportionalVScroll() {}
+void TExGridScrolling::UpdateProportionalVScroll() {}
 
 // ------------------------------------------------------------ drag scrolling
 
-void TExStringGrid::StopDragTimer()
+void TExStringGrid::TScrollSteps::StopDragTimer(TExStringGrid& G)
 {
-    if (FDragTmr == nullptr)
+    if (G.FDragTmr == nullptr)
         return;
-    FDragTmr->SetEnabled(false);
-    delete FDragTmr;
-    FDragTmr = nullptr;
+    G.FDragTmr->SetEnabled(false);
+    delete G.FDragTmr;
+    G.FDragTmr = nullptr;
 }
 
 void TExStringGrid::DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept)
 {
     const TDragScrollOptions* o = FDragScrollOptions.get();
     if (!o->Active || State == dsDragLeave) {
-        StopDragTimer();
+        TExStringGrid::TScrollSteps::StopDragTimer(*this);
     } else {
         const TDragScrollDirection previous = FDragScrollDirection;
         const TDragScrollMargins* m = o->Margins();
@@ -174,7 +200,7 @@ void TExStringGrid::DragOver(TObject* Source, Integer X, Integer Y, TDragState S
             dirs |= dsdRight;
         FDragScrollDirection = dirs;
         if (dirs == 0) {
-            StopDragTimer();
+            TExStringGrid::TScrollSteps::StopDragTimer(*this);
         } else if (FDragTmr == nullptr) {
             FDragTmr = new TTimer(this);
             FDragTmr->SetInterval(Cardinal(std::max<Integer>(o->Delays()->InitialDelay, 1)));
@@ -187,34 +213,36 @@ void TExStringGrid::DragOver(TObject* Source, Integer X, Integer Y, TDragState S
     TBaseGrid::DragOver(Source, X, Y, State, Accept);
 }
 
-Integer TExStringGrid::DragScrollInterval() const
+Integer TExGridScrolling::DragScrollInterval() const
 {
-    return FDragTmr != nullptr ? Integer(FDragTmr->Interval()) : 0;
+    const TExStringGrid& G = Grid();
+    return G.FDragTmr != nullptr ? Integer(G.FDragTmr->Interval()) : 0;
 }
 
-void TExStringGrid::DragScrollTick()
+void TExGridScrolling::DragScrollTick()
 {
-    if (!FDragScrollOptions->Active) {
-        StopDragTimer();
+    TExStringGrid& G = Grid();
+    if (!G.FDragScrollOptions->Active) {
+        TExStringGrid::TScrollSteps::StopDragTimer(G);
         return;
     }
-    if (FDragTmr != nullptr)
-        FDragTmr->SetInterval(Cardinal(std::max<Integer>(FDragScrollOptions->Delays()->RepeatDelay, 1)));
-    TDragScrollDirection dirs = FDragScrollDirection;
-    if (OnDragScroll) {
+    if (G.FDragTmr != nullptr)
+        G.FDragTmr->SetInterval(Cardinal(std::max<Integer>(G.FDragScrollOptions->Delays()->RepeatDelay, 1)));
+    TDragScrollDirection dirs = G.FDragScrollDirection;
+    if (G.OnDragScroll) {
         bool allow = true;
-        OnDragScroll(this, TopRow(), LeftCol(), dirs, allow);
+        G.OnDragScroll(&G, G.TopRow(), G.LeftCol(), dirs, allow);
         if (!allow)
             return;
     }
-    if ((dirs & dsdUp) && TopRow() > FixedRows())
-        SetTopRow(TopRow() - 1);
-    if ((dirs & dsdDown) && TopRow() + VisibleRowCount() < RowCount())
-        SetTopRow(TopRow() + 1);
-    if ((dirs & dsdLeft) && LeftCol() > FixedCols())
-        SetLeftCol(LeftCol() - 1);
-    if ((dirs & dsdRight) && VisibleColCount() + LeftCol() < ColCount())
-        SetLeftCol(LeftCol() + 1);
+    if ((dirs & dsdUp) && G.TopRow() > G.FixedRows())
+        G.SetTopRow(G.TopRow() - 1);
+    if ((dirs & dsdDown) && G.TopRow() + G.VisibleRowCount() < G.RowCount())
+        G.SetTopRow(G.TopRow() + 1);
+    if ((dirs & dsdLeft) && G.LeftCol() > G.FixedCols())
+        G.SetLeftCol(G.LeftCol() - 1);
+    if ((dirs & dsdRight) && G.VisibleColCount() + G.LeftCol() < G.ColCount())
+        G.SetLeftCol(G.LeftCol() + 1);
 }
 
 // ------------------------------------------------------------ sizes
@@ -230,32 +258,33 @@ void TExStringGrid::SizeChanged(Integer OldColCount, Integer OldRowCount)
     TBaseGrid::SizeChanged(OldColCount, OldRowCount);
 }
 
-void TExStringGrid::StretchColumn(Integer Index)
+void TExGridScrolling::StretchColumn(Integer Index)
 {
-    if (HasState(csLoading) || IsDestroying())
+    TExStringGrid& G = Grid();
+    if (G.HasState(csLoading) || G.IsDestroying())
         return;
     if (Index == -1)
-        Index = ColCount() - 1;
-    if (Index < 0 || Index >= ColCount())
+        Index = G.ColCount() - 1;
+    if (Index < 0 || Index >= G.ColCount())
         throw DOzeDidoRivar(QStringLiteral("Stretch column index out of range"));
-    if (ColCount() == 0 || !FColumnSize->Stretch() || FIsColChanging)
+    if (G.ColCount() == 0 || !G.FColumnSize->Stretch() || G.FIsColChanging)
         return;
-    FIsColChanging = true;
-    ColchgFlg = false;
-    if (ColCount() == 1) {
-        SetColWidths(0, ClientWidth());
+    G.FIsColChanging = true;
+    G.ColchgFlg = false;
+    if (G.ColCount() == 1) {
+        G.SetColWidths(0, G.ClientWidth());
     } else {
         Integer sum = 0;
-        for (Integer c = 0; c < ColCount(); ++c)
+        for (Integer c = 0; c < G.ColCount(); ++c)
             if (c != Index)
-                sum += ColWidths(c);
-        if (sum < ClientWidth())
-            SetColWidths(Index, ClientWidth() - sum - 1);
-        else if (LeftCol() == FixedCols())
-            SetColWidths(Index, DefaultColWidth());
+                sum += G.ColWidths(c);
+        if (sum < G.ClientWidth())
+            G.SetColWidths(Index, G.ClientWidth() - sum - 1);
+        else if (G.LeftCol() == G.FixedCols())
+            G.SetColWidths(Index, G.DefaultColWidth());
     }
-    ColchgFlg = true;
-    FIsColChanging = false;
+    G.ColchgFlg = true;
+    G.FIsColChanging = false;
 }
 
 void TExStringGrid::ColWidthsChanged()
@@ -313,16 +342,18 @@ void TExStringGrid::RowHeightsChanged()
         HideEditor();
 }
 
-void TExStringGrid::UpdateColumnSize(Integer ACol, Integer& AWidth)
+void TExGridScrolling::UpdateColumnSize(Integer ACol, Integer& AWidth)
 {
-    if (OnUpdateColumnSize)
-        OnUpdateColumnSize(this, ACol, AWidth);
+    TExStringGrid& G = Grid();
+    if (G.OnUpdateColumnSize)
+        G.OnUpdateColumnSize(&G, ACol, AWidth);
 }
 
-void TExStringGrid::UpdateAutoColumnSize(Integer ACol, Integer& AWidth)
+void TExGridScrolling::UpdateAutoColumnSize(Integer ACol, Integer& AWidth)
 {
-    if (OnUpdateColumnSize)
-        OnUpdateColumnSize(this, ACol, AWidth);
+    TExStringGrid& G = Grid();
+    if (G.OnUpdateColumnSize)
+        G.OnUpdateColumnSize(&G, ACol, AWidth);
 }
 
 void TExStringGrid::Notification(TComponent* AComponent, TOperation Operation)
@@ -357,7 +388,7 @@ void TExStringGrid::SetRowCount(Integer Value)
     FNormalRowCount = RowCount();
     UpdateScrollBars(false);
     if (FFloatingFooter->Visible() && old != RowCount() && old > 0)
-        FooterRowMoved(old);
+        TExStringGrid::TScrollSteps::FooterRowMoved(*this, old);
     // The rows dropped go with their cells: a later row in their place
     // (AddRow, a higher count) starts empty.
     if (RowCount() < old) {
@@ -367,19 +398,19 @@ void TExStringGrid::SetRowCount(Integer Value)
     }
 }
 
-void TExStringGrid::FooterRowMoved(Integer OldCount)
+void TExStringGrid::TScrollSteps::FooterRowMoved(TExStringGrid& G, Integer OldCount)
 {
     // The footer row stays the last row: its cells move with it.
-    const Integer to = RowCount() - 1, from = OldCount - 1;
+    const Integer to = G.RowCount() - 1, from = OldCount - 1;
     if (to < 0 || from == to)
         return;
-    for (Integer c = 0; c < TotalColCount(); ++c) {
-        SetGridCell(c, to, GetGridCell(c, from));
-        SetGridObject(c, to, GetGridObject(c, from));
-        SetGridCell(c, from, QString());
-        SetGridObject(c, from, nullptr);
+    for (Integer c = 0; c < G.TotalColCount(); ++c) {
+        G.SetGridCell(c, to, G.GetGridCell(c, from));
+        G.SetGridObject(c, to, G.GetGridObject(c, from));
+        G.SetGridCell(c, from, QString());
+        G.SetGridObject(c, from, nullptr);
     }
-    CalcFooter(-1);
+    G.CalcFooter(-1);
 }
 
 void TExStringGrid::SetColCount(Integer Value)
@@ -393,84 +424,94 @@ void TExStringGrid::SetColCount(Integer Value)
     UpdateScrollBars(false);
 }
 
-Integer TExStringGrid::GetFixedRows() const
+Integer TExGridScrolling::GetFixedRows() const
 {
-    const Integer n = TCustomGrid::FixedRows();
-    return n == 0 && FixedRowAlways() ? 1 : n;
+    const TExStringGrid& G = Grid();
+    const Integer n = G.TCustomGrid::FixedRows();
+    return n == 0 && G.FixedRowAlways() ? 1 : n;
 }
 
-void TExStringGrid::SetFixedRowsEx(Integer Value)
+void TExGridScrolling::SetFixedRowsEx(Integer Value)
 {
-    if (FixedRowAlways() && Value >= RowCount())
-        Value = RowCount() - 1;
-    TCustomGrid::SetFixedRows(std::max(Value, 0));
-    if (!HasState(csLoading))
-        FFixedRowsMin = Value;
+    TExStringGrid& G = Grid();
+    if (G.FixedRowAlways() && Value >= G.RowCount())
+        Value = G.RowCount() - 1;
+    G.TCustomGrid::SetFixedRows(std::max(Value, 0));
+    if (!G.HasState(csLoading))
+        G.FFixedRowsMin = Value;
 }
 
-Integer TExStringGrid::GetFixedCols() const
+Integer TExGridScrolling::GetFixedCols() const
 {
-    const Integer n = TCustomGrid::FixedCols();
-    return n == 0 && FixedColAlways() ? 1 : n;
+    const TExStringGrid& G = Grid();
+    const Integer n = G.TCustomGrid::FixedCols();
+    return n == 0 && G.FixedColAlways() ? 1 : n;
 }
 
-void TExStringGrid::SetFixedColsEx(Integer Value)
+void TExGridScrolling::SetFixedColsEx(Integer Value)
 {
-    if (FixedColAlways() && Value >= ColCount())
-        Value = ColCount() - 1;
-    TCustomGrid::SetFixedCols(std::max(Value, 0));
-    if (!HasState(csLoading))
-        FFixedColsMin = Value;
+    TExStringGrid& G = Grid();
+    if (G.FixedColAlways() && Value >= G.ColCount())
+        Value = G.ColCount() - 1;
+    G.TCustomGrid::SetFixedCols(std::max(Value, 0));
+    if (!G.HasState(csLoading))
+        G.FFixedColsMin = Value;
 }
 
-void TExStringGrid::SetFixedColWidth(Integer Value)
+void TExGridScrolling::SetFixedColWidth(Integer Value)
 {
-    if (HasState(csLoading) || Value == DefaultColWidth())
+    TExStringGrid& G = Grid();
+    if (G.HasState(csLoading) || Value == G.DefaultColWidth())
         return;
-    for (Integer c = 0; c < TCustomGrid::FixedCols(); ++c)
-        SetColWidths(c, Value);
+    for (Integer c = 0; c < G.TCustomGrid::FixedCols(); ++c)
+        G.SetColWidths(c, Value);
 }
 
-void TExStringGrid::SetFixedRowHeight(Integer Value)
+void TExGridScrolling::SetFixedRowHeight(Integer Value)
 {
-    FFixedRowHeight = Value;
-    if (HasState(csLoading))
+    TExStringGrid& G = Grid();
+    G.FFixedRowHeight = Value;
+    if (G.HasState(csLoading))
         return;
-    if (Value == DefaultRowHeight()) {
+    if (Value == G.DefaultRowHeight()) {
         SetDefaultRowHeightEx(Value);
         return;
     }
-    for (Integer r = 0; r < TCustomGrid::FixedRows(); ++r)
-        SetRowHeights(r, Value);
+    for (Integer r = 0; r < G.TCustomGrid::FixedRows(); ++r)
+        G.SetRowHeights(r, Value);
 }
 
-void TExStringGrid::SetDefaultRowHeightEx(Integer Value)
+void TExGridScrolling::SetDefaultRowHeightEx(Integer Value)
 {
-    TCustomGrid::SetDefaultRowHeight(Value);
-    if (IsDesigning())
-        FFixedRowHeight = Value;
+    TExStringGrid& G = Grid();
+    G.TCustomGrid::SetDefaultRowHeight(Value);
+    if (G.IsDesigning())
+        G.FFixedRowHeight = Value;
     // The footer strip follows the row height; a shown strip takes it.
-    FFloatingFooter->FollowRowHeight(Value);
+    G.FFloatingFooter->FollowRowHeight(Value);
 }
 
-void TExStringGrid::SetFixedFooters(Integer Value)
+void TExGridScrolling::SetFixedFooters(Integer Value)
 {
-    FFixedFooters = Value;
-    Invalidate();
+    TExStringGrid& G = Grid();
+    G.FFixedFooters = Value;
+    G.Invalidate();
 }
 
-void TExStringGrid::SetFixedRightCols(Integer Value)
+void TExGridScrolling::SetFixedRightCols(Integer Value)
 {
-    FFixedRightCols = Value;
-    Invalidate();
+    TExStringGrid& G = Grid();
+    G.FFixedRightCols = Value;
+    G.Invalidate();
 }
 
-void TExStringGrid::SetDefaultAlignment(TAlignment Value)
+void TExGridScrolling::SetDefaultAlignment(TAlignment Value)
 {
-    if (FDefaultAlignment == Value)
+    TExStringGrid& G = Grid();
+    if (G.FDefaultAlignment == Value)
         return;
-    FDefaultAlignment = Value;
-    Invalidate();
+    G.FDefaultAlignment = Value;
+    G.Invalidate();
 }
 
 void TExStringGrid::SetWordWrap(bool Value)
@@ -483,45 +524,51 @@ void TExStringGrid::SetWordWrap(bool Value)
         Invalidate();
 }
 
-void TExStringGrid::SetLookupItems(const TStrings* Value)
+void TExGridScrolling::SetLookupItems(const TStrings* Value)
 {
+    TExStringGrid& G = Grid();
     if (Value != nullptr)
-        FLookupItems->Assign(Value);
+        G.FLookupItems->Assign(Value);
 }
 
-TColor TExStringGrid::ArrowColor() const
+TColor TExGridScrolling::ArrowColor() const
 {
-    return FArrowsWanted ? FArrowColor : clNone;
+    const TExStringGrid& G = Grid();
+    return G.FArrowsWanted ? G.FArrowColor : clNone;
 }
 
-void TExStringGrid::SetArrowColor(TColor Value)
+void TExGridScrolling::SetArrowColor(TColor Value)
 {
-    if (FArrowsWanted)
-        FArrowColor = Value;
-    for (TArrowWindow* a : {ArwU, ArwD, ArwL, ArwR})
+    TExStringGrid& G = Grid();
+    if (G.FArrowsWanted)
+        G.FArrowColor = Value;
+    for (TArrowWindow* a : {G.ArwU, G.ArwD, G.ArwL, G.ArwR})
         if (a != nullptr)
             a->SetColor(Value);
 }
 
 // ------------------------------------------------------------ notifiers
 
-void TExStringGrid::RegisterNotifier(TGridChangeNotifier* Item)
+void TExGridScrolling::RegisterNotifier(TGridChangeNotifier* Item)
 {
-    if (Item == nullptr || FNotifierList->IndexOf(Item) >= 0)
+    TExStringGrid& G = Grid();
+    if (Item == nullptr || G.FNotifierList->IndexOf(Item) >= 0)
         return;
-    FNotifierList->Add(Item);
-    Item->FreeNotification(this);
+    G.FNotifierList->Add(Item);
+    Item->FreeNotification(&G);
 }
 
-void TExStringGrid::UnRegisterNotifier(TGridChangeNotifier* ANotifier)
+void TExGridScrolling::UnRegisterNotifier(TGridChangeNotifier* ANotifier)
 {
-    if (FNotifierList->Remove(ANotifier) >= 0)
-        ANotifier->RemoveFreeNotification(this);
+    TExStringGrid& G = Grid();
+    if (G.FNotifierList->Remove(ANotifier) >= 0)
+        ANotifier->RemoveFreeNotification(&G);
 }
 
-Integer TExStringGrid::NotifierCount() const
+Integer TExGridScrolling::NotifierCount() const
 {
-    return FNotifierList->Count();
+    const TExStringGrid& G = Grid();
+    return G.FNotifierList->Count();
 }
 
 void TExStringGrid::CellsChanged(TRect R)

@@ -11,6 +11,26 @@
 #include "grid/esgcheck.h"
 #include "platform/Text.h"
 
+TExStringGrid& TExGridMarking::Grid() { return static_cast<TExStringGrid&>(*this); }
+const TExStringGrid& TExGridMarking::Grid() const { return static_cast<const TExStringGrid&>(*this); }
+
+
+// The grid's helpers that only this source uses.
+struct TExStringGrid::TSelectionSteps {
+    // Ranges (left, top, right, bottom cells) of a column, a row or the
+    // grid: the normal cells, or all with DoFixed; Hidden adds the hidden
+    // columns.
+    static TRect ColumnRange(const TExStringGrid& G, Integer Col, bool DoFixed);
+    static TRect RowRange(const TExStringGrid& G, Integer Row, bool DoFixed, bool Hidden);
+    static TRect GridRange(const TExStringGrid& G, bool DoFixed, bool Hidden);
+    // Marking: every base cell of a range gets Fn(its display or raw text).
+    static void MarkRange(TExStringGrid& G, const TRect& R, const std::function<QString(QString)>& Fn);
+    static void HiMark(TExStringGrid& G, const TRect& R, const QString& Text, const QString& Tag, bool DoCase);
+    static void UnHiMark(TExStringGrid& G, const TRect& R, const QString& Tag);
+    static bool CheckRange(TExStringGrid& G, const TRect& R);
+    static void FillRange(TExStringGrid& G, bool DoFixed, const std::function<void(Integer C, Integer R)>& Fn);
+};
+
 namespace {
 
 const QString kHighlightTag = QStringLiteral("hi");
@@ -50,57 +70,57 @@ QString UnescapeMarkText(const QString& Text)
 
 // ------------------------------------------------------------ text marks
 
-QString TExStringGrid::HilightText(bool DoCase, const QString& S, const QString& Text)
+QString TExGridMarking::HilightText(bool DoCase, const QString& S, const QString& Text)
 {
     return HighlightHTMLText(S, Text, kHighlightTag, DoCase);
 }
 
-QString TExStringGrid::MarkText(bool DoCase, const QString& S, const QString& Text)
+QString TExGridMarking::MarkText(bool DoCase, const QString& S, const QString& Text)
 {
     return HighlightHTMLText(S, Text, kMarkTag, DoCase);
 }
 
-QString TExStringGrid::UnHilightText(const QString& S)
+QString TExGridMarking::UnHilightText(const QString& S)
 {
     return UnhighlightHTMLText(S, kHighlightTag);
 }
 
-QString TExStringGrid::UnMarkText(const QString& S)
+QString TExGridMarking::UnMarkText(const QString& S)
 {
     return UnhighlightHTMLText(S, kMarkTag);
 }
 
-void TExStringGrid::MarkRange(const TRect& R, const std::function<QString(QString)>& Fn)
+void TExStringGrid::TSelectionSteps::MarkRange(TExStringGrid& G, const TRect& R, const std::function<QString(QString)>& Fn)
 {
     for (Integer r = R.Top; r <= R.Bottom; ++r)
         for (Integer c = R.Left; c <= R.Right; ++c) {
-            if (!IsBaseCell(c, r))
+            if (!G.IsBaseCell(c, r))
                 continue;
-            const QString text = OnGetDisplText ? Cells(c, r) : GetGridCell(c, r);
+            const QString text = G.OnGetDisplText ? G.Cells(c, r) : G.GetGridCell(c, r);
             if (const QString marked = Fn(text); marked != text)
-                SetCells(c, r, marked);
+                G.SetCells(c, r, marked);
         }
 }
 
-void TExStringGrid::HiMark(const TRect& R, const QString& Text, const QString& Tag, bool DoCase)
+void TExStringGrid::TSelectionSteps::HiMark(TExStringGrid& G, const TRect& R, const QString& Text, const QString& Tag, bool DoCase)
 {
     // Only a cell the text is found in changes: its text escaped (so that
     // it shows as it is between the tags) and the matches tagged.
     const QString search = EscapeMarkText(Text);
-    MarkRange(R, [&](const QString& t) {
+    TExStringGrid::TSelectionSteps::MarkRange(G, R, [&](const QString& t) {
         const QString escaped = EscapeMarkText(t);
         const QString marked = HighlightHTMLText(escaped, search, Tag, DoCase);
         return marked == escaped ? t : marked;
     });
 }
 
-void TExStringGrid::UnHiMark(const TRect& R, const QString& Tag)
+void TExStringGrid::TSelectionSteps::UnHiMark(TExStringGrid& G, const TRect& R, const QString& Tag)
 {
     // Only a cell holding the tag was marked: its tags go, then the
     // escaping the mark added, once.
     const QString open = QLatin1Char('<') + Tag + QLatin1Char('>');
     const QString close = QStringLiteral("</") + Tag + QLatin1Char('>');
-    MarkRange(R, [&](const QString& t) {
+    TExStringGrid::TSelectionSteps::MarkRange(G, R, [&](const QString& t) {
         if (!t.contains(open, Qt::CaseInsensitive))
             return t;
         QString s = t;
@@ -110,477 +130,526 @@ void TExStringGrid::UnHiMark(const TRect& R, const QString& Tag)
     });
 }
 
-TRect TExStringGrid::ColumnRange(Integer Col, bool DoFixed) const
+TRect TExStringGrid::TSelectionSteps::ColumnRange(const TExStringGrid& G, Integer Col, bool DoFixed)
 {
-    return {Col, DoFixed ? 0 : FixedRows(), Col, DoFixed ? RowCount() - 1 : LastNormalRow()};
+    return {Col, DoFixed ? 0 : G.FixedRows(), Col, DoFixed ? G.RowCount() - 1 : G.LastNormalRow()};
 }
 
-TRect TExStringGrid::RowRange(Integer Row, bool DoFixed, bool Hidden) const
+TRect TExStringGrid::TSelectionSteps::RowRange(const TExStringGrid& G, Integer Row, bool DoFixed, bool Hidden)
 {
-    const Integer last = (DoFixed ? ColCount() - 1 : LastNormalCol()) + (Hidden ? FNumHidden : 0);
-    return {DoFixed ? 0 : FixedCols(), Row, last, Row};
+    const Integer last = (DoFixed ? G.ColCount() - 1 : G.LastNormalCol()) + (Hidden ? G.FNumHidden : 0);
+    return {DoFixed ? 0 : G.FixedCols(), Row, last, Row};
 }
 
-TRect TExStringGrid::GridRange(bool DoFixed, bool Hidden) const
+TRect TExStringGrid::TSelectionSteps::GridRange(const TExStringGrid& G, bool DoFixed, bool Hidden)
 {
-    const TRect cols = RowRange(0, DoFixed, Hidden);
-    const TRect rows = ColumnRange(0, DoFixed);
+    const TRect cols = TExStringGrid::TSelectionSteps::RowRange(G, 0, DoFixed, Hidden);
+    const TRect rows = TExStringGrid::TSelectionSteps::ColumnRange(G, 0, DoFixed);
     return {cols.Left, rows.Top, cols.Right, rows.Bottom};
 }
 
-void TExStringGrid::HilightInCell(Integer Col, Integer Row, const QString& HiText, bool DoCase)
+void TExGridMarking::HilightInCell(Integer Col, Integer Row, const QString& HiText, bool DoCase)
 {
-    HiMark({Col, Row, Col, Row}, HiText, kHighlightTag, DoCase);
+    TExStringGrid& G = Grid();
+    TExStringGrid::TSelectionSteps::HiMark(G, {Col, Row, Col, Row}, HiText, kHighlightTag, DoCase);
 }
 
-void TExStringGrid::HilightInCol(Integer Col, const QString& HiText, bool DoFixed, bool DoCase)
+void TExGridMarking::HilightInCol(Integer Col, const QString& HiText, bool DoFixed, bool DoCase)
 {
-    HiMark(ColumnRange(Col, DoFixed), HiText, kHighlightTag, DoCase);
+    TExStringGrid& G = Grid();
+    TExStringGrid::TSelectionSteps::HiMark(G, TExStringGrid::TSelectionSteps::ColumnRange(G, Col, DoFixed), HiText, kHighlightTag, DoCase);
 }
 
-void TExStringGrid::HilightInRow(Integer Row, const QString& HiText, bool DoFixed, bool DoCase)
+void TExGridMarking::HilightInRow(Integer Row, const QString& HiText, bool DoFixed, bool DoCase)
 {
-    HiMark(RowRange(Row, DoFixed, false), HiText, kHighlightTag, DoCase);
+    TExStringGrid& G = Grid();
+    TExStringGrid::TSelectionSteps::HiMark(G, TExStringGrid::TSelectionSteps::RowRange(G, Row, DoFixed, false), HiText, kHighlightTag, DoCase);
 }
 
-void TExStringGrid::HilightInGrid(const QString& HiText, bool DoFixed, bool DoCase)
+void TExGridMarking::HilightInGrid(const QString& HiText, bool DoFixed, bool DoCase)
 {
+    TExStringGrid& G = Grid();
     // Without the fixed cells the hidden columns are highlighted too.
-    HiMark(GridRange(DoFixed, !DoFixed), HiText, kHighlightTag, DoCase);
+    TExStringGrid::TSelectionSteps::HiMark(G, TExStringGrid::TSelectionSteps::GridRange(G, DoFixed, !DoFixed), HiText, kHighlightTag, DoCase);
 }
 
-void TExStringGrid::UnHilightInCell(Integer Col, Integer Row)
+void TExGridMarking::UnHilightInCell(Integer Col, Integer Row)
 {
-    UnHiMark({Col, Row, Col, Row}, kHighlightTag);
+    TExStringGrid& G = Grid();
+    TExStringGrid::TSelectionSteps::UnHiMark(G, {Col, Row, Col, Row}, kHighlightTag);
 }
 
-void TExStringGrid::UnHilightInCol(Integer Col, bool DoFixed)
+void TExGridMarking::UnHilightInCol(Integer Col, bool DoFixed)
 {
-    UnHiMark(ColumnRange(Col, DoFixed), kHighlightTag);
+    TExStringGrid& G = Grid();
+    TExStringGrid::TSelectionSteps::UnHiMark(G, TExStringGrid::TSelectionSteps::ColumnRange(G, Col, DoFixed), kHighlightTag);
 }
 
-void TExStringGrid::UnHilightInRow(Integer Row, bool DoFixed)
+void TExGridMarking::UnHilightInRow(Integer Row, bool DoFixed)
 {
-    UnHiMark(RowRange(Row, DoFixed, true), kHighlightTag);
+    TExStringGrid& G = Grid();
+    TExStringGrid::TSelectionSteps::UnHiMark(G, TExStringGrid::TSelectionSteps::RowRange(G, Row, DoFixed, true), kHighlightTag);
 }
 
-void TExStringGrid::UnHilightInGrid(bool DoFixed)
+void TExGridMarking::UnHilightInGrid(bool DoFixed)
 {
-    UnHiMark(GridRange(DoFixed, true), kHighlightTag);
+    TExStringGrid& G = Grid();
+    TExStringGrid::TSelectionSteps::UnHiMark(G, TExStringGrid::TSelectionSteps::GridRange(G, DoFixed, true), kHighlightTag);
 }
 
-void TExStringGrid::MarkInCell(Integer Col, Integer Row, const QString& HiText, bool DoCase)
+void TExGridMarking::MarkInCell(Integer Col, Integer Row, const QString& HiText, bool DoCase)
 {
-    HiMark({Col, Row, Col, Row}, HiText, kMarkTag, DoCase);
+    TExStringGrid& G = Grid();
+    TExStringGrid::TSelectionSteps::HiMark(G, {Col, Row, Col, Row}, HiText, kMarkTag, DoCase);
 }
 
-void TExStringGrid::MarkInCol(Integer Col, const QString& HiText, bool DoFixed, bool DoCase)
+void TExGridMarking::MarkInCol(Integer Col, const QString& HiText, bool DoFixed, bool DoCase)
 {
-    HiMark(ColumnRange(Col, DoFixed), HiText, kMarkTag, DoCase);
+    TExStringGrid& G = Grid();
+    TExStringGrid::TSelectionSteps::HiMark(G, TExStringGrid::TSelectionSteps::ColumnRange(G, Col, DoFixed), HiText, kMarkTag, DoCase);
 }
 
-void TExStringGrid::MarkInRow(Integer Row, const QString& HiText, bool DoFixed, bool DoCase)
+void TExGridMarking::MarkInRow(Integer Row, const QString& HiText, bool DoFixed, bool DoCase)
 {
-    HiMark(RowRange(Row, DoFixed, false), HiText, kMarkTag, DoCase);
+    TExStringGrid& G = Grid();
+    TExStringGrid::TSelectionSteps::HiMark(G, TExStringGrid::TSelectionSteps::RowRange(G, Row, DoFixed, false), HiText, kMarkTag, DoCase);
 }
 
-void TExStringGrid::MarkInGrid(const QString& HiText, bool DoFixed, bool DoCase)
+void TExGridMarking::MarkInGrid(const QString& HiText, bool DoFixed, bool DoCase)
 {
-    HiMark(GridRange(DoFixed, false), HiText, kMarkTag, DoCase);
+    TExStringGrid& G = Grid();
+    TExStringGrid::TSelectionSteps::HiMark(G, TExStringGrid::TSelectionSteps::GridRange(G, DoFixed, false), HiText, kMarkTag, DoCase);
 }
 
-void TExStringGrid::UnMarkInCell(Integer Col, Integer Row)
+void TExGridMarking::UnMarkInCell(Integer Col, Integer Row)
 {
-    UnHiMark({Col, Row, Col, Row}, kMarkTag);
+    TExStringGrid& G = Grid();
+    TExStringGrid::TSelectionSteps::UnHiMark(G, {Col, Row, Col, Row}, kMarkTag);
 }
 
-void TExStringGrid::UnMarkInCol(Integer Col, bool DoFixed)
+void TExGridMarking::UnMarkInCol(Integer Col, bool DoFixed)
 {
-    UnHiMark(ColumnRange(Col, DoFixed), kMarkTag);
+    TExStringGrid& G = Grid();
+    TExStringGrid::TSelectionSteps::UnHiMark(G, TExStringGrid::TSelectionSteps::ColumnRange(G, Col, DoFixed), kMarkTag);
 }
 
-void TExStringGrid::UnMarkInRow(Integer Row, bool DoFixed)
+void TExGridMarking::UnMarkInRow(Integer Row, bool DoFixed)
 {
-    UnHiMark(RowRange(Row, DoFixed, true), kMarkTag);
+    TExStringGrid& G = Grid();
+    TExStringGrid::TSelectionSteps::UnHiMark(G, TExStringGrid::TSelectionSteps::RowRange(G, Row, DoFixed, true), kMarkTag);
 }
 
-void TExStringGrid::UnMarkInGrid(bool DoFixed)
+void TExGridMarking::UnMarkInGrid(bool DoFixed)
 {
-    UnHiMark(GridRange(DoFixed, true), kMarkTag);
+    TExStringGrid& G = Grid();
+    TExStringGrid::TSelectionSteps::UnHiMark(G, TExStringGrid::TSelectionSteps::GridRange(G, DoFixed, true), kMarkTag);
 }
 
 // ------------------------------------------------------------ cell checks
 
-void TExStringGrid::SetCellChecker(DAriViziveVudaDodav* Value)
+void TExGridMarking::SetCellChecker(DAriViziveVudaDodav* Value)
 {
-    if (FCellChecker == Value)
+    TExStringGrid& G = Grid();
+    if (G.FCellChecker == Value)
         return;
-    if (FCellChecker != nullptr)
-        FCellChecker->RemoveFreeNotification(this);
-    FCellChecker = Value;
+    if (G.FCellChecker != nullptr)
+        G.FCellChecker->RemoveFreeNotification(&G);
+    G.FCellChecker = Value;
     if (Value != nullptr)
-        Value->FreeNotification(this);
+        Value->FreeNotification(&G);
 }
 
-bool TExStringGrid::CheckCell(Integer Col, Integer Row)
+bool TExGridMarking::CheckCell(Integer Col, Integer Row)
 {
-    if (FCellChecker == nullptr)
+    TExStringGrid& G = Grid();
+    if (G.FCellChecker == nullptr)
         return true;
-    const QString unmarked = UnMarkText(Cells(Col, Row));
-    if (FCellChecker->GotoCell()) {
-        SetRow(Row);
-        SetCol(RealToDisplCol(Col));
+    const QString unmarked = UnMarkText(G.Cells(Col, Row));
+    if (G.FCellChecker->GotoCell()) {
+        G.SetRow(Row);
+        G.SetCol(G.RealToDisplCol(Col));
     }
     QString text = unmarked;
-    if (FCellChecker->UseCorrect())
-        text = FCellChecker->Correct(Col, Row, unmarked);
-    if (FCellChecker->UseMarkError())
-        text = FCellChecker->MarkError(Col, Row, unmarked);
-    SetCells(Col, Row, text);
+    if (G.FCellChecker->UseCorrect())
+        text = G.FCellChecker->Correct(Col, Row, unmarked);
+    if (G.FCellChecker->UseMarkError())
+        text = G.FCellChecker->MarkError(Col, Row, unmarked);
+    G.SetCells(Col, Row, text);
     return text == unmarked;
 }
 
-bool TExStringGrid::CheckCells(Integer FromCol, Integer FromRow, Integer ToCol, Integer ToRow)
+bool TExGridMarking::CheckCells(Integer FromCol, Integer FromRow, Integer ToCol, Integer ToRow)
 {
-    if (FCellChecker == nullptr)
+    TExStringGrid& G = Grid();
+    if (G.FCellChecker == nullptr)
         return true;
-    FCellChecker->StartCheck();
-    const Integer row = Row(), col = Col();
+    G.FCellChecker->StartCheck();
+    const Integer row = G.Row(), col = G.Col();
     bool all = true;
     for (Integer r = FromRow; r <= ToRow; ++r)
         for (Integer c = FromCol; c <= ToCol; ++c)
             all = CheckCell(c, r) && all;
-    FCellChecker->StopCheck();
-    if (FCellChecker->GotoCell()) {
-        SetRow(row);
-        SetCol(col);
+    G.FCellChecker->StopCheck();
+    if (G.FCellChecker->GotoCell()) {
+        G.SetRow(row);
+        G.SetCol(col);
     }
     return all;
 }
 
-bool TExStringGrid::CheckRange(const TRect& R)
+bool TExStringGrid::TSelectionSteps::CheckRange(TExStringGrid& G, const TRect& R)
 {
-    return CheckCells(R.Left, R.Top, R.Right, R.Bottom);
+    return G.CheckCells(R.Left, R.Top, R.Right, R.Bottom);
 }
 
-bool TExStringGrid::CheckCol(Integer Col, bool DoFixed)
+bool TExGridMarking::CheckCol(Integer Col, bool DoFixed)
 {
-    return CheckRange(ColumnRange(Col, DoFixed));
+    TExStringGrid& G = Grid();
+    return TExStringGrid::TSelectionSteps::CheckRange(G, TExStringGrid::TSelectionSteps::ColumnRange(G, Col, DoFixed));
 }
 
-bool TExStringGrid::CheckRow(Integer Row, bool DoFixed)
+bool TExGridMarking::CheckRow(Integer Row, bool DoFixed)
 {
-    return CheckRange(RowRange(Row, DoFixed, false));
+    TExStringGrid& G = Grid();
+    return TExStringGrid::TSelectionSteps::CheckRange(G, TExStringGrid::TSelectionSteps::RowRange(G, Row, DoFixed, false));
 }
 
-bool TExStringGrid::CheckGrid(bool DoFixed)
+bool TExGridMarking::CheckGrid(bool DoFixed)
 {
-    return CheckRange(GridRange(DoFixed, false));
+    TExStringGrid& G = Grid();
+    return TExStringGrid::TSelectionSteps::CheckRange(G, TExStringGrid::TSelectionSteps::GridRange(G, DoFixed, false));
 }
 
 // ------------------------------------------------------------ fills
 
-void TExStringGrid::FillRange(bool DoFixed, const std::function<void(Integer C, Integer R)>& Fn)
+void TExStringGrid::TSelectionSteps::FillRange(TExStringGrid& G, bool DoFixed, const std::function<void(Integer C, Integer R)>& Fn)
 {
-    const TRect R = GridRange(DoFixed, false);
+    const TRect R = TExStringGrid::TSelectionSteps::GridRange(G, DoFixed, false);
     for (Integer r = R.Top; r <= R.Bottom; ++r)
         for (Integer c = R.Left; c <= R.Right; ++c)
             Fn(c, r);
-    RecalcFooters();
+    G.RecalcFooters();
 }
 
-void TExStringGrid::TextFill(bool DoFixed, const QString& Txt)
+void TExGridMarking::TextFill(bool DoFixed, const QString& Txt)
 {
-    FillRange(DoFixed, [&](Integer c, Integer r) { SetCells(c, r, Txt); });
+    TExStringGrid& G = Grid();
+    TExStringGrid::TSelectionSteps::FillRange(G, DoFixed, [&](Integer c, Integer r) { G.SetCells(c, r, Txt); });
 }
 
-void TExStringGrid::FormatFill(bool DoFixed, const QString& Fmt)
+void TExGridMarking::FormatFill(bool DoFixed, const QString& Fmt)
 {
-    FillRange(DoFixed, [&](Integer c, Integer r) { SetCells(c, r, Format(Fmt, {c, r})); });
+    TExStringGrid& G = Grid();
+    TExStringGrid::TSelectionSteps::FillRange(G, DoFixed, [&](Integer c, Integer r) { G.SetCells(c, r, Format(Fmt, {c, r})); });
 }
 
-void TExStringGrid::RandomFill(bool DoFixed, Integer Rnd)
+void TExGridMarking::RandomFill(bool DoFixed, Integer Rnd)
 {
-    FillRange(DoFixed, [&](Integer c, Integer r) {
-        SetInts(c, r, Rnd > 0 ? Integer(QRandomGenerator::global()->bounded(Rnd)) : 0);
+    TExStringGrid& G = Grid();
+    TExStringGrid::TSelectionSteps::FillRange(G, DoFixed, [&](Integer c, Integer r) {
+        G.SetInts(c, r, Rnd > 0 ? Integer(QRandomGenerator::global()->bounded(Rnd)) : 0);
     });
 }
 
-void TExStringGrid::LinearFill(bool DoFixed)
+void TExGridMarking::LinearFill(bool DoFixed)
 {
-    FillRange(DoFixed, [&](Integer c, Integer r) { SetCells(c, r, QStringLiteral("%1:%2").arg(c).arg(r)); });
+    TExStringGrid& G = Grid();
+    TExStringGrid::TSelectionSteps::FillRange(G, DoFixed, [&](Integer c, Integer r) { G.SetCells(c, r, QStringLiteral("%1:%2").arg(c).arg(r)); });
 }
 
 // ------------------------------------------------------------ row selection
 
-bool TExStringGrid::RowSelect(Integer ARow)
+bool TExGridMarking::RowSelect(Integer ARow)
 {
-    if (!FMouseActions->RowSelectPersistent() && (ARow < 0 || ARow >= TotalRowCount()))
+    TExStringGrid& G = Grid();
+    if (!G.FMouseActions->RowSelectPersistent() && (ARow < 0 || ARow >= G.TotalRowCount()))
         throw DOzeDidoRivar(QStringLiteral("Invalid row %1 accessed").arg(ARow));
-    if (FMouseActions->DisjunctRowSelect()) {
+    if (G.FMouseActions->DisjunctRowSelect()) {
         if (ARow < 0)
             return false;
-        if (FRowSelect->Count() <= ARow)
-            FRowSelect->SetCount(ARow + 1);
-        return FRowSelect->Items(ARow) != nullptr;
+        if (G.FRowSelect->Count() <= ARow)
+            G.FRowSelect->SetCount(ARow + 1);
+        return G.FRowSelect->Items(ARow) != nullptr;
     }
-    const TGridRect sel = Selection();
+    const TGridRect sel = G.Selection();
     return ARow >= std::min(sel.Top, sel.Bottom) && ARow <= std::max(sel.Top, sel.Bottom);
 }
 
-void TExStringGrid::SetRowSelect(Integer ARow, bool Value)
+void TExGridMarking::SetRowSelect(Integer ARow, bool Value)
 {
-    if (ARow < 0 || (ARow >= TotalRowCount() && RowCount() > FixedRows()))
+    TExStringGrid& G = Grid();
+    if (ARow < 0 || (ARow >= G.TotalRowCount() && G.RowCount() > G.FixedRows()))
         throw DOzeDidoRivar(QStringLiteral("Invalid row accessed"));
-    const bool was = ARow < FRowSelect->Count() && FRowSelect->Items(ARow) != nullptr;
-    const bool changed = ARow >= FRowSelect->Count() || was != Value;
-    if (changed && OnRowDisjunctSelect) {
+    const bool was = ARow < G.FRowSelect->Count() && G.FRowSelect->Items(ARow) != nullptr;
+    const bool changed = ARow >= G.FRowSelect->Count() || was != Value;
+    if (changed && G.OnRowDisjunctSelect) {
         bool allow = true;
-        OnRowDisjunctSelect(this, ARow, Value, allow);
+        G.OnRowDisjunctSelect(&G, ARow, Value, allow);
         if (!allow)
             return;
     }
-    if (FRowSelect->Count() <= ARow)
-        FRowSelect->SetCount(ARow + 1);
+    if (G.FRowSelect->Count() <= ARow)
+        G.FRowSelect->SetCount(ARow + 1);
     static char marker;
     if (Value) {
         if (!was)
-            RepaintRow(DisplRowIndex(ARow));
-        FRowSelect->SetItems(ARow, &marker);
-        if (!FSelectedRows->HasValue(ARow) && ARow >= FixedRows())
-            FSelectedRows->Add(ARow);
+            RepaintRow(G.DisplRowIndex(ARow));
+        G.FRowSelect->SetItems(ARow, &marker);
+        if (!G.FSelectedRows->HasValue(ARow) && ARow >= G.FixedRows())
+            G.FSelectedRows->Add(ARow);
     } else {
         if (was)
-            RepaintRow(DisplRowIndex(ARow));
-        FRowSelect->SetItems(ARow, nullptr);
-        FSelectedRows->DeleteValue(ARow);
+            RepaintRow(G.DisplRowIndex(ARow));
+        G.FRowSelect->SetItems(ARow, nullptr);
+        G.FSelectedRows->DeleteValue(ARow);
     }
-    if (OnRowDisjunctSelected)
-        OnRowDisjunctSelected(this, ARow);
+    if (G.OnRowDisjunctSelected)
+        G.OnRowDisjunctSelected(&G, ARow);
 }
 
-void TExStringGrid::SelectRows(Integer RowIndex, Integer RCount)
+void TExGridMarking::SelectRows(Integer RowIndex, Integer RCount)
 {
-    if (RowIndex + RCount > RowCount())
-        RCount = RowCount() - RowIndex;
+    TExStringGrid& G = Grid();
+    if (RowIndex + RCount > G.RowCount())
+        RCount = G.RowCount() - RowIndex;
     if (RCount <= 0 || RowIndex < 0)
         return;
-    if (!FMouseActions->DisjunctRowSelect()) {
-        SetSelection({FixedCols(), RowIndex, ColCount() - 1, RowIndex + RCount - 1});
+    if (!G.FMouseActions->DisjunctRowSelect()) {
+        G.SetSelection({G.FixedCols(), RowIndex, G.ColCount() - 1, RowIndex + RCount - 1});
     } else {
-        for (Integer r = RowIndex; r < RowIndex + RCount && r < RowCount(); ++r)
-            SetRowSelect(FMouseActions->RowSelectPersistent() ? RealRowIndex(r) : r, true);
+        for (Integer r = RowIndex; r < RowIndex + RCount && r < G.RowCount(); ++r)
+            SetRowSelect(G.FMouseActions->RowSelectPersistent() ? G.RealRowIndex(r) : r, true);
     }
-    if (!FRowIndicator->Empty())
+    if (!G.FRowIndicator->Empty())
         RepaintCol(0);
-    FSelChange = false;
+    G.FSelChange = false;
 }
 
-void TExStringGrid::UnSelectRows(Integer RowIndex, Integer RCount)
+void TExGridMarking::UnSelectRows(Integer RowIndex, Integer RCount)
 {
-    if (!FMouseActions->DisjunctRowSelect())
+    TExStringGrid& G = Grid();
+    if (!G.FMouseActions->DisjunctRowSelect())
         return;
-    if (RowIndex + RCount > RowCount())
-        RCount = RowCount() - RowIndex;
-    for (Integer r = RowIndex; r < RowIndex + RCount && r < RowCount(); ++r)
+    if (RowIndex + RCount > G.RowCount())
+        RCount = G.RowCount() - RowIndex;
+    for (Integer r = RowIndex; r < RowIndex + RCount && r < G.RowCount(); ++r)
         if (r >= 0)
-            SetRowSelect(FMouseActions->RowSelectPersistent() ? RealRowIndex(r) : r, false);
+            SetRowSelect(G.FMouseActions->RowSelectPersistent() ? G.RealRowIndex(r) : r, false);
 }
 
-void TExStringGrid::SelectionToRowSelect(bool AllRows)
+void TExGridMarking::SelectionToRowSelect(bool AllRows)
 {
-    TGridRect sel = Selection();
-    sel.Bottom = std::min(sel.Bottom, LastNormalRow());
-    for (Integer r = FixedRows(); r < RowCount(); ++r) {
+    TExStringGrid& G = Grid();
+    TGridRect sel = G.Selection();
+    sel.Bottom = std::min(sel.Bottom, G.LastNormalRow());
+    for (Integer r = G.FixedRows(); r < G.RowCount(); ++r) {
         const bool inside = r >= sel.Top && r <= sel.Bottom;
         if (inside || AllRows)
-            SetRowSelect(FMouseActions->RowSelectPersistent() ? RealRowIndex(r) : r, inside);
+            SetRowSelect(G.FMouseActions->RowSelectPersistent() ? G.RealRowIndex(r) : r, inside);
     }
-    if (NumHiddenRows() > 0)
-        Invalidate();
+    if (G.NumHiddenRows() > 0)
+        G.Invalidate();
 }
 
-Integer TExStringGrid::RowSelectCount()
+Integer TExGridMarking::RowSelectCount()
 {
-    if (!FMouseActions->DisjunctRowSelect()) {
-        const TGridRect sel = Selection();
+    TExStringGrid& G = Grid();
+    if (!G.FMouseActions->DisjunctRowSelect()) {
+        const TGridRect sel = G.Selection();
         return sel.Bottom - sel.Top + 1;
     }
     Integer n = 0;
-    const Integer limit = std::min(FRowSelect->Count(), TotalRowCount());
+    const Integer limit = std::min(G.FRowSelect->Count(), G.TotalRowCount());
     for (Integer i = 0; i < limit; ++i)
-        if (FRowSelect->Items(i) != nullptr)
+        if (G.FRowSelect->Items(i) != nullptr)
             ++n;
     return n;
 }
 
-void TExStringGrid::ClearRowSelect()
+void TExGridMarking::ClearRowSelect()
 {
-    for (Integer i = 0; i < FRowSelect->Count(); ++i)
-        if (FRowSelect->Items(i) != nullptr) {
-            FRowSelect->SetItems(i, nullptr);
-            if (i < RowCount())
+    TExStringGrid& G = Grid();
+    for (Integer i = 0; i < G.FRowSelect->Count(); ++i)
+        if (G.FRowSelect->Items(i) != nullptr) {
+            G.FRowSelect->SetItems(i, nullptr);
+            if (i < G.RowCount())
                 RepaintRow(i);
         }
-    FSelectedRows->Clear();
+    G.FSelectedRows->Clear();
 }
 
 // ------------------------------------------------------------ column selection
 
-bool TExStringGrid::ColSelect(Integer ACol)
+bool TExGridMarking::ColSelect(Integer ACol)
 {
-    if (ACol < 0 || ACol >= ColCount())
+    TExStringGrid& G = Grid();
+    if (ACol < 0 || ACol >= G.ColCount())
         throw DOzeDidoRivar(QStringLiteral("Invalid column accessed"));
-    if (FMouseActions->DisjunctColSelect()) {
-        if (FColSelect->Count() <= ACol)
-            FColSelect->SetCount(ACol + 1);
-        return FColSelect->Items(ACol) != nullptr;
+    if (G.FMouseActions->DisjunctColSelect()) {
+        if (G.FColSelect->Count() <= ACol)
+            G.FColSelect->SetCount(ACol + 1);
+        return G.FColSelect->Items(ACol) != nullptr;
     }
-    const TGridRect sel = Selection();
+    const TGridRect sel = G.Selection();
     return ACol >= sel.Left && ACol <= sel.Right;
 }
 
-void TExStringGrid::SetColSelect(Integer ACol, bool Value)
+void TExGridMarking::SetColSelect(Integer ACol, bool Value)
 {
-    if (ACol < 0 || ACol >= ColCount())
+    TExStringGrid& G = Grid();
+    if (ACol < 0 || ACol >= G.ColCount())
         throw DOzeDidoRivar(QStringLiteral("Invalid column accessed"));
-    if (FColSelect->Count() <= ACol)
-        FColSelect->SetCount(ACol + 1);
+    if (G.FColSelect->Count() <= ACol)
+        G.FColSelect->SetCount(ACol + 1);
     static char marker;
-    const bool was = FColSelect->Items(ACol) != nullptr;
-    FColSelect->SetItems(ACol, Value ? &marker : nullptr);
+    const bool was = G.FColSelect->Items(ACol) != nullptr;
+    G.FColSelect->SetItems(ACol, Value ? &marker : nullptr);
     if (was != Value)
         RepaintCol(ACol);
 }
 
-void TExStringGrid::SelectCols(Integer ColIndex, Integer CCount)
+void TExGridMarking::SelectCols(Integer ColIndex, Integer CCount)
 {
+    TExStringGrid& G = Grid();
     if (CCount <= 0 || ColIndex < 0)
         return;
-    if (!FMouseActions->DisjunctColSelect()) {
-        SetSelection({ColIndex, FixedRows(), std::min(ColIndex + CCount, ColCount()) - 1, RowCount() - 1});
+    if (!G.FMouseActions->DisjunctColSelect()) {
+        G.SetSelection({ColIndex, G.FixedRows(), std::min(ColIndex + CCount, G.ColCount()) - 1, G.RowCount() - 1});
         return;
     }
-    for (Integer c = ColIndex; c < ColIndex + CCount && c < ColCount(); ++c)
+    for (Integer c = ColIndex; c < ColIndex + CCount && c < G.ColCount(); ++c)
         SetColSelect(c, true);
 }
 
-void TExStringGrid::UnSelectCols(Integer ColIndex, Integer CCount)
+void TExGridMarking::UnSelectCols(Integer ColIndex, Integer CCount)
 {
-    if (!FMouseActions->DisjunctColSelect())
+    TExStringGrid& G = Grid();
+    if (!G.FMouseActions->DisjunctColSelect())
         return;
-    for (Integer c = std::max(ColIndex, 0); c < ColIndex + CCount && c < ColCount(); ++c)
+    for (Integer c = std::max(ColIndex, 0); c < ColIndex + CCount && c < G.ColCount(); ++c)
         SetColSelect(c, false);
 }
 
-void TExStringGrid::SelectionToColSelect(bool AllCols)
+void TExGridMarking::SelectionToColSelect(bool AllCols)
 {
-    const TGridRect sel = Selection();
-    for (Integer c = FixedCols(); c < ColCount(); ++c) {
+    TExStringGrid& G = Grid();
+    const TGridRect sel = G.Selection();
+    for (Integer c = G.FixedCols(); c < G.ColCount(); ++c) {
         const bool inside = c >= sel.Left && c <= sel.Right;
         if (inside || AllCols)
             SetColSelect(c, inside);
     }
 }
 
-Integer TExStringGrid::ColSelectCount()
+Integer TExGridMarking::ColSelectCount()
 {
-    if (!FMouseActions->DisjunctColSelect()) {
-        const TGridRect sel = Selection();
+    TExStringGrid& G = Grid();
+    if (!G.FMouseActions->DisjunctColSelect()) {
+        const TGridRect sel = G.Selection();
         return sel.Right - sel.Left + 1;
     }
     Integer n = 0;
-    for (Integer i = 0; i < FColSelect->Count() && i < ColCount(); ++i)
-        if (FColSelect->Items(i) != nullptr)
+    for (Integer i = 0; i < G.FColSelect->Count() && i < G.ColCount(); ++i)
+        if (G.FColSelect->Items(i) != nullptr)
             ++n;
     return n;
 }
 
-void TExStringGrid::ClearColSelect()
+void TExGridMarking::ClearColSelect()
 {
-    for (Integer i = 0; i < FColSelect->Count(); ++i)
-        if (FColSelect->Items(i) != nullptr) {
-            FColSelect->SetItems(i, nullptr);
-            if (i < ColCount())
+    TExStringGrid& G = Grid();
+    for (Integer i = 0; i < G.FColSelect->Count(); ++i)
+        if (G.FColSelect->Items(i) != nullptr) {
+            G.FColSelect->SetItems(i, nullptr);
+            if (i < G.ColCount())
                 RepaintCol(i);
         }
 }
 
-void TExStringGrid::SelectRange(Integer FromCol, Integer ToCol, Integer FromRow, Integer ToRow)
+void TExGridMarking::SelectRange(Integer FromCol, Integer ToCol, Integer FromRow, Integer ToRow)
 {
-    SetRow(ToRow);
-    SetCol(ToCol);
-    SetSelection({FromCol, FromRow, ToCol, ToRow});
+    TExStringGrid& G = Grid();
+    G.SetRow(ToRow);
+    G.SetCol(ToCol);
+    G.SetSelection({FromCol, FromRow, ToCol, ToRow});
 }
 
 // ------------------------------------------------------------ row marks
 
-bool TExStringGrid::RowModified(Integer ARow) const
+bool TExGridMarking::RowModified(Integer ARow) const
 {
-    return ARow >= 0 && ARow < FModifiedRows->Count() && FModifiedRows->Items(ARow) == 1;
+    const TExStringGrid& G = Grid();
+    return ARow >= 0 && ARow < G.FModifiedRows->Count() && G.FModifiedRows->Items(ARow) == 1;
 }
 
-void TExStringGrid::SetRowModified(Integer ARow, bool Value)
+void TExGridMarking::SetRowModified(Integer ARow, bool Value)
 {
+    TExStringGrid& G = Grid();
     if (ARow < 0)
         return;
-    while (FModifiedRows->Count() <= ARow)
-        FModifiedRows->Add(0);
-    FModifiedRows->SetInteger(ARow, Value ? 1 : 0);
-    RepaintCell(0, ARow);
+    while (G.FModifiedRows->Count() <= ARow)
+        G.FModifiedRows->Add(0);
+    G.FModifiedRows->SetInteger(ARow, Value ? 1 : 0);
+    G.RepaintCell(0, ARow);
 }
 
-Integer TExStringGrid::ModifiedRowCount() const
+Integer TExGridMarking::ModifiedRowCount() const
 {
+    const TExStringGrid& G = Grid();
     Integer n = 0;
-    for (Integer i = 0; i < FModifiedRows->Count(); ++i)
-        if (FModifiedRows->Items(i) == 1)
+    for (Integer i = 0; i < G.FModifiedRows->Count(); ++i)
+        if (G.FModifiedRows->Items(i) == 1)
             ++n;
     return n;
 }
 
-bool TExStringGrid::RowEnabled(Integer ARow) const
+bool TExGridMarking::RowEnabled(Integer ARow) const
 {
-    return ARow < 0 || ARow >= FEnabledRows->Count() || FEnabledRows->Items(ARow) == 0;
+    const TExStringGrid& G = Grid();
+    return ARow < 0 || ARow >= G.FEnabledRows->Count() || G.FEnabledRows->Items(ARow) == 0;
 }
 
-void TExStringGrid::SetRowEnabled(Integer ARow, bool Value)
+void TExGridMarking::SetRowEnabled(Integer ARow, bool Value)
 {
+    TExStringGrid& G = Grid();
     if (ARow < 0)
         return;
-    if (ARow == Row() && !Value) {
-        for (Integer r = FixedRows(); r < RowCount(); ++r)
+    if (ARow == G.Row() && !Value) {
+        for (Integer r = G.FixedRows(); r < G.RowCount(); ++r)
             if (r != ARow && RowEnabled(r)) {
-                SetRow(r);
+                G.SetRow(r);
                 break;
             }
     }
-    FUseEnabledRows = true;
-    while (FEnabledRows->Count() <= ARow)
-        FEnabledRows->Add(0);
-    FEnabledRows->SetInteger(ARow, Value ? 0 : 1);
+    G.FUseEnabledRows = true;
+    while (G.FEnabledRows->Count() <= ARow)
+        G.FEnabledRows->Add(0);
+    G.FEnabledRows->SetInteger(ARow, Value ? 0 : 1);
     RepaintRow(ARow);
 }
 
 // ------------------------------------------------------------ cell movement
 
-void TExStringGrid::GotoCell(Integer ACol, Integer ARow)
+void TExGridMarking::GotoCell(Integer ACol, Integer ARow)
 {
-    SetRow(ARow);
-    SetCol(ACol);
+    TExStringGrid& G = Grid();
+    G.SetRow(ARow);
+    G.SetCol(ACol);
 }
 
-void TExStringGrid::MoveToCell(Integer ACol, Integer ARow)
+void TExGridMarking::MoveToCell(Integer ACol, Integer ARow)
 {
-    MoveColRow(ACol, ARow, true, true);
+    TExStringGrid& G = Grid();
+    G.MoveColRow(ACol, ARow, true, true);
 }
 
-void TExStringGrid::EditCell(Integer ACol, Integer ARow)
+void TExGridMarking::EditCell(Integer ACol, Integer ARow)
 {
-    if (CanFocus())
-        SetFocus();
+    TExStringGrid& G = Grid();
+    if (G.CanFocus())
+        G.SetFocus();
     GotoCell(ACol, ARow);
-    ShowInplaceEdit();
+    G.ShowInplaceEdit();
 }
 
 void TExStringGrid::FocusCell(Integer ACol, Integer ARow)
@@ -588,39 +657,43 @@ void TExStringGrid::FocusCell(Integer ACol, Integer ARow)
     SetSelection({ACol, ARow, ACol, ARow});
 }
 
-void TExStringGrid::SwapCells(TPoint FromCell, TPoint ToCell)
+void TExGridMarking::SwapCells(TPoint FromCell, TPoint ToCell)
 {
-    const QString text = GetGridCell(FromCell.X, FromCell.Y);
-    TObject* obj = GetGridObject(FromCell.X, FromCell.Y);
-    SetGridCell(FromCell.X, FromCell.Y, GetGridCell(ToCell.X, ToCell.Y));
-    SetGridObject(FromCell.X, FromCell.Y, GetGridObject(ToCell.X, ToCell.Y));
-    SetGridCell(ToCell.X, ToCell.Y, text);
-    SetGridObject(ToCell.X, ToCell.Y, obj);
+    TExStringGrid& G = Grid();
+    const QString text = G.GetGridCell(FromCell.X, FromCell.Y);
+    TObject* obj = G.GetGridObject(FromCell.X, FromCell.Y);
+    G.SetGridCell(FromCell.X, FromCell.Y, G.GetGridCell(ToCell.X, ToCell.Y));
+    G.SetGridObject(FromCell.X, FromCell.Y, G.GetGridObject(ToCell.X, ToCell.Y));
+    G.SetGridCell(ToCell.X, ToCell.Y, text);
+    G.SetGridObject(ToCell.X, ToCell.Y, obj);
 }
 
 // ------------------------------------------------------------ repaints
 
-void TExStringGrid::RepaintRow(Integer ARow)
+void TExGridMarking::RepaintRow(Integer ARow)
 {
-    if (ARow >= 0 && ARow < RowCount())
-        InvalidateRow(ARow);
+    TExStringGrid& G = Grid();
+    if (ARow >= 0 && ARow < G.RowCount())
+        G.InvalidateRow(ARow);
 }
 
-void TExStringGrid::RepaintCol(Integer ACol)
+void TExGridMarking::RepaintCol(Integer ACol)
 {
-    if (ACol >= 0 && ACol < ColCount())
-        InvalidateCol(ACol);
+    TExStringGrid& G = Grid();
+    if (ACol >= 0 && ACol < G.ColCount())
+        G.InvalidateCol(ACol);
 }
 
-void TExStringGrid::RepaintRect(TRect R)
+void TExGridMarking::RepaintRect(TRect R)
 {
+    TExStringGrid& G = Grid();
     if (R.Left < 0 || R.Top < 0 || R.Right < 0 || R.Bottom < 0)
         return;
-    const TRect a = CellRect(R.Left, R.Top);
-    const TRect b = CellRect(std::min(R.Right, VisibleColCount() + FixedCols()), R.Bottom);
+    const TRect a = G.CellRect(R.Left, R.Top);
+    const TRect b = G.CellRect(std::min(R.Right, G.VisibleColCount() + G.FixedCols()), R.Bottom);
     if (a.IsEmpty() || b.IsEmpty()) {
-        Invalidate();
+        G.Invalidate();
         return;
     }
-    InvalidateRect(GridRect({R.Left, R.Top}, {std::min(R.Right, ColCount() - 1), std::min(R.Bottom, RowCount() - 1)}));
+    G.InvalidateRect(GridRect({R.Left, R.Top}, {std::min(R.Right, G.ColCount() - 1), std::min(R.Bottom, G.RowCount() - 1)}));
 }

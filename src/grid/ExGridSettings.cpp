@@ -18,6 +18,12 @@
 #include "platform/Streams.h"
 #include "platform/Text.h"
 
+// The grid's helpers that only this source uses.
+struct TExStringGrid::TColumnOrderSteps {
+    static void MoveColumnsToOrder(TExStringGrid& G, const std::vector<Integer>& Order);
+    static void ReadColumnOrder(TExStringGrid& G, const std::vector<Integer>& Values, Integer Total);
+};
+
 namespace {
 
 // ------------------------------------------------------------------ stores
@@ -247,12 +253,12 @@ void TExStringGrid::SetColumnOrder()
         FColumnOrder->Add(c);
 }
 
-void TExStringGrid::MoveColumnsToOrder(const std::vector<Integer>& Order)
+void TExStringGrid::TColumnOrderSteps::MoveColumnsToOrder(TExStringGrid& G, const std::vector<Integer>& Order)
 {
     // Order[i]: the position the column now at i goes to.
-    const Integer n = std::min<Integer>(Integer(Order.size()), ColCount());
-    std::vector<Integer> origin(static_cast<size_t>(ColCount()));
-    for (Integer k = 0; k < ColCount(); ++k)
+    const Integer n = std::min<Integer>(Integer(Order.size()), G.ColCount());
+    std::vector<Integer> origin(static_cast<size_t>(G.ColCount()));
+    for (Integer k = 0; k < G.ColCount(); ++k)
         origin[size_t(k)] = k;
     for (Integer pos = 0; pos < n; ++pos) {
         Integer want = -1;
@@ -263,8 +269,8 @@ void TExStringGrid::MoveColumnsToOrder(const std::vector<Integer>& Order)
             continue;
         const auto it = std::find(origin.begin(), origin.end(), want);
         const Integer k = Integer(it - origin.begin());
-        if (k != pos && k < ColCount()) {
-            MoveColumn(k, pos);
+        if (k != pos && k < G.ColCount()) {
+            G.MoveColumn(k, pos);
             origin.erase(origin.begin() + k);
             origin.insert(origin.begin() + pos, want);
         }
@@ -281,18 +287,18 @@ void TExStringGrid::ResetColumnOrder()
     std::vector<Integer> order;
     for (Integer i = 0; i < FColumnOrder->Count(); ++i)
         order.push_back(FColumnOrder->Items(i));
-    MoveColumnsToOrder(order);
+    TColumnOrderSteps::MoveColumnsToOrder(*this, order);
 }
 
 // Fills the order list with the inverse of Values: for every column p, the
 // position at which p occurs.
-void TExStringGrid::ReadColumnOrder(const std::vector<Integer>& Values, Integer Total)
+void TExStringGrid::TColumnOrderSteps::ReadColumnOrder(TExStringGrid& G, const std::vector<Integer>& Values, Integer Total)
 {
-    FColumnOrder->Clear();
+    G.FColumnOrder->Clear();
     for (Integer p = 0; p < Total; ++p) {
         const auto it = std::find(Values.begin(), Values.end(), p);
         if (it != Values.end())
-            FColumnOrder->Add(Integer(it - Values.begin()));
+            G.FColumnOrder->Add(Integer(it - Values.begin()));
     }
 }
 
@@ -319,7 +325,7 @@ void TExStringGrid::LoadColPositions()
         if (v != -1)
             values.push_back(v);
     }
-    ReadColumnOrder(values, total);
+    TColumnOrderSteps::ReadColumnOrder(*this, values, total);
     std::vector<Integer> hidden;
     for (Integer c = 0; c < total; ++c)
         if (IsHiddenColumn(c))
@@ -391,7 +397,7 @@ void TExStringGrid::StringToColumnStates(const QString& Value)
         for (Integer v : positions)
             if (v != -1 && Integer(values.size()) < ColCount())
                 values.push_back(v);
-        ReadColumnOrder(values, ColCount());
+        TColumnOrderSteps::ReadColumnOrder(*this, values, ColCount());
         if (FColumnOrder->Count() > 0)
             ResetColumnOrder();
         FColumnOrder->Clear();

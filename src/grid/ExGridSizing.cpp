@@ -14,6 +14,20 @@
 #include "platform/Messages.h"
 #include "platform/Text.h"
 
+TExStringGrid& TExGridSizing::Grid() { return static_cast<TExStringGrid&>(*this); }
+const TExStringGrid& TExGridSizing::Grid() const { return static_cast<const TExStringGrid&>(*this); }
+
+void TExGridSizing::CalcFooter(Integer ACol) { DoCalcFooter(ACol); }
+
+void TExGridSizing::F2KeyPressed() {}
+
+TRect TExGridSizing::UsedCells() { return GetUsedCells(); }
+
+Integer TExGridSizing::IncRowCount() { return Grid().RowCount() + 1; }
+
+void TExGridSizing::UpdateXYOffset(Integer X, Integer Y) { Grid().FXYOffset = {X, Y}; }
+
+
 void TExStringGrid::Invalidate()
 {
     // The cell selection switches goEditing by itself; the repaint that the
@@ -88,19 +102,20 @@ void TExStringGrid::PaintWindowFrame(TCanvas* ACanvas)
         PaintBorder(ACanvas);
 }
 
-void TExStringGrid::PaintBorder(TCanvas* ACanvas)
+void TExGridSizing::PaintBorder(TCanvas* ACanvas)
 {
-    switch (FLook) {
+    TExStringGrid& G = Grid();
+    switch (G.FLook) {
     case glSoft: case glKavro: case glXP: case glListView: case glVista: case glWin7: case glOffice2007: break;
     default: return;
     }
-    if (BorderStyle() == bsNone || FBorderColor == clNone || Flat())
+    if (G.BorderStyle() == bsNone || G.FBorderColor == clNone || G.Flat())
         return;
-    const Integer W = Width(), H = Height();
+    const Integer W = G.Width(), H = G.Height();
     TPen* pen = ACanvas->Pen();
     pen->SetStyle(psSolid);
     pen->SetWidth(1);
-    pen->SetColor(FBorderColor);
+    pen->SetColor(G.FBorderColor);
     auto path = [ACanvas](Integer L, Integer T, Integer R, Integer B, Integer Start) {
         ACanvas->MoveTo(L, Start);
         ACanvas->LineTo(L, T);
@@ -108,128 +123,139 @@ void TExStringGrid::PaintBorder(TCanvas* ACanvas)
         ACanvas->LineTo(R, B);
         ACanvas->LineTo(L, B);
     };
-    if (FitCellsInGrid()) {
+    if (G.FitCellsInGrid()) {
         path(1, 1, W - 2, H - 2, H);
         // The outer pixel takes the parent's colour: the grid looks framed
         // by one line only.
-        if (auto* parent = dynamic_cast<TWinControl*>(Parent())) {
+        if (auto* parent = dynamic_cast<TWinControl*>(G.Parent())) {
             pen->SetColor(parent->Color());
             path(0, 0, W - 1, H - 1, H);
         }
-    } else if (FIsComCtl6) {
+    } else if (G.FIsComCtl6) {
         path(0, 0, W - 1, H - 1, H - 1);
     }
 }
 
-void TExStringGrid::UpdateScrollBars(bool Force)
+void TExGridSizing::UpdateScrollBars(bool Force)
 {
-    const bool rowsFit = VisibleRowCount() + FixedRows() >= RowCount();
-    const bool colsFit = VisibleColCount() + FixedCols() >= ColCount();
-    const TScrollBarAlways always = ScrollBarAlways();
+    TExStringGrid& G = Grid();
+    const bool rowsFit = G.VisibleRowCount() + G.FixedRows() >= G.RowCount();
+    const bool colsFit = G.VisibleColCount() + G.FixedCols() >= G.ColCount();
+    const TScrollBarAlways always = G.ScrollBarAlways();
     if (always != saNone) {
         if (rowsFit) {
-            FVertBarVisible = always == saVert || always == saBoth;
-            FVertBarEnabled = false;
+            G.FVertBarVisible = always == saVert || always == saBoth;
+            G.FVertBarEnabled = false;
         } else {
-            FVertBarVisible = true;
-            FVertBarEnabled = true;
+            G.FVertBarVisible = true;
+            G.FVertBarEnabled = true;
         }
         if (colsFit) {
-            FHorzBarVisible = always == saHorz || always == saBoth;
-            FHorzBarEnabled = false;
+            G.FHorzBarVisible = always == saHorz || always == saBoth;
+            G.FHorzBarEnabled = false;
         } else {
-            FHorzBarVisible = true;
-            FHorzBarEnabled = true;
+            G.FHorzBarVisible = true;
+            G.FHorzBarEnabled = true;
         }
     } else {
         if (!rowsFit) {
-            FVertBarVisible = true;
-            FVertBarEnabled = true;
+            G.FVertBarVisible = true;
+            G.FVertBarEnabled = true;
         } else if (Force) {
-            FVertBarVisible = false;
+            G.FVertBarVisible = false;
         }
         if (!colsFit) {
-            FHorzBarVisible = true;
-            FHorzBarEnabled = true;
+            G.FHorzBarVisible = true;
+            G.FHorzBarEnabled = true;
         } else if (Force) {
-            FHorzBarVisible = false;
+            G.FHorzBarVisible = false;
         }
     }
 }
 
-void TExStringGrid::SetScrollBarAlways(TScrollBarAlways Value)
+void TExGridSizing::SetScrollBarAlways(TScrollBarAlways Value)
 {
-    FScrollBarAlways = Value;
+    TExStringGrid& G = Grid();
+    G.FScrollBarAlways = Value;
     UpdateScrollBars(true);
 }
 
-void TExStringGrid::SetScrollType(TScrollType Value)
+void TExGridSizing::SetScrollType(TScrollType Value)
 {
+    TExStringGrid& G = Grid();
     // Flat and Encarta bars are a facility of one platform; here they draw
     // the platform's scroll bars. Metro draws the grid's own thin ones.
-    if (FScrollType == Value)
+    if (G.FScrollType == Value)
         return;
-    FScrollType = Value;
-    if (!HandleAllocated())
+    G.FScrollType = Value;
+    if (!G.HandleAllocated())
         return;
     if (Value == ssMetro) {
         CreateScrollControls();
-        SetScrollBars(ssNone);
+        G.SetScrollBars(ssNone);
         // The thin controls take the edges the bars gave back.
-        Realign();
-    } else if (vscrlctrl != nullptr || hscrlctrl != nullptr) {
-        FreeScrollControls();
-        SetScrollBars(ssBoth);
+        G.Realign();
+    } else if (G.vscrlctrl != nullptr || G.hscrlctrl != nullptr) {
+        G.FreeScrollControls();
+        G.SetScrollBars(ssBoth);
     }
 }
 
-void TExStringGrid::SetScrollProportional(bool Value)
+void TExGridSizing::SetScrollProportional(bool Value)
 {
-    FScrollProportional = Value;
+    TExStringGrid& G = Grid();
+    G.FScrollProportional = Value;
     if (Value) {
-        UpdateProportionalVScroll();
-        UpdateProportionalHScroll();
+        G.UpdateProportionalVScroll();
+        G.UpdateProportionalHScroll();
     }
 }
 
 // ------------------------------------------------------------ save ranges
 
-Integer TExStringGrid::SaveStartCol() const
+Integer TExGridSizing::SaveStartCol() const
 {
-    return SaveFixedCells() || SaveFixedCols() ? 0 : FixedCols();
+    const TExStringGrid& G = Grid();
+    return G.SaveFixedCells() || G.SaveFixedCols() ? 0 : G.FixedCols();
 }
 
-Integer TExStringGrid::SaveEndCol() const
+Integer TExGridSizing::SaveEndCol() const
 {
-    return SaveFixedCells() || SaveFixedCols() ? ColCount() - 1 : ColCount() - FixedRightCols() - 1;
+    const TExStringGrid& G = Grid();
+    return G.SaveFixedCells() || G.SaveFixedCols() ? G.ColCount() - 1 : G.ColCount() - G.FixedRightCols() - 1;
 }
 
-Integer TExStringGrid::SaveColCount() const
+Integer TExGridSizing::SaveColCount() const
 {
-    return SaveFixedCells() || SaveFixedCols() ? ColCount() : ColCount() - FixedCols() - FixedRightCols();
+    const TExStringGrid& G = Grid();
+    return G.SaveFixedCells() || G.SaveFixedCols() ? G.ColCount() : G.ColCount() - G.FixedCols() - G.FixedRightCols();
 }
 
-Integer TExStringGrid::SaveStartRow() const
+Integer TExGridSizing::SaveStartRow() const
 {
-    return SaveFixedCells() || SaveFixedRows() ? 0 : FixedRows();
+    const TExStringGrid& G = Grid();
+    return G.SaveFixedCells() || G.SaveFixedRows() ? 0 : G.FixedRows();
 }
 
-Integer TExStringGrid::SaveEndRow() const
+Integer TExGridSizing::SaveEndRow() const
 {
-    return SaveFixedCells() || SaveFixedRows() ? RowCount() - 1 : RowCount() - FixedFooters() - 1;
+    const TExStringGrid& G = Grid();
+    return G.SaveFixedCells() || G.SaveFixedRows() ? G.RowCount() - 1 : G.RowCount() - G.FixedFooters() - 1;
 }
 
-Integer TExStringGrid::SaveRowCount() const
+Integer TExGridSizing::SaveRowCount() const
 {
-    return SaveFixedCells() || SaveFixedRows() ? RowCount() : RowCount() - FixedRows() - FixedFooters();
+    const TExStringGrid& G = Grid();
+    return G.SaveFixedCells() || G.SaveFixedRows() ? G.RowCount() : G.RowCount() - G.FixedRows() - G.FixedFooters();
 }
 
-TRect TExStringGrid::GetUsedCells()
+TRect TExGridSizing::GetUsedCells()
 {
+    TExStringGrid& G = Grid();
     Integer left = -1, top = -1, right = -1, bottom = -1;
-    for (Integer r = 0; r < RowCount(); ++r)
-        for (Integer c = 0; c < ColCount(); ++c) {
-            if (Cells(c, r).isEmpty())
+    for (Integer r = 0; r < G.RowCount(); ++r)
+        for (Integer c = 0; c < G.ColCount(); ++c) {
+            if (G.Cells(c, r).isEmpty())
                 continue;
             left = left < 0 ? c : std::min(left, c);
             top = top < 0 ? r : std::min(top, r);
@@ -243,51 +269,56 @@ TRect TExStringGrid::GetUsedCells()
 
 // ------------------------------------------------------------ hit tests
 
-void TExStringGrid::ScreenToCell(TPoint P, Integer& ACol, Integer& ARow) const
+void TExGridSizing::ScreenToCell(TPoint P, Integer& ACol, Integer& ARow) const
 {
-    const TPoint c = ScreenToClient(P);
-    MouseToCell(c.X, c.Y, ACol, ARow);
+    const TExStringGrid& G = Grid();
+    const TPoint c = G.ScreenToClient(P);
+    G.MouseToCell(c.X, c.Y, ACol, ARow);
 }
 
-bool TExStringGrid::IsOnSizingBorder(Integer X, Integer Y) const
+bool TExGridSizing::IsOnSizingBorder(Integer X, Integer Y) const
 {
+    const TExStringGrid& G = Grid();
     Integer col = -1, row = -1;
-    MouseToCell(X, Y, col, row);
+    G.MouseToCell(X, Y, col, row);
     if (col < 0 || row < 0)
         return false;
-    const TRect r = CellRect(col, row);
+    const TRect r = G.CellRect(col, row);
     bool result = false;
-    if (row <= FixedRows() && (Options() & goColSizing) != 0)
+    if (row <= G.FixedRows() && (G.Options() & goColSizing) != 0)
         result = std::abs(X - r.Left) < 4 || std::abs(X - r.Right) < 4;
-    if (col <= FixedCols() && (Options() & goRowSizing) != 0)
+    if (col <= G.FixedCols() && (G.Options() & goRowSizing) != 0)
         result = std::abs(Y - r.Top) < 4 || std::abs(Y - r.Bottom) < 4;
     return result;
 }
 
 // ------------------------------------------------------------ appearance setters
 
-void TExStringGrid::SetHighlightColor(TColor Value)
+void TExGridSizing::SetHighlightColor(TColor Value)
 {
-    if (FHighlightColor == Value)
+    TExStringGrid& G = Grid();
+    if (G.FHighlightColor == Value)
         return;
-    FHighlightColor = Value;
-    SetMiniHTMLHighlightColors(FHighlightColor, FHighLightTextColor);
-    Invalidate();
+    G.FHighlightColor = Value;
+    SetMiniHTMLHighlightColors(G.FHighlightColor, G.FHighLightTextColor);
+    G.Invalidate();
 }
 
-void TExStringGrid::SetHighlightTextColor(TColor Value)
+void TExGridSizing::SetHighlightTextColor(TColor Value)
 {
-    if (FHighLightTextColor == Value)
+    TExStringGrid& G = Grid();
+    if (G.FHighLightTextColor == Value)
         return;
-    FHighLightTextColor = Value;
-    SetMiniHTMLHighlightColors(FHighlightColor, FHighLightTextColor);
-    Invalidate();
+    G.FHighLightTextColor = Value;
+    SetMiniHTMLHighlightColors(G.FHighlightColor, G.FHighLightTextColor);
+    G.Invalidate();
 }
 
-void TExStringGrid::SetXYOffset(const TPoint& Value)
+void TExGridSizing::SetXYOffset(const TPoint& Value)
 {
-    FXYOffset = Value;
-    Invalidate();
+    TExStringGrid& G = Grid();
+    G.FXYOffset = Value;
+    G.Invalidate();
 }
 
 void TExStringGrid::SetAutoThemeAdapt(bool Value)

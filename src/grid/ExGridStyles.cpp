@@ -18,6 +18,34 @@
 #include "platform/InplaceEdit.h"
 #include "platform/StdControls.h"
 
+TExStringGrid& TExGridStyling::Grid() { return static_cast<TExStringGrid&>(*this); }
+const TExStringGrid& TExGridStyling::Grid() const { return static_cast<const TExStringGrid&>(*this); }
+
+void TExGridStyling::SetSortSettings(const TSortSettings* Value) { Grid().FSortSettings->Assign(Value); }
+
+void TExGridStyling::SetSyncGrid(const TSyncGrid* Value) { Grid().FSyncGrid->Assign(Value); }
+
+void TExGridStyling::SetDragScrollOptions(const TDragScrollOptions* Value) { Grid().FDragScrollOptions->Assign(Value); }
+
+TScrollStyle TExGridStyling::ScrollBarsSetting() const { return Grid().FScrollBars; }
+
+void TExGridStyling::SetSelectionColor(TColor Value) { TExStringGrid& G = Grid(); G.SetRepaint(G.FSelectionColor, Value); }
+
+void TExGridStyling::SetSelectionColorTo(TColor Value) { TExStringGrid& G = Grid(); G.SetRepaint(G.FSelectionColorTo, Value); }
+
+void TExGridStyling::SetSelectionMirrorColor(TColor Value) { TExStringGrid& G = Grid(); G.SetRepaint(G.FSelectionMirrorColor, Value); }
+
+void TExGridStyling::SetSelectionMirrorColorTo(TColor Value) { TExStringGrid& G = Grid(); G.SetRepaint(G.FSelectionMirrorColorTo, Value); }
+
+void TExGridStyling::SetSelectionTextColor(TColor Value) { TExStringGrid& G = Grid(); G.SetRepaint(G.FSelectionTextColor, Value); }
+
+void TExGridStyling::SetActiveCellColor(TColor Value) { TExStringGrid& G = Grid(); G.SetRepaint(G.FActiveCellColor, Value); }
+
+void TExGridStyling::SetActiveCellColorTo(TColor Value) { TExStringGrid& G = Grid(); G.SetRepaint(G.FActiveCellColorTo, Value); }
+
+void TExGridStyling::SetURLColor(TColor Value) { TExStringGrid& G = Grid(); G.SetRepaint(G.FURLColor, Value); }
+
+
 namespace {
 
 // A colour the style leaves as it is.
@@ -115,25 +143,26 @@ void SetSortHeader(TSortSettings* S, TColor Color, TColor ColorTo, TColor Mirror
 
 // ------------------------------------------------------------------ look presets
 
-QString TExStringGrid::GridLookToString(TGridLook Value)
+QString TExGridStyling::GridLookToString(TGridLook Value)
 {
     static const char* const names[] = {"glStandard", "glSoft",     "glClassic", "glKavro",      "glXP",
                                         "glListView", "glVista",    "glWin7",    "glOffice2007"};
     return Value == glCustom ? QString() : QString::fromLatin1(names[Value]);
 }
 
-QString TExStringGrid::GridLookToCaption(TGridLook Value)
+QString TExGridStyling::GridLookToCaption(TGridLook Value)
 {
     static const char* const names[] = {"Standard", "Soft",          "Classic",   "Kavro",     "Windows XP",
                                         "ListView", "Windows Vista", "Windows 7", "Office2007"};
     return Value == glCustom ? QString() : QString::fromLatin1(names[Value]);
 }
 
-void TExStringGrid::SetLook(TGridLook Value)
+void TExGridStyling::SetLook(TGridLook Value)
 {
-    if (Value == FLook)
+    TExStringGrid& G = Grid();
+    if (Value == G.FLook)
         return;
-    ApplyLook(Value);
+    G.ApplyLook(Value);
 }
 
 void TExStringGrid::ApplyLook(TGridLook Value)
@@ -222,34 +251,37 @@ void TExStringGrid::ApplyLook(TGridLook Value)
 
 // ------------------------------------------------------------------ component styles
 
-void TExStringGrid::SetComponentStyle(TKavroStyle AStyle)
+void TExGridStyling::SetComponentStyle(TKavroStyle AStyle)
 {
-    FStyle = AStyle;
+    TExStringGrid& G = Grid();
+    G.FStyle = AStyle;
     SetStyle(AStyle);
-    if (!IsDesigning())
+    if (!G.IsDesigning())
         SetEditorsStyle(AStyle);
-    if (AStyle != tsCustom && FScrollType == ssMetro)
-        SetScrollType(ssNormal);
+    if (AStyle != tsCustom && G.FScrollType == ssMetro)
+        G.SetScrollType(ssNormal);
 }
 
-void TExStringGrid::SetEditorsStyle(TKavroStyle AStyle)
+void TExGridStyling::SetEditorsStyle(TKavroStyle AStyle)
 {
+    TExStringGrid& G = Grid();
     // The dropdown editors the grid made so far; the track bar's keeps its own look.
-    for (Integer i = 0; i < ComponentCount(); ++i) {
-        auto* dropdown = dynamic_cast<TExCustomDropDown*>(Components(i));
+    for (Integer i = 0; i < G.ComponentCount(); ++i) {
+        auto* dropdown = dynamic_cast<TExCustomDropDown*>(G.Components(i));
         if (dropdown != nullptr && dynamic_cast<TExTrackBarDropDown*>(dropdown) == nullptr)
             dropdown->SetComponentStyle(AStyle);
     }
 }
 
-void TExStringGrid::SetStyle(TKavroStyle AStyle)
+void TExGridStyling::SetStyle(TKavroStyle AStyle)
 {
+    TExStringGrid& G = Grid();
     SetSelectionColor(clHighlight);
     SetSelectionColorTo(clNone);
     SetSelectionTextColor(clHighlightText);
-    SetSelectionStyle(ssDefault);
-    SetSortHeader(FSortSettings.get(), clNone, clNone, clNone, clNone);
-    FControlLook->Init();
+    G.SetSelectionStyle(ssDefault);
+    SetSortHeader(G.FSortSettings.get(), clNone, clNone, clNone, clNone);
+    G.FControlLook->Init();
 
     const TStyleRow* row = nullptr;
     for (const TStyleRow& r : Styles)
@@ -258,79 +290,79 @@ void TExStringGrid::SetStyle(TKavroStyle AStyle)
     if (row == nullptr)
         return;
     if (row->Look)
-        FLook = *row->Look;
-    const TColor mirrorToBefore = KavroGradientMirrorTo();
-    SetIfKept(row->From, [this](TColor c) { SetKavroGradientFrom(c); });
-    SetIfKept(row->To, [this](TColor c) { SetKavroGradientTo(c); });
-    SetIfKept(row->MirrorFrom, [this](TColor c) { SetKavroGradientMirrorFrom(c); });
-    SetIfKept(row->MirrorTo, [this](TColor c) { SetKavroGradientMirrorTo(c); });
+        G.FLook = *row->Look;
+    const TColor mirrorToBefore = G.KavroGradientMirrorTo();
+    SetIfKept(row->From, [this](TColor c) { Grid().SetKavroGradientFrom(c); });
+    SetIfKept(row->To, [this](TColor c) { Grid().SetKavroGradientTo(c); });
+    SetIfKept(row->MirrorFrom, [this](TColor c) { Grid().SetKavroGradientMirrorFrom(c); });
+    SetIfKept(row->MirrorTo, [this](TColor c) { Grid().SetKavroGradientMirrorTo(c); });
     SetIfKept(row->Active, [this](TColor c) { SetActiveCellColor(c); });
     SetIfKept(row->ActiveTo, [this](TColor c) { SetActiveCellColorTo(c); });
     if (AStyle == tsOffice2003Blue || AStyle == tsOffice2003Silver || AStyle == tsOffice2003Olive) {
         // These three write the selection straight into the fields.
-        FSelectionColor = row->Selection;
-        FSelectionColorTo = TColor(0x1595EE);
-        FSelectionTextColor = row->SelectionText;
+        G.FSelectionColor = row->Selection;
+        G.FSelectionColorTo = TColor(0x1595EE);
+        G.FSelectionTextColor = row->SelectionText;
     } else {
         SetSelectionColor(row->Selection);
         SetSelectionTextColor(row->SelectionText);
     }
-    SetIfKept(row->GridLine, [this](TColor c) { SetGridLineColor(c); });
-    SetIfKept(row->FixedLine, [this](TColor c) { SetGridFixedLineColor(c); });
-    SetIfKept(row->Footer, [this](TColor c) { FSearchFooter->SetColor(c); });
+    SetIfKept(row->GridLine, [this](TColor c) { Grid().SetGridLineColor(c); });
+    SetIfKept(row->FixedLine, [this](TColor c) { Grid().SetGridFixedLineColor(c); });
+    SetIfKept(row->Footer, [this](TColor c) { Grid().FSearchFooter->SetColor(c); });
     if (row->FooterTo != Keep)
-        FSearchFooter->SetColorTo(row->FooterTo);
+        G.FSearchFooter->SetColorTo(row->FooterTo);
     else if (AStyle == tsOffice2007Silver)
-        FSearchFooter->SetColorTo(mirrorToBefore);
+        G.FSearchFooter->SetColorTo(mirrorToBefore);
 
-    TControlLook* L = FControlLook.get();
-    const TColor from = KavroGradientFrom(), to = KavroGradientTo();
-    const TColor mfrom = KavroGradientMirrorFrom(), mto = KavroGradientMirrorTo();
+    TControlLook* L = G.FControlLook.get();
+    const TColor from = G.KavroGradientFrom(), to = G.KavroGradientTo();
+    const TColor mfrom = G.KavroGradientMirrorFrom(), mto = G.KavroGradientMirrorTo();
     switch (AStyle) {
     case tsOffice2007Luna:
         SetHover(L, {TColor(0xE4E2DF), TColor(0xDBD3CD), TColor(0xDBD3CD), TColor(0xD2C5BC), TColor(0xB79F87)});
         SetDown(L, {TColor(0xE4C19D), TColor(0xE4C19D), TColor(0xE4C19D), TColor(0xE4C19D), TColor(0xE4C19D)});
-        if (FLook == glOffice2007)
-            SetSelectionStyle(ssOffice2007);
+        if (G.FLook == glOffice2007)
+            G.SetSelectionStyle(ssOffice2007);
         break;
     case tsWindowsVista: {
         const TStateColors hover{TColor(0xFFF7E3), TColor(0xFFF7E3), TColor(0xFFEDBD), TColor(0xFBE7B7),
                                  TColor(0xE3C993)};
-        SetKavroGradientHoverFrom(hover.From);
-        SetKavroGradientHoverTo(hover.To);
-        SetKavroGradientHoverMirrorFrom(hover.MirrorFrom);
-        SetKavroGradientHoverMirrorTo(hover.MirrorTo);
-        SetKavroGradientHoverBorder(hover.Border);
+        G.SetKavroGradientHoverFrom(hover.From);
+        G.SetKavroGradientHoverTo(hover.To);
+        G.SetKavroGradientHoverMirrorFrom(hover.MirrorFrom);
+        G.SetKavroGradientHoverMirrorTo(hover.MirrorTo);
+        G.SetKavroGradientHoverBorder(hover.Border);
         L->SetFixedGradientMirrorFrom(mfrom);
         L->SetFixedGradientMirrorTo(mto);
         SetHover(L, hover);
         SetDown(L, {TColor(0xF9E4BC), TColor(0xF9E4BC), TColor(0xF7D68D), TColor(0xF5D18A), TColor(0xAE904F)});
-        SetSortHeader(FSortSettings.get(), TColor(0xFCF9F2), TColor(0xFCF9F2), TColor(0xF9F1E1), TColor(0xF6ECD8));
-        SetSelectionStyle(ssVista);
+        SetSortHeader(G.FSortSettings.get(), TColor(0xFCF9F2), TColor(0xFCF9F2), TColor(0xF9F1E1), TColor(0xF6ECD8));
+        G.SetSelectionStyle(ssVista);
         break;
     }
     case tsWindows7:
-        SetKavroGradientHoverFrom(TColor(0xFDF8F3));
-        SetKavroGradientHoverTo(TColor(0xF9F3EF));
-        SetKavroGradientHoverMirrorFrom(clNone);
-        SetKavroGradientHoverMirrorTo(clNone);
-        SetKavroGradientHoverBorder(TColor(0xEEE8E3));
+        G.SetKavroGradientHoverFrom(TColor(0xFDF8F3));
+        G.SetKavroGradientHoverTo(TColor(0xF9F3EF));
+        G.SetKavroGradientHoverMirrorFrom(clNone);
+        G.SetKavroGradientHoverMirrorTo(clNone);
+        G.SetKavroGradientHoverBorder(TColor(0xEEE8E3));
         L->SetFixedGradientMirrorFrom(mfrom);
         L->SetFixedGradientMirrorTo(mto);
         SetHover(L, {TColor(0xFEFBF8), TColor(0xFAF2ED), TColor(0xF4E4D7), TColor(0xE8D2C1),
                      L->FixedGradientHoverBorder()});
         SetDown(L, {TColor(0xF1E8DD), TColor(0xF1E4D8), TColor(0xECDBCF), TColor(0xEDDCCF), TColor(0xD5BCAA)});
-        SetSortHeader(FSortSettings.get(), TColor(0xFCF9F2), TColor(0xFCF9F2), TColor(0xF9F1E1), TColor(0xF6ECD8));
-        SetSelectionStyle(ssWin7);
+        SetSortHeader(G.FSortSettings.get(), TColor(0xFCF9F2), TColor(0xFCF9F2), TColor(0xF9F1E1), TColor(0xF6ECD8));
+        G.SetSelectionStyle(ssWin7);
         break;
     case tsOffice2010Blue:
     case tsOffice2010Silver:
     case tsOffice2010Black: {
-        SetKavroGradientHoverFrom(clNone);
-        SetKavroGradientHoverTo(clNone);
-        SetKavroGradientHoverMirrorFrom(clNone);
-        SetKavroGradientHoverMirrorTo(clNone);
-        SetKavroGradientHoverBorder(clNone);
+        G.SetKavroGradientHoverFrom(clNone);
+        G.SetKavroGradientHoverTo(clNone);
+        G.SetKavroGradientHoverMirrorFrom(clNone);
+        G.SetKavroGradientHoverMirrorTo(clNone);
+        G.SetKavroGradientHoverBorder(clNone);
         L->SetFixedGradientMirrorFrom(mfrom);
         L->SetFixedGradientMirrorTo(mto);
         SetHover(L, {TColor(0x6BDFFF), TColor(0xAFEFFF), TColor(0xAFEFFF), TColor(0xE6FCFF), TColor(0x3ABFE8)});
@@ -338,8 +370,8 @@ void TExStringGrid::SetStyle(TKavroStyle AStyle)
         const TColor header = AStyle == tsOffice2010Blue     ? TColor(0xD6CEC7)
                               : AStyle == tsOffice2010Silver ? TColor(0xAAAAAA)
                                                              : TColor(0xBABABA);
-        SetSortHeader(FSortSettings.get(), header, header, header, header);
-        SetSelectionStyle(ssDefault);
+        SetSortHeader(G.FSortSettings.get(), header, header, header, header);
+        G.SetSelectionStyle(ssDefault);
         break;
     }
     default:
@@ -354,14 +386,15 @@ void TExStringGrid::SetStyle(TKavroStyle AStyle)
             L->SetFixedGradientFrom(clNone);
             L->SetFixedGradientTo(clNone);
         }
-        SetKavroGradientFrom(from);
-        SetKavroGradientTo(to);
+        G.SetKavroGradientFrom(from);
+        G.SetKavroGradientTo(to);
     }
-    Invalidate();
+    G.Invalidate();
 }
 
-void TExStringGrid::SetTheme(TXPColorScheme Scheme)
+void TExGridStyling::SetTheme(TXPColorScheme Scheme)
 {
+    TExStringGrid& G = Grid();
     TColor from = clWhite, to = clBtnFace, mfrom = clNone, mto = clNone, footer = clWhite, footerTo = TColor(0xFFD9B3);
     switch (Scheme) {
     case xpBlue: from = TColor(0xFCE1CB), to = TColor(0xE0A57D); break;
@@ -375,52 +408,53 @@ void TExStringGrid::SetTheme(TXPColorScheme Scheme)
     }
     if (Scheme == xpBlue || Scheme == xpGreen || Scheme == xpGray)
         footer = from, footerTo = to;
-    SetKavroGradientFrom(from);
-    SetKavroGradientTo(to);
-    SetKavroGradientMirrorFrom(mfrom);
-    SetKavroGradientMirrorTo(mto);
-    FSearchFooter->SetColor(footer);
-    FSearchFooter->SetColorTo(footerTo);
+    G.SetKavroGradientFrom(from);
+    G.SetKavroGradientTo(to);
+    G.SetKavroGradientMirrorFrom(mfrom);
+    G.SetKavroGradientMirrorTo(mto);
+    G.FSearchFooter->SetColor(footer);
+    G.FSearchFooter->SetColorTo(footerTo);
     if (Scheme == xpNone) {
         SetActiveCellColor(clWhite);
         SetActiveCellColorTo(TColor(0xFFD9B3));
-        FControlLook->SetFixedGradientFrom(clNone);
-        FControlLook->SetFixedGradientTo(clNone);
+        G.FControlLook->SetFixedGradientFrom(clNone);
+        G.FControlLook->SetFixedGradientTo(clNone);
     } else {
         SetActiveCellColor(TColor(0x94E6FB));
         SetActiveCellColorTo(TColor(0x1595EE));
-        FControlLook->SetFixedGradientFrom(from);
-        FControlLook->SetFixedGradientTo(to);
+        G.FControlLook->SetFixedGradientFrom(from);
+        G.FControlLook->SetFixedGradientTo(to);
     }
-    Invalidate();
+    G.Invalidate();
 }
 
-void TExStringGrid::SetColorTones(const TColorTones& ATones)
+void TExGridStyling::SetColorTones(const TColorTones& ATones)
 {
-    FTones = ATones;
+    TExStringGrid& G = Grid();
+    G.FTones = ATones;
     SetLook(glClassic);
     SetFlat(true);
-    SetScrollType(ssMetro);
-    SetFixedColor(ATones.Foreground.BrushColor);
-    FFixedFont->SetColor(ATones.Foreground.TextColor);
-    FFixedFont->SetName(DefaultUIFontName());
-    Font()->SetName(DefaultUIFontName());
-    SetColor(ATones.Background.BrushColor);
-    Font()->SetColor(ATones.Background.TextColor);
+    G.SetScrollType(ssMetro);
+    G.SetFixedColor(ATones.Foreground.BrushColor);
+    G.FFixedFont->SetColor(ATones.Foreground.TextColor);
+    G.FFixedFont->SetName(DefaultUIFontName());
+    G.Font()->SetName(DefaultUIFontName());
+    G.SetColor(ATones.Background.BrushColor);
+    G.Font()->SetColor(ATones.Background.TextColor);
     SetSelectionColor(ATones.Selected.BrushColor);
     SetSelectionTextColor(ATones.Selected.TextColor);
     SetSelectionColorTo(clNone);
-    SetGridLineColor(TColor(0xE6E6E6));
-    SetGridFixedLineColor(ColorBrighten(ATones.Foreground.BrushColor, -20));
-    SetBorderStyle(bsNone);
-    FControlLook->SetControlStyle(csGlyph);
-    FControlLook->SetCheckedGlyph(GridGlyph(QStringLiteral("metrocheckon")));
-    FControlLook->SetUnCheckedGlyph(GridGlyph(QStringLiteral("metrocheckoff")));
-    FControlLook->SetRadioOffGlyph(GridGlyph(QStringLiteral("metroradiooff")));
-    FControlLook->SetRadioOnGlyph(GridGlyph(QStringLiteral("metroradioon")));
-    if (!IsDesigning()) {
-        for (Integer i = 0; i < ComponentCount(); ++i) {
-            TComponent* c = Components(i);
+    G.SetGridLineColor(TColor(0xE6E6E6));
+    G.SetGridFixedLineColor(ColorBrighten(ATones.Foreground.BrushColor, -20));
+    G.SetBorderStyle(bsNone);
+    G.FControlLook->SetControlStyle(csGlyph);
+    G.FControlLook->SetCheckedGlyph(GridGlyph(QStringLiteral("metrocheckon")));
+    G.FControlLook->SetUnCheckedGlyph(GridGlyph(QStringLiteral("metrocheckoff")));
+    G.FControlLook->SetRadioOffGlyph(GridGlyph(QStringLiteral("metroradiooff")));
+    G.FControlLook->SetRadioOnGlyph(GridGlyph(QStringLiteral("metroradioon")));
+    if (!G.IsDesigning()) {
+        for (Integer i = 0; i < G.ComponentCount(); ++i) {
+            TComponent* c = G.Components(i);
             if (auto* dropdown = dynamic_cast<TExCustomDropDown*>(c)) {
                 dropdown->SetColorTones(ATones);
                 continue;
@@ -433,7 +467,7 @@ void TExStringGrid::SetColorTones(const TColorTones& ATones)
                 b->SetButtonBorderColor(ATones.Background.BorderColor);
             }
             if (auto* combo = dynamic_cast<TEsgCustomCombo*>(c)) {
-                combo->SetBorderColor(Color());
+                combo->SetBorderColor(G.Color());
                 combo->SetFlat(true);
             }
             if (auto* picker = dynamic_cast<TFlatDateTimePicker*>(c)) {
@@ -442,30 +476,32 @@ void TExStringGrid::SetColorTones(const TColorTones& ATones)
             }
         }
     }
-    FControlLook->SetFlatButton(true);
-    FFloatingFooter->SetColor(ATones.Foreground.BrushColor);
-    FSearchFooter->SetColor(ATones.Foreground.BrushColor);
-    FSearchFooter->SetColorTo(ATones.Foreground.BrushColor);
-    Invalidate();
+    G.FControlLook->SetFlatButton(true);
+    G.FFloatingFooter->SetColor(ATones.Foreground.BrushColor);
+    G.FSearchFooter->SetColor(ATones.Foreground.BrushColor);
+    G.FSearchFooter->SetColorTo(ATones.Foreground.BrushColor);
+    G.Invalidate();
 }
 
-void TExStringGrid::ApplyOfficeTheme()
+void TExGridStyling::ApplyOfficeTheme()
 {
-    if (IsDesigning())
+    TExStringGrid& G = Grid();
+    if (G.IsDesigning())
         return;
     const TOfficeTheme theme = DetectSystemStyle();
-    if (theme == FOldOfficeTheme)
+    if (theme == G.FOldOfficeTheme)
         return;
     if (theme != otUnknown)
         SetComponentStyle(ComponentStyleFor(theme));
-    FOldOfficeTheme = theme;
+    G.FOldOfficeTheme = theme;
 }
 
-void TExStringGrid::ApplyVCLStyle()
+void TExGridStyling::ApplyVCLStyle()
 {
+    TExStringGrid& G = Grid();
     // The application draws with the platform's own style: no visual style
     // (skin) with colours of its own is ever active here.
-    FUseVCLStyles = false;
+    G.FUseVCLStyles = false;
 }
 
 // ------------------------------------------------------------------ setters
@@ -478,76 +514,85 @@ void TExStringGrid::SetSelectionColorMixerFactor(Integer Value)
     Invalidate();
 }
 
-void TExStringGrid::SetSelectionColorMixer(bool Value)
+void TExGridStyling::SetSelectionColorMixer(bool Value)
 {
-    if (Value == FSelectionColorMixer)
+    TExStringGrid& G = Grid();
+    if (Value == G.FSelectionColorMixer)
         return;
-    FSelectionColorMixer = Value;
-    Invalidate();
+    G.FSelectionColorMixer = Value;
+    G.Invalidate();
 }
 
-void TExStringGrid::SetSelectionRectangle(bool Value)
+void TExGridStyling::SetSelectionRectangle(bool Value)
 {
-    if (Value == FSelectionRectangle)
+    TExStringGrid& G = Grid();
+    if (Value == G.FSelectionRectangle)
         return;
-    FSelectionRectangle = Value;
-    Invalidate();
+    G.FSelectionRectangle = Value;
+    G.Invalidate();
 }
 
-void TExStringGrid::SetSelectionResizer(bool Value)
+void TExGridStyling::SetSelectionResizer(bool Value)
 {
-    if (Value == FSelectionResizer)
+    TExStringGrid& G = Grid();
+    if (Value == G.FSelectionResizer)
         return;
-    FSelectionResizer = Value;
-    Invalidate();
+    G.FSelectionResizer = Value;
+    G.Invalidate();
 }
 
-void TExStringGrid::SetShowSelection(bool Value)
+void TExGridStyling::SetShowSelection(bool Value)
 {
-    if (Value == FShowSelection)
+    TExStringGrid& G = Grid();
+    if (Value == G.FShowSelection)
         return;
-    FShowSelection = Value;
-    SetShowSel(Value);
-    Invalidate();
+    G.FShowSelection = Value;
+    G.SetShowSel(Value);
+    G.Invalidate();
 }
 
-void TExStringGrid::SetVAlignment(TVAlignment Value)
+void TExGridStyling::SetVAlignment(TVAlignment Value)
 {
-    FVAlignment = Value;
-    FVAlign = Value == vtaCenter ? DT_VCENTER : Value == vtaBottom ? DT_BOTTOM : 0;
-    if (FUpdateCount == 0)
-        Invalidate();
+    TExStringGrid& G = Grid();
+    G.FVAlignment = Value;
+    G.FVAlign = Value == vtaCenter ? DT_VCENTER : Value == vtaBottom ? DT_BOTTOM : 0;
+    if (G.FUpdateCount == 0)
+        G.Invalidate();
 }
 
-void TExStringGrid::SetFlat(bool Value)
+void TExGridStyling::SetFlat(bool Value)
 {
-    FFlat = Value;
-    if (!HasState(csLoading)) {
-        Invalidate();
-        InvalidateFrame();
+    TExStringGrid& G = Grid();
+    G.FFlat = Value;
+    if (!G.HasState(csLoading)) {
+        G.Invalidate();
+        G.InvalidateFrame();
     }
 }
 
-void TExStringGrid::SetAutoSize(bool Value)
+void TExGridStyling::SetAutoSize(bool Value)
 {
-    FAutoSize = Value;
-    if (Value && !HasState(csLoading))
-        AutoSizeColumns(false, 10);
+    TExStringGrid& G = Grid();
+    G.FAutoSize = Value;
+    if (Value && !G.HasState(csLoading))
+        G.AutoSizeColumns(false, 10);
 }
 
-void TExStringGrid::SetMaxEditLength(Integer Value)
+void TExGridStyling::SetMaxEditLength(Integer Value)
 {
-    FMaxEditLength = Value;
-    if (auto* edit = dynamic_cast<TCustomEdit*>(InplaceEditor()))
+    TExStringGrid& G = Grid();
+    G.FMaxEditLength = Value;
+    if (auto* edit = dynamic_cast<TCustomEdit*>(G.InplaceEditor()))
         edit->SetMaxLength(Value);
 }
 
-void TExStringGrid::SetSpreadSheet(bool Value)
+void TExGridStyling::SetSpreadSheet(bool Value)
 {
-    FSpreadSheet = Value;
+    TExStringGrid& G = Grid();
+    G.FSpreadSheet = Value;
     SetSelectionRectangle(true);
     SetSelectionResizer(true);
-    FNavigation->SetAllowSmartClipboard(true);
-    SetOptions(Options() | goRangeSelect | goEditing);
-    FMouseActions->SetRangeSelectAndEdit(true);
+    G.FNavigation->SetAllowSmartClipboard(true);
+    G.SetOptions(G.Options() | goRangeSelect | goEditing);
+    G.FMouseActions->SetRangeSelectAndEdit(true);
 }

@@ -13,106 +13,120 @@
 #include "platform/ImageList.h"
 #include "platform/Text.h"
 
+TExStringGrid& TExGridCellTypes::Grid() { return static_cast<TExStringGrid&>(*this); }
+const TExStringGrid& TExGridCellTypes::Grid() const { return static_cast<const TExStringGrid&>(*this); }
+
+TCellGraphic* TExGridCellTypes::CellGraphics(Integer ACol, Integer ARow) { return GetCellGraphic(ACol, ARow); }
+
+TCellType TExGridCellTypes::CellTypes(Integer ACol, Integer ARow) { return GetCellType(ACol, ARow); }
+
+
 // ------------------------------------------------------------ graphics
 
-TCellGraphic* TExStringGrid::GetCellGraphic(Integer ACol, Integer ARow)
+TCellGraphic* TExGridCellTypes::GetCellGraphic(Integer ACol, Integer ARow)
 {
-    if (FMouseActions->HotmailRowSelect() && ACol == 0) {
+    TExStringGrid& G = Grid();
+    if (G.FMouseActions->HotmailRowSelect() && ACol == 0) {
         // One graphic serves every row as its row check box.
-        TCellGraphic* g = FCellGraphic.get();
+        TCellGraphic* g = G.FCellGraphic.get();
         g->CellType = ctRowCheckBox;
-        g->CellTransparent = FControlLook->ControlStyle() == csFlat;
-        const Integer normal = RowCount() - FixedRows();
+        g->CellTransparent = G.FControlLook->ControlStyle() == csFlat;
+        const Integer normal = G.RowCount() - G.FixedRows();
         if (ARow == 0) {
-            const Integer selected = FSelectedRows->Count();
+            const Integer selected = G.FSelectedRows->Count();
             g->CellAngle = selected >= 1 && selected < normal ? 1 : 0;
             g->CellBoolean = selected >= normal;
         } else {
             g->CellAngle = 0;
-            g->CellBoolean = ARow >= 0 && RowSelect(RealRowIndex(ARow));
+            g->CellBoolean = ARow >= 0 && G.RowSelect(G.RealRowIndex(ARow));
         }
         return g;
     }
     if (ACol < 0 || ARow < 0)
         return nullptr;
-    return dynamic_cast<TCellGraphic*>(GetGraphicObjectEx(ACol, ARow));
+    return dynamic_cast<TCellGraphic*>(G.GetGraphicObjectEx(ACol, ARow));
 }
 
-TCellGraphic* TExStringGrid::LentCellGraphic(Integer ACol, Integer ARow)
+TCellGraphic* TExGridCellTypes::LentCellGraphic(Integer ACol, Integer ARow)
 {
-    if (!FMouseActions->HotmailRowSelect() || ACol != 0)
+    TExStringGrid& G = Grid();
+    if (!G.FMouseActions->HotmailRowSelect() || ACol != 0)
         return nullptr;
-    TCellGraphic* g = FCellGraphic.get();
+    TCellGraphic* g = G.FCellGraphic.get();
     g->CellType = ctRowCheckBox;
-    g->CellTransparent = FControlLook->ControlStyle() == csFlat;
+    g->CellTransparent = G.FControlLook->ControlStyle() == csFlat;
     g->CellAngle = 0;
-    g->CellBoolean = ARow >= 0 && RowSelect(ARow);
+    g->CellBoolean = ARow >= 0 && G.RowSelect(ARow);
     return g;
 }
 
-TCellType TExStringGrid::GetCellType(Integer ACol, Integer ARow)
+TCellType TExGridCellTypes::GetCellType(Integer ACol, Integer ARow)
 {
+    TExStringGrid& G = Grid();
     if (ACol < 0 || ARow < 0)
         return ctEmpty;
-    if (FMouseActions->HotmailRowSelect() && ACol == 0)
+    if (G.FMouseActions->HotmailRowSelect() && ACol == 0)
         return ctRowCheckBox;
-    const auto* g = dynamic_cast<const TCellGraphic*>(GetGraphicObjectEx(ACol, ARow));
+    const auto* g = dynamic_cast<const TCellGraphic*>(G.GetGraphicObjectEx(ACol, ARow));
     return g != nullptr ? g->CellType : ctEmpty;
 }
 
-TCellGraphic* TExStringGrid::CreateCellGraphic(Integer ACol, Integer ARow)
+TCellGraphic* TExGridCellTypes::CreateCellGraphic(Integer ACol, Integer ARow)
 {
-    if (auto* old = dynamic_cast<TCellGraphic*>(GetGraphicObjectEx(ACol, ARow))) {
-        SetGraphicObjectEx(ACol, ARow, nullptr);
-        if (old != FCellGraphic.get() && old->CellType != ctVirtCheckBox)
+    TExStringGrid& G = Grid();
+    if (auto* old = dynamic_cast<TCellGraphic*>(G.GetGraphicObjectEx(ACol, ARow))) {
+        G.SetGraphicObjectEx(ACol, ARow, nullptr);
+        if (old != G.FCellGraphic.get() && old->CellType != ctVirtCheckBox)
             delete old;
     }
     auto* g = new TCellGraphic();
-    SetGraphicObjectEx(ACol, ARow, g);
-    if (FNumHidden > 0 && RealToDisplCol(ACol) != ACol)
-        RepaintCell(RealToDisplCol(ACol), ARow);
+    G.SetGraphicObjectEx(ACol, ARow, g);
+    if (G.FNumHidden > 0 && G.RealToDisplCol(ACol) != ACol)
+        G.RepaintCell(G.RealToDisplCol(ACol), ARow);
     return g;
 }
 
-bool TExStringGrid::RemoveCellGraphic(Integer ACol, Integer ARow)
+bool TExGridCellTypes::RemoveCellGraphic(Integer ACol, Integer ARow)
 {
-    auto* g = dynamic_cast<TCellGraphic*>(GetGraphicObjectEx(ACol, ARow));
+    TExStringGrid& G = Grid();
+    auto* g = dynamic_cast<TCellGraphic*>(G.GetGraphicObjectEx(ACol, ARow));
     if (g == nullptr)
         return false;
-    SetGraphicObjectEx(ACol, ARow, nullptr);
-    if (g != FCellGraphic.get() && g->CellType != ctVirtCheckBox && g->CellType != ctRowCheckBox)
+    G.SetGraphicObjectEx(ACol, ARow, nullptr);
+    if (g != G.FCellGraphic.get() && g->CellType != ctVirtCheckBox && g->CellType != ctRowCheckBox)
         delete g;
-    if (!IsDestroying())
-        RepaintCell(RealToDisplCol(ACol), ARow);
+    if (!G.IsDestroying())
+        G.RepaintCell(G.RealToDisplCol(ACol), ARow);
     return true;
 }
 
-bool TExStringGrid::RemoveCellGraphicOfType(Integer ACol, Integer ARow, TCellType CellType)
+bool TExGridCellTypes::RemoveCellGraphicOfType(Integer ACol, Integer ARow, TCellType CellType)
 {
     return GetCellType(ACol, ARow) == CellType && RemoveCellGraphic(ACol, ARow);
 }
 
-TPoint TExStringGrid::GetCellGraphicSize(Integer ACol, Integer ARow)
+TPoint TExGridCellTypes::GetCellGraphicSize(Integer ACol, Integer ARow)
 {
     return CalcCellGraphicSize(ACol, ARow, 0);
 }
 
-TPoint TExStringGrid::CalcCellGraphicSize(Integer ACol, Integer ARow, Integer FreeHeight)
+TPoint TExGridCellTypes::CalcCellGraphicSize(Integer ACol, Integer ARow, Integer FreeHeight)
 {
+    TExStringGrid& G = Grid();
     TPoint size{0, 0};
     const TCellGraphic* g = GetCellGraphic(ACol, ARow);
     if (g == nullptr)
         return size;
-    const bool withText = !Cells(ACol, ARow).isEmpty();
+    const bool withText = !G.Cells(ACol, ARow).isEmpty();
     const bool beside = g->CellHAlign == haBeforeText || g->CellHAlign == haAfterText;
     const bool over = g->CellVAlign == vaUnderText || g->CellVAlign == vaAboveText;
     bool widthTaken = false;
     switch (g->CellType) {
     case ctImageList:
     case ctDataImage:
-        if (FGridImages != nullptr) {
-            size.X = beside || !withText ? FGridImages->Width() : 0;
-            size.Y = over || !withText ? FGridImages->Height() : 0;
+        if (G.FGridImages != nullptr) {
+            size.X = beside || !withText ? G.FGridImages->Width() : 0;
+            size.Y = over || !withText ? G.FGridImages->Height() : 0;
         }
         break;
     case ctButton:
@@ -130,14 +144,14 @@ TPoint TExStringGrid::CalcCellGraphicSize(Integer ACol, Integer ARow, Integer Fr
         size = {20, 20};
         break;
     case ctRadioButton:
-        size = {FControlLook->RadioSize(), FControlLook->RadioSize()};
+        size = {G.FControlLook->RadioSize(), G.FControlLook->RadioSize()};
         break;
     case ctCheckBox:
     case ctDataCheckBox:
     case ctVirtCheckBox:
     case ctRowCheckBox:
     case ctTriStateCheckBox:
-        size = {FControlLook->CheckSize(), FControlLook->CheckSize()};
+        size = {G.FControlLook->CheckSize(), G.FControlLook->CheckSize()};
         break;
     case ctRating:
         size = {g->CellAngle * 18, 16};
@@ -146,7 +160,7 @@ TPoint TExStringGrid::CalcCellGraphicSize(Integer ACol, Integer ARow, Integer Fr
     default:
         break;
     }
-    const TRect r = CellRect(RealToDisplCol(ACol), ARow);
+    const TRect r = G.CellRect(G.RealToDisplCol(ACol), ARow);
     if (g->CellVAlign == vaFull)
         size.Y = r.Height();
     if (g->CellHAlign == haFull && !widthTaken)
@@ -155,15 +169,16 @@ TPoint TExStringGrid::CalcCellGraphicSize(Integer ACol, Integer ARow, Integer Fr
     return size;
 }
 
-TPoint TExStringGrid::CalcCellGraphicSizeAt(Integer ACol, Integer ARow, Integer Width, Integer Height, double Scale)
+TPoint TExGridCellTypes::CalcCellGraphicSizeAt(Integer ACol, Integer ARow, Integer Width, Integer Height, double Scale)
 {
+    TExStringGrid& G = Grid();
     TPoint size{0, 0};
     const TCellGraphic* g = GetCellGraphic(ACol, ARow);
     if (g == nullptr)
         return size;
-    const bool withText = !Cells(ACol, ARow).isEmpty();
+    const bool withText = !G.Cells(ACol, ARow).isEmpty();
     const bool beside = g->CellHAlign == haBeforeText || g->CellHAlign == haAfterText;
-    const Integer dc = RealToDisplCol(ACol);
+    const Integer dc = G.RealToDisplCol(ACol);
     auto graphicSize = [](TObject* Object) {
         if (const auto* graphic = dynamic_cast<const TGraphic*>(Object))
             return TPoint{graphic->Width(), graphic->Height()};
@@ -175,18 +190,18 @@ TPoint TExStringGrid::CalcCellGraphicSizeAt(Integer ACol, Integer ARow, Integer 
     case ctBitmap: size = graphicSize(g->CellBitmap()); break;
     case ctIcon: size = graphicSize(g->CellIcon()); break;
     case ctImageList:
-        if (FGridImages != nullptr)
-            size = {beside || !withText ? FGridImages->Width() : 0, FGridImages->Height()};
+        if (G.FGridImages != nullptr)
+            size = {beside || !withText ? G.FGridImages->Width() : 0, G.FGridImages->Height()};
         break;
     case ctDataImage:
-        if (FGridImages != nullptr)
-            size = {FGridImages->Width(), FGridImages->Height()};
+        if (G.FGridImages != nullptr)
+            size = {G.FGridImages->Width(), G.FGridImages->Height()};
         break;
     case ctNode:
     case ctProgressPie: size = {20, 20}; break;
     case ctRadio:
         if (const auto* choices = dynamic_cast<const TStrings*>(g->CellBitmap())) {
-            TCanvas* c = Canvas();
+            TCanvas* c = G.Canvas();
             const Integer lineHeight = c->TextHeight(QStringLiteral("gh"));
             if (g->CellBoolean) {
                 for (Integer i = 0; i < choices->Count(); ++i)
@@ -209,33 +224,33 @@ TPoint TExStringGrid::CalcCellGraphicSizeAt(Integer ACol, Integer ARow, Integer 
         break;
     }
     case ctProgress:
-    case ctXPProgress: size = {ColWidths(dc), RowHeights(ARow)}; break;
+    case ctXPProgress: size = {G.ColWidths(dc), G.RowHeights(ARow)}; break;
     case ctButton:
     case ctBitButton: size = {g->CellIndex & 0xFFFF, (g->CellIndex >> 16) & 0xFFFF}; break;
     case ctInterface: {
-        const TRect r = CellRect(dc, ARow);
+        const TRect r = G.CellRect(dc, ARow);
         const ICellDraw* i = g->CellInterface();
         size.X = i != nullptr && i->Width() != 0 ? i->Width() : r.Width();
         size.Y = i != nullptr && i->Height() != 0 ? i->Height() : r.Height();
         break;
     }
     case ctShape: {
-        const Integer side = RowHeights(ARow) - 2 * XYOffset().Y;
+        const Integer side = G.RowHeights(ARow) - 2 * G.XYOffset().Y;
         size = {side, side};
         break;
     }
-    case ctRadioButton: size = {FControlLook->RadioSize(), FControlLook->RadioSize()}; break;
+    case ctRadioButton: size = {G.FControlLook->RadioSize(), G.FControlLook->RadioSize()}; break;
     case ctCheckBox:
     case ctDataCheckBox:
     case ctVirtCheckBox:
     case ctRowCheckBox:
-    case ctTriStateCheckBox: size = {FControlLook->CheckSize(), FControlLook->CheckSize()}; break;
+    case ctTriStateCheckBox: size = {G.FControlLook->CheckSize(), G.FControlLook->CheckSize()}; break;
     default: break;
     }
     return size;
 }
 
-Integer TExStringGrid::GetCellImageKey(Integer ACol, Integer ARow)
+Integer TExGridCellTypes::GetCellImageKey(Integer ACol, Integer ARow)
 {
     const TCellGraphic* g = GetCellGraphic(ACol, ARow);
     if (g == nullptr)
@@ -256,12 +271,13 @@ Integer TExStringGrid::GetNodeIndent(Integer ARow)
     return PropsOf(0, ARow)->NodeLevel() * NodeIndent();
 }
 
-bool TExStringGrid::IsSortIndicatorCell(Integer ACol, Integer ARow)
+bool TExGridCellTypes::IsSortIndicatorCell(Integer ACol, Integer ARow)
 {
+    TExStringGrid& G = Grid();
     Integer row = ARow;
-    if (IsMergedCell(ACol, ARow))
-        row += CellSpan(ACol, ARow).Y;
-    return row == FSortSettings->Row && FSortSettings->Show && RowCount() > FixedRows() + 1;
+    if (G.IsMergedCell(ACol, ARow))
+        row += G.CellSpan(ACol, ARow).Y;
+    return row == G.FSortSettings->Row && G.FSortSettings->Show && G.RowCount() > G.FixedRows() + 1;
 }
 
 // ------------------------------------------------------------ typed access
@@ -299,111 +315,129 @@ double ToFloat(const QString& Text)
 
 } // namespace
 
-Integer TExStringGrid::Ints(Integer ACol, Integer ARow)
+Integer TExGridCellTypes::Ints(Integer ACol, Integer ARow)
 {
-    return ToInteger(StrippedCell(ACol, ARow));
+    TExStringGrid& G = Grid();
+    return ToInteger(G.StrippedCell(ACol, ARow));
 }
 
-void TExStringGrid::SetInts(Integer ACol, Integer ARow, Integer Value)
+void TExGridCellTypes::SetInts(Integer ACol, Integer ARow, Integer Value)
 {
-    SetCells(ACol, ARow, QString::number(Value));
-    if (FNumHidden > 0)
-        RepaintCell(RealToDisplCol(ACol), ARow);
+    TExStringGrid& G = Grid();
+    G.SetCells(ACol, ARow, QString::number(Value));
+    if (G.FNumHidden > 0)
+        G.RepaintCell(G.RealToDisplCol(ACol), ARow);
 }
 
-Integer TExStringGrid::AllInts(Integer ACol, Integer ARow)
+Integer TExGridCellTypes::AllInts(Integer ACol, Integer ARow)
 {
-    return ToInteger(AllCells(ACol, ARow));
+    TExStringGrid& G = Grid();
+    return ToInteger(G.AllCells(ACol, ARow));
 }
 
-void TExStringGrid::SetAllInts(Integer ACol, Integer ARow, Integer Value)
+void TExGridCellTypes::SetAllInts(Integer ACol, Integer ARow, Integer Value)
 {
-    SetCellsEx(ACol, ARow, QString::number(Value));
+    TExStringGrid& G = Grid();
+    G.SetCellsEx(ACol, ARow, QString::number(Value));
 }
 
-double TExStringGrid::Floats(Integer ACol, Integer ARow)
+double TExGridCellTypes::Floats(Integer ACol, Integer ARow)
 {
-    return ToFloat(StrippedCell(ACol, ARow));
+    TExStringGrid& G = Grid();
+    return ToFloat(G.StrippedCell(ACol, ARow));
 }
 
-void TExStringGrid::SetFloats(Integer ACol, Integer ARow, double Value)
+void TExGridCellTypes::SetFloats(Integer ACol, Integer ARow, double Value)
 {
-    QString fmt = FloatFormat();
+    TExStringGrid& G = Grid();
+    QString fmt = G.FloatFormat();
     GetFloatFormat(ACol, ARow, fmt);
-    SetCells(ACol, ARow, Format(fmt, {Value}));
+    G.SetCells(ACol, ARow, Format(fmt, {Value}));
 }
 
-double TExStringGrid::AllFloats(Integer ACol, Integer ARow)
+double TExGridCellTypes::AllFloats(Integer ACol, Integer ARow)
 {
-    return ToFloat(AllCells(ACol, ARow));
+    TExStringGrid& G = Grid();
+    return ToFloat(G.AllCells(ACol, ARow));
 }
 
-void TExStringGrid::SetAllFloats(Integer ACol, Integer ARow, double Value)
+void TExGridCellTypes::SetAllFloats(Integer ACol, Integer ARow, double Value)
 {
-    SetCellsEx(ACol, ARow, Format(FloatFormat(), {Value}));
+    TExStringGrid& G = Grid();
+    G.SetCellsEx(ACol, ARow, Format(G.FloatFormat(), {Value}));
 }
 
-void TExStringGrid::GetFloatFormat(Integer ACol, Integer ARow, QString& Format)
+void TExGridCellTypes::GetFloatFormat(Integer ACol, Integer ARow, QString& Format)
 {
-    Format = FloatFormat();
+    TExStringGrid& G = Grid();
+    Format = G.FloatFormat();
 }
 
-TDateTime TExStringGrid::Dates(Integer ACol, Integer ARow)
+TDateTime TExGridCellTypes::Dates(Integer ACol, Integer ARow)
 {
-    return StrToDate(Cells(ACol, ARow));
+    TExStringGrid& G = Grid();
+    return StrToDate(G.Cells(ACol, ARow));
 }
 
-void TExStringGrid::SetDates(Integer ACol, Integer ARow, TDateTime Value)
+void TExGridCellTypes::SetDates(Integer ACol, Integer ARow, TDateTime Value)
 {
-    if (Value > 0 || ShowNullDates())
-        SetCells(ACol, ARow, DateToStr(Value));
+    TExStringGrid& G = Grid();
+    if (Value > 0 || G.ShowNullDates())
+        G.SetCells(ACol, ARow, DateToStr(Value));
     else
-        SetCells(ACol, ARow, QString());
+        G.SetCells(ACol, ARow, QString());
 }
 
-TDateTime TExStringGrid::Times(Integer ACol, Integer ARow)
+TDateTime TExGridCellTypes::Times(Integer ACol, Integer ARow)
 {
-    return StrToTime(Cells(ACol, ARow));
+    TExStringGrid& G = Grid();
+    return StrToTime(G.Cells(ACol, ARow));
 }
 
-void TExStringGrid::SetTimes(Integer ACol, Integer ARow, TDateTime Value)
+void TExGridCellTypes::SetTimes(Integer ACol, Integer ARow, TDateTime Value)
 {
-    SetCells(ACol, ARow, TimeToStr(Value));
+    TExStringGrid& G = Grid();
+    G.SetCells(ACol, ARow, TimeToStr(Value));
 }
 
-QString TExStringGrid::CtrlVal(Integer ACol, Integer ARow, const QString& ID)
+QString TExGridCellTypes::CtrlVal(Integer ACol, Integer ARow, const QString& ID)
 {
+    TExStringGrid& G = Grid();
     QString value;
-    if (!GetHTMLControlValue(Cells(ACol, ARow), ID, value))
+    if (!GetHTMLControlValue(G.Cells(ACol, ARow), ID, value))
         return {};
     return value;
 }
 
-void TExStringGrid::SetCtrlVal(Integer ACol, Integer ARow, const QString& ID, const QString& Value)
+void TExGridCellTypes::SetCtrlVal(Integer ACol, Integer ARow, const QString& ID, const QString& Value)
 {
-    QString text = Cells(ACol, ARow);
+    TExStringGrid& G = Grid();
+    QString text = G.Cells(ACol, ARow);
     if (SetHTMLControlValue(text, ID, Value))
-        SetCells(ACol, ARow, text);
+        G.SetCells(ACol, ARow, text);
 }
 
-QString TExStringGrid::Version() const
+QString TExGridCellTypes::Version() const
 {
-    const Cardinal v = GetVersionNr();
+    const TExStringGrid& G = Grid();
+    const Cardinal v = G.GetVersionNr();
     return QStringLiteral("%1.%2.%3.%4").arg(v >> 24).arg((v >> 16) & 0xFF).arg((v >> 8) & 0xFF).arg(v & 0xFF);
 }
 
-Integer TExStringGrid::GetPrintColWidth(Integer ACol) const
+Integer TExGridCellTypes::GetPrintColWidth(Integer ACol) const
 {
+    const TExStringGrid& G = Grid();
     if (ACol < 0 || ACol >= MAX_COLUMNS)
         throw DOzeDidoRivar(QStringLiteral("Columns is not in valid range"));
-    return MaxWidths[size_t(ACol)];
+    return G.MaxWidths[size_t(ACol)];
 }
 
-Integer TExStringGrid::GetPrintColOffset(Integer ACol) const
+Integer TExGridCellTypes::GetPrintColOffset(Integer ACol) const
 {
+    const TExStringGrid& G = Grid();
     if (ACol < 0 || ACol >= MAX_COLUMNS)
         throw DOzeDidoRivar(QStringLiteral("Columns is not in valid range"));
-    return Indents[size_t(ACol)];
+    return G.Indents[size_t(ACol)];
 }
 
 // ------------------------------------------------------------ display text
@@ -442,18 +476,20 @@ void TExStringGrid::GetDisplText(Integer ACol, Integer ARow, QString& Value) con
 
 // ------------------------------------------------------------ headers
 
-void TExStringGrid::SetColumnHeaders(const TStrings* Value)
+void TExGridCellTypes::SetColumnHeaders(const TStrings* Value)
 {
-    FColumnHeaders->Assign(Value);
-    if (FixedRows() > 0)
+    TExStringGrid& G = Grid();
+    G.FColumnHeaders->Assign(Value);
+    if (G.FixedRows() > 0)
         ClearColumnHeaders();
     ShowColumnHeaders();
 }
 
-void TExStringGrid::SetRowHeaders(const TStrings* Value)
+void TExGridCellTypes::SetRowHeaders(const TStrings* Value)
 {
-    FRowHeaders->Assign(Value);
-    if (IsDesigning() && FixedCols() > 0)
+    TExStringGrid& G = Grid();
+    G.FRowHeaders->Assign(Value);
+    if (G.IsDesigning() && G.FixedCols() > 0)
         ClearRowHeaders();
     ShowRowHeaders();
 }
@@ -469,32 +505,36 @@ void TExStringGrid::PutColumnHeader(Integer Index, const QString& Text)
         SetCells(Index, 0, BackslashNToCR(Text));
 }
 
-void TExStringGrid::ClearColumnHeaders()
+void TExGridCellTypes::ClearColumnHeaders()
 {
-    if (RowCount() > 0)
-        for (Integer c = 0; c < TotalColCount(); ++c)
-            SetCells(c, 0, QString());
+    TExStringGrid& G = Grid();
+    if (G.RowCount() > 0)
+        for (Integer c = 0; c < G.TotalColCount(); ++c)
+            G.SetCells(c, 0, QString());
 }
 
-void TExStringGrid::ShowColumnHeaders()
+void TExGridCellTypes::ShowColumnHeaders()
 {
-    if (FixedRows() <= 0)
+    TExStringGrid& G = Grid();
+    if (G.FixedRows() <= 0)
         return;
-    for (Integer i = 0; i < FColumnHeaders->Count() && i < TotalColCount(); ++i)
-        SetCells(i, 0, BackslashNToCR(FColumnHeaders->Strings(i)));
+    for (Integer i = 0; i < G.FColumnHeaders->Count() && i < G.TotalColCount(); ++i)
+        G.SetCells(i, 0, BackslashNToCR(G.FColumnHeaders->Strings(i)));
 }
 
-void TExStringGrid::ClearRowHeaders()
+void TExGridCellTypes::ClearRowHeaders()
 {
-    if (ColCount() > 0)
-        for (Integer r = 0; r < RowCount(); ++r)
-            SetCells(0, r, QString());
+    TExStringGrid& G = Grid();
+    if (G.ColCount() > 0)
+        for (Integer r = 0; r < G.RowCount(); ++r)
+            G.SetCells(0, r, QString());
 }
 
-void TExStringGrid::ShowRowHeaders()
+void TExGridCellTypes::ShowRowHeaders()
 {
-    if (FixedCols() <= 0)
+    TExStringGrid& G = Grid();
+    if (G.FixedCols() <= 0)
         return;
-    for (Integer i = 0; i < FRowHeaders->Count() && i < RowCount(); ++i)
-        SetCells(0, i, BackslashNToCR(FRowHeaders->Strings(i)));
+    for (Integer i = 0; i < G.FRowHeaders->Count() && i < G.RowCount(); ++i)
+        G.SetCells(0, i, BackslashNToCR(G.FRowHeaders->Strings(i)));
 }

@@ -170,18 +170,19 @@ void TControlCombo::KeyPress(QChar& Key)
 
 // ============================================================ the grid's side
 
-void TExStringGrid::StartControlEdit(const QString& HTML, const QString& CtrlType, const QString& CtrlID,
+void TExGridCellEditors::StartControlEdit(const QString& HTML, const QString& CtrlType, const QString& CtrlID,
                                      const QString& CtrlValue, TRect CtrlRect, Integer ACol, Integer RealCol,
                                      Integer ARow)
 {
+    TExStringGrid& G = Grid();
     const QString type = CtrlType.toUpper();
     const bool edit = type == QLatin1String("EDIT") || type == QLatin1String("PASSWORD") || type == QLatin1String("MASK");
     if (!edit && type != QLatin1String("COMBO"))
         return;
-    FCtrlXY = {RealCol, ARow};
-    FCtrlID = CtrlID;
-    FCtrlType = type;
-    FCtrlEditing = true;
+    G.FCtrlXY = {RealCol, ARow};
+    G.FCtrlID = CtrlID;
+    G.FCtrlType = type;
+    G.FCtrlEditing = true;
     if (edit) {
         TControlEdit* e = CellControlEdit();
         e->SetBounds(e->Left(), e->Top(), 0, e->Height());
@@ -192,7 +193,7 @@ void TExStringGrid::StartControlEdit(const QString& HTML, const QString& CtrlTyp
         SetEditFrame(e, false);
         e->SetBounds(CtrlRect.Left + 1, CtrlRect.Top + 8, CtrlRect.Width() - 4, 14);
         e->SetMaxLength(GetHTMLControlMaxLen(HTML, CtrlID));
-        e->SetParent(this);
+        e->SetParent(&G);
         e->Show();
         e->BringToFront();
         if (e->CanFocus())
@@ -200,16 +201,16 @@ void TExStringGrid::StartControlEdit(const QString& HTML, const QString& CtrlTyp
         return;
     }
     TControlCombo* c = CellControlCombo();
-    c->SetIsWinXP(FIsWinXP);
+    c->SetIsWinXP(G.FIsWinXP);
     c->SetBounds(c->Left(), c->Top(), 0, c->Height());
     bool typed = true;
     Integer dropCount = 8;
     c->SetFlat(false);
     c->SetBounds(CtrlRect.Left - 1, CtrlRect.Top + 4, CtrlRect.Width(), c->Height());
     c->OnSelect = [this](TObject* Sender) { ControlComboSelect(Sender); };
-    c->SetParent(this);
-    if (OnControlComboList)
-        OnControlComboList(this, ARow, ACol, CtrlID, type, CtrlValue, c->Items(), typed, dropCount);
+    c->SetParent(&G);
+    if (G.OnControlComboList)
+        G.OnControlComboList(&G, ARow, ACol, CtrlID, type, CtrlValue, c->Items(), typed, dropCount);
     c->SetStyle(typed ? csDropDown : csDropDownList);
     c->SetItemIndex(c->Items()->IndexOf(CtrlValue));
     c->SetText(CtrlValue);
@@ -222,66 +223,69 @@ void TExStringGrid::StartControlEdit(const QString& HTML, const QString& CtrlTyp
         c->SetFocus();
 }
 
-void TExStringGrid::EndControlEdit(TObject* Sender)
+void TExGridCellEditors::EndControlEdit(TObject* Sender)
 {
-    if (!FCtrlEditing)
+    TExStringGrid& G = Grid();
+    if (!G.FCtrlEditing)
         return;
-    const bool combo = FCtrlType == QLatin1String("COMBO");
-    TWinControl* control = combo ? static_cast<TWinControl*>(FComboControl) : FEditControl;
+    const bool combo = G.FCtrlType == QLatin1String("COMBO");
+    TWinControl* control = combo ? static_cast<TWinControl*>(G.FComboControl) : G.FEditControl;
     // The focus leaves the control of the previous edit only once the next
     // one takes it: that late exit must not end the edit just opened.
-    if ((Sender == FEditControl || Sender == FComboControl) && Sender != control)
+    if ((Sender == G.FEditControl || Sender == G.FComboControl) && Sender != control)
         return;
-    FCtrlEditing = false;
-    const QString value = combo ? FComboControl->Text() : FEditControl->Text();
-    QString cell = Cells(FCtrlXY.X, FCtrlXY.Y);
-    if (SetHTMLControlValue(cell, FCtrlID, value))
-        SetCells(FCtrlXY.X, FCtrlXY.Y, cell);
+    G.FCtrlEditing = false;
+    const QString value = combo ? G.FComboControl->Text() : G.FEditControl->Text();
+    QString cell = G.Cells(G.FCtrlXY.X, G.FCtrlXY.Y);
+    if (SetHTMLControlValue(cell, G.FCtrlID, value))
+        G.SetCells(G.FCtrlXY.X, G.FCtrlXY.Y, cell);
     if (combo)
-        FComboControl->SetDroppedDown(false);
+        G.FComboControl->SetDroppedDown(false);
     // Keys typed next go to the grid, not into the hidden control.
     const bool hadFocus = control->Focused();
     control->Hide();
-    if (hadFocus && CanFocus())
-        SetFocus();
-    if (OnControlEditDone)
-        OnControlEditDone(this, FCtrlXY.Y, FCtrlXY.X, FCtrlID, FCtrlType, value);
-    FCtrlType.clear();
+    if (hadFocus && G.CanFocus())
+        G.SetFocus();
+    if (G.OnControlEditDone)
+        G.OnControlEditDone(&G, G.FCtrlXY.Y, G.FCtrlXY.X, G.FCtrlID, G.FCtrlType, value);
+    G.FCtrlType.clear();
 }
 
-void TExStringGrid::ControlComboSelect(TObject*)
+void TExGridCellEditors::ControlComboSelect(TObject*)
 {
-    if (!OnControlComboSelect)
+    TExStringGrid& G = Grid();
+    if (!G.OnControlComboSelect)
         return;
-    const Integer i = FComboControl->ItemIndex();
-    const QString item = i >= 0 && i < FComboControl->Items()->Count() ? FComboControl->Items()->Strings(i) : QString();
-    OnControlComboSelect(this, FCtrlXY.Y, FCtrlXY.X, i, FCtrlID, item);
+    const Integer i = G.FComboControl->ItemIndex();
+    const QString item = i >= 0 && i < G.FComboControl->Items()->Count() ? G.FComboControl->Items()->Strings(i) : QString();
+    G.OnControlComboSelect(&G, G.FCtrlXY.Y, G.FCtrlXY.X, i, G.FCtrlID, item);
 }
 
-void TExStringGrid::EditHTMLControl(Integer ACol, Integer ARow, const QString& ControlID)
+void TExGridCellEditors::EditHTMLControl(Integer ACol, Integer ARow, const QString& ControlID)
 {
-    const QString text = Cells(ACol, ARow);
+    TExStringGrid& G = Grid();
+    const QString text = G.Cells(ACol, ARow);
     const QString id = NextHTMLEditControl(text, ControlID);
     if (id.isEmpty()) {
-        if (CanFocus())
-            SetFocus();
+        if (G.CanFocus())
+            G.SetFocus();
         return;
     }
-    TRect r = CellRect(RealToDisplCol(ACol), ARow);
-    r.Left += XYOffset().X + 1;
-    r.Top += XYOffset().Y + 1;
-    if (HasCheckBox(ACol, ARow))
-        r.Left += ControlLook()->CheckSize();
+    TRect r = G.CellRect(G.RealToDisplCol(ACol), ARow);
+    r.Left += G.XYOffset().X + 1;
+    r.Top += G.XYOffset().Y + 1;
+    if (G.HasCheckBox(ACol, ARow))
+        r.Left += G.ControlLook()->CheckSize();
     TMiniHTMLRequest req;
     req.TestAgain = true;
-    req.Images = GridImages();
-    req.PictureContainer = PictureContainer();
-    req.PictureCache = ImageCache();
-    req.AnchorColor = URLColor();
+    req.Images = G.GridImages();
+    req.PictureContainer = G.PictureContainer();
+    req.PictureCache = G.ImageCache();
+    req.AnchorColor = G.URLColor();
     TMiniHTMLResult hit;
     hit.ControlID = id;
-    Canvas()->Font()->Assign(Font());
-    RenderMiniHTML(Canvas(), text, r, req, hit);
+    G.Canvas()->Font()->Assign(G.Font());
+    RenderMiniHTML(G.Canvas(), text, r, req, hit);
     if (hit.ControlID != id || hit.ControlRect.IsEmpty())
         return;
     StartControlEdit(text, hit.ControlType, hit.ControlID, hit.ControlValue, hit.ControlRect, ACol, ACol, ARow);
@@ -289,57 +293,60 @@ void TExStringGrid::EditHTMLControl(Integer ACol, Integer ARow, const QString& C
 
 // ------------------------------------------------------------ fixed cells
 
-void TExStringGrid::FixedEdit(Integer ACol, Integer ARow, TGridFixedCellEditor& AEditor, TStrings* Values)
+void TExGridCellEditors::FixedEdit(Integer ACol, Integer ARow, TGridFixedCellEditor& AEditor, TStrings* Values)
 {
-    if (OnFixedEdit)
-        OnFixedEdit(this, ACol, ARow, AEditor, Values);
+    TExStringGrid& G = Grid();
+    if (G.OnFixedEdit)
+        G.OnFixedEdit(&G, ACol, ARow, AEditor, Values);
 }
 
-void TExStringGrid::FixedEditChange(TObject*)
+void TExGridCellEditors::FixedEditChange(TObject*)
 {
-    if (OnEditChange)
-        OnEditChange(this, FFixedColEdit, FFixedRowEdit,
-                     EditTrans != nullptr && EditTrans->Visible() ? EditTrans->Text() : FixedCellCombo()->Text());
+    TExStringGrid& G = Grid();
+    if (G.OnEditChange)
+        G.OnEditChange(&G, G.FFixedColEdit, G.FFixedRowEdit,
+                     G.EditTrans != nullptr && G.EditTrans->Visible() ? G.EditTrans->Text() : FixedCellCombo()->Text());
 }
 
-void TExStringGrid::StartFixedCellEdit(Integer ACol, Integer ARow)
+void TExGridCellEditors::StartFixedCellEdit(Integer ACol, Integer ARow)
 {
-    if (EditTrans != nullptr && EditTrans->Visible() && !EditTrans->StopEdit())
+    TExStringGrid& G = Grid();
+    if (G.EditTrans != nullptr && G.EditTrans->Visible() && !G.EditTrans->StopEdit())
         return;
-    if (ComboTrans != nullptr && ComboTrans->Visible() && !ComboTrans->StopEdit())
+    if (G.ComboTrans != nullptr && G.ComboTrans->Visible() && !G.ComboTrans->StopEdit())
         return;
     bool canEdit = true;
-    if (OnCanEditCell)
-        OnCanEditCell(this, ARow, ACol, canEdit);
+    if (G.OnCanEditCell)
+        G.OnCanEditCell(&G, ARow, ACol, canEdit);
     if (!canEdit)
         return;
-    FFixedColEdit = ACol;
-    FFixedRowEdit = ARow;
-    TGridFixedCellEditor kind = ACol == 0 ? FMouseActions->FixedColsEditor() : FMouseActions->FixedRowsEditor();
-    FixedCellCombo()->Items()->Assign(FMouseActions->FixedComboValues());
-    FixedEdit(ACol, ARow, kind, ComboTrans->Items());
-    TRect r = CellRect(ACol, ARow);
+    G.FFixedColEdit = ACol;
+    G.FFixedRowEdit = ARow;
+    TGridFixedCellEditor kind = ACol == 0 ? G.FMouseActions->FixedColsEditor() : G.FMouseActions->FixedRowsEditor();
+    FixedCellCombo()->Items()->Assign(G.FMouseActions->FixedComboValues());
+    FixedEdit(ACol, ARow, kind, G.ComboTrans->Items());
+    TRect r = G.CellRect(ACol, ARow);
     InflateRect(r, -1, -1);
-    const Integer c = RealColIndex(ACol);
+    const Integer c = G.RealColIndex(ACol);
     if (kind == fceEdit) {
         FixedCellEdit()->SetBounds(r.Left, r.Top, r.Width(), r.Height());
-        EditTrans->OnChange = [this](TObject* Sender) { FixedEditChange(Sender); };
-        EditTrans->SetText(Cells(c, ARow));
-        EditTrans->SetCol(c);
-        EditTrans->SetRow(ARow);
-        EditTrans->Show();
-        if (EditTrans->CanFocus())
-            EditTrans->SetFocus();
+        G.EditTrans->OnChange = [this](TObject* Sender) { FixedEditChange(Sender); };
+        G.EditTrans->SetText(G.Cells(c, ARow));
+        G.EditTrans->SetCol(c);
+        G.EditTrans->SetRow(ARow);
+        G.EditTrans->Show();
+        if (G.EditTrans->CanFocus())
+            G.EditTrans->SetFocus();
         return;
     }
-    ComboTrans->SetBounds(r.Left - 1, r.Top - 1, r.Width() + 1, r.Height());
-    ComboTrans->SetStyle(kind == fceComboEdit ? csDropDown : csDropDownList);
-    ComboTrans->OnChange = [this](TObject* Sender) { FixedEditChange(Sender); };
-    ComboTrans->SetItemIndex(ComboTrans->Items()->IndexOf(Cells(c, ARow)));
-    ComboTrans->SetText(Cells(c, ARow));
-    ComboTrans->SetCol(c);
-    ComboTrans->SetRow(ARow);
-    ComboTrans->Show();
-    if (ComboTrans->CanFocus())
-        ComboTrans->SetFocus();
+    G.ComboTrans->SetBounds(r.Left - 1, r.Top - 1, r.Width() + 1, r.Height());
+    G.ComboTrans->SetStyle(kind == fceComboEdit ? csDropDown : csDropDownList);
+    G.ComboTrans->OnChange = [this](TObject* Sender) { FixedEditChange(Sender); };
+    G.ComboTrans->SetItemIndex(G.ComboTrans->Items()->IndexOf(G.Cells(c, ARow)));
+    G.ComboTrans->SetText(G.Cells(c, ARow));
+    G.ComboTrans->SetCol(c);
+    G.ComboTrans->SetRow(ARow);
+    G.ComboTrans->Show();
+    if (G.ComboTrans->CanFocus())
+        G.ComboTrans->SetFocus();
 }

@@ -49,147 +49,159 @@ bool MakeHidden(T*& Slot, TExStringGrid* Grid, bool Disable)
 }
 } // namespace
 
-TGridEditBtn* TExStringGrid::BtnEdit()
+TGridEditBtn* TExGridCellEditors::BtnEdit()
 {
-    if (MakeHidden(EditBtn, this, true)) {
-        EditBtn->SetButtonCaption(QStringLiteral("..."));
-        EditBtn->SetBorderStyle(bsNone);
-        EditBtn->SetIsWinXP(FIsWinXP);
+    TExStringGrid& G = Grid();
+    if (MakeHidden(G.EditBtn, &G, true)) {
+        G.EditBtn->SetButtonCaption(QStringLiteral("..."));
+        G.EditBtn->SetBorderStyle(bsNone);
+        G.EditBtn->SetIsWinXP(G.FIsWinXP);
     }
-    return EditBtn;
+    return G.EditBtn;
 }
 
-TGridUnitEditBtn* TExStringGrid::BtnUnitEdit()
+TGridUnitEditBtn* TExGridCellEditors::BtnUnitEdit()
 {
-    if (MakeHidden(UnitEditBtn, this, true)) {
-        UnitEditBtn->SetButtonCaption(QStringLiteral("..."));
-        UnitEditBtn->SetBorderStyle(bsNone);
-        UnitEditBtn->OnUnitChanged = [this](TObject*, const QString& NewUnit) {
-            if (OnUnitChanged)
-                OnUnitChanged(this, Col(), Row(), NewUnit);
+    TExStringGrid& G = Grid();
+    if (MakeHidden(G.UnitEditBtn, &G, true)) {
+        G.UnitEditBtn->SetButtonCaption(QStringLiteral("..."));
+        G.UnitEditBtn->SetBorderStyle(bsNone);
+        G.UnitEditBtn->OnUnitChanged = [this](TObject*, const QString& NewUnit) {
+            if (Grid().OnUnitChanged)
+                Grid().OnUnitChanged(&Grid(), Grid().Col(), Grid().Row(), NewUnit);
         };
     }
-    return UnitEditBtn;
+    return G.UnitEditBtn;
 }
 
-TGridButton* TExStringGrid::Btn()
+TGridButton* TExGridCellEditors::Btn()
 {
-    if (MakeHidden(GridButton, this, true))
-        GridButton->OnClick = [this](TObject*) { ButtonClick(Col(), Row()); };
-    return GridButton;
+    TExStringGrid& G = Grid();
+    if (MakeHidden(G.GridButton, &G, true))
+        G.GridButton->OnClick = [this](TObject*) { Grid().ButtonClick(Grid().Col(), Grid().Row()); };
+    return G.GridButton;
 }
 
-TGridTransEdit* TExStringGrid::FixedCellEdit()
+TGridTransEdit* TExGridCellEditors::FixedCellEdit()
 {
-    if (MakeHidden(EditTrans, this, false))
-        SetEditFrame(EditTrans, false);
-    return EditTrans;
+    TExStringGrid& G = Grid();
+    if (MakeHidden(G.EditTrans, &G, false))
+        SetEditFrame(G.EditTrans, false);
+    return G.EditTrans;
 }
 
-TGridTransCombo* TExStringGrid::FixedCellCombo()
+TGridTransCombo* TExGridCellEditors::FixedCellCombo()
 {
-    MakeHidden(ComboTrans, this, false);
-    return ComboTrans;
+    TExStringGrid& G = Grid();
+    MakeHidden(G.ComboTrans, &G, false);
+    return G.ComboTrans;
 }
 
-TControlEdit* TExStringGrid::CellControlEdit()
+TControlEdit* TExGridCellEditors::CellControlEdit()
 {
-    MakeHidden(FEditControl, this, false);
-    return FEditControl;
+    TExStringGrid& G = Grid();
+    MakeHidden(G.FEditControl, &G, false);
+    return G.FEditControl;
 }
 
-TControlCombo* TExStringGrid::CellControlCombo()
+TControlCombo* TExGridCellEditors::CellControlCombo()
 {
-    MakeHidden(FComboControl, this, false);
-    return FComboControl;
+    TExStringGrid& G = Grid();
+    MakeHidden(G.FComboControl, &G, false);
+    return G.FComboControl;
 }
 
-TGridSpin* TExStringGrid::SpinEdit()
+TGridSpin* TExGridCellEditors::SpinEdit()
 {
-    if (FEditSpin == nullptr) {
-        FEditSpin = new TGridSpin(this);
-        FEditSpin->SetParent(this);
-        FEditSpin->SetEnabled(false);
-        FEditSpin->SetVisible(false);
-        FEditSpin->SetBorderStyle(bsNone);
-        FEditSpin->SetIsWinXP(FIsWinXP);
+    TExStringGrid& G = Grid();
+    if (G.FEditSpin == nullptr) {
+        G.FEditSpin = new TGridSpin(&G);
+        G.FEditSpin->SetParent(&G);
+        G.FEditSpin->SetEnabled(false);
+        G.FEditSpin->SetVisible(false);
+        G.FEditSpin->SetBorderStyle(bsNone);
+        G.FEditSpin->SetIsWinXP(G.FIsWinXP);
     }
-    return FEditSpin;
+    return G.FEditSpin;
 }
 
-TGridDatePicker* TExStringGrid::DateTimePicker()
+TGridDatePicker* TExGridCellEditors::DateTimePicker()
 {
-    if (FEditDate == nullptr) {
-        FEditDate = new TGridDatePicker(this);
-        FEditDate->SetParent(this);
-        FEditDate->SetEnabled(false);
-        FEditDate->SetVisible(false);
-        TGridDatePicker* dp = FEditDate;
+    TExStringGrid& G = Grid();
+    if (G.FEditDate == nullptr) {
+        G.FEditDate = new TGridDatePicker(&G);
+        G.FEditDate->SetParent(&G);
+        G.FEditDate->SetEnabled(false);
+        G.FEditDate->SetVisible(false);
+        TGridDatePicker* dp = G.FEditDate;
         dp->OnChange = [this, dp](TObject*) {
-            RelayEditChange(this, dp->Kind() == dtkTime ? TimeToStr(dp->Time()) : DateToStr(dp->Date()));
+            RelayEditChange(&Grid(), dp->Kind() == dtkTime ? TimeToStr(dp->Time()) : DateToStr(dp->Date()));
         };
         dp->OnCloseUp = [this](TObject*) {
-            if (OnDatePickerCloseUp)
-                OnDatePickerCloseUp(this, Row(), Col());
-            if (FMouseActions->DirectDateClose())
+            if (Grid().OnDatePickerCloseUp)
+                Grid().OnDatePickerCloseUp(&Grid(), Grid().Row(), Grid().Col());
+            if (Grid().FMouseActions->DirectDateClose())
                 HideInplaceEdit();
         };
         dp->OnDropDown = [this, dp](TObject*) {
             dp->SetCalendarStyle(dp->Weeknumbers(), dp->ShowToday(), dp->ShowTodayCircle());
-            if (OnDatePickerDropDown)
-                OnDatePickerDropDown(this, Row(), Col());
+            if (Grid().OnDatePickerDropDown)
+                Grid().OnDatePickerDropDown(&Grid(), Grid().Row(), Grid().Col());
         };
     }
-    return FEditDate;
+    return G.FEditDate;
 }
 
-TGridDateTimePicker* TExStringGrid::DateAndTimePicker()
+TGridDateTimePicker* TExGridCellEditors::DateAndTimePicker()
 {
-    if (FEditDateTime == nullptr) {
-        FEditDateTime = new TGridDateTimePicker(this);
-        FEditDateTime->SetParent(this);
-        FEditDateTime->SetVisible(false);
-        FEditDateTime->SetEnabled(false);
-        FEditDateTime->SetAutoTab(true);
-        TGridDateTimePicker* dt = FEditDateTime;
+    TExStringGrid& G = Grid();
+    if (G.FEditDateTime == nullptr) {
+        G.FEditDateTime = new TGridDateTimePicker(&G);
+        G.FEditDateTime->SetParent(&G);
+        G.FEditDateTime->SetVisible(false);
+        G.FEditDateTime->SetEnabled(false);
+        G.FEditDateTime->SetAutoTab(true);
+        TGridDateTimePicker* dt = G.FEditDateTime;
         dt->OnTimeChange = [this, dt](TObject*) {
-            if (OnDateTimeChange)
-                OnDateTimeChange(this, Col(), Row(), dt->DateTime());
+            if (Grid().OnDateTimeChange)
+                Grid().OnDateTimeChange(&Grid(), Grid().Col(), Grid().Row(), dt->DateTime());
         };
         dt->OnCloseUp = [this](TObject*) {
-            if (OnDatePickerCloseUp)
-                OnDatePickerCloseUp(this, Row(), Col());
-            if (FMouseActions->DirectDateClose())
+            if (Grid().OnDatePickerCloseUp)
+                Grid().OnDatePickerCloseUp(&Grid(), Grid().Row(), Grid().Col());
+            if (Grid().FMouseActions->DirectDateClose())
                 HideInplaceEdit();
         };
     }
-    return FEditDateTime;
+    return G.FEditDateTime;
 }
 
-TExRichEdit* TExStringGrid::RichEdit()
+TExRichEdit* TExGridCellEditors::RichEdit()
 {
-    if (FRichEdit == nullptr) {
-        FRichEdit = new TExRichEdit(this);
-        FRichEdit->SetParent(this);
-        FRichEdit->SetVisible(false);
-        FRichEdit->SetBounds(0, 0, 0, 0);
-        FRichEdit->SetBorderStyle(bsNone);
+    TExStringGrid& G = Grid();
+    if (G.FRichEdit == nullptr) {
+        G.FRichEdit = new TExRichEdit(&G);
+        G.FRichEdit->SetParent(&G);
+        G.FRichEdit->SetVisible(false);
+        G.FRichEdit->SetBounds(0, 0, 0, 0);
+        G.FRichEdit->SetBorderStyle(bsNone);
     }
-    return FRichEdit;
+    return G.FRichEdit;
 }
 
-TExRichEdit* TExStringGrid::InplaceRichEdit()
+TExRichEdit* TExGridCellEditors::InplaceRichEdit()
 {
-    if (FInplaceRichEdit == nullptr) {
-        FInplaceRichEdit = new TExRichEdit(this);
-        FInplaceRichEdit->SetParent(this);
-        FInplaceRichEdit->SetVisible(false);
-        FInplaceRichEdit->OnSelectionChange = [this](TObject*) {
-            if (OnRichEditSelectionChange)
-                OnRichEditSelectionChange(this);
+    TExStringGrid& G = Grid();
+    if (G.FInplaceRichEdit == nullptr) {
+        G.FInplaceRichEdit = new TExRichEdit(&G);
+        G.FInplaceRichEdit->SetParent(&G);
+        G.FInplaceRichEdit->SetVisible(false);
+        G.FInplaceRichEdit->OnSelectionChange = [this](TObject*) {
+            if (Grid().OnRichEditSelectionChange)
+                Grid().OnRichEditSelectionChange(&Grid());
         };
     }
-    return FInplaceRichEdit;
+    return G.FInplaceRichEdit;
 }
 
 namespace {
@@ -212,85 +224,96 @@ T* MakeDropDown(TExStringGrid* Grid, T*& Field, bool Typing)
 
 } // namespace
 
-TGridTrackbarDropDown* TExStringGrid::TrackbarDropDown()
+TGridTrackbarDropDown* TExGridCellEditors::TrackbarDropDown()
 {
-    return MakeDropDown(this, FEditTrackBar, true);
+    TExStringGrid& G = Grid();
+    return MakeDropDown(&G, G.FEditTrackBar, true);
 }
 
-TGridMemoDropDown* TExStringGrid::MemoDropDown()
+TGridMemoDropDown* TExGridCellEditors::MemoDropDown()
 {
-    if (FEditMemo == nullptr) {
-        MakeDropDown(this, FEditMemo, false);
+    TExStringGrid& G = Grid();
+    if (G.FEditMemo == nullptr) {
+        MakeDropDown(&G, G.FEditMemo, false);
         // The cell follows the memo as it is typed.
-        FEditMemo->OnMemoChange = [this](TObject*) {
-            if (FEditMemo->Memo() != nullptr) {
-                QString text = FEditMemo->Memo()->Text();
-                SetEditText(Col(), Row(), text);
+        G.FEditMemo->OnMemoChange = [this](TObject*) {
+            if (Grid().FEditMemo->Memo() != nullptr) {
+                QString text = Grid().FEditMemo->Memo()->Text();
+                Grid().SetEditText(Grid().Col(), Grid().Row(), text);
             }
         };
     }
-    return FEditMemo;
+    return G.FEditMemo;
 }
 
-TGridCalculatorDropDown* TExStringGrid::CalculatorDropDown()
+TGridCalculatorDropDown* TExGridCellEditors::CalculatorDropDown()
 {
-    return MakeDropDown(this, FEditCalculator, true);
+    TExStringGrid& G = Grid();
+    return MakeDropDown(&G, G.FEditCalculator, true);
 }
 
-TGridTimepickerDropDown* TExStringGrid::TimePickerDropDown()
+TGridTimepickerDropDown* TExGridCellEditors::TimePickerDropDown()
 {
-    return MakeDropDown(this, FEditTimePicker, false);
+    TExStringGrid& G = Grid();
+    return MakeDropDown(&G, G.FEditTimePicker, false);
 }
 
-TGridDetailPickerDropDown* TExStringGrid::DetailPickerDropDown()
+TGridDetailPickerDropDown* TExGridCellEditors::DetailPickerDropDown()
 {
-    return MakeDropDown(this, FEditDetailPicker, false);
+    TExStringGrid& G = Grid();
+    return MakeDropDown(&G, G.FEditDetailPicker, false);
 }
 
-TGridGridDropDown* TExStringGrid::GridDropDown()
+TGridGridDropDown* TExGridCellEditors::GridDropDown()
 {
-    return MakeDropDown(this, FEditGridPicker, false);
+    TExStringGrid& G = Grid();
+    return MakeDropDown(&G, G.FEditGridPicker, false);
 }
 
-TGridExGridDropDown* TExStringGrid::ExGridDropDown()
+TGridExGridDropDown* TExGridCellEditors::ExGridDropDown()
 {
-    return MakeDropDown(this, FEditExGridPicker, false);
+    TExStringGrid& G = Grid();
+    return MakeDropDown(&G, G.FEditExGridPicker, false);
 }
 
-TGridColorDropDown* TExStringGrid::ColorPickerDropDown()
+TGridColorDropDown* TExGridCellEditors::ColorPickerDropDown()
 {
-    if (FEditColorPicker == nullptr) {
-        MakeDropDown(this, FEditColorPicker, false);
-        FEditColorPicker->AddDefaultColors();
-        FEditColorPicker->OnSelect = [this](TObject*) {
-            ColorSelect(RealColIndex(Col()), Row(), FEditColorPicker->SelectedColor(),
-                        FEditColorPicker->SelectedColorText());
+    TExStringGrid& G = Grid();
+    if (G.FEditColorPicker == nullptr) {
+        MakeDropDown(&G, G.FEditColorPicker, false);
+        G.FEditColorPicker->AddDefaultColors();
+        G.FEditColorPicker->OnSelect = [this](TObject*) {
+            Grid().ColorSelect(Grid().RealColIndex(Grid().Col()), Grid().Row(), Grid().FEditColorPicker->SelectedColor(),
+                        Grid().FEditColorPicker->SelectedColorText());
         };
     }
-    return FEditColorPicker;
+    return G.FEditColorPicker;
 }
 
-TGridImageDropDown* TExStringGrid::ImagePickerDropDown()
+TGridImageDropDown* TExGridCellEditors::ImagePickerDropDown()
 {
-    if (FEditImagePicker == nullptr) {
-        MakeDropDown(this, FEditImagePicker, false);
-        FEditImagePicker->OnSelect = [this](TObject*) {
-            ImageSelect(RealColIndex(Col()), Row(), FEditImagePicker->ItemIndex());
+    TExStringGrid& G = Grid();
+    if (G.FEditImagePicker == nullptr) {
+        MakeDropDown(&G, G.FEditImagePicker, false);
+        G.FEditImagePicker->OnSelect = [this](TObject*) {
+            Grid().ImageSelect(Grid().RealColIndex(Grid().Col()), Grid().Row(), Grid().FEditImagePicker->ItemIndex());
         };
     }
-    return FEditImagePicker;
+    return G.FEditImagePicker;
 }
 
-void TExStringGrid::DropDownHeaderButtonClick(TObject*, Integer ButtonIndex)
+void TExGridCellEditors::DropDownHeaderButtonClick(TObject*, Integer ButtonIndex)
 {
-    if (OnDropDownHeaderButtonClick)
-        OnDropDownHeaderButtonClick(this, Col(), Row(), ButtonIndex);
+    TExStringGrid& G = Grid();
+    if (G.OnDropDownHeaderButtonClick)
+        G.OnDropDownHeaderButtonClick(&G, G.Col(), G.Row(), ButtonIndex);
 }
 
-void TExStringGrid::DropDownFooterButtonClick(TObject*, Integer ButtonIndex)
+void TExGridCellEditors::DropDownFooterButtonClick(TObject*, Integer ButtonIndex)
 {
-    if (OnDropDownFooterButtonClick)
-        OnDropDownFooterButtonClick(this, Col(), Row(), ButtonIndex);
+    TExStringGrid& G = Grid();
+    if (G.OnDropDownFooterButtonClick)
+        G.OnDropDownFooterButtonClick(&G, G.Col(), G.Row(), ButtonIndex);
 }
 
 TExCustomDropDown* TExStringGrid::ShowDropDownEditor(Integer ACol, Integer ARow, const QString& EditText,

@@ -122,52 +122,56 @@ void TExRichEdit::Dispatch(TMessage& Message)
 
 // ============================================================ the grid's side
 
-void TExStringGrid::CellToRich(Integer ACol, Integer ARow, TRichEdit* RichEdit)
+void TExGridCellEditors::CellToRich(Integer ACol, Integer ARow, TRichEdit* RichEdit)
 {
+    TExStringGrid& G = Grid();
     if (RichEdit == nullptr)
         return;
     // The cell's source as it is: every character, whatever its code.
-    const QString source = Cells(ACol, ARow);
+    const QString source = G.Cells(ACol, ARow);
     if (source.isEmpty())
         RichEdit->Clear();
     else
         RichEdit->SetRichText(source);
 }
 
-QString TExStringGrid::RichToString(TRichEdit* RichEdit)
+QString TExGridCellEditors::RichToString(TRichEdit* RichEdit)
 {
-    if (IsDestroying() || RichEdit == nullptr)
+    TExStringGrid& G = Grid();
+    if (G.IsDestroying() || RichEdit == nullptr)
         return {};
     return RichEdit->RichText();
 }
 
-void TExStringGrid::RichToCell(Integer ACol, Integer ARow, TRichEdit* RichEdit)
+void TExGridCellEditors::RichToCell(Integer ACol, Integer ARow, TRichEdit* RichEdit)
 {
-    SetCells(ACol, ARow, RichToString(RichEdit));
+    TExStringGrid& G = Grid();
+    G.SetCells(ACol, ARow, RichToString(RichEdit));
 }
 
-void TExStringGrid::DrawRichCell(Integer ACol, Integer ARow, TRect R, TCanvas* Canvas)
+void TExGridCellEditors::DrawRichCell(Integer ACol, Integer ARow, TRect R, TCanvas* Canvas)
 {
-    if (IsDesigning() || Canvas == nullptr)
+    TExStringGrid& G = Grid();
+    if (G.IsDesigning() || Canvas == nullptr)
         return;
     TExRichEdit* re = RichEdit();
     CellToRich(ACol, ARow, re);
-    const Integer dc = RealToDisplCol(ACol);
-    const bool focusedCell = ARow == Row() && dc == Col() && Focused() && (Options() & goDrawFocusSelected) == 0;
-    const TGridRect sel = Selection();
+    const Integer dc = G.RealToDisplCol(ACol);
+    const bool focusedCell = ARow == G.Row() && dc == G.Col() && G.Focused() && (G.Options() & goDrawFocusSelected) == 0;
+    const TGridRect sel = G.Selection();
     const bool inSelection = dc >= sel.Left && dc <= sel.Right && ARow >= sel.Top && ARow <= sel.Bottom;
-    const bool disjunctRows = FMouseActions->DisjunctRowSelect();
+    const bool disjunctRows = G.FMouseActions->DisjunctRowSelect();
     bool selected = inSelection && !focusedCell && !disjunctRows;
-    if (disjunctRows && RowSelect(FMouseActions->RowSelectPersistent() ? RealRowIndex(ARow) : ARow))
+    if (disjunctRows && G.RowSelect(G.FMouseActions->RowSelectPersistent() ? G.RealRowIndex(ARow) : ARow))
         selected = true;
-    if (FMouseActions->DisjunctColSelect() && ColSelect(dc))
+    if (G.FMouseActions->DisjunctColSelect() && G.ColSelect(dc))
         selected = true;
-    if (selected && !SelectionRTFKeep() && Canvas->MapMode() == MM_TEXT && SelectionTextColor() != clNone) {
+    if (selected && !G.SelectionRTFKeep() && Canvas->MapMode() == MM_TEXT && G.SelectionTextColor() != clNone) {
         re->SelectAll();
-        re->SelAttributes()->SetColor(SelectionTextColor());
+        re->SelAttributes()->SetColor(G.SelectionTextColor());
     }
     // The text keeps the cell's margins, in the canvas's units.
-    const Integer mx = XYOffset().X * Canvas->DeviceDPIX() / 96, my = XYOffset().Y * Canvas->DeviceDPIY() / 96;
+    const Integer mx = G.XYOffset().X * Canvas->DeviceDPIX() / 96, my = G.XYOffset().Y * Canvas->DeviceDPIY() / 96;
     const TPoint tl = Canvas->LPtoDP({R.Left, R.Top});
     const TPoint br = Canvas->LPtoDP({R.Right, R.Bottom});
     const TRect device{std::min(tl.X, br.X) + mx, std::min(tl.Y, br.Y) + my, std::max(tl.X, br.X) - mx,

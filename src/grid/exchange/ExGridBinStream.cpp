@@ -490,65 +490,67 @@ void ReadBlockHeader(TStream* Stream, Integer& Cols, Integer& Rows, Integer& ID)
         throw EReadError(QStringLiteral("Invalid block size"));
 }
 
-void TExStringGrid::SaveRectToBinStream(TRect Rect, TStream* Stream)
+void TExGridDataExchange::SaveRectToBinStream(TRect Rect, TStream* Stream)
 {
+    TExStringGrid& G = Grid();
     TRecordWriter w(Stream);
     QStringList widths, heights;
     for (Integer c = Rect.Left; c <= Rect.Right; ++c)
-        widths << QString::number(ColWidths(c));
+        widths << QString::number(G.ColWidths(c));
     for (Integer r = Rect.Top; r <= Rect.Bottom; ++r)
-        heights << QString::number(RowHeights(r));
+        heights << QString::number(G.RowHeights(r));
     const Integer cols = Rect.Right - Rect.Left + 1, rows = Rect.Bottom - Rect.Top + 1;
-    const bool full = SaveFixedCells() ? cols == ColCount() && rows == RowCount()
-                                       : cols == ColCount() - FixedCols() && rows == RowCount() - FixedRows();
+    const bool full = G.SaveFixedCells() ? cols == G.ColCount() && rows == G.RowCount()
+                                       : cols == G.ColCount() - G.FixedCols() && rows == G.RowCount() - G.FixedRows();
     w.Begin("TGridPropIO");
     w.Int("ColCount", cols);
     w.Int("RowCount", rows);
     w.Str("ColWidths", widths.join(QLatin1Char(',')));
     w.Str("RowHeights", heights.join(QLatin1Char(',')));
     w.Bool("FullGrid", full);
-    w.Int("ID", GridStreamID(this));
+    w.Int("ID", GridStreamID(&G));
     w.End();
 
-    ExportNotification(esExportStart, Rect.Top);
-    FLastProgress = -1;
+    G.ExportNotification(esExportStart, Rect.Top);
+    G.FLastProgress = -1;
     for (Integer r = Rect.Top; r <= Rect.Bottom; ++r) {
-        ExportNotification(esExportNextRow, r);
+        G.ExportNotification(esExportNextRow, r);
         for (Integer c = Rect.Left; c <= Rect.Right; ++c) {
-            const bool hasProp = HasCellProperties(c, r);
+            const bool hasProp = G.HasCellProperties(c, r);
             w.Begin("TGridCellIO");
             w.Int("Col", c & 0xFFFF);
             w.Int("Row", r & 0xFFFF);
-            w.Str("Cell", Cells(c, r));
+            w.Str("Cell", G.Cells(c, r));
             w.Bool("HasProp", hasProp);
             w.End();
             if (!hasProp)
                 continue;
-            const TCellGraphic* g = GetCellGraphic(c, r);
+            const TCellGraphic* g = G.GetCellGraphic(c, r);
             const bool hasGraphic = GraphicWritten(g);
-            WriteCellProperties(w, GetCellProperties(c, r), hasGraphic);
+            WriteCellProperties(w, G.GetCellProperties(c, r), hasGraphic);
             if (hasGraphic)
                 WriteGraphic(w, g);
         }
-        if (OnFileProgress)
+        if (G.OnFileProgress)
             FileProgress(qRound(double(r) / std::max(1, Rect.Bottom - Rect.Top) * 100));
     }
-    ExportNotification(esExportDone, -1);
+    G.ExportNotification(esExportDone, -1);
 }
 
-void TExStringGrid::SaveToBinStream(TStream* Stream)
+void TExGridDataExchange::SaveToBinStream(TStream* Stream)
 {
-    SaveRectToBinStream(TRect(SaveStartCol(), SaveStartRow(), SaveEndCol(), SaveEndRow()), Stream);
+    TExStringGrid& G = Grid();
+    SaveRectToBinStream(TRect(G.SaveStartCol(), G.SaveStartRow(), G.SaveEndCol(), G.SaveEndRow()), Stream);
 }
 
-void TExStringGrid::SaveToBinFile(const QString& FileName)
+void TExGridDataExchange::SaveToBinFile(const QString& FileName)
 {
     TMemoryStream ms;
     SaveToBinStream(&ms);
     ms.SaveToFile(FileName);
 }
 
-void TExStringGrid::CheckBinBlock(TPoint Point, TStream* Stream)
+void TExGridDataExchange::CheckBinBlock(TPoint Point, TStream* Stream)
 {
     TMemoryStream copy;
     const Int64 start = Stream->Position();
@@ -560,7 +562,7 @@ void TExStringGrid::CheckBinBlock(TPoint Point, TStream* Stream)
     ReadBlock(Point, &copy, false);
 }
 
-void TExStringGrid::LoadAtPointFromBinStream(TPoint Point, TStream* Stream)
+void TExGridDataExchange::LoadAtPointFromBinStream(TPoint Point, TStream* Stream)
 {
     // The whole block is read once without changing anything, so that a
     // broken block raises before the grid changes.
@@ -568,8 +570,9 @@ void TExStringGrid::LoadAtPointFromBinStream(TPoint Point, TStream* Stream)
     ReadBlock(Point, Stream, true);
 }
 
-void TExStringGrid::ReadBlock(TPoint Point, TStream* Stream, bool Apply)
+void TExGridDataExchange::ReadBlock(TPoint Point, TStream* Stream, bool Apply)
 {
+    TExStringGrid& G = Grid();
     TRecordReader rd(Stream);
     const TProps head = rd.Read(QStringLiteral("TGridPropIO"), PropIOKnown);
     if (!File_Grid_Allowed(IntOf(head, "ColCount", 0), IntOf(head, "RowCount", 0)))
@@ -586,16 +589,16 @@ void TExStringGrid::ReadBlock(TPoint Point, TStream* Stream, bool Apply)
         const std::vector<Integer> widths = IntegerList(StrOf(head, "ColWidths"));
         const std::vector<Integer> heights = IntegerList(StrOf(head, "RowHeights"));
         if (Apply) {
-            Clear();
-            SetRowCount(rows);
-            SetColCount(cols);
-            for (Integer c = 0; c < ColCount() && c < Integer(widths.size()); ++c)
-                SetColWidths(c, widths[size_t(c)]);
-            for (Integer r = 0; r < RowCount() && r < Integer(heights.size()); ++r)
-                SetRowHeights(r, heights[size_t(r)]);
+            G.Clear();
+            G.SetRowCount(rows);
+            G.SetColCount(cols);
+            for (Integer c = 0; c < G.ColCount() && c < Integer(widths.size()); ++c)
+                G.SetColWidths(c, widths[size_t(c)]);
+            for (Integer r = 0; r < G.RowCount() && r < Integer(heights.size()); ++r)
+                G.SetRowHeights(r, heights[size_t(r)]);
         }
     }
-    FLastProgress = -1;
+    G.FLastProgress = -1;
     bool first = true;
     Integer firstCol = 0, firstRow = 0, originCol = 0, originRow = 0, lastRow = -1;
     while (Stream->Size() - Stream->Position() >= 2) {
@@ -627,18 +630,18 @@ void TExStringGrid::ReadBlock(TPoint Point, TStream* Stream, bool Apply)
             throw EReadError(QStringLiteral("Invalid cell position"));
         const Integer tc = Integer(wc), tr = Integer(wr);
         if (Apply) {
-            SetCells(tc, tr, StrOf(cell, "Cell"));
+            G.SetCells(tc, tr, StrOf(cell, "Cell"));
             if (tr != lastRow) {
                 lastRow = tr;
-                if (OnFileProgress)
-                    FileProgress(qRound(double(tr) / std::max(1, RowCount()) * 100));
+                if (G.OnFileProgress)
+                    FileProgress(qRound(double(tr) / std::max(1, G.RowCount()) * 100));
             }
         }
         if (!BoolOf(cell, "HasProp", false))
             continue;
         const TProps prop = rd.Read(QStringLiteral("TGridCellPropIO"), CellPropIOKnown);
         if (Apply) {
-            TCellProperties* target = GetCellProperties(tc, tr);
+            TCellProperties* target = G.GetCellProperties(tc, tr);
             ReadCellProperties(prop, target);
             target->SetOwnerCol(tc);
             target->SetOwnerRow(tr);
@@ -662,7 +665,7 @@ void TExStringGrid::ReadBlock(TPoint Point, TStream* Stream, bool Apply)
             IntegerList(ListOf(payload, "Strings.Strings").join(QLatin1Char(',')));
         if (!Apply)
             continue;
-        TCellGraphic* g = CreateCellGraphic(tc, tr);
+        TCellGraphic* g = G.CreateCellGraphic(tc, tr);
         auto gi = [&](const char* n) { return IntOf(gp, n, 0); };
         g->CellType = type;
         g->CellVAlign = TCellVAlign(gi("CellGraphic.CellVAlign"));
@@ -708,7 +711,7 @@ void TExStringGrid::ReadBlock(TPoint Point, TStream* Stream, bool Apply)
         case ctImages: {
             auto* list = new TIntList(tc, tr);
             list->SetStrValue(ListOf(payload, "Strings.Strings").join(QLatin1Char(',')));
-            list->OnChange = [this](TObject*, Integer Col, Integer Row) { RepaintCell(RealToDisplCol(Col), Row); };
+            list->OnChange = [this](TObject*, Integer Col, Integer Row) { Grid().RepaintCell(Grid().RealToDisplCol(Col), Row); };
             g->SetCellBitmap(list);
             break;
         }
@@ -734,30 +737,32 @@ void TExStringGrid::ReadBlock(TPoint Point, TStream* Stream, bool Apply)
     }
 }
 
-void TExStringGrid::LoadFromBinStream(TStream* Stream)
+void TExGridDataExchange::LoadFromBinStream(TStream* Stream)
 {
+    TExStringGrid& G = Grid();
     LoadAtPointFromBinStream(TPoint(0, 0), Stream);
     Integer nodes = 0;
-    for (Integer r = FixedRows(); r < RowCount(); ++r)
-        if (GetCellType(0, r) == ctNode)
+    for (Integer r = G.FixedRows(); r < G.RowCount(); ++r)
+        if (G.GetCellType(0, r) == ctNode)
             ++nodes;
-    FNumNodes = nodes;
+    G.FNumNodes = nodes;
     if (nodes > 0)
-        RepaintCol(0);
+        G.RepaintCol(0);
 }
 
-void TExStringGrid::LoadFromBinFile(const QString& FileName)
+void TExGridDataExchange::LoadFromBinFile(const QString& FileName)
 {
     TMemoryStream ms;
     ms.LoadFromFile(FileName);
     LoadFromBinStream(&ms);
 }
 
-void TExStringGrid::FileProgress(Integer Progress)
+void TExGridDataExchange::FileProgress(Integer Progress)
 {
-    if (Progress != FLastProgress) {
-        FLastProgress = Progress;
-        if (OnFileProgress)
-            OnFileProgress(this, Progress);
+    TExStringGrid& G = Grid();
+    if (Progress != G.FLastProgress) {
+        G.FLastProgress = Progress;
+        if (G.OnFileProgress)
+            G.OnFileProgress(&G, Progress);
     }
 }

@@ -13,28 +13,29 @@ const QChar Quote(u'"');
 const QString Candidates = QStringLiteral(",;#\t|@*-+&");
 } // namespace
 
-void TExStringGrid::WriteCSVFile(const QString& FileName, bool Append, bool Unicode)
+void TExGridDataExchange::WriteCSVFile(const QString& FileName, bool Append, bool Unicode)
 {
-    const QChar D = Delimiter().isNull() ? QChar(u',') : Delimiter();
-    const Integer H = SaveHiddenCells() ? NumHiddenColumns() : 0;
+    TExStringGrid& G = Grid();
+    const QChar D = G.Delimiter().isNull() ? QChar(u',') : G.Delimiter();
+    const Integer H = G.SaveHiddenCells() ? G.NumHiddenColumns() : 0;
     TStringList lines;
     if (Append && FileExists(FileName))
         LoadExchangeLines(lines, FileName);
-    ExportNotification(esExportStart, SaveStartRow());
-    FLastProgress = -1;
-    for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
-        ExportNotification(esExportNextRow, r);
+    G.ExportNotification(esExportStart, G.SaveStartRow());
+    G.FLastProgress = -1;
+    for (Integer r = G.SaveStartRow(); r <= G.SaveEndRow(); ++r) {
+        G.ExportNotification(esExportNextRow, r);
         QString line;
-        for (Integer c = SaveStartCol(); c <= SaveEndCol() + H; ++c) {
-            if (c > SaveStartCol())
+        for (Integer c = G.SaveStartCol(); c <= G.SaveEndCol() + H; ++c) {
+            if (c > G.SaveStartCol())
                 line += D;
             QString t;
-            SaveCell(SaveHiddenCells() ? c : RealColIndex(c), r, t);
+            G.SaveCell(G.SaveHiddenCells() ? c : G.RealColIndex(c), r, t);
             t.replace(Quote, QStringLiteral("\"\""));
-            if (OemConvert())
+            if (G.OemConvert())
                 StringToOem(t);
             bool q = false;
-            if (AlwaysQuotes()) {
+            if (G.AlwaysQuotes()) {
                 t = Quote + t + Quote;
                 q = true;
             } else if (!t.contains(D) && (t.contains(Quote) || t.startsWith(u' '))) {
@@ -44,16 +45,16 @@ void TExStringGrid::WriteCSVFile(const QString& FileName, bool Append, bool Unic
                 q = true;
             }
             if (t.isEmpty()) {
-                if (JavaCSV())
+                if (G.JavaCSV())
                     t = QStringLiteral("^");
-                else if (QuoteEmptyCells())
+                else if (G.QuoteEmptyCells())
                     t = QStringLiteral("\"\"");
             }
             // CR LF, CR and LF alone count alike as a line break: inside a
             // field already quoted it is a bare LF, else character 11 in a
             // quoted field, which reading turns back into a line break.
             if (t.contains(D) || HasLineBreak(t)) {
-                if (JavaCSV())
+                if (G.JavaCSV())
                     LinesToTilde(t);
                 else if (q)
                     t = LineBreaksTo(t, QStringLiteral("\n"));
@@ -63,10 +64,10 @@ void TExStringGrid::WriteCSVFile(const QString& FileName, bool Append, bool Unic
             line += t;
         }
         lines.Add(line);
-        if (OnFileProgress)
-            FileProgress(qRound(double(r) / std::max(1, RowCount() - 1) * 100));
+        if (G.OnFileProgress)
+            FileProgress(qRound(double(r) / std::max(1, G.RowCount() - 1) * 100));
     }
-    ExportNotification(esExportDone, -1);
+    G.ExportNotification(esExportDone, -1);
     if (Unicode) {
         QString err;
         if (!lines.SaveToFile(FileName, TTextEncoding::UTF8, &err))
@@ -76,7 +77,7 @@ void TExStringGrid::WriteCSVFile(const QString& FileName, bool Append, bool Unic
     }
 }
 
-void TExStringGrid::ReadCSVFile(const QString& FileName, bool Insert, Integer MaxRows)
+void TExGridDataExchange::ReadCSVFile(const QString& FileName, bool Insert, Integer MaxRows)
 {
     TFileStream fs(FileName, fmOpenRead | fmShareDenyNone);
     if (fs.Size() == 0)
@@ -120,8 +121,9 @@ QChar DetectDelimiter(const QStringList& Lines)
 
 } // namespace
 
-void TExStringGrid::ReadCSVStream(TStream* Stream, bool Insert, Integer MaxRows)
+void TExGridDataExchange::ReadCSVStream(TStream* Stream, bool Insert, Integer MaxRows)
 {
+    TExStringGrid& G = Grid();
     const Int64 size = std::max<Int64>(0, Stream->Size() - Stream->Position());
     QByteArray bytes(qsizetype(size), Qt::Uninitialized);
     Stream->ReadBuffer(bytes.data(), bytes.size());
@@ -129,34 +131,34 @@ void TExStringGrid::ReadCSVStream(TStream* Stream, bool Insert, Integer MaxRows)
     bytes.clear();
     // The delimiter is detected on the first two records, cut where any
     // candidate could end a field; the records are then cut at the one found.
-    const QChar D0 = Delimiter().isNull() ? DetectDelimiter(DelimitedRecords(text, Candidates, 2)) : Delimiter();
+    const QChar D0 = G.Delimiter().isNull() ? DetectDelimiter(DelimitedRecords(text, Candidates, 2)) : G.Delimiter();
     const QStringList lines = DelimitedRecords(text, D0.isNull() ? QString() : QString(D0));
     if (lines.isEmpty())
         throw std::runtime_error("File is empty");
-    const QChar oldDelimiter = Delimiter();
-    Integer W = Insert ? RowCount() : SaveStartRow();
+    const QChar oldDelimiter = G.Delimiter();
+    Integer W = Insert ? G.RowCount() : G.SaveStartRow();
     QStringList footer;
-    const bool keepFooter = Insert && FFloatingFooter->Visible();
+    const bool keepFooter = Insert && G.FFloatingFooter->Visible();
     if (keepFooter) {
-        for (Integer c = 0; c < ColCount() + NumHiddenColumns(); ++c)
-            footer << GetGridCell(c, RowCount() - 1);
-        ResetRow(RowCount() - 1);
-        for (Integer c = 0; c < ColCount() + NumHiddenColumns(); ++c)
-            SetGridCell(c, RowCount() - 1, QString());
-        W = RowCount() - 1;
+        for (Integer c = 0; c < G.ColCount() + G.NumHiddenColumns(); ++c)
+            footer << G.GetGridCell(c, G.RowCount() - 1);
+        G.ResetRow(G.RowCount() - 1);
+        for (Integer c = 0; c < G.ColCount() + G.NumHiddenColumns(); ++c)
+            G.SetGridCell(c, G.RowCount() - 1, QString());
+        W = G.RowCount() - 1;
     }
-    SetDelimiter(D0);
-    const QChar D = Delimiter();
+    G.SetDelimiter(D0);
+    const QChar D = G.Delimiter();
     struct TRestore {
         TExStringGrid* G;
         QChar D;
         ~TRestore() { G->SetDelimiter(D); }
-    } restore{this, oldDelimiter};
+    } restore{&G, oldDelimiter};
 
-    const Integer first = LoadFirstRow() ? 0 : 1;
+    const Integer first = G.LoadFirstRow() ? 0 : 1;
     const Integer N = Integer(lines.size()) - first;
-    if (OnFileProgress)
-        SetRowCount(Insert ? RowCount() + Integer(lines.size()) : SaveStartRow() + Integer(lines.size()) + FixedFooters());
+    if (G.OnFileProgress)
+        G.SetRowCount(Insert ? G.RowCount() + Integer(lines.size()) : G.SaveStartRow() + Integer(lines.size()) + G.FixedFooters());
     // Rows for every line to be read, made at once: a visible footer row
     // then moves once, before any row is written.
     {
@@ -164,15 +166,15 @@ void TExStringGrid::ReadCSVStream(TStream* Stream, bool Insert, Integer MaxRows)
         if (MaxRows > 0)
             toRead = std::min(toRead, MaxRows);
         // The shown footer row is the fixed footer: counted once.
-        const Integer need = W + toRead + std::max<Integer>(FixedFooters(), keepFooter ? 1 : 0);
-        if (RowCount() < need)
-            SetRowCount(need);
+        const Integer need = W + toRead + std::max<Integer>(G.FixedFooters(), keepFooter ? 1 : 0);
+        if (G.RowCount() < need)
+            G.SetRowCount(need);
     }
-    FLastProgress = -1;
+    G.FLastProgress = -1;
     Integer read = 0;
-    const Integer H = SaveHiddenCells() ? NumHiddenColumns() : 0;
+    const Integer H = G.SaveHiddenCells() ? G.NumHiddenColumns() : 0;
     auto convert = [this](QString F) {
-        if (JavaCSV()) {
+        if (Grid().JavaCSV()) {
             F.replace(QChar(u'~'), QStringLiteral("\r\n"));
             if (F == QLatin1String("^"))
                 F.clear();
@@ -183,17 +185,17 @@ void TExStringGrid::ReadCSVStream(TStream* Stream, bool Insert, Integer MaxRows)
         return NormalizeLineBreaks(F);
     };
     auto grow = [this, H](Integer C) {
-        if (C + 1 >= H + ColCount())
-            SetColCount(C + 1 - H);
+        if (C + 1 >= H + Grid().ColCount())
+            Grid().SetColCount(C + 1 - H);
     };
     for (Integer li = first; li < Integer(lines.size()); ++li) {
         if (MaxRows > 0 && read >= MaxRows)
             break;
         QString line = lines[li];
-        if (OemConvert())
+        if (G.OemConvert())
             OemToString(line);
-        if (W >= RowCount() - FixedFooters())
-            SetRowCount(W + 1000);
+        if (W >= G.RowCount() - G.FixedFooters())
+            G.SetRowCount(W + 1000);
         // The record's fields, left to right. A field whose first character
         // after blanks is a double quote is quoted: its text runs to the
         // closing quote ("" inside for one quote), and what follows that
@@ -201,7 +203,7 @@ void TExStringGrid::ReadCSVStream(TStream* Stream, bool Insert, Integer MaxRows)
         // the field is empty and reading goes on after the next delimiter.
         // The last field is all that follows its opening quote, less a
         // quote at its very end. A bare field keeps its blanks.
-        Integer C = SaveStartCol();
+        Integer C = G.SaveStartCol();
         const qsizetype n = line.size();
         TQuoteFinder quotes(line);
         qsizetype i = 0;
@@ -226,7 +228,7 @@ void TExStringGrid::ReadCSVStream(TStream* Stream, bool Insert, Integer MaxRows)
                 next = D.isNull() ? -1 : line.indexOf(D, i);
                 field = line.mid(i, next < 0 ? -1 : next - i);
             }
-            LoadCell(C, W, convert(field));
+            G.LoadCell(C, W, convert(field));
             grow(C);
             ++C;
             if (next < 0)
@@ -235,17 +237,17 @@ void TExStringGrid::ReadCSVStream(TStream* Stream, bool Insert, Integer MaxRows)
         }
         ++W;
         ++read;
-        if (OnFileProgress)
+        if (G.OnFileProgress)
             FileProgress(N > 0 ? qRound(double(read) / N * 100) : 100);
     }
     // The footer kept aside gets a row of its own after the new ones; the
     // rows grown in steps are gone.
-    SetRowCount(W + std::max<Integer>(FixedFooters(), keepFooter ? 1 : 0));
-    FMaxRowCount = RowCount();
+    G.SetRowCount(W + std::max<Integer>(G.FixedFooters(), keepFooter ? 1 : 0));
+    G.FMaxRowCount = G.RowCount();
     if (keepFooter) {
         for (qsizetype c = 0; c < footer.size(); ++c)
-            SetGridCell(Integer(c), RowCount() - 1, footer[c]);
+            G.SetGridCell(Integer(c), G.RowCount() - 1, footer[c]);
     }
-    CellsChanged(TRect(0, 0, ColCount(), RowCount()));
-    RecalcFooters();
+    G.CellsChanged(TRect(0, 0, G.ColCount(), G.RowCount()));
+    G.RecalcFooters();
 }

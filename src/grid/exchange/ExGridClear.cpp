@@ -10,136 +10,154 @@
 #include "grid/ExUtil.h"
 #include "platform/Graphics.h"
 
+TExStringGrid& TExGridCellRanges::Grid() { return static_cast<TExStringGrid&>(*this); }
+const TExStringGrid& TExGridCellRanges::Grid() const { return static_cast<const TExStringGrid&>(*this); }
+
+
 // ------------------------------------------------------------ clearing
 
-void TExStringGrid::ClearRows(Integer RowIndex, Integer RCount)
+void TExGridCellRanges::ClearRows(Integer RowIndex, Integer RCount)
 {
-    if (RowCount() <= 0 || ColCount() <= 0 || RCount <= 0)
+    TExStringGrid& G = Grid();
+    if (G.RowCount() <= 0 || G.ColCount() <= 0 || RCount <= 0)
         return;
-    ClearRect(0, RowIndex, ColCount() + NumHiddenColumns() - 1, RowIndex + RCount - 1);
+    G.ClearRect(0, RowIndex, G.ColCount() + G.NumHiddenColumns() - 1, RowIndex + RCount - 1);
 }
 
-void TExStringGrid::ClearCols(Integer ColIndex, Integer CCount)
+void TExGridCellRanges::ClearCols(Integer ColIndex, Integer CCount)
 {
-    if (RowCount() <= 0 || ColCount() <= 0 || CCount <= 0)
+    TExStringGrid& G = Grid();
+    if (G.RowCount() <= 0 || G.ColCount() <= 0 || CCount <= 0)
         return;
-    ClearRect(ColIndex, 0, ColIndex + CCount - 1, RowCount() - 1);
+    G.ClearRect(ColIndex, 0, ColIndex + CCount - 1, G.RowCount() - 1);
 }
 
-void TExStringGrid::ClearNormalRows(Integer RowIndex, Integer RCount)
+void TExGridCellRanges::ClearNormalRows(Integer RowIndex, Integer RCount)
 {
-    if (RowCount() <= 0 || ColCount() <= 0 || RCount <= 0)
+    TExStringGrid& G = Grid();
+    if (G.RowCount() <= 0 || G.ColCount() <= 0 || RCount <= 0)
         return;
-    ClearRect(FixedCols(), RowIndex, ColCount() + NumHiddenColumns() - FixedRightCols() - 1, RowIndex + RCount - 1);
+    G.ClearRect(G.FixedCols(), RowIndex, G.ColCount() + G.NumHiddenColumns() - G.FixedRightCols() - 1, RowIndex + RCount - 1);
 }
 
-void TExStringGrid::ClearNormalCols(Integer ColIndex, Integer CCount)
+void TExGridCellRanges::ClearNormalCols(Integer ColIndex, Integer CCount)
 {
-    if (RowCount() <= 0 || ColCount() <= 0 || CCount <= 0)
+    TExStringGrid& G = Grid();
+    if (G.RowCount() <= 0 || G.ColCount() <= 0 || CCount <= 0)
         return;
-    ClearRect(ColIndex, FixedRows(), ColIndex + CCount - 1, RowCount() - FixedFooters() - 1);
+    G.ClearRect(ColIndex, G.FixedRows(), ColIndex + CCount - 1, G.RowCount() - G.FixedFooters() - 1);
 }
 
-void TExStringGrid::ClearNormalCells()
+void TExGridCellRanges::ClearNormalCells()
 {
-    if (RowCount() <= 0 || ColCount() <= 0)
+    TExStringGrid& G = Grid();
+    if (G.RowCount() <= 0 || G.ColCount() <= 0)
         return;
-    if (FixedCols() == 0 && FNumNodes > 0)
-        RemoveAllNodes();
-    ClearRect(FixedCols(), FixedRows(), ColCount() + NumHiddenColumns() - FixedRightCols() - 1,
-              RowCount() - FixedFooters() - 1);
+    if (G.FixedCols() == 0 && G.FNumNodes > 0)
+        G.RemoveAllNodes();
+    G.ClearRect(G.FixedCols(), G.FixedRows(), G.ColCount() + G.NumHiddenColumns() - G.FixedRightCols() - 1,
+              G.RowCount() - G.FixedFooters() - 1);
 }
 
-void TExStringGrid::Clear()
+void TExGridCellRanges::Clear()
 {
-    if (!IsDestroying() && FNumNodes > 0)
-        RemoveAllNodes();
-    if (RowCount() > 0 && ColCount() > 0)
-        ClearRect(0, 0, ColCount() + NumHiddenColumns() - 1, RowCount() - 1);
-    SearchInc.clear();
-    if (NumHiddenColumns() > 0)
-        Invalidate();
+    TExStringGrid& G = Grid();
+    if (!G.IsDestroying() && G.FNumNodes > 0)
+        G.RemoveAllNodes();
+    if (G.RowCount() > 0 && G.ColCount() > 0)
+        G.ClearRect(0, 0, G.ColCount() + G.NumHiddenColumns() - 1, G.RowCount() - 1);
+    G.SearchInc.clear();
+    if (G.NumHiddenColumns() > 0)
+        G.Invalidate();
 }
 
-void TExStringGrid::ClearAll()
+void TExGridCellRanges::ClearAll()
 {
+    TExStringGrid& G = Grid();
     Clear();
-    for (Integer i = 0; i < NumHiddenRows(); ++i) {
-        TStringList* cells = FGridItems->ItemsAs<TGridItem>(i)->Items();
+    for (Integer i = 0; i < G.NumHiddenRows(); ++i) {
+        TStringList* cells = G.FGridItems->ItemsAs<TGridItem>(i)->Items();
         for (Integer c = 0; c < cells->Count(); ++c)
             cells->Put(c, QString());
     }
 }
 
-void TExStringGrid::ClearSelection()
+void TExGridCellRanges::ClearSelection()
 {
-    if (FMouseActions->DisjunctRowSelect()) {
-        for (Integer r = FixedRows(); r < RowCount(); ++r)
-            if (RowSelect(FMouseActions->RowSelectPersistent() ? RealRowIndex(r) : r))
+    TExStringGrid& G = Grid();
+    if (G.FMouseActions->DisjunctRowSelect()) {
+        for (Integer r = G.FixedRows(); r < G.RowCount(); ++r)
+            if (G.RowSelect(G.FMouseActions->RowSelectPersistent() ? G.RealRowIndex(r) : r))
                 ClearRows(r, 1);
         return;
     }
-    if (FMouseActions->DisjunctColSelect()) {
-        for (Integer c = FixedCols(); c < ColCount(); ++c)
-            if (ColSelect(c))
+    if (G.FMouseActions->DisjunctColSelect()) {
+        for (Integer c = G.FixedCols(); c < G.ColCount(); ++c)
+            if (G.ColSelect(c))
                 ClearCols(c, 1);
         return;
     }
-    const TGridRect s = Selection();
-    ClearRect(s.Left, s.Top, s.Right, s.Bottom);
+    const TGridRect s = G.Selection();
+    G.ClearRect(s.Left, s.Top, s.Right, s.Bottom);
 }
 
 // ------------------------------------------------------------ trimming and colouring
 
-void TExStringGrid::TrimRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2)
+void TExGridCellRanges::TrimRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2)
 {
+    TExStringGrid& G = Grid();
     for (Integer r = ARow1; r <= ARow2; ++r)
         for (Integer c = ACol1; c <= ACol2; ++c) {
-            const Integer rc = SaveHiddenCells() ? RealColIndex(c) : c;
-            const QString text = Cells(rc, r);
+            const Integer rc = G.SaveHiddenCells() ? G.RealColIndex(c) : c;
+            const QString text = G.Cells(rc, r);
             // Unchanged cells are left as they are (no repaint, no hooks).
             const QString trimmed = Trim(text);
             if (trimmed != text)
-                SetCells(rc, r, trimmed);
+                G.SetCells(rc, r, trimmed);
         }
 }
 
-void TExStringGrid::TrimColumn(Integer ACol)
+void TExGridCellRanges::TrimColumn(Integer ACol)
 {
-    TrimRect(ACol, 0, ACol, RowCount() - 1);
+    TExStringGrid& G = Grid();
+    TrimRect(ACol, 0, ACol, G.RowCount() - 1);
 }
 
-void TExStringGrid::TrimRow(Integer ARow)
+void TExGridCellRanges::TrimRow(Integer ARow)
 {
-    TrimRect(0, ARow, ColCount() - 1, ARow);
+    TExStringGrid& G = Grid();
+    TrimRect(0, ARow, G.ColCount() - 1, ARow);
 }
 
-void TExStringGrid::TrimAll()
+void TExGridCellRanges::TrimAll()
 {
-    TrimRect(0, 0, ColCount() - 1, RowCount() - 1);
+    TExStringGrid& G = Grid();
+    TrimRect(0, 0, G.ColCount() - 1, G.RowCount() - 1);
 }
 
-void TExStringGrid::ColorRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2, TColor AColor)
+void TExGridCellRanges::ColorRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2, TColor AColor)
 {
+    TExStringGrid& G = Grid();
     for (Integer r = ARow1; r <= ARow2; ++r)
         for (Integer c = ACol1; c <= ACol2; ++c)
-            SetColors(c, r, AColor);
+            G.SetColors(c, r, AColor);
 }
 
 // ------------------------------------------------------------ merging and splitting
 
-void TExStringGrid::MergeColumnCells(Integer ColIndex, bool MainMerge)
+void TExGridCellRanges::MergeColumnCells(Integer ColIndex, bool MainMerge)
 {
-    const Integer first = FixedRows(), last = RowCount() - FixedFooters() - 1;
+    TExStringGrid& G = Grid();
+    const Integer first = G.FixedRows(), last = G.RowCount() - G.FixedFooters() - 1;
     if (last < first)
         return;
     Integer start = first, len = 1;
     auto flush = [&] {
         if (len >= 2)
-            MergeCells(ColIndex, start, 1, len);
+            G.MergeCells(ColIndex, start, 1, len);
     };
     for (Integer r = first + 1; r <= last; ++r) {
-        const bool same = Cells(ColIndex, r) == Cells(ColIndex, r - 1) && (MainMerge || RowSpanIdentical(r - 1, r));
+        const bool same = G.Cells(ColIndex, r) == G.Cells(ColIndex, r - 1) && (MainMerge || G.RowSpanIdentical(r - 1, r));
         if (same) {
             ++len;
             continue;
@@ -151,18 +169,19 @@ void TExStringGrid::MergeColumnCells(Integer ColIndex, bool MainMerge)
     flush();
 }
 
-void TExStringGrid::MergeRowCells(Integer RowIndex, bool MainMerge)
+void TExGridCellRanges::MergeRowCells(Integer RowIndex, bool MainMerge)
 {
-    const Integer first = FixedCols(), last = ColCount() - FixedRightCols() - 1;
+    TExStringGrid& G = Grid();
+    const Integer first = G.FixedCols(), last = G.ColCount() - G.FixedRightCols() - 1;
     if (last < first)
         return;
     Integer start = first, len = 1;
     auto flush = [&] {
         if (len >= 2)
-            MergeCells(start, RowIndex, len, 1);
+            G.MergeCells(start, RowIndex, len, 1);
     };
     for (Integer c = first + 1; c <= last; ++c) {
-        const bool same = Cells(c, RowIndex) == Cells(c - 1, RowIndex) && (MainMerge || ColSpanIdentical(c - 1, c));
+        const bool same = G.Cells(c, RowIndex) == G.Cells(c - 1, RowIndex) && (MainMerge || G.ColSpanIdentical(c - 1, c));
         if (same) {
             ++len;
             continue;
@@ -174,13 +193,14 @@ void TExStringGrid::MergeRowCells(Integer RowIndex, bool MainMerge)
     flush();
 }
 
-void TExStringGrid::SplitColumnCells(Integer ColIndex)
+void TExGridCellRanges::SplitColumnCells(Integer ColIndex)
 {
+    TExStringGrid& G = Grid();
     Integer r = 0;
-    while (r < RowCount() - FFixedFooters - 1) {
-        if (IsYMergedCell(ColIndex, r)) {
-            const Integer span = CellSpan(ColIndex, r).Y;
-            SplitCells(ColIndex, r);
+    while (r < G.RowCount() - G.FFixedFooters - 1) {
+        if (G.IsYMergedCell(ColIndex, r)) {
+            const Integer span = G.CellSpan(ColIndex, r).Y;
+            G.SplitCells(ColIndex, r);
             r += span + 1;
         } else {
             ++r;
@@ -188,13 +208,14 @@ void TExStringGrid::SplitColumnCells(Integer ColIndex)
     }
 }
 
-void TExStringGrid::SplitRowCells(Integer RowIndex)
+void TExGridCellRanges::SplitRowCells(Integer RowIndex)
 {
+    TExStringGrid& G = Grid();
     Integer c = 0;
-    while (c < ColCount() - FFixedRightCols - 1) {
-        const Integer span = IsMergedCell(c, RowIndex) ? CellSpan(c, RowIndex).X : -1;
+    while (c < G.ColCount() - G.FFixedRightCols - 1) {
+        const Integer span = G.IsMergedCell(c, RowIndex) ? G.CellSpan(c, RowIndex).X : -1;
         if (span >= 0) {
-            SplitCells(c, RowIndex);
+            G.SplitCells(c, RowIndex);
             c += span + 1;
         } else {
             ++c;
@@ -202,40 +223,45 @@ void TExStringGrid::SplitRowCells(Integer RowIndex)
     }
 }
 
-void TExStringGrid::SplitAllCells()
+void TExGridCellRanges::SplitAllCells()
 {
-    for (Integer r = 0; r < RowCount(); ++r)
-        for (Integer c = 0; c < ColCount(); ++c)
-            if (IsMergedCell(c, r))
-                SplitCells(c, r);
+    TExStringGrid& G = Grid();
+    for (Integer r = 0; r < G.RowCount(); ++r)
+        for (Integer c = 0; c < G.ColCount(); ++c)
+            if (G.IsMergedCell(c, r))
+                G.SplitCells(c, r);
 }
 
-void TExStringGrid::SplitAllColumnCells()
+void TExGridCellRanges::SplitAllColumnCells()
 {
-    for (Integer c = 0; c < ColCount(); ++c)
+    TExStringGrid& G = Grid();
+    for (Integer c = 0; c < G.ColCount(); ++c)
         SplitColumnCells(c);
 }
 
-void TExStringGrid::RemergeColumnCells()
+void TExGridCellRanges::RemergeColumnCells()
 {
-    for (Integer i = 0; i < FMergedColumns->Count(); ++i)
-        MergeColumnCells(FMergedColumns->Items(i), i == 0);
+    TExStringGrid& G = Grid();
+    for (Integer i = 0; i < G.FMergedColumns->Count(); ++i)
+        MergeColumnCells(G.FMergedColumns->Items(i), i == 0);
 }
 
-void TExStringGrid::MergeCols(Integer ColIndex1, Integer ColIndex2, const QString& Separator)
+void TExGridCellRanges::MergeCols(Integer ColIndex1, Integer ColIndex2, const QString& Separator)
 {
-    for (Integer r = FixedRows(); r < RowCount(); ++r)
-        SetCells(ColIndex1, r, Trim(Cells(ColIndex1, r) + Separator + Cells(ColIndex2, r)));
-    RemoveCols(ColIndex2, 1);
+    TExStringGrid& G = Grid();
+    for (Integer r = G.FixedRows(); r < G.RowCount(); ++r)
+        G.SetCells(ColIndex1, r, Trim(G.Cells(ColIndex1, r) + Separator + G.Cells(ColIndex2, r)));
+    G.RemoveCols(ColIndex2, 1);
 }
 
 // ------------------------------------------------------------ queries
 
-bool TExStringGrid::IsCell(const QString& SubStr, Integer& ACol, Integer& ARow)
+bool TExGridCellRanges::IsCell(const QString& SubStr, Integer& ACol, Integer& ARow)
 {
-    for (Integer r = 0; r < RowCount(); ++r)
-        for (Integer c = 0; c < ColCount(); ++c)
-            if (GridCells(c, r) == SubStr) {
+    TExStringGrid& G = Grid();
+    for (Integer r = 0; r < G.RowCount(); ++r)
+        for (Integer c = 0; c < G.ColCount(); ++c)
+            if (G.GridCells(c, r) == SubStr) {
                 ACol = c;
                 ARow = r;
                 return true;
@@ -243,14 +269,16 @@ bool TExStringGrid::IsCell(const QString& SubStr, Integer& ACol, Integer& ARow)
     return false;
 }
 
-bool TExStringGrid::IsWideCell(Integer ACol, Integer ARow)
+bool TExGridCellRanges::IsWideCell(Integer ACol, Integer ARow)
 {
-    return Cells(ACol, ARow).startsWith(QLatin1String("|\\"));
+    TExStringGrid& G = Grid();
+    return G.Cells(ACol, ARow).startsWith(QLatin1String("|\\"));
 }
 
-double TExStringGrid::CellToReal(Integer ACol, Integer ARow)
+double TExGridCellRanges::CellToReal(Integer ACol, Integer ARow)
 {
-    const QString text = Cells(ACol, ARow);
+    TExStringGrid& G = Grid();
+    const QString text = G.Cells(ACol, ARow);
     if (text.isEmpty())
         return 0;
     const QString number = ExtractNumber(text);
@@ -275,10 +303,11 @@ double TExStringGrid::CellToReal(Integer ACol, Integer ARow)
 
 // ------------------------------------------------------------ rescaling
 
-void TExStringGrid::ChangeScale(Integer M, Integer D)
+void TExGridCellRanges::ChangeScale(Integer M, Integer D)
 {
-    if (IsDesigning() || M == D || D == 0)
+    TExStringGrid& G = Grid();
+    if (G.IsDesigning() || M == D || D == 0)
         return;
-    FFixedFont->SetSize(MulDiv(FFixedFont->Size(), M, D));
-    FActiveCellFont->SetSize(MulDiv(FActiveCellFont->Size(), M, D));
+    G.FFixedFont->SetSize(MulDiv(G.FFixedFont->Size(), M, D));
+    G.FActiveCellFont->SetSize(MulDiv(G.FActiveCellFont->Size(), M, D));
 }

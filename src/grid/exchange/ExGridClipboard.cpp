@@ -101,45 +101,47 @@ QString RichTextToPlain(const QString& Rtf)
     return out;
 }
 
-QString TExStringGrid::ClipCellText(Integer C, Integer R)
+QString TExGridDataExchange::ClipCellText(Integer C, Integer R)
 {
+    TExStringGrid& G = Grid();
     QString t;
-    SaveCell(RealColIndex(C), R, t);
+    G.SaveCell(G.RealColIndex(C), R, t);
     if (t.startsWith(QLatin1String("|\\")))
         t = DecodeWideCellText(t);
     // Text made from mini-HTML or rich text takes the spreadsheet form with
     // ExcelClipboardFormat; every other text keeps its line breaks as LF.
     bool converted = false;
-    if (!FNavigation->CopyHTMLTagsToClipboard() && t.contains(QLatin1String("</"))) {
-        t = StripHTMLTags(Cells(RealColIndex(C), R));
+    if (!G.FNavigation->CopyHTMLTagsToClipboard() && t.contains(QLatin1String("</"))) {
+        t = StripHTMLTags(G.Cells(G.RealColIndex(C), R));
         converted = true;
     } else if (t.contains(QLatin1String("{\\"))) {
-        t = RichTextToPlain(Cells(RealColIndex(C), R));
+        t = RichTextToPlain(G.Cells(G.RealColIndex(C), R));
         converted = true;
     }
     // A field holding a line break, a tab or a leading quote is quoted, so
     // that a paste (here or in a spreadsheet) finds one cell in it.
-    const bool excel = converted && ExcelClipboardFormat() && LineCount(t, Multilinecells()) > 1;
+    const bool excel = converted && G.ExcelClipboardFormat() && LineCount(t, G.Multilinecells()) > 1;
     return ClipField(t, excel ? QChar(11) : QChar(10));
 }
 
-QString TExStringGrid::GetRangeAsText(const TGridRect& ARect, bool Disjunct)
+QString TExGridDataExchange::GetRangeAsText(const TGridRect& ARect, bool Disjunct)
 {
-    FClipTopLeft = TPoint(ARect.Left, ARect.Top);
-    ExportNotification(esExportStart, -1);
+    TExStringGrid& G = Grid();
+    G.FClipTopLeft = TPoint(ARect.Left, ARect.Top);
+    G.ExportNotification(esExportStart, -1);
     QString s;
     try {
-        const bool all = ARect.Top >= FixedRows() && ARect.Bottom <= RowCount() - FixedFooters() - 1;
+        const bool all = ARect.Top >= G.FixedRows() && ARect.Bottom <= G.RowCount() - G.FixedFooters() - 1;
         for (Integer r = ARect.Top; r <= ARect.Bottom; ++r)
-            ExportNotification(all ? esExportNewRow : esExportSelRow, r);
-        const bool persistent = FMouseActions->RowSelectPersistent();
+            G.ExportNotification(all ? esExportNewRow : esExportSelRow, r);
+        const bool persistent = G.FMouseActions->RowSelectPersistent();
         for (Integer r = ARect.Top; r <= ARect.Bottom; ++r) {
-            const Integer R = persistent ? RealRowIndex(r) : r;
-            if (Disjunct && FMouseActions->DisjunctRowSelect() && !FMouseActions->DisjunctColSelect() && !RowSelect(R))
+            const Integer R = persistent ? G.RealRowIndex(r) : r;
+            if (Disjunct && G.FMouseActions->DisjunctRowSelect() && !G.FMouseActions->DisjunctColSelect() && !G.RowSelect(R))
                 continue;
-            ExportNotification(esExportNewRow, r);
+            G.ExportNotification(esExportNewRow, r);
             for (Integer c = ARect.Left; c <= ARect.Right; ++c) {
-                if (!(Disjunct && FMouseActions->DisjunctColSelect() && !ColSelect(c)))
+                if (!(Disjunct && G.FMouseActions->DisjunctColSelect() && !G.ColSelect(c)))
                     s += ClipCellText(c, r);
                 if (c != ARect.Right)
                     s += u'\t';
@@ -148,25 +150,27 @@ QString TExStringGrid::GetRangeAsText(const TGridRect& ARect, bool Disjunct)
                 s += QStringLiteral("\r\n");
         }
     } catch (...) {
-        ExportNotification(esExportDone, -1);
+        G.ExportNotification(esExportDone, -1);
         throw;
     }
-    ExportNotification(esExportDone, -1);
+    G.ExportNotification(esExportDone, -1);
     return s;
 }
 
-void TExStringGrid::CopyRangeToClipboard(const TGridRect& ARect, bool Disjunct)
+void TExGridDataExchange::CopyRangeToClipboard(const TGridRect& ARect, bool Disjunct)
 {
+    TExStringGrid& G = Grid();
     Clipboard()->SetAsText(GetRangeAsText(ARect, Disjunct));
-    if (FNavigation->AllowRTFClipboard())
+    if (G.FNavigation->AllowRTFClipboard())
         CopyCellAsRTF(ARect.Left, ARect.Top);
-    if (FNavigation->AllowFmtClipboard())
+    if (G.FNavigation->AllowFmtClipboard())
         CopyRangeAsCells(ARect);
 }
 
-void TExStringGrid::CopyCellAsRTF(Integer ACol, Integer ARow)
+void TExGridDataExchange::CopyCellAsRTF(Integer ACol, Integer ARow)
 {
-    const QString s = Cells(RealColIndex(ACol), ARow);
+    TExStringGrid& G = Grid();
+    const QString s = G.Cells(G.RealColIndex(ACol), ARow);
     if (!s.contains(QLatin1String("{\\")))
         return;
     QByteArray bytes = s.toLatin1();
@@ -174,114 +178,120 @@ void TExStringGrid::CopyCellAsRTF(Integer ACol, Integer ARow)
     Clipboard()->AddFormat(RTFFormat, bytes);
 }
 
-void TExStringGrid::CopyRangeAsCells(const TGridRect& ARect)
+void TExGridDataExchange::CopyRangeAsCells(const TGridRect& ARect)
 {
     TMemoryStream ms;
     SaveRectToBinStream(TRect(ARect.Left, ARect.Top, ARect.Right, ARect.Bottom), &ms);
     Clipboard()->AddFormat(GridCellsFormat, ms.Bytes());
 }
 
-bool TExStringGrid::AllowFmtClipboard()
+bool TExGridDataExchange::AllowFmtClipboard()
 {
-    return FNavigation->AllowFmtClipboard();
+    TExStringGrid& G = Grid();
+    return G.FNavigation->AllowFmtClipboard();
 }
 
-void TExStringGrid::ExtendSelectionToMergedCells()
+void TExGridDataExchange::ExtendSelectionToMergedCells()
 {
-    TGridRect s = Selection();
+    TExStringGrid& G = Grid();
+    TGridRect s = G.Selection();
     const TGridRect old = s;
-    if (IsMergedCell(RealColIndex(s.Left), s.Top)) {
-        const TPoint b = BaseCell(RealColIndex(s.Left), s.Top);
-        s.Left = std::min(s.Left, RealToDisplCol(b.X));
+    if (G.IsMergedCell(G.RealColIndex(s.Left), s.Top)) {
+        const TPoint b = G.BaseCell(G.RealColIndex(s.Left), s.Top);
+        s.Left = std::min(s.Left, G.RealToDisplCol(b.X));
         s.Top = std::min(s.Top, b.Y);
     }
-    if (IsMergedCell(RealColIndex(s.Right), s.Bottom)) {
-        const TPoint b = BaseCell(RealColIndex(s.Right), s.Bottom);
-        const TPoint span = CellSpan(b.X, b.Y);
-        s.Right = std::max(s.Right, RealToDisplCol(b.X) + std::max(0, span.X));
+    if (G.IsMergedCell(G.RealColIndex(s.Right), s.Bottom)) {
+        const TPoint b = G.BaseCell(G.RealColIndex(s.Right), s.Bottom);
+        const TPoint span = G.CellSpan(b.X, b.Y);
+        s.Right = std::max(s.Right, G.RealToDisplCol(b.X) + std::max(0, span.X));
         s.Bottom = std::max(s.Bottom, b.Y + std::max(0, span.Y));
     }
     if (!(s == old))
-        SetSelection(s);
+        G.SetSelection(s);
 }
 
-void TExStringGrid::CopySelectionToClipboard()
+void TExGridDataExchange::CopySelectionToClipboard()
 {
+    TExStringGrid& G = Grid();
     ExtendSelectionToMergedCells();
-    if (FMouseActions->DisjunctRowSelect() && !FNavigation->AllowFmtClipboard())
-        CopyRangeToClipboard(TGridRect{FixedCols(), SaveStartRow(), ColCount() - FixedRightCols() - 1, SaveEndRow()}, true);
-    else if (FMouseActions->DisjunctColSelect() && !FNavigation->AllowFmtClipboard())
-        CopyRangeToClipboard(TGridRect{SaveStartCol(), SaveStartRow(), SaveEndCol(), SaveEndRow()}, true);
+    if (G.FMouseActions->DisjunctRowSelect() && !G.FNavigation->AllowFmtClipboard())
+        CopyRangeToClipboard(TGridRect{G.FixedCols(), G.SaveStartRow(), G.ColCount() - G.FixedRightCols() - 1, G.SaveEndRow()}, true);
+    else if (G.FMouseActions->DisjunctColSelect() && !G.FNavigation->AllowFmtClipboard())
+        CopyRangeToClipboard(TGridRect{G.SaveStartCol(), G.SaveStartRow(), G.SaveEndCol(), G.SaveEndRow()}, true);
     else
-        CopyRangeToClipboard(Selection(), false);
-    FClipLastOp = coCopy;
+        CopyRangeToClipboard(G.Selection(), false);
+    G.FClipLastOp = coCopy;
 }
 
-void TExStringGrid::CopyToClipBoard()
+void TExGridDataExchange::CopyToClipBoard()
 {
-    CopyRangeToClipboard(TGridRect{SaveStartCol(), SaveStartRow(), SaveEndCol(), SaveEndRow()}, false);
-    FClipLastOp = coCopy;
+    TExStringGrid& G = Grid();
+    CopyRangeToClipboard(TGridRect{G.SaveStartCol(), G.SaveStartRow(), G.SaveEndCol(), G.SaveEndRow()}, false);
+    G.FClipLastOp = coCopy;
 }
 
-void TExStringGrid::CutToClipboard()
+void TExGridDataExchange::CutToClipboard()
 {
-    CopyRangeToClipboard(TGridRect{SaveStartCol(), SaveStartRow(), SaveEndCol(), SaveEndRow()}, false);
-    const bool always = FNavigation->AllowClipboardAlways();
-    for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
-        for (Integer c = SaveStartCol(); c <= SaveEndCol(); ++c)
-            if (always || IsEditable(c, r))
-                SetCells(RealColIndex(c), r, QString());
-        if (FShowModified->Enabled())
-            SetRowModified(r, true);
+    TExStringGrid& G = Grid();
+    CopyRangeToClipboard(TGridRect{G.SaveStartCol(), G.SaveStartRow(), G.SaveEndCol(), G.SaveEndRow()}, false);
+    const bool always = G.FNavigation->AllowClipboardAlways();
+    for (Integer r = G.SaveStartRow(); r <= G.SaveEndRow(); ++r) {
+        for (Integer c = G.SaveStartCol(); c <= G.SaveEndCol(); ++c)
+            if (always || G.IsEditable(c, r))
+                G.SetCells(G.RealColIndex(c), r, QString());
+        if (G.FShowModified->Enabled())
+            G.SetRowModified(r, true);
     }
-    FClipLastOp = coCut;
+    G.FClipLastOp = coCut;
 }
 
-void TExStringGrid::CutSelectionToClipboard()
+void TExGridDataExchange::CutSelectionToClipboard()
 {
-    const TGridRect S = Selection();
+    TExStringGrid& G = Grid();
+    const TGridRect S = G.Selection();
     CopySelectionToClipboard();
-    const bool always = FNavigation->AllowClipboardAlways();
-    if (FMouseActions->DisjunctRowSelect()) {
-        for (Integer r = FixedRows(); r < RowCount(); ++r)
-            if (RowSelect(FMouseActions->RowSelectPersistent() ? RealRowIndex(r) : r)) {
-                ClearRows(r, 1);
-                if (FShowModified->Enabled())
-                    SetRowModified(r, true);
+    const bool always = G.FNavigation->AllowClipboardAlways();
+    if (G.FMouseActions->DisjunctRowSelect()) {
+        for (Integer r = G.FixedRows(); r < G.RowCount(); ++r)
+            if (G.RowSelect(G.FMouseActions->RowSelectPersistent() ? G.RealRowIndex(r) : r)) {
+                G.ClearRows(r, 1);
+                if (G.FShowModified->Enabled())
+                    G.SetRowModified(r, true);
             }
-    } else if (FMouseActions->DisjunctColSelect()) {
-        for (Integer c = FixedCols(); c < ColCount(); ++c)
-            if (ColSelect(c))
-                ClearCols(c, 1);
+    } else if (G.FMouseActions->DisjunctColSelect()) {
+        for (Integer c = G.FixedCols(); c < G.ColCount(); ++c)
+            if (G.ColSelect(c))
+                G.ClearCols(c, 1);
     } else {
-        const TGridRect sel = Selection();
-        if (UndoRedo() != nullptr)
-            UndoRedo()->StartSequence();
+        const TGridRect sel = G.Selection();
+        if (G.UndoRedo() != nullptr)
+            G.UndoRedo()->StartSequence();
         for (Integer c = sel.Left; c <= sel.Right; ++c)
             for (Integer r = sel.Top; r <= sel.Bottom; ++r) {
-                const Integer R = RealColIndex(c);
-                if (always || IsEditable(c, r)) {
-                    if (UndoRedo() != nullptr)
-                        UndoRedo()->RegisterChange(R, r, QString(), Cells(R, r));
-                    SetCells(R, r, QString());
+                const Integer R = G.RealColIndex(c);
+                if (always || G.IsEditable(c, r)) {
+                    if (G.UndoRedo() != nullptr)
+                        G.UndoRedo()->RegisterChange(R, r, QString(), G.Cells(R, r));
+                    G.SetCells(R, r, QString());
                 }
             }
-        if (FShowModified->Enabled())
+        if (G.FShowModified->Enabled())
             for (Integer r = sel.Top; r <= sel.Bottom; ++r)
-                SetRowModified(r, true);
-        if (UndoRedo() != nullptr)
-            UndoRedo()->StopSequence();
-        if (FNavigation->AllowFmtClipboard())
-            FreeCellGraphics(sel.Left, sel.Top, sel.Right, sel.Bottom);
+                G.SetRowModified(r, true);
+        if (G.UndoRedo() != nullptr)
+            G.UndoRedo()->StopSequence();
+        if (G.FNavigation->AllowFmtClipboard())
+            G.FreeCellGraphics(sel.Left, sel.Top, sel.Right, sel.Bottom);
     }
-    FClipLastOp = coCut;
-    if (OnCellsChanged)
-        OnCellsChanged(this, TRect(S.Left, S.Top, S.Right, S.Bottom));
-    if (NumHiddenColumns() > 0)
-        Invalidate();
+    G.FClipLastOp = coCut;
+    if (G.OnCellsChanged)
+        G.OnCellsChanged(&G, TRect(S.Left, S.Top, S.Right, S.Bottom));
+    if (G.NumHiddenColumns() > 0)
+        G.Invalidate();
 }
 
-void TExStringGrid::CopyToClipBoardAsHTML()
+void TExGridDataExchange::CopyToClipBoardAsHTML()
 {
     QString html = SaveToHTMLString(QString());
     WrapClipboardHTML(html);

@@ -67,11 +67,12 @@ QString AnchorURL(const QString& Text, bool Full)
 
 } // namespace
 
-QString TExStringGrid::SaveToHTMLString(const QString& Dir)
+QString TExGridDataExchange::SaveToHTMLString(const QString& Dir)
 {
-    THTMLSettings* hs = FHTMLSettings.get();
-    const Integer S = SaveFixedCells() || SaveFixedCols() ? 0 : FixedCols();
-    const Integer firstRow = SaveFixedCells() || SaveFixedRows() ? 0 : FixedRows();
+    TExStringGrid& G = Grid();
+    THTMLSettings* hs = G.FHTMLSettings.get();
+    const Integer S = G.SaveFixedCells() || G.SaveFixedCols() ? 0 : G.FixedCols();
+    const Integer firstRow = G.SaveFixedCells() || G.SaveFixedRows() ? 0 : G.FixedRows();
 
     QString prolog;
     if (hs->XHTML)
@@ -98,7 +99,7 @@ QString TExStringGrid::SaveToHTMLString(const QString& Dir)
     QStringList classes;
     Integer imageNr = 0;
     TIntList* widths = hs->ColWidths();
-    const bool header = FixedRows() > 0 && (SaveFixedCells() || SaveFixedRows());
+    const bool header = G.FixedRows() > 0 && (G.SaveFixedCells() || G.SaveFixedRows());
 
     auto imageTag = [&](const QImage& Image) {
         if (Image.isNull())
@@ -119,7 +120,7 @@ QString TExStringGrid::SaveToHTMLString(const QString& Dir)
         return QStringLiteral("<img src= ") + Q + QStringLiteral("file://") + path + Q + u'>';
     };
     auto listImage = [&](Integer Index) {
-        TCustomImageList* il = GridImages();
+        TCustomImageList* il = G.GridImages();
         if (il == nullptr || Index < 0 || Index >= il->Count())
             return QString();
         TBitmap bmp;
@@ -129,17 +130,17 @@ QString TExStringGrid::SaveToHTMLString(const QString& Dir)
 
     auto cellLine = [&](Integer C, Integer R, bool Head) -> QString {
         Integer bc = 0, br = 0;
-        const Integer rc = RealColIndex(C);
-        if (!ResolveBaseCell(rc, R, bc, br))
+        const Integer rc = G.RealColIndex(C);
+        if (!G.ResolveBaseCell(rc, R, bc, br))
             return QString();
         QString spans;
-        const TPoint span = CellSpan(rc, R);
+        const TPoint span = G.CellSpan(rc, R);
         if (span.X > 0)
             spans += QStringLiteral(" COLSPAN=%1%2%1").arg(Q).arg(span.X + 1);
         if (span.Y > 0)
             spans += QStringLiteral(" ROWSPAN=%1%2%1").arg(Q).arg(span.Y + 1);
         QString t;
-        SaveCell(rc, R, t);
+        G.SaveCell(rc, R, t);
         if (!Head) {
             if (hs->ConvertSpecialChars)
                 t = EscapeHTML(t, true);
@@ -147,8 +148,8 @@ QString TExStringGrid::SaveToHTMLString(const QString& Dir)
                 t = SpacesToNbsp(t);
         }
         t = LineBreaksToHTML(t);
-        if (URLShow())
-            t = AnchorURL(t, URLFull());
+        if (G.URLShow())
+            t = AnchorURL(t, G.URLFull());
         if (t.trimmed().isEmpty())
             t = QStringLiteral("&nbsp;");
 
@@ -163,9 +164,9 @@ QString TExStringGrid::SaveToHTMLString(const QString& Dir)
         TVAlignment va = vtaTop;
         bool wrap = false;
         TCellGradientDirection gd = GradientVertical;
-        GetVisualProperties(C, R, state, false, false, true, &brush, to, mirror, mirrorTo, &font, ha, va, wrap, gd);
-        if (Head || IsFixed(C, R))
-            brush.SetColor(FixedColor());
+        G.GetVisualProperties(C, R, state, false, false, true, &brush, to, mirror, mirrorTo, &font, ha, va, wrap, gd);
+        if (Head || G.IsFixed(C, R))
+            brush.SetColor(G.FixedColor());
         QStringList css;
         if (brush.Color() != clNone && hs->SaveColor)
             css << QStringLiteral("background-color: #") + ColorToHTMLHex(brush.Color());
@@ -198,7 +199,7 @@ QString TExStringGrid::SaveToHTMLString(const QString& Dir)
 
         QString content = t;
         if (hs->ExportImages)
-            if (const TCellGraphic* g = GetCellGraphic(rc, R)) {
+            if (const TCellGraphic* g = G.GetCellGraphic(rc, R)) {
                 switch (g->CellType) {
                 case ctBitmap:
                     if (const auto* b = dynamic_cast<const TBitmap*>(g->CellBitmap()))
@@ -209,7 +210,7 @@ QString TExStringGrid::SaveToHTMLString(const QString& Dir)
                     break;
                 case ctDataImage: {
                     Integer idx = -1;
-                    content = TextToInteger(Cells(rc, R), idx) ? listImage(idx) : QString();
+                    content = TextToInteger(G.Cells(rc, R), idx) ? listImage(idx) : QString();
                     break;
                 }
                 case ctNode:
@@ -217,7 +218,7 @@ QString TExStringGrid::SaveToHTMLString(const QString& Dir)
                     break;
                 case ctImages: {
                     QString imgs;
-                    if (const auto* l = dynamic_cast<const TIntList*>(g->CellBitmap()); l && GridImages())
+                    if (const auto* l = dynamic_cast<const TIntList*>(g->CellBitmap()); l && G.GridImages())
                         for (Integer i = 0; i < l->Count(); ++i)
                             imgs += listImage(l->Items(i));
                     content = imgs + t;
@@ -239,22 +240,22 @@ QString TExStringGrid::SaveToHTMLString(const QString& Dir)
     Integer bodyStart = firstRow;
     if (header) {
         table << QStringLiteral("<TR>");
-        for (Integer c = S; c < ColCount(); ++c)
+        for (Integer c = S; c < G.ColCount(); ++c)
             if (const QString l = cellLine(c, 0, true); !l.isEmpty())
                 table << l;
         table << QStringLiteral("</TR>");
         bodyStart = 1;
     }
-    ExportNotification(esExportStart, bodyStart);
-    for (Integer r = bodyStart; r < RowCount(); ++r) {
-        ExportNotification(esExportNextRow, r);
+    G.ExportNotification(esExportStart, bodyStart);
+    for (Integer r = bodyStart; r < G.RowCount(); ++r) {
+        G.ExportNotification(esExportNextRow, r);
         table << QStringLiteral("<TR>");
-        for (Integer c = S; c < ColCount(); ++c)
+        for (Integer c = S; c < G.ColCount(); ++c)
             if (const QString l = cellLine(c, r, false); !l.isEmpty())
                 table << l;
         table << QStringLiteral("</TR>");
     }
-    ExportNotification(esExportDone, -1);
+    G.ExportNotification(esExportDone, -1);
     table << QStringLiteral("</TABLE>");
     if (!hs->SuffixTag.isEmpty())
         table << hs->SuffixTag;
@@ -270,18 +271,19 @@ QString TExStringGrid::SaveToHTMLString(const QString& Dir)
     return out;
 }
 
-void TExStringGrid::SaveToHTML(const QString& FileName, bool Show, bool Unicode)
+void TExGridDataExchange::SaveToHTML(const QString& FileName, bool Show, bool Unicode)
 {
     WriteHTMLFile(FileName, false, Unicode, Show);
 }
 
-void TExStringGrid::AppendToHTML(const QString& FileName, bool Show, bool Unicode)
+void TExGridDataExchange::AppendToHTML(const QString& FileName, bool Show, bool Unicode)
 {
     WriteHTMLFile(FileName, true, Unicode, Show);
 }
 
-void TExStringGrid::WriteHTMLFile(const QString& FileName, bool Append, bool Unicode, bool Show)
+void TExGridDataExchange::WriteHTMLFile(const QString& FileName, bool Append, bool Unicode, bool Show)
 {
+    TExStringGrid& G = Grid();
     TStringList lines;
     if (Append)
         lines.LoadFromFile(FileName);  // a file that cannot be read starts empty
@@ -292,13 +294,13 @@ void TExStringGrid::WriteHTMLFile(const QString& FileName, bool Append, bool Uni
         LoadExchangeLines(part, Name);
         lines.AddStrings(&part);
     };
-    addFile(FHTMLSettings->HeaderFile);
+    addFile(G.FHTMLSettings->HeaderFile);
     QString dir = ExtractFilePath(FileName);
     dir.replace(u'\\', u'/');
     if (!dir.isEmpty() && !dir.endsWith(u'/'))
         dir += u'/';
     lines.Add(SaveToHTMLString(dir));
-    addFile(FHTMLSettings->FooterFile);
+    addFile(G.FHTMLSettings->FooterFile);
     if (Unicode) {
         SaveExchangeLines(lines, FileName, true);
     } else {
@@ -322,6 +324,6 @@ void TExStringGrid::WriteHTMLFile(const QString& FileName, bool Append, bool Uni
         ms.WriteBuffer(ascii.toLatin1());
         ms.SaveToFile(FileName);
     }
-    if (Show || FHTMLSettings->AutoPreview)
+    if (Show || G.FHTMLSettings->AutoPreview)
         QDesktopServices::openUrl(QUrl::fromLocalFile(FileName));
 }

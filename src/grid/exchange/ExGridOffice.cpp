@@ -108,7 +108,7 @@ void ParseAddress(QString A, Integer& C1, Integer& C2, Integer& R1, Integer& R2)
 
 } // namespace
 
-std::unique_ptr<TStringList> TExStringGrid::GetXLSSheets(const QString& FileName)
+std::unique_ptr<TStringList> TExGridDataExchange::GetXLSSheets(const QString& FileName)
 {
     const TOleObject app = NewServer(ExcelID, QStringLiteral("Excel OLE server not found"));
     auto list = std::make_unique<TStringList>();
@@ -122,8 +122,9 @@ std::unique_ptr<TStringList> TExStringGrid::GetXLSSheets(const QString& FileName
     return list;
 }
 
-void TExStringGrid::ReadXLSFile(const QString& FileName, const QString& SheetName)
+void TExGridDataExchange::ReadXLSFile(const QString& FileName, const QString& SheetName)
 {
+    TExStringGrid& G = Grid();
     const THourGlass hourGlass;
     const TOleObject app = NewServer(ExcelID, QStringLiteral("Excel OLE server not found"));
     const TQuitServer quit{app, true};
@@ -159,24 +160,24 @@ void TExStringGrid::ReadXLSFile(const QString& FileName, const QString& SheetNam
     } catch (const std::exception&) {
         throw DOzeDidoRivar(QStringLiteral("Incorrect XLS file"));
     }
-    const Integer oldFixedCols = FixedCols(), oldFixedRows = FixedRows();
+    const Integer oldFixedCols = G.FixedCols(), oldFixedRows = G.FixedRows();
     if (C1 > 0 && C2 > 0 && R1 > 0 && R2 > 0) {
-        SetColCount(C2 - C1 + 1);
-        SetRowCount(R2 - R1 + 1);
+        G.SetColCount(C2 - C1 + 1);
+        G.SetRowCount(R2 - R1 + 1);
     }
     Integer CO = 0, RO = 0;
-    if (!(SaveFixedCells() || SaveFixedCols())) {
+    if (!(G.SaveFixedCells() || G.SaveFixedCols())) {
         CO = oldFixedCols;
-        SetColCount(ColCount() + oldFixedCols);
+        G.SetColCount(G.ColCount() + oldFixedCols);
     }
-    if (!(SaveFixedCells() || SaveFixedRows())) {
+    if (!(G.SaveFixedCells() || G.SaveFixedRows())) {
         RO = oldFixedRows;
-        SetRowCount(RowCount() + oldFixedRows);
+        G.SetRowCount(G.RowCount() + oldFixedRows);
     }
-    if (oldFixedCols < ColCount())
-        SetFixedCols(oldFixedCols);
-    if (oldFixedRows < RowCount())
-        SetFixedRows(oldFixedRows);
+    if (oldFixedCols < G.ColCount())
+        G.SetFixedCols(oldFixedCols);
+    if (oldFixedRows < G.RowCount())
+        G.SetFixedRows(oldFixedRows);
     auto text = [](const TOleVariant& V, QString& T) {
         if (V.Kind() == TOleVariant::vObject || V.Kind() == TOleVariant::vError)
             return false;
@@ -187,24 +188,25 @@ void TExStringGrid::ReadXLSFile(const QString& FileName, const QString& SheetNam
     QString t;
     if (single) {
         if (text(values, t))
-            LoadCell(CO, RO, t);
+            G.LoadCell(CO, RO, t);
     } else {
         const auto& rows = values.Array();
-        for (Integer r = 1; r <= RowCount() - RO && r <= Integer(rows.size()); ++r)
-            for (Integer c = 1; c <= ColCount() - CO && c <= Integer(rows[size_t(r - 1)].size()); ++c)
+        for (Integer r = 1; r <= G.RowCount() - RO && r <= Integer(rows.size()); ++r)
+            for (Integer c = 1; c <= G.ColCount() - CO && c <= Integer(rows[size_t(r - 1)].size()); ++c)
                 if (text(rows[size_t(r - 1)][size_t(c - 1)], t))
-                    LoadCell(c + CO - 1, r + RO - 1, t);
+                    G.LoadCell(c + CO - 1, r + RO - 1, t);
     }
     try {
         wb.Call(QStringLiteral("Close"), {false});
     } catch (...) {
     }
-    CellsChanged(TRect(0, 0, ColCount(), RowCount()));
-    RecalcFooters();
+    G.CellsChanged(TRect(0, 0, G.ColCount(), G.RowCount()));
+    G.RecalcFooters();
 }
 
-void TExStringGrid::WriteXLSFile(const QString& FileName, const QString& SheetName, bool CreateNewSheet)
+void TExGridDataExchange::WriteXLSFile(const QString& FileName, const QString& SheetName, bool CreateNewSheet)
 {
+    TExStringGrid& G = Grid();
     const THourGlass hourGlass;
     TOleObject app;
     const bool running = GetActiveOleObject(ExcelID, app);
@@ -249,21 +251,21 @@ void TExStringGrid::WriteXLSFile(const QString& FileName, const QString& SheetNa
         D = Integer(app.GetObject(QStringLiteral("ActiveCell")).Get(QStringLiteral("Row")).ToInt());
     }
 
-    const Integer SR = SaveStartRow(), SC = SaveStartCol();
+    const Integer SR = G.SaveStartRow(), SC = G.SaveStartCol();
     std::vector<std::vector<TOleVariant>> data;
-    ExportNotification(esExportStart, SR);
-    for (Integer r = SR; r < RowCount(); ++r) {
-        ExportNotification(esExportNextRow, r);
+    G.ExportNotification(esExportStart, SR);
+    for (Integer r = SR; r < G.RowCount(); ++r) {
+        G.ExportNotification(esExportNextRow, r);
         std::vector<TOleVariant> row;
-        for (Integer c = SC; c < ColCount(); ++c) {
+        for (Integer c = SC; c < G.ColCount(); ++c) {
             QString s;
-            SaveCell(RealColIndex(c), r, s);
+            G.SaveCell(G.RealColIndex(c), r, s);
             row.emplace_back(s.remove(QChar(13)));
         }
         data.push_back(std::move(row));
     }
-    ExportNotification(esExportDone, -1);
-    const Integer N = ColCount() - SC;
+    G.ExportNotification(esExportDone, -1);
+    const Integer N = G.ColCount() - SC;
     if (N > 0 && !data.empty()) {
         const QString target = QStringLiteral("A%1:%2%3").arg(D).arg(TargetLetters(N)).arg(D + Integer(data.size()) - 1);
         sheet.GetObject(QStringLiteral("Range"), {target}).Set(QStringLiteral("Value"), TOleVariant(std::move(data)));
@@ -275,8 +277,9 @@ void TExStringGrid::WriteXLSFile(const QString& FileName, const QString& SheetNa
         wb.Call(QStringLiteral("Save"));
 }
 
-void TExStringGrid::WriteDOCFile(const QString& FileName, const QString& Bookmark, bool Append, bool CreateNewDocument)
+void TExGridDataExchange::WriteDOCFile(const QString& FileName, const QString& Bookmark, bool Append, bool CreateNewDocument)
 {
+    TExStringGrid& G = Grid();
     const THourGlass hourGlass;
     TOleObject app;
     const bool running = GetActiveOleObject(WordID, app);
@@ -294,7 +297,7 @@ void TExStringGrid::WriteDOCFile(const QString& FileName, const QString& Bookmar
         doc = app.GetObject(QStringLiteral("ActiveDocument"));
     doc.Set(QStringLiteral("ShowSpellingErrors"), false);
     const TOleObject selection = app.GetObject(QStringLiteral("Selection"));
-    selection.Call(QStringLiteral("TypeText"), {Caption()});
+    selection.Call(QStringLiteral("TypeText"), {G.Caption()});
     selection.Call(QStringLiteral("TypeParaGraph"));
 
     TOleObject range;
@@ -310,28 +313,29 @@ void TExStringGrid::WriteDOCFile(const QString& FileName, const QString& Bookmar
         range = doc.CallObject(QStringLiteral("Range"), {0, 0});
     }
     const TOleObject table = doc.GetObject(QStringLiteral("Tables"))
-                                 .CallObject(QStringLiteral("Add"), {range, RowCount(), ColCount()});
-    ExportNotification(esExportStart, 0);
-    for (Integer r = 1; r <= RowCount(); ++r) {
-        ExportNotification(esExportNextRow, r - 1);
-        for (Integer c = 1; c <= ColCount(); ++c) {
+                                 .CallObject(QStringLiteral("Add"), {range, G.RowCount(), G.ColCount()});
+    G.ExportNotification(esExportStart, 0);
+    for (Integer r = 1; r <= G.RowCount(); ++r) {
+        G.ExportNotification(esExportNextRow, r - 1);
+        for (Integer c = 1; c <= G.ColCount(); ++c) {
             QString s;
-            SaveCell(RealColIndex(c - 1), r - 1, s);
+            G.SaveCell(G.RealColIndex(c - 1), r - 1, s);
             const TOleObject cellRange = table.CallObject(QStringLiteral("Cell"), {r, c}).GetObject(QStringLiteral("Range"));
             cellRange.Call(QStringLiteral("InsertAfter"), {s});
-            const TAlignment a = CalcCellAlignment(c - 1, r - 1).first;
+            const TAlignment a = G.CalcCellAlignment(c - 1, r - 1).first;
             if (a == taRightJustify)
                 cellRange.GetObject(QStringLiteral("ParagraphFormat")).Set(QStringLiteral("Alignment"), 2);
             else if (a == taCenter)
                 cellRange.GetObject(QStringLiteral("ParagraphFormat")).Set(QStringLiteral("Alignment"), 1);
         }
     }
-    ExportNotification(esExportDone, -1);
+    G.ExportNotification(esExportDone, -1);
     doc.Call(QStringLiteral("SaveAs"), {FileName});
 }
 
-void TExStringGrid::LoadFromMDBSQL(const QString& FileName, const QString& SQL)
+void TExGridDataExchange::LoadFromMDBSQL(const QString& FileName, const QString& SQL)
 {
+    TExStringGrid& G = Grid();
     const TOleObject connection = CreateOleObject(QStringLiteral("ADODB.Connection"));
     connection.Call(QStringLiteral("Open"), {QStringLiteral("Driver={Microsoft Access Driver (*.mdb)};DBQ=") + FileName});
     const TOleObject records = CreateOleObject(QStringLiteral("ADODB.RecordSet"));
@@ -339,26 +343,26 @@ void TExStringGrid::LoadFromMDBSQL(const QString& FileName, const QString& SQL)
     records.Call(QStringLiteral("Open"), {SQL});
     const TOleObject fields = records.GetObject(QStringLiteral("Fields"));
     const Integer N = Integer(fields.Get(QStringLiteral("Count")).ToInt());
-    SetColCount(N + FixedCols());
-    if (FixedRows() > 0)
+    G.SetColCount(N + G.FixedCols());
+    if (G.FixedRows() > 0)
         for (Integer i = 0; i < N; ++i)
-            SetCells(FixedCols() + i, FixedRows() - 1, records.GetObject(QStringLiteral("Fields"), {i}).Get(QStringLiteral("Name")).ToString());
+            G.SetCells(G.FixedCols() + i, G.FixedRows() - 1, records.GetObject(QStringLiteral("Fields"), {i}).Get(QStringLiteral("Name")).ToString());
     const Int64 count = records.Get(QStringLiteral("RecordCount")).ToInt();
     if (count > 0)
-        SetRowCount(FixedRows() + Integer(count));
-    Integer R = FixedRows();
+        G.SetRowCount(G.FixedRows() + Integer(count));
+    Integer R = G.FixedRows();
     while (!records.Get(QStringLiteral("Eof")).ToBool()) {
         for (Integer i = 0; i < N; ++i) {
             const TOleObject f = records.GetObject(QStringLiteral("Fields"), {i});
-            LoadCell(FixedCols() + i, R,
+            G.LoadCell(G.FixedCols() + i, R,
                      f.Get(QStringLiteral("ActualSize")).ToInt() > 0
                          ? NormalizeLineBreaks(f.Get(QStringLiteral("Value")).ToString())
                          : QString());
         }
         records.Call(QStringLiteral("MoveNext"));
         ++R;
-        if (RowCount() < R)
-            SetRowCount(RowCount() + 1);
+        if (G.RowCount() < R)
+            G.SetRowCount(G.RowCount() + 1);
     }
     records.Call(QStringLiteral("Close"));
     connection.Call(QStringLiteral("Close"));

@@ -16,6 +16,13 @@
 #include "platform/StringList.h"
 #include "platform/WindowPicture.h"
 
+// The grid's helpers that only this source uses.
+struct TExStringGrid::TOleSteps {
+    // The cells of the drop target's pasted range selected.
+    static void OleDropText(TExStringGrid& G, TPoint Pt, const QString& S);
+    static void HideDropArrows(TExStringGrid& G, bool All);
+};
+
 Integer GridStreamID(const TExStringGrid* Grid);
 
 // ------------------------------------------------------------ settings
@@ -108,20 +115,21 @@ void TDragScrollOptions::Assign(const TPersistent* Source)
     }
 }
 
-void TExStringGrid::OleColumnDragStart(Integer ACol, Integer AIndex, TListBox* AList)
+void TExGridDataExchange::OleColumnDragStart(Integer ACol, Integer AIndex, TListBox* AList)
 {
-    FOleDragCol = ACol;
-    FOleDragIndex = AIndex;
-    FOleDragList = AList;
+    TExStringGrid& G = Grid();
+    G.FOleDragCol = ACol;
+    G.FOleDragIndex = AIndex;
+    G.FOleDragList = AList;
 }
 
-void TExStringGrid::HideDropArrows(bool All)
+void TExStringGrid::TOleSteps::HideDropArrows(TExStringGrid& G, bool All)
 {
-    for (TArrowWindow* a : {ArwL, ArwD})
+    for (TArrowWindow* a : {G.ArwL, G.ArwD})
         if (a != nullptr)
             a->SetVisible(false);
-    if (All && ArwU != nullptr)
-        ArwU->SetVisible(false);
+    if (All && G.ArwU != nullptr)
+        G.ArwU->SetVisible(false);
 }
 
 // ----------------------------------------------------------- drop target
@@ -228,66 +236,66 @@ void TGridDropTarget::DragMouseMove(TPoint Pt, bool& Allow, TDropFormats DropFor
             r.Top += g->RowHeights(ARow);
         ShowArrow(g->Arrow(arrLeft), TPoint(r.Left - 10, r.Top));
     } else {
-        g->HideDropArrows(true);
+        TExStringGrid::TOleSteps::HideDropArrows(*g, true);
     }
 }
 
 void TGridDropTarget::DragMouseLeave()
 {
-    FGrid->HideDropArrows(true);
+    TExStringGrid::TOleSteps::HideDropArrows(*FGrid, true);
 }
 
 void TGridDropTarget::DropText(TPoint Pt, const QString& S)
 {
-    FGrid->OleDropText(Pt, S);
+    TExStringGrid::TOleSteps::OleDropText(*FGrid, Pt, S);
 }
 
-void TExStringGrid::OleDropText(TPoint Pt, const QString& S)
+void TExStringGrid::TOleSteps::OleDropText(TExStringGrid& G, TPoint Pt, const QString& S)
 {
     Integer ACol = -1, ARow = -1;
     bool atEnd = false;
-    DropCell(this, Pt, false, ACol, ARow, atEnd);
+    DropCell(&G, Pt, false, ACol, ARow, atEnd);
     TPoint extent;
     GetClipTextExtent(S, extent);
     const Integer C = std::max(1, extent.X), R = TextRowCount(S);
-    const bool rowSelect = (Options() & goRowSelect) != 0;
+    const bool rowSelect = (G.Options() & goRowSelect) != 0;
     if (rowSelect)
-        ACol = FDragDropSettings->OleEntireRows ? 0 : FixedCols();
+        ACol = G.FDragDropSettings->OleEntireRows ? 0 : G.FixedCols();
     bool allow = true;
-    if (OnOleDrop)
-        OnOleDrop(this, ARow, ACol, S, allow);
-    TGridRect pasted = Selection();
+    if (G.OnOleDrop)
+        G.OnOleDrop(&G, ARow, ACol, S, allow);
+    TGridRect pasted = G.Selection();
     if (allow && ACol >= 0 && ARow >= 0) {
-        if (FDropSelection.Left >= 0 && FDropSelection.Top >= ARow && FDragDropSettings->OleRemoveRows) {
-            FDropSelection.Top += R;
-            FDropSelection.Bottom += R;
+        if (G.FDropSelection.Left >= 0 && G.FDropSelection.Top >= ARow && G.FDragDropSettings->OleRemoveRows) {
+            G.FDropSelection.Top += R;
+            G.FDropSelection.Bottom += R;
         }
-        if (ARow == 0 && FixedRowAlways() && RowCount() == 1)
+        if (ARow == 0 && G.FixedRowAlways() && G.RowCount() == 1)
             ++ARow;
-        if (FDragDropSettings->OleInsertRows) {
-            const Integer top = TopRow();
+        if (G.FDragDropSettings->OleInsertRows) {
+            const Integer top = G.TopRow();
             if (atEnd) {
-                SetRowCount(RowCount() + R);
+                G.SetRowCount(G.RowCount() + R);
                 ++ARow;
             } else {
-                InsertRows(ARow, R);
+                G.InsertRows(ARow, R);
             }
-            SetTopRow(top > FixedRows() ? std::min(top + 1, RowCount() - 1) : top);
+            G.SetTopRow(top > G.FixedRows() ? std::min(top + 1, G.RowCount() - 1) : top);
         } else if (atEnd) {
             ++ARow;
         }
         Integer rowsPasted = 0, colsPasted = 0;
-        PasteTextAt(ACol, ARow, rowsPasted, colsPasted, S);
-        ACol = std::max(ACol, FixedCols());
+        G.PasteTextAt(ACol, ARow, rowsPasted, colsPasted, S);
+        ACol = std::max(ACol, G.FixedCols());
         pasted.Left = ACol;
-        pasted.Right = std::min(ColCount() - 1, rowSelect ? ACol + C - FixedCols() : ACol + C - 1);
+        pasted.Right = std::min(G.ColCount() - 1, rowSelect ? ACol + C - G.FixedCols() : ACol + C - 1);
         pasted.Top = ARow;
-        pasted.Bottom = std::min(RowCount() - 1, ARow + R - 1);
-        SetSelection(pasted);
+        pasted.Bottom = std::min(G.RowCount() - 1, ARow + R - 1);
+        G.SetSelection(pasted);
     }
-    HideDropArrows(false);
-    if (OnOleDropped)
-        OnOleDropped(this, pasted);
+    TOleSteps::HideDropArrows(G, false);
+    if (G.OnOleDropped)
+        G.OnOleDropped(&G, pasted);
 }
 
 void TGridDropTarget::DropStream(TPoint Pt, std::unique_ptr<TMemoryStream> Stream)
@@ -297,7 +305,7 @@ void TGridDropTarget::DropStream(TPoint Pt, std::unique_ptr<TMemoryStream> Strea
     FGrid->ScreenToCell(Pt, ACol, ARow);
     if (ACol >= 0 && ARow >= 0)
         FGrid->LoadAtPointFromBinStream(TPoint(ACol, ARow), Stream.get());
-    FGrid->HideDropArrows(false);
+    TExStringGrid::TOleSteps::HideDropArrows(*FGrid, false);
     if (FGrid->OnOleDropped)
         FGrid->OnOleDropped(FGrid, FGrid->Selection());
 }
@@ -311,7 +319,7 @@ void TGridDropTarget::DropRTF(TPoint Pt, const QString& S)
         FGrid->OnOleDrop(FGrid, ARow, ACol, S, allow);
     if (allow && ACol >= 0 && ARow >= 0)
         FGrid->SetCells(FGrid->RealColIndex(ACol), ARow, S);
-    FGrid->HideDropArrows(false);
+    TExStringGrid::TOleSteps::HideDropArrows(*FGrid, false);
 }
 
 void TGridDropTarget::DropURL(TPoint Pt, const QString& S)
@@ -323,12 +331,12 @@ void TGridDropTarget::DropURL(TPoint Pt, const QString& S)
         FGrid->OnOleDropURL(FGrid, ARow, ACol, S, allow);
     if (allow && ACol >= 0 && ARow >= 0)
         FGrid->SetCells(FGrid->RealColIndex(ACol), ARow, S);
-    FGrid->HideDropArrows(false);
+    TExStringGrid::TOleSteps::HideDropArrows(*FGrid, false);
 }
 
 void TGridDropTarget::DropFiles(TPoint Pt, TStringList* Files)
 {
-    FGrid->HideDropArrows(false);
+    TExStringGrid::TOleSteps::HideDropArrows(*FGrid, false);
     if (Files == nullptr || Files->Count() != 1)
         return;
     const QString name = Files->Strings(0);
@@ -361,7 +369,7 @@ void TGridDropTarget::DropCol(TPoint Pt, Integer Col)
     g->ScreenToCell(Pt, ACol, ARow);
     if (ACol < 0)
         ACol = g->ColCount();
-    g->HideDropArrows(true);
+    TExStringGrid::TOleSteps::HideDropArrows(*g, true);
     auto moveTo = [g](Integer From, Integer To) {
         const bool enh = g->EnhRowColMove();
         g->SetEnhRowColMove(true);
@@ -405,93 +413,94 @@ void TGridDropSource::QueryDrag() {}
 
 void TGridDropSource::DragFinished()
 {
-    FGrid->HideDropArrows(true);
+    TExStringGrid::TOleSteps::HideDropArrows(*FGrid, true);
 }
 
 // ------------------------------------------------------------ drag start
 
-bool TExStringGrid::StartOleDragFromMouse(TShiftState Shift, Integer X, Integer Y)
+bool TExGridDataExchange::StartOleDragFromMouse(TShiftState Shift, Integer X, Integer Y)
 {
+    TExStringGrid& G = Grid();
     Integer ACol = -1, ARow = -1;
-    MouseToCell(X, Y, ACol, ARow);
+    G.MouseToCell(X, Y, ACol, ARow);
     // The button held, as the move reports it (or as the system knows it).
     const bool held = Shift.Contains(ssLeft) || (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
 
-    if (!FSelectionClick || ACol < 0 || ARow < 0 || !held
-        || !(std::abs(Clickposx - X) > 3 || std::abs(Clickposy - Y) > 3) || !FDragDropSettings->OleDropSource
-        || GridState() == gsColSizing || FMouseSelectMode == msResize)
+    if (!G.FSelectionClick || ACol < 0 || ARow < 0 || !held
+        || !(std::abs(G.Clickposx - X) > 3 || std::abs(G.Clickposy - Y) > 3) || !G.FDragDropSettings->OleDropSource
+        || G.GridState() == gsColSizing || G.FMouseSelectMode == msResize)
         return false;
-    FSelectionClick = false;
+    G.FSelectionClick = false;
     bool allow = true;
     const Integer displCol = ACol;
-    ACol = RealColIndex(ACol);
-    if (FDragDropSettings->OleColumnsOnly && ARow >= FixedRows())
+    ACol = G.RealColIndex(ACol);
+    if (G.FDragDropSettings->OleColumnsOnly && ARow >= G.FixedRows())
         allow = false;
-    else if (OnOleDrag)
-        OnOleDrag(this, ARow, ACol, Cells(ACol, ARow), allow);
+    else if (G.OnOleDrag)
+        G.OnOleDrag(&G, ARow, ACol, G.Cells(ACol, ARow), allow);
     if (!allow) {
-        if (FGridState == gsNormal)
-            FGridState = gsSelecting;
+        if (G.FGridState == gsNormal)
+            G.FGridState = gsSelecting;
         return false;
     }
-    TGridDropSource source(this);
-    if (OnOleDragStart)
-        OnOleDragStart(this, ARow, ACol);
-    StartBlockFocus();
+    TGridDropSource source(&G);
+    if (G.OnOleDragStart)
+        G.OnOleDragStart(&G, ARow, ACol);
+    G.StartBlockFocus();
 
     // The picture of the dragged cells.
-    if (FDragDropSettings->ShowCells) {
-        TGridRect r = Selection();
-        if (ARow < FixedRows() && FDragDropSettings->OleColumnDragDrop)
-            r = TGridRect{displCol, 0, displCol, std::min(RowCount() - 1, VisibleRowCount())};
-        r.Left = std::max(LeftCol(), r.Left);
-        r.Right = std::min(r.Right, LeftCol() + VisibleColCount() - 1);
-        r.Top = std::max(TopRow(), r.Top);
-        r.Bottom = std::min(r.Bottom, TopRow() + VisibleRowCount() - 1);
+    if (G.FDragDropSettings->ShowCells) {
+        TGridRect r = G.Selection();
+        if (ARow < G.FixedRows() && G.FDragDropSettings->OleColumnDragDrop)
+            r = TGridRect{displCol, 0, displCol, std::min(G.RowCount() - 1, G.VisibleRowCount())};
+        r.Left = std::max(G.LeftCol(), r.Left);
+        r.Right = std::min(r.Right, G.LeftCol() + G.VisibleColCount() - 1);
+        r.Top = std::max(G.TopRow(), r.Top);
+        r.Bottom = std::min(r.Bottom, G.TopRow() + G.VisibleRowCount() - 1);
         if (r.Left <= r.Right && r.Top <= r.Bottom) {
             // The cells as the grid shows them.
-            const TRect a = CellRect(r.Left, r.Top), b = CellRect(r.Right, r.Bottom);
-            const QImage picture = WindowPicture(this, TRect(a.Left, a.Top, b.Right, b.Bottom));
-            const TPoint cp = ClientToScreen(TPoint(X, Y));
-            const TPoint org = ClientToScreen(TPoint(a.Left, a.Top));
+            const TRect a = G.CellRect(r.Left, r.Top), b = G.CellRect(r.Right, r.Bottom);
+            const QImage picture = WindowPicture(&G, TRect(a.Left, a.Top, b.Right, b.Bottom));
+            const TPoint cp = G.ClientToScreen(TPoint(X, Y));
+            const TPoint org = G.ClientToScreen(TPoint(a.Left, a.Top));
             if (!picture.isNull())
                 SetNextDragPicture(picture, TPoint(cp.X - org.X, cp.Y - org.Y));
         }
     }
 
     Integer effect = 0;
-    const Integer ok = FDragDropSettings->OleCopyAlways ? DROPEFFECT_COPY : DROPEFFECT_COPY | DROPEFFECT_MOVE;
-    if (ARow < FixedRows() && ACol >= 0 && FDragDropSettings->OleColumnDragDrop) {
+    const Integer ok = G.FDragDropSettings->OleCopyAlways ? DROPEFFECT_COPY : DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    if (ARow < G.FixedRows() && ACol >= 0 && G.FDragDropSettings->OleColumnDragDrop) {
         const HRESULT res = StartOleColumnDrag(&source, ACol, ok, effect);
-        if (res != DRAGDROP_S_CANCEL && OnOleDragStop)
-            OnOleDragStop(this, effect);
-        HideDropArrows(true);
+        if (res != DRAGDROP_S_CANCEL && G.OnOleDragStop)
+            G.OnOleDragStop(&G, effect);
+        TExStringGrid::TOleSteps::HideDropArrows(G, true);
         return true;
     }
-    FDropSelection = Selection();
+    G.FDropSelection = G.Selection();
     std::unique_ptr<TMemoryStream> cells;
-    if (FNavigation->AllowFmtClipboard()) {
+    if (G.FNavigation->AllowFmtClipboard()) {
         cells = std::make_unique<TMemoryStream>();
-        SaveRectToBinStream(TRect(FDropSelection.Left, FDropSelection.Top, FDropSelection.Right, FDropSelection.Bottom),
+        SaveRectToBinStream(TRect(G.FDropSelection.Left, G.FDropSelection.Top, G.FDropSelection.Right, G.FDropSelection.Bottom),
                             cells.get());
     }
-    const HRESULT res = StartOleTextDrag(&source, SelectedText(), Cells(ACol, ARow), effect, ok, cells.get());
+    const HRESULT res = StartOleTextDrag(&source, SelectedText(), G.Cells(ACol, ARow), effect, ok, cells.get());
     if (res != DRAGDROP_S_CANCEL) {
-        if (!FDragDropSettings->OleCopyAlways && effect == DROPEFFECT_MOVE) {
-            if (FDragDropSettings->OleRemoveRows && (Options() & goRowSelect) != 0) {
-                if (FMouseActions->DisjunctRowSelect())
-                    RemoveSelectedRows();
+        if (!G.FDragDropSettings->OleCopyAlways && effect == DROPEFFECT_MOVE) {
+            if (G.FDragDropSettings->OleRemoveRows && (G.Options() & goRowSelect) != 0) {
+                if (G.FMouseActions->DisjunctRowSelect())
+                    G.RemoveSelectedRows();
                 else
-                    DoRemoveRows(FDropSelection.Top, FDropSelection.Bottom - FDropSelection.Top + 1);
-            } else if (FMouseActions->DisjunctRowSelect()) {
-                ClearSelection();
+                    G.DoRemoveRows(G.FDropSelection.Top, G.FDropSelection.Bottom - G.FDropSelection.Top + 1);
+            } else if (G.FMouseActions->DisjunctRowSelect()) {
+                G.ClearSelection();
             } else {
-                ClearRect(FDropSelection.Left, FDropSelection.Top, FDropSelection.Right, FDropSelection.Bottom);
+                G.ClearRect(G.FDropSelection.Left, G.FDropSelection.Top, G.FDropSelection.Right, G.FDropSelection.Bottom);
             }
         }
-        if (OnOleDragStop)
-            OnOleDragStop(this, effect);
+        if (G.OnOleDragStop)
+            G.OnOleDragStop(&G, effect);
     }
-    FDropSelection = TGridRect{-1, -1, -1, -1};
+    G.FDropSelection = TGridRect{-1, -1, -1, -1};
     return true;
 }

@@ -28,7 +28,7 @@ const QString RTFFormat = QStringLiteral("Rich Text Format");
 Integer GridStreamID(const TExStringGrid* Grid);
 void ReadBlockHeader(TStream* Stream, Integer& Cols, Integer& Rows, Integer& ID);
 
-void TExStringGrid::GetClipTextExtent(const QString& Text, TPoint& Extent)
+void TExGridDataExchange::GetClipTextExtent(const QString& Text, TPoint& Extent)
 {
     Extent = TPoint(0, 0);
     const std::vector<TClipRow> rows = ClipTextRows(Text);
@@ -41,50 +41,53 @@ void TExStringGrid::GetClipTextExtent(const QString& Text, TPoint& Extent)
     }
 }
 
-void TExStringGrid::PasteCellValue(Integer ACol, Integer ARow, const QString& Value)
+void TExGridDataExchange::PasteCellValue(Integer ACol, Integer ARow, const QString& Value)
 {
-    const Integer R = RealColIndex(ACol);
-    if (UndoRedo() != nullptr)
-        UndoRedo()->RegisterChange(ACol, ARow, Value, Cells(R, ARow));
-    if (HasCheckBox(R, ARow))
-        SetCheckBoxState(R, ARow, Value == CheckTrue());
+    TExStringGrid& G = Grid();
+    const Integer R = G.RealColIndex(ACol);
+    if (G.UndoRedo() != nullptr)
+        G.UndoRedo()->RegisterChange(ACol, ARow, Value, G.Cells(R, ARow));
+    if (G.HasCheckBox(R, ARow))
+        G.SetCheckBoxState(R, ARow, Value == G.CheckTrue());
     else
-        SetCells(R, ARow, Value);
+        G.SetCells(R, ARow, Value);
     if (R != ACol)
-        RepaintCell(ACol, ARow);
+        G.RepaintCell(ACol, ARow);
 }
 
-void TExStringGrid::MarkRowsModified(TPoint FromCell, const TGridRect& Range, TClipOperation Op)
+void TExGridDataExchange::MarkRowsModified(TPoint FromCell, const TGridRect& Range, TClipOperation Op)
 {
-    if (!FShowModified->Enabled())
+    TExStringGrid& G = Grid();
+    if (!G.FShowModified->Enabled())
         return;
     for (Integer r = Range.Top; r <= Range.Bottom; ++r)
-        SetRowModified(r, true);
+        G.SetRowModified(r, true);
 }
 
-Integer TExStringGrid::PasteTextAt(Integer ACol, Integer ARow, Integer& RowsPasted, Integer& ColsPasted,
+Integer TExGridDataExchange::PasteTextAt(Integer ACol, Integer ARow, Integer& RowsPasted, Integer& ColsPasted,
                                    const QString& Text)
 {
+    TExStringGrid& G = Grid();
     if (ACol < 0 || ARow < 0
-        || ((Options() & goEditing) == 0 && !FNavigation->AllowClipboardAlways()
-            && !FMouseActions->RangeSelectAndEdit()))
+        || ((G.Options() & goEditing) == 0 && !G.FNavigation->AllowClipboardAlways()
+            && !G.FMouseActions->RangeSelectAndEdit()))
         return 0;
-    if (UndoRedo() != nullptr)
-        UndoRedo()->StartSequence();
+    if (G.UndoRedo() != nullptr)
+        G.UndoRedo()->StartSequence();
     RowsPasted = 0;
     ColsPasted = 0;
     Integer count = 0;
     TGridRect pasted{ACol, ARow, ACol, ARow};
-    const bool always = FNavigation->AllowClipboardAlways();
+    const bool always = G.FNavigation->AllowClipboardAlways();
     const std::vector<TClipRow> lines = ClipTextRows(Text);
     Integer r = ARow;
     for (size_t li = 0; li < lines.size(); ++li) {
         const TClipRow& line = lines[li];
         const bool lastLine = li + 1 == lines.size();
         ++RowsPasted;
-        ImportNotification(FPasteAll ? isImportNewRow : isImportSelRow, r);
-        if (!line.Empty && FNavigation->ClipboardPasteAction() == paInsert)
-            InsertRows(r, 1, true);
+        G.ImportNotification(G.FPasteAll ? isImportNewRow : isImportSelRow, r);
+        if (!line.Empty && G.FNavigation->ClipboardPasteAction() == paInsert)
+            G.InsertRows(r, 1, true);
         const QStringList& fields = line.Fields;
         ColsPasted = 1;
         Integer c = ACol;
@@ -94,17 +97,17 @@ Integer TExStringGrid::PasteTextAt(Integer ACol, Integer ARow, Integer& RowsPast
                 ++ColsPasted;
             QString field = fields[fi];
             bool written = false;
-            if (c <= ColCount() && r <= RowCount() && (always || IsEditable(c, r))
+            if (c <= G.ColCount() && r <= G.RowCount() && (always || G.IsEditable(c, r))
                 && !(lastField && lastLine && line.Empty)) {
                 bool allow = true;
                 const bool wide = field.startsWith(QLatin1String("|\\"));
                 if (wide) {
                     QString w = DecodeWideCellText(field);
-                    if (OnClipboardBeforePasteWideCell)
-                        OnClipboardBeforePasteWideCell(this, c, r, w, allow);
+                    if (G.OnClipboardBeforePasteWideCell)
+                        G.OnClipboardBeforePasteWideCell(&G, c, r, w, allow);
                     field = EncodeWideCellText(w);
-                } else if (OnClipboardBeforePasteCell) {
-                    OnClipboardBeforePasteCell(this, c, r, field, allow);
+                } else if (G.OnClipboardBeforePasteCell) {
+                    G.OnClipboardBeforePasteCell(&G, c, r, field, allow);
                 }
                 if (allow) {
                     PasteCellValue(c, r, field);
@@ -113,38 +116,39 @@ Integer TExStringGrid::PasteTextAt(Integer ACol, Integer ARow, Integer& RowsPast
                     pasted.Right = std::max(pasted.Right, c);
                     pasted.Top = std::min(pasted.Top, r);
                     pasted.Bottom = std::max(pasted.Bottom, r);
-                    if (wide && OnClipboardAfterPasteWideCell)
-                        OnClipboardAfterPasteWideCell(this, c, r, DecodeWideCellText(field));
-                    else if (!wide && OnClipboardAfterPasteCell)
-                        OnClipboardAfterPasteCell(this, c, r, field);
+                    if (wide && G.OnClipboardAfterPasteWideCell)
+                        G.OnClipboardAfterPasteWideCell(&G, c, r, DecodeWideCellText(field));
+                    else if (!wide && G.OnClipboardAfterPasteCell)
+                        G.OnClipboardAfterPasteCell(&G, c, r, field);
                 }
             }
             ++count;
             if (!lastField || written) {
                 ++c;
-                if (ColCount() < c && FNavigation->AllowClipboardColGrow())
-                    SetColCount(c);
+                if (G.ColCount() < c && G.FNavigation->AllowClipboardColGrow())
+                    G.SetColCount(c);
             }
         }
         // Only text after the line break starts a further row.
         const bool more = !lastLine && !(li + 2 == lines.size() && lines.back().Empty);
         if (more) {
             ++r;
-            const bool footerRow = FFloatingFooter->Visible() && FFloatingFooter->FooterStyle() == fsFixedLastRow;
-            if (r == (footerRow ? RowCount() - 1 : RowCount()) && FNavigation->AllowClipboardRowGrow())
-                SetRowCount(RowCount() + 1);
+            const bool footerRow = G.FFloatingFooter->Visible() && G.FFloatingFooter->FooterStyle() == fsFixedLastRow;
+            if (r == (footerRow ? G.RowCount() - 1 : G.RowCount()) && G.FNavigation->AllowClipboardRowGrow())
+                G.SetRowCount(G.RowCount() + 1);
         }
     }
-    if (UndoRedo() != nullptr)
-        UndoRedo()->StopSequence();
-    MarkRowsModified(FClipTopLeft, pasted, FClipLastOp);
-    CellsChanged(TRect(RealColIndex(std::min(pasted.Left, ColCount() - 1)), pasted.Top,
-                       RealColIndex(std::min(pasted.Right, ColCount() - 1)), pasted.Bottom));
+    if (G.UndoRedo() != nullptr)
+        G.UndoRedo()->StopSequence();
+    MarkRowsModified(G.FClipTopLeft, pasted, G.FClipLastOp);
+    G.CellsChanged(TRect(G.RealColIndex(std::min(pasted.Left, G.ColCount() - 1)), pasted.Top,
+                       G.RealColIndex(std::min(pasted.Right, G.ColCount() - 1)), pasted.Bottom));
     return count;
 }
 
-Integer TExStringGrid::PasteFromClipboardAt(Integer ACol, Integer ARow, Integer& RowsPasted, Integer& ColsPasted)
+Integer TExGridDataExchange::PasteFromClipboardAt(Integer ACol, Integer ARow, Integer& RowsPasted, Integer& ColsPasted)
 {
+    TExStringGrid& G = Grid();
     TClipboard* clip = Clipboard();
     if (AllowFmtClipboard() && clip->HasFormat(GridCellsFormat)) {
         TMemoryStream ms;
@@ -161,30 +165,30 @@ Integer TExStringGrid::PasteFromClipboardAt(Integer ACol, Integer ARow, Integer&
         // A broken block is refused before the grid grows for it.
         CheckBinBlock(TPoint(ACol, ARow), &ms);
         BeginPaste();
-        const bool grow = FNavigation->AllowClipboardRowGrow() || FNavigation->AllowClipboardColGrow()
-                          || FNavigation->ClipboardPasteAction() == paInsert;
+        const bool grow = G.FNavigation->AllowClipboardRowGrow() || G.FNavigation->AllowClipboardColGrow()
+                          || G.FNavigation->ClipboardPasteAction() == paInsert;
         if (grow) {
-            if (ACol + bc >= ColCount() && FNavigation->AllowClipboardColGrow())
-                SetColCount(ACol + bc);
-            if (ARow + br >= RowCount() && FNavigation->AllowClipboardRowGrow())
-                SetRowCount(ARow + br);
-            ColsPasted = ColCount();
-            RowsPasted = RowCount();
-            if (FNavigation->ClipboardPasteAction() == paInsert)
-                InsertRows(ARow, br, true);
+            if (ACol + bc >= G.ColCount() && G.FNavigation->AllowClipboardColGrow())
+                G.SetColCount(ACol + bc);
+            if (ARow + br >= G.RowCount() && G.FNavigation->AllowClipboardRowGrow())
+                G.SetRowCount(ARow + br);
+            ColsPasted = G.ColCount();
+            RowsPasted = G.RowCount();
+            if (G.FNavigation->ClipboardPasteAction() == paInsert)
+                G.InsertRows(ARow, br, true);
         }
         LoadAtPointFromBinStream(TPoint(ACol, ARow), &ms);
         const TGridRect range{ACol, ARow, ACol + bc - 1, ARow + br - 1};
-        MarkRowsModified(id == GridStreamID(this) ? FClipTopLeft : TPoint(-1, -1), range, FClipLastOp);
+        MarkRowsModified(id == GridStreamID(&G) ? G.FClipTopLeft : TPoint(-1, -1), range, G.FClipLastOp);
         EndPaste();
         return bc * br;
     }
-    if (FNavigation->AllowRTFClipboard() && clip->HasFormat(RTFFormat)) {
+    if (G.FNavigation->AllowRTFClipboard() && clip->HasFormat(RTFFormat)) {
         QByteArray b = clip->AsFormat(RTFFormat);
         if (const qsizetype z = b.indexOf('\0'); z >= 0)
             b.truncate(z);
         if (!b.isEmpty()) {
-            if (IsEditable(ACol, ARow))
+            if (G.IsEditable(ACol, ARow))
                 PasteCellValue(ACol, ARow, QString::fromLatin1(b));
             RowsPasted = 1;
             ColsPasted = 1;
@@ -198,76 +202,78 @@ Integer TExStringGrid::PasteFromClipboardAt(Integer ACol, Integer ARow, Integer&
     return 0;
 }
 
-void TExStringGrid::PasteFromClipboard()
+void TExGridDataExchange::PasteFromClipboard()
 {
-    ImportNotification(isImportStart, -1);
-    FPasteAll = true;
+    TExStringGrid& G = Grid();
+    G.ImportNotification(isImportStart, -1);
+    G.FPasteAll = true;
     Integer rows = 0, cols = 0;
-    PasteFromClipboardAt(SaveStartCol(), SaveStartRow(), rows, cols);
-    FPasteAll = false;
-    ImportNotification(isImportDone, -1);
-    RecalcFooters();
+    PasteFromClipboardAt(G.SaveStartCol(), G.SaveStartRow(), rows, cols);
+    G.FPasteAll = false;
+    G.ImportNotification(isImportDone, -1);
+    G.RecalcFooters();
 }
 
-void TExStringGrid::PasteSelectionFromClipboard()
+void TExGridDataExchange::PasteSelectionFromClipboard()
 {
-    ImportNotification(isImportStart, -1);
-    FPasteAll = false;
+    TExStringGrid& G = Grid();
+    G.ImportNotification(isImportStart, -1);
+    G.FPasteAll = false;
     ExtendSelectionToMergedCells();
-    const TGridRect S = Selection();
+    const TGridRect S = G.Selection();
     Integer rowsPasted = 0, colsPasted = 0;
-    const Integer n = PasteFromClipboardAt((Options() & goRowSelect) != 0 ? FixedCols() : S.Left, S.Top, rowsPasted,
+    const Integer n = PasteFromClipboardAt((G.Options() & goRowSelect) != 0 ? G.FixedCols() : S.Left, S.Top, rowsPasted,
                                            colsPasted);
-    if (!FNavigation->AllowSmartClipboard())
+    if (!G.FNavigation->AllowSmartClipboard())
         return;
     const Integer N = (S.Right - S.Left + 1) * (S.Bottom - S.Top + 1);
     if (n == N + 1)
         return;
-    const bool always = FNavigation->AllowClipboardAlways();
-    auto beforeCell = [this](Integer c, Integer r, QString& v) {
+    const bool always = G.FNavigation->AllowClipboardAlways();
+    auto beforeCell = [&G](Integer c, Integer r, QString& v) {
         bool allow = true;
-        if (OnClipboardBeforePasteCell)
-            OnClipboardBeforePasteCell(this, c, r, v, allow);
+        if (G.OnClipboardBeforePasteCell)
+            G.OnClipboardBeforePasteCell(&G, c, r, v, allow);
         return allow;
     };
-    auto afterCell = [this](Integer c, Integer r, const QString& v) {
-        if (OnClipboardAfterPasteCell)
-            OnClipboardAfterPasteCell(this, c, r, v);
+    auto afterCell = [&G](Integer c, Integer r, const QString& v) {
+        if (G.OnClipboardAfterPasteCell)
+            G.OnClipboardAfterPasteCell(&G, c, r, v);
     };
 
     if (n == 1 && N > 1) {
         BeginPaste();
-        QString V = Cells(RealColIndex(S.Left), S.Top);
-        if (HasCheckBox(RealColIndex(S.Left), S.Top)) {
+        QString V = G.Cells(G.RealColIndex(S.Left), S.Top);
+        if (G.HasCheckBox(G.RealColIndex(S.Left), S.Top)) {
             bool state = false;
-            GetCheckBoxState(RealColIndex(S.Left), S.Top, state);
-            V = state ? CheckTrue() : CheckFalse();
+            G.GetCheckBoxState(G.RealColIndex(S.Left), S.Top, state);
+            V = state ? G.CheckTrue() : G.CheckFalse();
         }
         for (Integer c = S.Left; c <= S.Right; ++c)
             for (Integer r = S.Top; r <= S.Bottom; ++r) {
-                if (!always && !IsEditable(c, r))
+                if (!always && !G.IsEditable(c, r))
                     continue;
                 const bool topLeft = c == S.Left && r == S.Top;
                 QString v = V;
                 const bool allow = topLeft || beforeCell(c, r, v);
                 if (allow)
                     PasteCellValue(c, r, v);
-                MarkRowsModified(FClipTopLeft, TGridRect{c, r, c, r}, coCopy);
+                MarkRowsModified(G.FClipTopLeft, TGridRect{c, r, c, r}, coCopy);
                 if (!topLeft)
                     afterCell(c, r, v);
             }
         EndPaste();
     } else if (n > 1 && (S.Left == S.Right || S.Top == S.Bottom)) {
         const bool column = S.Left == S.Right;
-        const QString V1 = Cells(RealColIndex(S.Left), S.Top);
-        const QString V2 = column ? Cells(RealColIndex(S.Left), S.Top + 1) : Cells(RealColIndex(S.Left + 1), S.Top);
+        const QString V1 = G.Cells(G.RealColIndex(S.Left), S.Top);
+        const QString V2 = column ? G.Cells(G.RealColIndex(S.Left), S.Top + 1) : G.Cells(G.RealColIndex(S.Left + 1), S.Top);
         // Walks S column by column, row by row, giving each cell the running
         // value; the value advances at every cell, written or not.
         auto series = [&](const std::function<QString(Integer)>& ValueAt, bool MarkRefused) {
             Integer k = 0;
             for (Integer c = S.Left; c <= S.Right; ++c)
                 for (Integer r = S.Top; r <= S.Bottom; ++r, ++k) {
-                    if (!IsEditable(c, r))
+                    if (!G.IsEditable(c, r))
                         continue;
                     const bool topLeft = c == S.Left && r == S.Top;
                     QString v = ValueAt(k);
@@ -275,11 +281,11 @@ void TExStringGrid::PasteSelectionFromClipboard()
                     if (allow)
                         PasteCellValue(c, r, v);
                     if (allow || MarkRefused)
-                        MarkRowsModified(FClipTopLeft, TGridRect{c, r, c, r}, coCopy);
+                        MarkRowsModified(G.FClipTopLeft, TGridRect{c, r, c, r}, coCopy);
                     if (!topLeft)
                         afterCell(c, r, v);
                 }
-            CellsChanged(TRect(S.Left, S.Top, S.Right, S.Bottom));
+            G.CellsChanged(TRect(S.Left, S.Top, S.Right, S.Bottom));
         };
         const QChar ds = FormatSettings().DateSeparator, ts = FormatSettings().TimeSeparator;
         auto dateLike = [&](const QString& v) { return v.mid(1).count(ds) >= 2 || v.contains(ts); };
@@ -310,7 +316,7 @@ void TExStringGrid::PasteSelectionFromClipboard()
         if (V1.contains(FormatSettings().DecimalSeparator) || V2.contains(FormatSettings().DecimalSeparator)) {
             if (!TextToFloat(V1, f1) || !TextToFloat(V2, f2))
                 return;
-            series([&](Integer k) { return Format(FloatFormat(), {f1 + k * (f2 - f1)}); }, false);
+            series([&](Integer k) { return Format(G.FloatFormat(), {f1 + k * (f2 - f1)}); }, false);
             return;
         }
         if (TextToInteger(V1, i1) && TextToInteger(V2, i2)) {
@@ -321,39 +327,40 @@ void TExStringGrid::PasteSelectionFromClipboard()
         const Integer step = n - 1;
         if (column) {
             for (Integer r = S.Top + step; r <= S.Bottom; ++r)
-                if (IsEditable(S.Left, r))
-                    PasteCellValue(S.Left, r, Cells(RealColIndex(S.Left), r - step));
+                if (G.IsEditable(S.Left, r))
+                    PasteCellValue(S.Left, r, G.Cells(G.RealColIndex(S.Left), r - step));
             MarkRowsModified(TPoint(S.Left, S.Top), TGridRect{S.Left, S.Top + step, S.Right, S.Bottom}, coCopy);
         } else {
             for (Integer c = S.Left + step; c <= S.Right; ++c)
-                if (IsEditable(c, S.Top))
-                    PasteCellValue(c, S.Top, Cells(RealColIndex(c - step), S.Top));
+                if (G.IsEditable(c, S.Top))
+                    PasteCellValue(c, S.Top, G.Cells(G.RealColIndex(c - step), S.Top));
             MarkRowsModified(TPoint(S.Left, S.Top), TGridRect{S.Left + step, S.Top, S.Right, S.Bottom}, coCopy);
         }
     }
     if (S.Bottom > S.Top && S.Right > S.Left && rowsPasted == 1) {
         for (Integer r = S.Top + 1; r <= S.Bottom; ++r) {
-            SetRow(r);
+            G.SetRow(r);
             Integer a = 0, b = 0;
             PasteFromClipboardAt(S.Left, r, a, b);
         }
-        SetSelection(S);
+        G.SetSelection(S);
     } else if (S.Bottom > S.Top && S.Left < S.Right && colsPasted == 1) {
         for (Integer c = S.Left + 1; c <= S.Right; ++c) {
-            SetCol(c);
+            G.SetCol(c);
             Integer a = 0, b = 0;
             PasteFromClipboardAt(c, S.Top, a, b);
         }
-        SetSelection(S);
+        G.SetSelection(S);
     }
-    ImportNotification(isImportDone, -1);
-    CellsChanged(TRect(S.Left, S.Top, S.Right, S.Bottom));
-    RecalcFooters();
+    G.ImportNotification(isImportDone, -1);
+    G.CellsChanged(TRect(S.Left, S.Top, S.Right, S.Bottom));
+    G.RecalcFooters();
 }
 
-void TExStringGrid::SetSelectionAsText(const QString& Value)
+void TExGridDataExchange::SetSelectionAsText(const QString& Value)
 {
-    const TGridRect S = Selection();
+    TExStringGrid& G = Grid();
+    const TGridRect S = G.Selection();
     const std::vector<TClipRow> lines = ClipTextRows(Value);
     Integer r = S.Top, maxC = S.Left;
     // A final line break ends the last row: the empty end is no row.
@@ -361,18 +368,18 @@ void TExStringGrid::SetSelectionAsText(const QString& Value)
     for (size_t li = 0; li < count; ++li) {
         Integer c = S.Left;
         for (const QString& f : lines[li].Fields) {
-            if (c >= ColCount())
-                SetColCount(c + 1);
-            SetGridCell(RealColIndex(c), r, f);
+            if (c >= G.ColCount())
+                G.SetColCount(c + 1);
+            G.SetGridCell(G.RealColIndex(c), r, f);
             maxC = std::max(maxC, c);
             ++c;
         }
         if (li + 1 < count) {
-            const bool footerRow = FFloatingFooter->Visible() && FFloatingFooter->FooterStyle() == fsFixedLastRow;
-            if (r + 1 >= (footerRow ? RowCount() - 1 : RowCount()))
-                SetRowCount(RowCount() + 1);
+            const bool footerRow = G.FFloatingFooter->Visible() && G.FFloatingFooter->FooterStyle() == fsFixedLastRow;
+            if (r + 1 >= (footerRow ? G.RowCount() - 1 : G.RowCount()))
+                G.SetRowCount(G.RowCount() + 1);
             ++r;
         }
     }
-    CellsChanged(TRect(RealColIndex(S.Left), S.Top, RealColIndex(maxC), r));
+    G.CellsChanged(TRect(G.RealColIndex(S.Left), S.Top, G.RealColIndex(maxC), r));
 }

@@ -27,31 +27,33 @@ bool TExStringGrid::StatRowCounts(Integer ACol, Integer R, bool RealRows, std::u
     return IsBaseCell(ACol, d);
 }
 
-double TExStringGrid::ColumnSum(Integer ACol, Integer FromRow, Integer ToRow)
+double TExGridSizing::ColumnSum(Integer ACol, Integer FromRow, Integer ToRow)
 {
+    TExStringGrid& G = Grid();
     bool realRows = false;
-    StatRange(FromRow, ToRow, realRows);
+    G.StatRange(FromRow, ToRow, realRows);
     std::unique_ptr<TIntList> hidden;
     double sum = 0;
-    ExportNotification(esExportStart, FromRow);
+    G.ExportNotification(esExportStart, FromRow);
     for (Integer r = FromRow; r <= ToRow; ++r) {
-        if (!StatRowCounts(ACol, r, realRows, hidden))
+        if (!G.StatRowCounts(ACol, r, realRows, hidden))
             continue;
-        ExportNotification(esExportNextRow, r);
+        G.ExportNotification(esExportNextRow, r);
         try {
-            sum += realRows ? AllFloats(ACol, r) : Floats(ACol, r);
+            sum += realRows ? G.AllFloats(ACol, r) : G.Floats(ACol, r);
         } catch (const DOzeDidoRivar&) {
         }
     }
-    ExportNotification(esExportDone, -1);
+    G.ExportNotification(esExportDone, -1);
     return sum;
 }
 
-double TExStringGrid::ColumnAvg(Integer ACol, Integer FromRow, Integer ToRow)
+double TExGridSizing::ColumnAvg(Integer ACol, Integer FromRow, Integer ToRow)
 {
+    TExStringGrid& G = Grid();
     Integer from = FromRow, to = ToRow;
     bool realRows = false;
-    StatRange(from, to, realRows);
+    G.StatRange(from, to, realRows);
     const Integer n = to - from + 1;
     return n > 0 ? ColumnSum(ACol, FromRow, ToRow) / n : 0;
 }
@@ -115,27 +117,30 @@ double ColumnExtreme(TExStringGrid* G, Integer ACol, Integer FromRow, Integer To
     return v;
 }
 
-double TExStringGrid::ColumnMin(Integer ACol, Integer FromRow, Integer ToRow)
+double TExGridSizing::ColumnMin(Integer ACol, Integer FromRow, Integer ToRow)
 {
+    TExStringGrid& G = Grid();
     return ColumnExtreme(
-        this, ACol, FromRow, ToRow, true, true,
-        [&](Integer r, bool real, std::unique_ptr<TIntList>& h) { return StatRowCounts(ACol, r, real, h); },
-        [this](Integer& f, Integer& t, bool& real) { StatRange(f, t, real); });
+        &G, ACol, FromRow, ToRow, true, true,
+        [&](Integer r, bool real, std::unique_ptr<TIntList>& h) { return G.StatRowCounts(ACol, r, real, h); },
+        [this](Integer& f, Integer& t, bool& real) { Grid().StatRange(f, t, real); });
 }
 
-double TExStringGrid::ColumnMax(Integer ACol, Integer FromRow, Integer ToRow)
+double TExGridSizing::ColumnMax(Integer ACol, Integer FromRow, Integer ToRow)
 {
+    TExStringGrid& G = Grid();
     return ColumnExtreme(
-        this, ACol, FromRow, ToRow, false, true,
-        [&](Integer r, bool real, std::unique_ptr<TIntList>& h) { return StatRowCounts(ACol, r, real, h); },
-        [this](Integer& f, Integer& t, bool& real) { StatRange(f, t, real); });
+        &G, ACol, FromRow, ToRow, false, true,
+        [&](Integer r, bool real, std::unique_ptr<TIntList>& h) { return G.StatRowCounts(ACol, r, real, h); },
+        [this](Integer& f, Integer& t, bool& real) { Grid().StatRange(f, t, real); });
 }
 
-double TExStringGrid::ColumnStdDev(Integer ACol, Integer FromRow, Integer ToRow)
+double TExGridSizing::ColumnStdDev(Integer ACol, Integer FromRow, Integer ToRow)
 {
+    TExStringGrid& G = Grid();
     Integer from = FromRow, to = ToRow;
     bool realRows = false;
-    StatRange(from, to, realRows);
+    G.StatRange(from, to, realRows);
     const Integer n = to - from + 1;
     if (n <= 0)
         return 0;
@@ -143,64 +148,68 @@ double TExStringGrid::ColumnStdDev(Integer ACol, Integer FromRow, Integer ToRow)
     double sq = 0;
     // A text raises here: the deviation has no value to pass over.
     for (Integer r = from; r <= to; ++r) {
-        const double d = NumberOf(this, ACol, r, realRows) - avg;
+        const double d = NumberOf(&G, ACol, r, realRows) - avg;
         sq += d * d;
     }
     return std::sqrt(sq / n);
 }
 
-double TExStringGrid::ColumnDistinct(Integer ACol, Integer FromRow, Integer ToRow)
+double TExGridSizing::ColumnDistinct(Integer ACol, Integer FromRow, Integer ToRow)
 {
+    TExStringGrid& G = Grid();
     bool realRows = false;
-    StatRange(FromRow, ToRow, realRows);
+    G.StatRange(FromRow, ToRow, realRows);
     TStringList seen;
     seen.SetSorted(true);
     seen.SetDuplicates(dupIgnore);
-    ExportNotification(esExportStart, FromRow);
+    G.ExportNotification(esExportStart, FromRow);
     try {
         for (Integer r = FromRow; r <= ToRow; ++r) {
-            ExportNotification(esExportNextRow, r);
-            seen.Add(realRows ? AllCells(ACol, r) : Cells(ACol, r));
+            G.ExportNotification(esExportNextRow, r);
+            seen.Add(realRows ? G.AllCells(ACol, r) : G.Cells(ACol, r));
         }
     } catch (...) {
-        ExportNotification(esExportDone, -1);
+        G.ExportNotification(esExportDone, -1);
         throw;
     }
-    ExportNotification(esExportDone, -1);
+    G.ExportNotification(esExportDone, -1);
     return seen.Count();
 }
 
-double TExStringGrid::ColumnCustomCalc(Integer ACol, Integer FromRow, Integer ToRow)
+double TExGridDataExchange::ColumnCustomCalc(Integer ACol, Integer FromRow, Integer ToRow)
 {
+    TExStringGrid& G = Grid();
     double res = 0;
-    if (OnColumnCalc)
-        OnColumnCalc(this, ACol, FromRow, ToRow, res);
+    if (G.OnColumnCalc)
+        G.OnColumnCalc(&G, ACol, FromRow, ToRow, res);
     return res;
 }
 
-double TExStringGrid::CalcGroupRange(Integer ACol, Integer FromRow, Integer ToRow)
+double TExGridDataExchange::CalcGroupRange(Integer ACol, Integer FromRow, Integer ToRow)
 {
+    TExStringGrid& G = Grid();
     double res = 0;
-    if (OnGroupCalc)
-        OnGroupCalc(this, ACol, FromRow, ToRow, res);
+    if (G.OnGroupCalc)
+        G.OnGroupCalc(&G, ACol, FromRow, ToRow, res);
     return res;
 }
 
-double TExStringGrid::RowSum(Integer ARow, Integer FromCol, Integer ToCol)
+double TExGridDataExchange::RowSum(Integer ARow, Integer FromCol, Integer ToCol)
 {
+    TExStringGrid& G = Grid();
     double sum = 0;
     for (Integer c = FromCol; c <= ToCol; ++c) {
-        if (!IsBaseCell(c, ARow))
+        if (!G.IsBaseCell(c, ARow))
             continue;
         try {
-            sum += Floats(c, ARow);
+            sum += G.Floats(c, ARow);
         } catch (const DOzeDidoRivar&) {
         }
     }
     return sum;
 }
 
-double TExStringGrid::RowAvg(Integer ARow, Integer FromCol, Integer ToCol)
+double TExGridDataExchange::RowAvg(Integer ARow, Integer FromCol, Integer ToCol)
 {
     const Integer n = ToCol - FromCol + 1;
     return n > 0 ? RowSum(ARow, FromCol, ToCol) / n : 0;
@@ -224,12 +233,14 @@ static double RowExtreme(TExStringGrid* G, Integer ARow, Integer FromCol, Intege
     return v;
 }
 
-double TExStringGrid::RowMin(Integer ARow, Integer FromCol, Integer ToCol)
+double TExGridDataExchange::RowMin(Integer ARow, Integer FromCol, Integer ToCol)
 {
-    return RowExtreme(this, ARow, FromCol, ToCol, true);
+    TExStringGrid& G = Grid();
+    return RowExtreme(&G, ARow, FromCol, ToCol, true);
 }
 
-double TExStringGrid::RowMax(Integer ARow, Integer FromCol, Integer ToCol)
+double TExGridDataExchange::RowMax(Integer ARow, Integer FromCol, Integer ToCol)
 {
-    return RowExtreme(this, ARow, FromCol, ToCol, false);
+    TExStringGrid& G = Grid();
+    return RowExtreme(&G, ARow, FromCol, ToCol, false);
 }

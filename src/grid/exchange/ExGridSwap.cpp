@@ -7,35 +7,38 @@
 #include "grid/exchange/ExchangeUtil.h"
 #include "platform/StringList.h"
 
-void TExStringGrid::SelectCells(Integer FromCol, Integer FromRow, Integer ToCol, Integer ToRow)
+void TExGridDataExchange::SelectCells(Integer FromCol, Integer FromRow, Integer ToCol, Integer ToRow)
 {
-    SetSelection(TGridRect{FromCol, FromRow, ToCol, ToRow});
+    TExStringGrid& G = Grid();
+    G.SetSelection(TGridRect{FromCol, FromRow, ToCol, ToRow});
 }
 
-bool TExStringGrid::IsSelected(Integer ACol, Integer ARow)
+bool TExGridDataExchange::IsSelected(Integer ACol, Integer ARow)
 {
-    if (ARow < FixedRows() || ACol < FixedCols())
+    TExStringGrid& G = Grid();
+    if (ARow < G.FixedRows() || ACol < G.FixedCols())
         return false;
-    if (FMouseActions->DisjunctCellSelect())
-        return FSelectedCells->HasValue(ARow * 65536 + (ACol & 0xFFFF));
-    if (FMouseActions->DisjunctRowSelect())
-        return RowSelect(FMouseActions->RowSelectPersistent() ? RealRowIndex(ARow) : ARow);
-    if (FMouseActions->DisjunctColSelect())
-        return ColSelect(ACol);
-    return Selection().Contains(ACol, ARow);
+    if (G.FMouseActions->DisjunctCellSelect())
+        return G.FSelectedCells->HasValue(ARow * 65536 + (ACol & 0xFFFF));
+    if (G.FMouseActions->DisjunctRowSelect())
+        return G.RowSelect(G.FMouseActions->RowSelectPersistent() ? G.RealRowIndex(ARow) : ARow);
+    if (G.FMouseActions->DisjunctColSelect())
+        return G.ColSelect(ACol);
+    return G.Selection().Contains(ACol, ARow);
 }
 
-QString TExStringGrid::SelectedText()
+QString TExGridDataExchange::SelectedText()
 {
-    TGridRect R = Selection();
-    if ((Options() & goRowSelect) != 0 && FDragDropSettings->OleEntireRows) {
+    TExStringGrid& G = Grid();
+    TGridRect R = G.Selection();
+    if ((G.Options() & goRowSelect) != 0 && G.FDragDropSettings->OleEntireRows) {
         R.Left = 0;
-        R.Right = ColCount() - 1;
+        R.Right = G.ColCount() - 1;
     }
     std::vector<Integer> rows;
-    if (FMouseActions->DisjunctRowSelect()) {
-        for (Integer r = FixedRows(); r < RowCount(); ++r)
-            if (RowSelect(FMouseActions->RowSelectPersistent() ? RealRowIndex(r) : r))
+    if (G.FMouseActions->DisjunctRowSelect()) {
+        for (Integer r = G.FixedRows(); r < G.RowCount(); ++r)
+            if (G.RowSelect(G.FMouseActions->RowSelectPersistent() ? G.RealRowIndex(r) : r))
                 rows.push_back(r);
     } else {
         for (Integer r = R.Top; r <= R.Bottom; ++r)
@@ -44,11 +47,11 @@ QString TExStringGrid::SelectedText()
     QString s;
     for (Integer r : rows) {
         for (Integer c = R.Left; c <= R.Right; ++c) {
-            QString t = Cells(RealColIndex(c), r);
+            QString t = G.Cells(G.RealColIndex(c), r);
             if (t.contains(QLatin1String("{\\")))
                 t = RichTextToPlain(t);
             // Quoted as the clipboard's text, so that a drop finds one cell.
-            const bool excel = LineCount(t, Multilinecells()) > 1 && ExcelClipboardFormat();
+            const bool excel = LineCount(t, G.Multilinecells()) > 1 && G.ExcelClipboardFormat();
             s += ClipField(t, excel ? QChar(11) : QChar(10));
             if (c < R.Right)
                 s += u'\t';
@@ -59,87 +62,89 @@ QString TExStringGrid::SelectedText()
     return s;
 }
 
-void TExStringGrid::SwapColumns(Integer ACol1, Integer ACol2)
+void TExGridDataExchange::SwapColumns(Integer ACol1, Integer ACol2)
 {
+    TExStringGrid& G = Grid();
     // Both indexes are checked before anything moves: a column outside the
     // grid would take the other's cells with it.
     for (Integer c : {ACol1, ACol2})
-        if (c < 0 || c >= ColCount() + NumHiddenColumns())
+        if (c < 0 || c >= G.ColCount() + G.NumHiddenColumns())
             throw DOzeDidoRivar(QStringLiteral("Invalid column %1 accessed").arg(c));
     if (ACol1 == ACol2)
         return;
-    const Integer buffer = ColCount() + NumHiddenColumns();
-    SetColCount(ColCount() + 1);
+    const Integer buffer = G.ColCount() + G.NumHiddenColumns();
+    G.SetColCount(G.ColCount() + 1);
     auto moveCol = [this](Integer From, Integer To) {
-        for (Integer r = 0; r < RowCount(); ++r) {
-            SetGridCell(To, r, GetGridCell(From, r));
-            SetGridObject(To, r, GetGridObject(From, r));
+        for (Integer r = 0; r < Grid().RowCount(); ++r) {
+            Grid().SetGridCell(To, r, Grid().GetGridCell(From, r));
+            Grid().SetGridObject(To, r, Grid().GetGridObject(From, r));
         }
     };
     moveCol(ACol1, buffer);
     moveCol(ACol2, ACol1);
     moveCol(buffer, ACol2);
-    FNilObjects = true;
-    for (Integer r = 0; r < RowCount(); ++r) {
-        SetGridObject(buffer, r, nullptr);
-        SetGridCell(buffer, r, QString());
+    G.FNilObjects = true;
+    for (Integer r = 0; r < G.RowCount(); ++r) {
+        G.SetGridObject(buffer, r, nullptr);
+        G.SetGridCell(buffer, r, QString());
     }
-    FNilObjects = false;
-    SetColCount(ColCount() - 1);
-    const Integer w = ColWidths(ACol1);
-    SetColWidths(ACol1, ColWidths(ACol2));
-    SetColWidths(ACol2, w);
-    if (FSortSettings->Column == ACol1)
-        FSortSettings->Column = ACol2;
-    else if (FSortSettings->Column == ACol2)
-        FSortSettings->Column = ACol1;
-    for (Integer i = 0; i < FControlList->Count(); ++i) {
-        TControlItem* item = FControlList->Control(i);
+    G.FNilObjects = false;
+    G.SetColCount(G.ColCount() - 1);
+    const Integer w = G.ColWidths(ACol1);
+    G.SetColWidths(ACol1, G.ColWidths(ACol2));
+    G.SetColWidths(ACol2, w);
+    if (G.FSortSettings->Column == ACol1)
+        G.FSortSettings->Column = ACol2;
+    else if (G.FSortSettings->Column == ACol2)
+        G.FSortSettings->Column = ACol1;
+    for (Integer i = 0; i < G.FControlList->Count(); ++i) {
+        TControlItem* item = G.FControlList->Control(i);
         if (item->X() == ACol1)
             item->SetX(ACol2);
         else if (item->X() == ACol2)
             item->SetX(ACol1);
     }
-    Invalidate();
+    G.Invalidate();
 }
 
-void TExStringGrid::SwapRows(Integer ARow1, Integer ARow2)
+void TExGridDataExchange::SwapRows(Integer ARow1, Integer ARow2)
 {
+    TExStringGrid& G = Grid();
     for (Integer r : {ARow1, ARow2})
-        if (r < 0 || r >= RowCount())
+        if (r < 0 || r >= G.RowCount())
             throw DOzeDidoRivar(QStringLiteral("Invalid row %1 accessed").arg(r));
     if (ARow1 == ARow2)
         return;
-    RowsAboutToMove(std::min(ARow1, ARow2));
-    const Integer buffer = RowCount();
-    const Integer cols = ColCount() + NumHiddenColumns();
-    SetRowCount(RowCount() + 1);
+    G.RowsAboutToMove(std::min(ARow1, ARow2));
+    const Integer buffer = G.RowCount();
+    const Integer cols = G.ColCount() + G.NumHiddenColumns();
+    G.SetRowCount(G.RowCount() + 1);
     auto moveRow = [this, cols](Integer From, Integer To) {
         for (Integer c = 0; c < cols; ++c) {
-            SetGridCell(c, To, GetGridCell(c, From));
-            SetGridObject(c, To, GetGridObject(c, From));
+            Grid().SetGridCell(c, To, Grid().GetGridCell(c, From));
+            Grid().SetGridObject(c, To, Grid().GetGridObject(c, From));
         }
     };
     moveRow(ARow1, buffer);
     moveRow(ARow2, ARow1);
     moveRow(buffer, ARow2);
-    FNilObjects = true;
+    G.FNilObjects = true;
     for (Integer c = 0; c < cols; ++c) {
-        SetGridObject(c, buffer, nullptr);
-        SetGridCell(c, buffer, QString());
+        G.SetGridObject(c, buffer, nullptr);
+        G.SetGridCell(c, buffer, QString());
     }
-    FNilObjects = false;
-    SetRowCount(RowCount() - 1);
-    const Integer h = RowHeights(ARow1);
-    SetRowHeights(ARow1, RowHeights(ARow2));
-    SetRowHeights(ARow2, h);
-    for (Integer i = 0; i < FControlList->Count(); ++i) {
-        TControlItem* item = FControlList->Control(i);
+    G.FNilObjects = false;
+    G.SetRowCount(G.RowCount() - 1);
+    const Integer h = G.RowHeights(ARow1);
+    G.SetRowHeights(ARow1, G.RowHeights(ARow2));
+    G.SetRowHeights(ARow2, h);
+    for (Integer i = 0; i < G.FControlList->Count(); ++i) {
+        TControlItem* item = G.FControlList->Control(i);
         if (item->Y() == ARow1)
             item->SetY(ARow2);
         else if (item->Y() == ARow2)
             item->SetY(ARow1);
     }
-    Invalidate();
+    G.Invalidate();
 }
 

@@ -13,6 +13,50 @@
 #include "platform/StringList.h"
 #include "platform/Text.h"
 
+TExStringGrid& TExGridDataExchange::Grid() { return static_cast<TExStringGrid&>(*this); }
+const TExStringGrid& TExGridDataExchange::Grid() const { return static_cast<const TExStringGrid&>(*this); }
+
+void TExGridDataExchange::SaveToASCII(const QString& FileName, bool Unicode) { WriteASCIIFile(FileName, false, Unicode); }
+
+void TExGridDataExchange::AppendToASCII(const QString& FileName, bool Unicode) { WriteASCIIFile(FileName, true, Unicode); }
+
+void TExGridDataExchange::SaveToCSV(const QString& FileName, bool Unicode) { WriteCSVFile(FileName, false, Unicode); }
+
+void TExGridDataExchange::AppendToCSV(const QString& FileName, bool Unicode) { WriteCSVFile(FileName, true, Unicode); }
+
+void TExGridDataExchange::LoadFromCSV(const QString& FileName, Integer MaxRows) { ReadCSVFile(FileName, false, MaxRows); }
+
+void TExGridDataExchange::InsertFromCSV(const QString& FileName, Integer MaxRows) { ReadCSVFile(FileName, true, MaxRows); }
+
+void TExGridDataExchange::LoadFromCSVStream(TStream* AStream, Integer MaxRows) { ReadCSVStream(AStream, false, MaxRows); }
+
+void TExGridDataExchange::LoadFromXLS(const QString& FileName) { ReadXLSFile(FileName, QString()); }
+
+void TExGridDataExchange::LoadFromXLSSheet(const QString& FileName, const QString& SheetName) { ReadXLSFile(FileName, SheetName); }
+
+void TExGridDataExchange::SaveToXLS(const QString& FileName, bool CreateNewSheet) { WriteXLSFile(FileName, QString(), CreateNewSheet); }
+
+void TExGridDataExchange::SaveToXLSSheet(const QString& FileName, const QString& SheetName) { WriteXLSFile(FileName, SheetName, true); }
+
+void TExGridDataExchange::SaveToDOC(const QString& FileName, bool CreateNewDocument)
+{
+    WriteDOCFile(FileName, QString(), false, CreateNewDocument);
+}
+
+void TExGridDataExchange::AppendToDoc(const QString& FileName, const QString& Bookmark) { WriteDOCFile(FileName, Bookmark, true, false); }
+
+void TExGridDataExchange::LoadFromMDBTable(const QString& FileName, const QString& Table)
+{
+    LoadFromMDBSQL(FileName, QStringLiteral("SELECT * FROM ") + Table);
+}
+
+QString TExGridDataExchange::GetSelectionAsText() { return GetRangeAsText(Grid().Selection(), false); }
+
+void TExGridDataExchange::BeginPaste() {}
+
+void TExGridDataExchange::EndPaste() {}
+
+
 namespace {
 
 // The leading decimal integer of a text (blanks before it allowed); 0 when
@@ -56,37 +100,39 @@ void LoadExchangeLines(TStringList& Lines, const QString& FileName)
         throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, err));
 }
 
-void TExStringGrid::SaveToFile(const QString& FileName, bool Unicode)
+void TExGridDataExchange::SaveToFile(const QString& FileName, bool Unicode)
 {
-    const Integer H = SaveHiddenCells() ? NumHiddenColumns() : 0;
+    TExStringGrid& G = Grid();
+    const Integer H = G.SaveHiddenCells() ? G.NumHiddenColumns() : 0;
     TStringList lines;
-    lines.Add(QStringLiteral("%1,%2").arg(SaveColCount() + H).arg(SaveRowCount()));
-    for (Integer c = SaveStartCol(); c <= SaveEndCol() + H; ++c)
-        lines.Add(QStringLiteral("cw %1,%2").arg(c).arg(c < ColCount() ? ColWidths(c) : DefaultColWidth()));
-    ExportNotification(esExportStart, SaveStartRow());
-    FLastProgress = -1;
-    for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
-        ExportNotification(esExportNextRow, r);
-        for (Integer c = SaveStartCol(); c <= SaveEndCol() + H; ++c) {
+    lines.Add(QStringLiteral("%1,%2").arg(G.SaveColCount() + H).arg(G.SaveRowCount()));
+    for (Integer c = G.SaveStartCol(); c <= G.SaveEndCol() + H; ++c)
+        lines.Add(QStringLiteral("cw %1,%2").arg(c).arg(c < G.ColCount() ? G.ColWidths(c) : G.DefaultColWidth()));
+    G.ExportNotification(esExportStart, G.SaveStartRow());
+    G.FLastProgress = -1;
+    for (Integer r = G.SaveStartRow(); r <= G.SaveEndRow(); ++r) {
+        G.ExportNotification(esExportNextRow, r);
+        for (Integer c = G.SaveStartCol(); c <= G.SaveEndCol() + H; ++c) {
             QString s;
-            SaveCell(c, r, s);
+            G.SaveCell(c, r, s);
             if (!s.isEmpty())
                 lines.Add(QStringLiteral("%1,%2,%3").arg(c).arg(r).arg(EncodeLineBreaks(s)));
         }
-        if (OnFileProgress)
-            FileProgress(qRound(double(r) / std::max(1, SaveRowCount() - 1) * 100));
+        if (G.OnFileProgress)
+            FileProgress(qRound(double(r) / std::max(1, G.SaveRowCount() - 1) * 100));
     }
-    ExportNotification(esExportDone, -1);
+    G.ExportNotification(esExportDone, -1);
     SaveExchangeLines(lines, FileName, Unicode);
 }
 
-void TExStringGrid::LoadFromFile(const QString& FileName)
+void TExGridDataExchange::LoadFromFile(const QString& FileName)
 {
+    TExStringGrid& G = Grid();
     TStringList lines;
     LoadExchangeLines(lines, FileName);
-    const Integer A = SaveFixedCells() || SaveFixedCols() ? 0 : FixedCols();
-    const Integer B = SaveFixedCells() || SaveFixedRows() ? 0 : FixedRows();
-    Int64 cols = ColCount(), rows = RowCount();
+    const Integer A = G.SaveFixedCells() || G.SaveFixedCols() ? 0 : G.FixedCols();
+    const Integer B = G.SaveFixedCells() || G.SaveFixedRows() ? 0 : G.FixedRows();
+    Int64 cols = G.ColCount(), rows = G.RowCount();
     if (lines.Count() > 0 && !lines.Strings(0).isEmpty()) {
         const QString first = lines.Strings(0);
         const qsizetype comma = first.indexOf(u',');
@@ -98,17 +144,17 @@ void TExStringGrid::LoadFromFile(const QString& FileName)
     if (cols <= 0 || rows <= 0 || cols > Max_File_Cells || rows > Max_File_Cells
         || !File_Grid_Allowed(Integer(cols), Integer(rows)))
         throw DOzeDidoRivar(QStringLiteral("File contains no data or corrupt file ") + FileName);
-    SetColCount(Integer(cols));
-    SetRowCount(Integer(rows));
-    FLastProgress = -1;
+    G.SetColCount(Integer(cols));
+    G.SetRowCount(Integer(rows));
+    G.FLastProgress = -1;
     for (Integer i = 1; i < lines.Count(); ++i) {
         const QString line = lines.Strings(i);
         if (line.startsWith(QLatin1String("cw"))) {
             const qsizetype comma = line.indexOf(u',');
             const Integer c = LenientInt(line.mid(3, comma < 0 ? -1 : comma - 3));
             const Integer w = comma < 0 ? 0 : LenientInt(line.mid(comma + 1));
-            if (c >= 0 && c < ColCount())
-                SetColWidths(c, w);
+            if (c >= 0 && c < G.ColCount())
+                G.SetColWidths(c, w);
             continue;
         }
         const qsizetype c1 = line.indexOf(u',');
@@ -116,19 +162,20 @@ void TExStringGrid::LoadFromFile(const QString& FileName)
         if (c2 < 0)
             continue;
         const Integer c = LenientInt(line.left(c1)), r = LenientInt(line.mid(c1 + 1, c2 - c1 - 1));
-        if (c >= 0 && r >= 0 && c < ColCount() && r < RowCount())
-            LoadCell(c, r, DecodeLineBreaks(line.mid(c2 + 1), MultilineCells()));
-        if (OnFileProgress)
-            FileProgress(qRound(double(r) / std::max(1, RowCount() - 1) * 100));
+        if (c >= 0 && r >= 0 && c < G.ColCount() && r < G.RowCount())
+            G.LoadCell(c, r, DecodeLineBreaks(line.mid(c2 + 1), G.MultilineCells()));
+        if (G.OnFileProgress)
+            FileProgress(qRound(double(r) / std::max(1, G.RowCount() - 1) * 100));
         if (Application != nullptr && i % 256 == 0)
             Application->ProcessMessages();
     }
-    CellsChanged(TRect(0, 0, ColCount(), RowCount()));
-    RecalcFooters();
+    G.CellsChanged(TRect(0, 0, G.ColCount(), G.RowCount()));
+    G.RecalcFooters();
 }
 
-void TExStringGrid::SaveToStream(TStream* Stream)
+void TExGridDataExchange::SaveToStream(TStream* Stream)
 {
+    TExStringGrid& G = Grid();
     auto line = [Stream](const QString& s) {
         QByteArray b;
         b.reserve((s.size() + 2) * 2);
@@ -138,24 +185,25 @@ void TExStringGrid::SaveToStream(TStream* Stream)
         }
         Stream->WriteBuffer(b);
     };
-    line(QStringLiteral("%1,%2").arg(SaveColCount()).arg(SaveRowCount()));
-    for (Integer c = 0; c < ColCount(); ++c)
-        line(QStringLiteral("cw %1,%2").arg(c).arg(ColWidths(c)));
-    ExportNotification(esExportStart, SaveStartRow());
-    for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
-        ExportNotification(esExportNextRow, r);
-        for (Integer c = SaveStartCol(); c <= SaveEndCol(); ++c) {
+    line(QStringLiteral("%1,%2").arg(G.SaveColCount()).arg(G.SaveRowCount()));
+    for (Integer c = 0; c < G.ColCount(); ++c)
+        line(QStringLiteral("cw %1,%2").arg(c).arg(G.ColWidths(c)));
+    G.ExportNotification(esExportStart, G.SaveStartRow());
+    for (Integer r = G.SaveStartRow(); r <= G.SaveEndRow(); ++r) {
+        G.ExportNotification(esExportNextRow, r);
+        for (Integer c = G.SaveStartCol(); c <= G.SaveEndCol(); ++c) {
             QString s;
-            SaveCell(c, r, s);
+            G.SaveCell(c, r, s);
             if (!s.isEmpty())
-                line(QStringLiteral("%1,%2,%3").arg(c - SaveStartCol()).arg(r - SaveStartRow()).arg(EncodeLineBreaks(s)));
+                line(QStringLiteral("%1,%2,%3").arg(c - G.SaveStartCol()).arg(r - G.SaveStartRow()).arg(EncodeLineBreaks(s)));
         }
     }
-    ExportNotification(esExportDone, -1);
+    G.ExportNotification(esExportDone, -1);
 }
 
-void TExStringGrid::LoadFromStream(TStream* Stream)
+void TExGridDataExchange::LoadFromStream(TStream* Stream)
 {
+    TExStringGrid& G = Grid();
     auto atEnd = [Stream] { return Stream->Size() - Stream->Position() < 2; };
     auto readLine = [Stream, &atEnd] {
         QString s;
@@ -185,8 +233,8 @@ void TExStringGrid::LoadFromStream(TStream* Stream)
         const QString first = readLine();
         if (!first.isEmpty()) {
             const qsizetype comma = first.indexOf(u',');
-            cols = StrictInt(comma < 0 ? first : first.left(comma)) + Int64(SaveStartCol());
-            rows = StrictInt(comma < 0 ? QString() : first.mid(comma + 1)) + Int64(SaveStartRow());
+            cols = StrictInt(comma < 0 ? first : first.left(comma)) + Int64(G.SaveStartCol());
+            rows = StrictInt(comma < 0 ? QString() : first.mid(comma + 1)) + Int64(G.SaveStartRow());
             // A list asking for more cells than a file may is broken.
             if (cols < 0 || rows < 0 || cols > Max_File_Cells || rows > Max_File_Cells
                 || !File_Grid_Allowed(Integer(cols), Integer(rows)))
@@ -211,35 +259,36 @@ void TExStringGrid::LoadFromStream(TStream* Stream)
         items.push_back({false, StrictInt(line.left(c1)), StrictInt(line.mid(c1 + 1, c2 - c1 - 1)), line.mid(c2 + 1)});
     }
     if (cols >= 0) {
-        SetColCount(Integer(cols));
-        SetRowCount(Integer(rows));
+        G.SetColCount(Integer(cols));
+        G.SetRowCount(Integer(rows));
     }
     for (const TItem& it : items) {
         if (it.Width) {
-            if (it.A >= 0 && it.A < ColCount())
-                SetColWidths(it.A, it.B);
-        } else if (it.A >= 0 && it.B >= 0 && it.A < ColCount() - SaveStartCol() && it.B < RowCount() - SaveStartRow()) {
+            if (it.A >= 0 && it.A < G.ColCount())
+                G.SetColWidths(it.A, it.B);
+        } else if (it.A >= 0 && it.B >= 0 && it.A < G.ColCount() - G.SaveStartCol() && it.B < G.RowCount() - G.SaveStartRow()) {
             // Cells outside the grid are no cells of it, as in the file.
-            LoadCell(it.A + SaveStartCol(), it.B + SaveStartRow(), DecodeLineBreaks(it.Text, MultilineCells()));
+            G.LoadCell(it.A + G.SaveStartCol(), it.B + G.SaveStartRow(), DecodeLineBreaks(it.Text, G.MultilineCells()));
         }
     }
-    CellsChanged(TRect(0, 0, ColCount(), RowCount()));
-    RecalcFooters();
+    G.CellsChanged(TRect(0, 0, G.ColCount(), G.RowCount()));
+    G.RecalcFooters();
 }
 
-void TExStringGrid::WriteASCIIFile(const QString& FileName, bool Append, bool Unicode)
+void TExGridDataExchange::WriteASCIIFile(const QString& FileName, bool Append, bool Unicode)
 {
+    TExStringGrid& G = Grid();
     const THourGlass hourGlass;
 
     TStringList lines;
     if (Append && FileExists(FileName))
         LoadExchangeLines(lines, FileName);
-    const Integer colCount = ColCount() + (SaveHiddenCells() ? NumHiddenColumns() : 0);
-    const Integer S = SaveFixedCells() || SaveFixedCols() ? 0 : FixedCols();
-    const Integer R0 = SaveFixedCells() || SaveFixedRows() ? 0 : FixedRows();
+    const Integer colCount = G.ColCount() + (G.SaveHiddenCells() ? G.NumHiddenColumns() : 0);
+    const Integer S = G.SaveFixedCells() || G.SaveFixedCols() ? 0 : G.FixedCols();
+    const Integer R0 = G.SaveFixedCells() || G.SaveFixedRows() ? 0 : G.FixedRows();
     std::vector<Integer> widths;
     for (Integer c = S; c < colCount; ++c)
-        widths.push_back(MaxColumnLineLength(SaveHiddenCells() ? c : RealColIndex(c)));
+        widths.push_back(G.MaxColumnLineLength(G.SaveHiddenCells() ? c : G.RealColIndex(c)));
     auto align = [](QString t, Integer W, TAlignment A) {
         if (A == taRightJustify)
             t = QString(std::max<qsizetype>(0, W - t.size()), u' ') + t;
@@ -248,25 +297,25 @@ void TExStringGrid::WriteASCIIFile(const QString& FileName, bool Append, bool Un
                 t = u' ' + t + u' ';
         return t;
     };
-    ExportNotification(esExportStart, R0);
-    for (Integer r = R0; r < RowCount(); ++r) {
-        ExportNotification(esExportNextRow, r);
+    G.ExportNotification(esExportStart, R0);
+    for (Integer r = R0; r < G.RowCount(); ++r) {
+        G.ExportNotification(esExportNextRow, r);
         QString line;
         std::vector<QString> more;  // continuation lines
         Integer start = 0;
         for (Integer c = S; c < colCount; ++c) {
-            const Integer rc = SaveHiddenCells() ? c : RealColIndex(c);
+            const Integer rc = G.SaveHiddenCells() ? c : G.RealColIndex(c);
             const Integer W = widths[size_t(c - S)];
             QString s;
-            SaveCell(rc, r, s);
-            const TAlignment a = CalcCellAlignment(c, r).first;
+            G.SaveCell(rc, r, s);
+            const TAlignment a = G.CalcCellAlignment(c, r).first;
             QString rest = s;
             QString t = ExtractLine(rest, true);
             t = align(t, W, a);
             t = t.leftJustified(W + 1, u' ');
             line += t;
             Integer k = 0;
-            while (MultilineCells() && !rest.isEmpty()) {
+            while (G.MultilineCells() && !rest.isEmpty()) {
                 QString u = align(ExtractLine(rest, true), W, a);
                 if (size_t(k) >= more.size())
                     more.emplace_back();
@@ -280,67 +329,69 @@ void TExStringGrid::WriteASCIIFile(const QString& FileName, bool Append, bool Un
         for (const QString& m : more)
             lines.Add(m);
     }
-    ExportNotification(esExportDone, -1);
+    G.ExportNotification(esExportDone, -1);
     SaveExchangeLines(lines, FileName, Unicode);
 }
 
-void TExStringGrid::SaveToFixed(const QString& FileName, TIntList* Positions)
+void TExGridDataExchange::SaveToFixed(const QString& FileName, TIntList* Positions)
 {
-    const Integer H = SaveHiddenCells() ? NumHiddenColumns() : 0;
-    for (Integer c = SaveStartCol(); c <= SaveEndCol() + H; ++c)
-        if (c - SaveStartCol() >= Positions->Count())
-            Positions->Add(MaxColumnLineLength(SaveHiddenCells() ? c : RealColIndex(c)) + 1);
+    TExStringGrid& G = Grid();
+    const Integer H = G.SaveHiddenCells() ? G.NumHiddenColumns() : 0;
+    for (Integer c = G.SaveStartCol(); c <= G.SaveEndCol() + H; ++c)
+        if (c - G.SaveStartCol() >= Positions->Count())
+            Positions->Add(G.MaxColumnLineLength(G.SaveHiddenCells() ? c : G.RealColIndex(c)) + 1);
     TStringList lines;
-    ExportNotification(esExportStart, SaveStartRow());
-    for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
-        ExportNotification(esExportNextRow, r);
+    G.ExportNotification(esExportStart, G.SaveStartRow());
+    for (Integer r = G.SaveStartRow(); r <= G.SaveEndRow(); ++r) {
+        G.ExportNotification(esExportNextRow, r);
         QString line;
-        for (Integer c = SaveStartCol(); c <= SaveEndCol() + H; ++c) {
+        for (Integer c = G.SaveStartCol(); c <= G.SaveEndCol() + H; ++c) {
             QString s;
-            SaveCell(SaveHiddenCells() ? c : RealColIndex(c), r, s);
+            G.SaveCell(G.SaveHiddenCells() ? c : G.RealColIndex(c), r, s);
             // One line per row: a text's first line, as its width was measured.
             s = ExtractLine(s, false);
-            const Integer w = std::max(0, Positions->Items(c - SaveStartCol()));
+            const Integer w = std::max(0, Positions->Items(c - G.SaveStartCol()));
             line += s.size() > w ? s.left(w) : s.leftJustified(w, u' ');
         }
         lines.Add(line);
     }
-    ExportNotification(esExportDone, -1);
+    G.ExportNotification(esExportDone, -1);
     QString err;
     if (!lines.SaveToFile(FileName, &err))
         throw DOzeDidoRivar(QStringLiteral("Cannot Create file ") + FileName);
 }
 
-void TExStringGrid::LoadFromFixed(const QString& FileName, TIntList* Positions, bool DoTrim, Integer MaxRows)
+void TExGridDataExchange::LoadFromFixed(const QString& FileName, TIntList* Positions, bool DoTrim, Integer MaxRows)
 {
+    TExStringGrid& G = Grid();
     TStringList lines;
     if (!lines.LoadFromFile(FileName))
         throw DOzeDidoRivar(QStringLiteral("File ") + FileName + QStringLiteral(" not found"));
     const Integer n = Positions->Count();
     if (n < 2)
         return;
-    SetColCount(FixedCols() + n - 1);
+    G.SetColCount(G.FixedCols() + n - 1);
     std::vector<Integer> p;
     for (Integer i = 0; i < n; ++i)
         p.push_back(Positions->Items(i));
     std::sort(p.begin(), p.end());
     for (Integer i = 0; i < n; ++i)
         Positions->SetInteger(i, p[size_t(i)]);
-    Integer R = SaveStartRow();
+    Integer R = G.SaveStartRow();
     for (Integer i = 0; i < lines.Count(); ++i) {
         const QString line = lines.Strings(i);
         for (Integer k = 1; k < n; ++k) {
             QString f = line.mid(std::max(0, p[size_t(k - 1)] - 1), p[size_t(k)] - p[size_t(k - 1)]);
             if (DoTrim)
                 f = f.trimmed();
-            LoadCell(SaveStartCol() + k - 1, R, f);
+            G.LoadCell(G.SaveStartCol() + k - 1, R, f);
         }
         if (MaxRows != -1 && i + 1 >= MaxRows)
             break;
-        if (R + 1 >= RowCount() && i + 1 < lines.Count())
-            SetRowCount(R + 2);
+        if (R + 1 >= G.RowCount() && i + 1 < lines.Count())
+            G.SetRowCount(R + 2);
         ++R;
     }
-    CellsChanged(TRect(0, 0, ColCount(), RowCount()));
-    RecalcFooters();
+    G.CellsChanged(TRect(0, 0, G.ColCount(), G.RowCount()));
+    G.RecalcFooters();
 }

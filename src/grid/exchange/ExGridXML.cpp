@@ -86,41 +86,42 @@ QString DeepText(const TXMLNode& N)
 
 } // namespace
 
-void TExStringGrid::SaveToXML(const QString& FileName, const QString& ListDescr, const QString& RecordDescr,
+void TExGridDataExchange::SaveToXML(const QString& FileName, const QString& ListDescr, const QString& RecordDescr,
                               TStrings* FieldDescr, bool ExportEmptyCells)
 {
+    TExStringGrid& G = Grid();
     const QString CRLF = QStringLiteral("\r\n");
-    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\" ?>").arg(XMLEncoding()) + CRLF;
+    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\" ?>").arg(G.XMLEncoding()) + CRLF;
     text += u'<' + ListDescr + u'>' + CRLF;
-    const Integer H = SaveHiddenCells() ? NumHiddenColumns() : 0;
-    ExportNotification(esExportStart, SaveStartRow());
-    FLastProgress = -1;
-    for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
-        ExportNotification(esExportNextRow, r);
+    const Integer H = G.SaveHiddenCells() ? G.NumHiddenColumns() : 0;
+    G.ExportNotification(esExportStart, G.SaveStartRow());
+    G.FLastProgress = -1;
+    for (Integer r = G.SaveStartRow(); r <= G.SaveEndRow(); ++r) {
+        G.ExportNotification(esExportNextRow, r);
         text += u'<' + RecordDescr + u'>' + CRLF;
-        for (Integer c = SaveStartCol(); c <= SaveEndCol() + H; ++c) {
-            const Integer rc = SaveHiddenCells() ? c : RealColIndex(c);
-            if (!IsBaseCell(rc, r))
+        for (Integer c = G.SaveStartCol(); c <= G.SaveEndCol() + H; ++c) {
+            const Integer rc = G.SaveHiddenCells() ? c : G.RealColIndex(c);
+            if (!G.IsBaseCell(rc, r))
                 continue;
             QString t;
-            SaveCell(rc, r, t);
+            G.SaveCell(rc, r, t);
             if (t.isEmpty() && !ExportEmptyCells)
                 continue;
-            if (t.isEmpty() && QuoteEmptyCells())
+            if (t.isEmpty() && G.QuoteEmptyCells())
                 t = QStringLiteral("\"\"");
-            const Integer k = c - SaveStartCol();
+            const Integer k = c - G.SaveStartCol();
             const QString name = FieldDescr != nullptr && k < FieldDescr->Count() ? FieldDescr->Strings(k)
                                                                                    : QStringLiteral("FIELD%1").arg(k);
             text += u'<' + name + u'>' + EscapeXMLText(t) + QStringLiteral("</") + name + u'>' + CRLF;
         }
         text += QStringLiteral("</") + RecordDescr + u'>' + CRLF;
-        if (OnFileProgress)
-            FileProgress(qRound(double(r) / std::max(1, SaveEndRow() - SaveStartRow()) * 100));
+        if (G.OnFileProgress)
+            FileProgress(qRound(double(r) / std::max(1, G.SaveEndRow() - G.SaveStartRow()) * 100));
     }
-    ExportNotification(esExportDone, -1);
+    G.ExportNotification(esExportDone, -1);
     text += QStringLiteral("</") + ListDescr + u'>' + CRLF;
     TMemoryStream ms;
-    ms.WriteBuffer(EncodeXML(text, XMLEncoding()));
+    ms.WriteBuffer(EncodeXML(text, G.XMLEncoding()));
     try {
         ms.SaveToFile(FileName);
     } catch (const EStreamError&) {
@@ -128,8 +129,9 @@ void TExStringGrid::SaveToXML(const QString& FileName, const QString& ListDescr,
     }
 }
 
-void TExStringGrid::LoadFromXML(const QString& FileName, bool LevelToRow, bool LoadFieldDescr)
+void TExGridDataExchange::LoadFromXML(const QString& FileName, bool LevelToRow, bool LoadFieldDescr)
 {
+    TExStringGrid& G = Grid();
     if (!FileExists(FileName))
         throw std::runtime_error("XML file not found");
     TXMLDocument doc;
@@ -145,22 +147,22 @@ void TExStringGrid::LoadFromXML(const QString& FileName, bool LevelToRow, bool L
             root = doc.Child(i);
             break;
         }
-    const bool fixedSaved = SaveFixedCells() || SaveFixedRows();
-    const Integer SC = SaveStartCol();
-    const Integer SR = fixedSaved && !LoadFieldDescr ? 0 : FixedRows();
+    const bool fixedSaved = G.SaveFixedCells() || G.SaveFixedRows();
+    const Integer SC = G.SaveStartCol();
+    const Integer SR = fixedSaved && !LoadFieldDescr ? 0 : G.FixedRows();
     Integer maxC = SC, maxR = SR, row = 0, col = 0, level = 1;
 
     auto growTo = [this](Integer C, Integer R) {
-        if (ColCount() < C + 1)
-            SetColCount(C + 1);
-        if (RowCount() < R + 1)
-            SetRowCount(R + 1);
+        if (Grid().ColCount() < C + 1)
+            Grid().SetColCount(C + 1);
+        if (Grid().RowCount() < R + 1)
+            Grid().SetRowCount(R + 1);
     };
     auto put = [&](Integer C, Integer R, const QString& T) {
         if (C < 0 || R < 0)
             return;
         // A parser hands line breaks over as LF: the grid's break is CR LF.
-        LoadCell(C, R, NormalizeLineBreaks(T));
+        G.LoadCell(C, R, NormalizeLineBreaks(T));
         maxC = std::max(maxC, C);
         maxR = std::max(maxR, R);
     };
@@ -174,8 +176,8 @@ void TExStringGrid::LoadFromXML(const QString& FileName, bool LevelToRow, bool L
             attrs = N.AttributeCount();
             for (Integer k = 0; k < attrs; ++k) {
                 growTo(SC + col, SR + row);
-                if (fixedSaved && GetGridCell(SC + col, 0).isEmpty())
-                    LoadCell(SC + col, 0, N.AttributeName(k));
+                if (fixedSaved && G.GetGridCell(SC + col, 0).isEmpty())
+                    G.LoadCell(SC + col, 0, N.AttributeName(k));
                 put(SC + col, SR + row, UnescapeXMLText(N.AttributeValue(k)));
                 ++col;
             }
@@ -195,23 +197,23 @@ void TExStringGrid::LoadFromXML(const QString& FileName, bool LevelToRow, bool L
             pending.insert(pending.end(), children.rbegin(), children.rend());
         } else if (K == 1) {
             growTo(SC + col, SR + row);
-            if (GetGridCell(SC + col, 0).isEmpty() && fixedSaved && LoadFieldDescr)
-                LoadCell(SC + col, 0, N.NodeName());
+            if (G.GetGridCell(SC + col, 0).isEmpty() && fixedSaved && LoadFieldDescr)
+                G.LoadCell(SC + col, 0, N.NodeName());
             QString t = UnescapeXMLText(DeepText(N));
-            if (QuoteEmptyCells() && t == QLatin1String("\"\""))
+            if (G.QuoteEmptyCells() && t == QLatin1String("\"\""))
                 t.clear();
             put(SC + col, SR + row, t);
             ++col;
         } else {
-            if (SC + col < ColCount() + NumHiddenColumns() && SR + row < RowCount())
-                LoadCell(SC + col, SR + row, QString());
+            if (SC + col < G.ColCount() + G.NumHiddenColumns() && SR + row < G.RowCount())
+                G.LoadCell(SC + col, SR + row, QString());
             ++col;
         }
     };
     struct TFooters {
         TExStringGrid* G;
         ~TFooters() { G->RecalcFooters(); }
-    } footers{this};
+    } footers{&G};
     const std::vector<TXMLNode> top = root.IsNull() ? std::vector<TXMLNode>() : Children(root);
     for (size_t i = 0; i < top.size(); ++i) {
         const TXMLNode& e = top[i];
@@ -230,6 +232,6 @@ void TExStringGrid::LoadFromXML(const QString& FileName, bool LevelToRow, bool L
         if (!LevelToRow)
             ++row;
     }
-    SetColCount(maxC + 1);
-    SetRowCount(maxR + 1);
+    G.SetColCount(maxC + 1);
+    G.SetRowCount(maxR + 1);
 }

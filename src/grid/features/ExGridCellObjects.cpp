@@ -11,6 +11,62 @@
 #include "platform/ImageList.h"
 #include "platform/StringList.h"
 
+TExStringGrid& TExGridCellObjects::Grid() { return static_cast<TExStringGrid&>(*this); }
+const TExStringGrid& TExGridCellObjects::Grid() const { return static_cast<const TExStringGrid&>(*this); }
+
+bool TExGridCellObjects::HasBitmap(Integer ACol, Integer ARow) { return GetBitmap(ACol, ARow) != nullptr; }
+
+void TExGridCellObjects::RemoveBitmap(Integer ACol, Integer ARow) { Grid().RemoveCellGraphicOfType(ACol, ARow, ctBitmap); }
+
+bool TExGridCellObjects::HasPicture(Integer ACol, Integer ARow) { return GetPicture(ACol, ARow) != nullptr; }
+
+void TExGridCellObjects::RemovePicture(Integer ACol, Integer ARow) { Grid().RemoveCellGraphicOfType(ACol, ARow, ctPicture); }
+
+void TExGridCellObjects::RemoveFilePicture(Integer ACol, Integer ARow) { Grid().RemoveCellGraphicOfType(ACol, ARow, ctFilePicture); }
+
+void TExGridCellObjects::RemoveIcon(Integer ACol, Integer ARow) { Grid().RemoveCellGraphicOfType(ACol, ARow, ctIcon); }
+
+void TExGridCellObjects::RemoveImageIdx(Integer ACol, Integer ARow) { Grid().RemoveCellGraphicOfType(ACol, ARow, ctImageList); }
+
+bool TExGridCellObjects::HasDataImage(Integer ACol, Integer ARow) { return HasCellType(ACol, ARow, {ctDataImage}); }
+
+void TExGridCellObjects::RemoveMultiImage(Integer ACol, Integer ARow) { Grid().RemoveCellGraphicOfType(ACol, ARow, ctImages); }
+
+void TExGridCellObjects::RemoveRotated(Integer ACol, Integer ARow) { Grid().RemoveCellGraphicOfType(ACol, ARow, ctRotated); }
+
+bool TExGridCellObjects::HasProgress(Integer ACol, Integer ARow) { return HasCellType(ACol, ARow, {ctProgress}); }
+
+void TExGridCellObjects::RemoveProgress(Integer ACol, Integer ARow) { Grid().RemoveCellGraphicOfType(ACol, ARow, ctProgress); }
+
+void TExGridCellObjects::RemoveExProgress(Integer ACol, Integer ARow) { Grid().RemoveCellGraphicOfType(ACol, ARow, ctXPProgress); }
+
+void TExGridCellObjects::RemoveProgressPie(Integer ACol, Integer ARow) { Grid().RemoveCellGraphicOfType(ACol, ARow, ctProgressPie); }
+
+void TExGridCellObjects::RemoveRangeIndicator(Integer ACol, Integer ARow) { Grid().RemoveCellGraphicOfType(ACol, ARow, ctRangeIndicator); }
+
+void TExGridCellObjects::RemoveComment(Integer ACol, Integer ARow) { Grid().RemoveCellGraphicOfType(ACol, ARow, ctComment); }
+
+void TExGridCellObjects::RemoveShape(Integer ACol, Integer ARow) { Grid().RemoveCellGraphicOfType(ACol, ARow, ctShape); }
+
+bool TExGridCellObjects::HasRating(Integer ACol, Integer ARow) { return HasCellType(ACol, ARow, {ctRating}); }
+
+void TExGridCellObjects::RemoveRating(Integer ACol, Integer ARow) { Grid().RemoveCellGraphicOfType(ACol, ARow, ctRating); }
+
+bool TExGridCellObjects::HasScrollBar(Integer ACol, Integer ARow) { return HasCellType(ACol, ARow, {ctScrollbar}); }
+
+void TExGridCellObjects::RemoveScrollBar(Integer ACol, Integer ARow) { Grid().RemoveCellGraphicOfType(ACol, ARow, ctScrollbar); }
+
+bool TExGridCellObjects::HasButton(Integer ACol, Integer ARow) { return HasCellType(ACol, ARow, {ctButton, ctBitButton}); }
+
+void TExGridCellObjects::RemoveBitButton(Integer ACol, Integer ARow) { Grid().RemoveCellGraphicOfType(ACol, ARow, ctBitButton); }
+
+bool TExGridCellObjects::HasExpand(Integer ACol, Integer ARow) { return HasCellType(ACol, ARow, {ctExpand}); }
+
+void TExGridCellObjects::RemoveExpand(Integer ACol, Integer ARow) { Grid().RemoveCellGraphicOfType(ACol, ARow, ctExpand); }
+
+void TExGridCellObjects::RemoveInterfacedCell(Integer ACol, Integer ARow) { Grid().RemoveCellGraphicOfType(ACol, ARow, ctInterface); }
+
+
 TCellGraphic* TExStringGrid::NewGraphic(Integer ACol, Integer ARow, TCellType Kind, TCellHAlign HAl, TCellVAlign VAl)
 {
     TCellGraphic* g = CreateCellGraphic(ACol, ARow);
@@ -20,149 +76,167 @@ TCellGraphic* TExStringGrid::NewGraphic(Integer ACol, Integer ARow, TCellType Ki
     return g;
 }
 
-bool TExStringGrid::HasCellType(Integer ACol, Integer ARow, std::initializer_list<TCellType> Types)
+bool TExGridCellObjects::HasCellType(Integer ACol, Integer ARow, std::initializer_list<TCellType> Types)
 {
+    TExStringGrid& G = Grid();
     if (ACol < 0 || ARow < 0)
         return false;
-    const TPoint b = BaseCell(ACol, ARow);
-    const TCellGraphic* g = GetCellGraphic(b.X, b.Y);
+    const TPoint b = G.BaseCell(ACol, ARow);
+    const TCellGraphic* g = G.GetCellGraphic(b.X, b.Y);
     return g != nullptr && std::find(Types.begin(), Types.end(), g->CellType) != Types.end();
 }
 
 // ------------------------------------------------------------ pictures
 
-void TExStringGrid::AddBitmap(Integer ACol, Integer ARow, TBitmap* ABmp, bool Transparent, TCellHAlign HAl,
+void TExGridCellObjects::AddBitmap(Integer ACol, Integer ARow, TBitmap* ABmp, bool Transparent, TCellHAlign HAl,
                               TCellVAlign VAl)
 {
-    TCellGraphic* g = NewGraphic(ACol, ARow, ctBitmap, HAl, VAl);
+    TExStringGrid& G = Grid();
+    TCellGraphic* g = G.NewGraphic(ACol, ARow, ctBitmap, HAl, VAl);
     g->SetCellBitmap(ABmp);
     g->CellTransparent = Transparent;
 }
 
-TBitmap* TExStringGrid::CreateBitmap(Integer ACol, Integer ARow, bool Transparent, TCellHAlign HAl, TCellVAlign VAl)
+TBitmap* TExGridCellObjects::CreateBitmap(Integer ACol, Integer ARow, bool Transparent, TCellHAlign HAl, TCellVAlign VAl)
 {
+    TExStringGrid& G = Grid();
     auto* bmp = new TBitmap();
     AddBitmap(ACol, ARow, bmp, Transparent, HAl, VAl);
-    GetCellGraphic(ACol, ARow)->CellCreated = true;
+    G.GetCellGraphic(ACol, ARow)->CellCreated = true;
     return bmp;
 }
 
-TBitmap* TExStringGrid::GetBitmap(Integer ACol, Integer ARow)
+TBitmap* TExGridCellObjects::GetBitmap(Integer ACol, Integer ARow)
 {
-    const TCellGraphic* g = GetCellGraphic(ACol, ARow);
+    TExStringGrid& G = Grid();
+    const TCellGraphic* g = G.GetCellGraphic(ACol, ARow);
     return g != nullptr && g->CellType == ctBitmap ? dynamic_cast<TBitmap*>(g->CellBitmap()) : nullptr;
 }
 
-void TExStringGrid::AddPicture(Integer ACol, Integer ARow, TPicture* APicture, bool Transparent,
+void TExGridCellObjects::AddPicture(Integer ACol, Integer ARow, TPicture* APicture, bool Transparent,
                                TStretchMode StretchMode, Integer Padding, TCellHAlign HAl, TCellVAlign VAl)
 {
-    TCellGraphic* g = NewGraphic(ACol, ARow, ctPicture, HAl, VAl);
+    TExStringGrid& G = Grid();
+    TCellGraphic* g = G.NewGraphic(ACol, ARow, ctPicture, HAl, VAl);
     g->SetCellBitmap(APicture);
     g->CellTransparent = Transparent;
     g->CellAngle = Integer(StretchMode);
     g->CellIndex = Padding;
 }
 
-TPicture* TExStringGrid::CreatePicture(Integer ACol, Integer ARow, bool Transparent, TStretchMode StretchMode,
+TPicture* TExGridCellObjects::CreatePicture(Integer ACol, Integer ARow, bool Transparent, TStretchMode StretchMode,
                                        Integer Padding, TCellHAlign HAl, TCellVAlign VAl)
 {
+    TExStringGrid& G = Grid();
     auto* picture = new TPicture();
     AddPicture(ACol, ARow, picture, Transparent, StretchMode, Padding, HAl, VAl);
-    GetCellGraphic(ACol, ARow)->CellCreated = true;
+    G.GetCellGraphic(ACol, ARow)->CellCreated = true;
     return picture;
 }
 
-TPicture* TExStringGrid::GetPicture(Integer ACol, Integer ARow)
+TPicture* TExGridCellObjects::GetPicture(Integer ACol, Integer ARow)
 {
-    const TCellGraphic* g = GetCellGraphic(ACol, ARow);
+    TExStringGrid& G = Grid();
+    const TCellGraphic* g = G.GetCellGraphic(ACol, ARow);
     return g != nullptr && g->CellType == ctPicture ? dynamic_cast<TPicture*>(g->CellBitmap()) : nullptr;
 }
 
-void TExStringGrid::AddFilePicture(Integer ACol, Integer ARow, TFilePicture* APicture, bool Transparent,
+void TExGridCellObjects::AddFilePicture(Integer ACol, Integer ARow, TFilePicture* APicture, bool Transparent,
                                    TStretchMode StretchMode, Integer Padding, TCellHAlign HAl, TCellVAlign VAl)
 {
-    TCellGraphic* g = NewGraphic(ACol, ARow, ctFilePicture, HAl, VAl);
+    TExStringGrid& G = Grid();
+    TCellGraphic* g = G.NewGraphic(ACol, ARow, ctFilePicture, HAl, VAl);
     g->SetCellBitmap(APicture);
     g->CellTransparent = Transparent;
     g->CellAngle = Integer(StretchMode);
     g->CellIndex = Padding;
 }
 
-TFilePicture* TExStringGrid::CreateFilePicture(Integer ACol, Integer ARow, bool Transparent,
+TFilePicture* TExGridCellObjects::CreateFilePicture(Integer ACol, Integer ARow, bool Transparent,
                                                TStretchMode StretchMode, Integer Padding, TCellHAlign HAl,
                                                TCellVAlign VAl)
 {
+    TExStringGrid& G = Grid();
     auto* picture = new TFilePicture();
     AddFilePicture(ACol, ARow, picture, Transparent, StretchMode, Padding, HAl, VAl);
-    GetCellGraphic(ACol, ARow)->CellCreated = true;
+    G.GetCellGraphic(ACol, ARow)->CellCreated = true;
     return picture;
 }
 
-TFilePicture* TExStringGrid::GetFilePicture(Integer ACol, Integer ARow)
+TFilePicture* TExGridCellObjects::GetFilePicture(Integer ACol, Integer ARow)
 {
-    const TCellGraphic* g = GetCellGraphic(ACol, ARow);
+    TExStringGrid& G = Grid();
+    const TCellGraphic* g = G.GetCellGraphic(ACol, ARow);
     return g != nullptr && g->CellType == ctFilePicture ? dynamic_cast<TFilePicture*>(g->CellBitmap()) : nullptr;
 }
 
-void TExStringGrid::AddIcon(Integer ACol, Integer ARow, TIcon* AIcon, TCellHAlign HAl, TCellVAlign VAl)
+void TExGridCellObjects::AddIcon(Integer ACol, Integer ARow, TIcon* AIcon, TCellHAlign HAl, TCellVAlign VAl)
 {
-    NewGraphic(ACol, ARow, ctIcon, HAl, VAl)->SetCellIcon(AIcon);
+    TExStringGrid& G = Grid();
+    G.NewGraphic(ACol, ARow, ctIcon, HAl, VAl)->SetCellIcon(AIcon);
 }
 
-TIcon* TExStringGrid::CreateIcon(Integer ACol, Integer ARow, TCellHAlign HAl, TCellVAlign VAl)
+TIcon* TExGridCellObjects::CreateIcon(Integer ACol, Integer ARow, TCellHAlign HAl, TCellVAlign VAl)
 {
+    TExStringGrid& G = Grid();
     auto* icon = new TIcon();
     AddIcon(ACol, ARow, icon, HAl, VAl);
-    GetCellGraphic(ACol, ARow)->CellCreated = true;
+    G.GetCellGraphic(ACol, ARow)->CellCreated = true;
     return icon;
 }
 
 // ------------------------------------------------------------ images
 
-void TExStringGrid::AddImageIdx(Integer ACol, Integer ARow, Integer Idx, TCellHAlign HAl, TCellVAlign VAl)
+void TExGridCellObjects::AddImageIdx(Integer ACol, Integer ARow, Integer Idx, TCellHAlign HAl, TCellVAlign VAl)
 {
-    if (FGridImages == nullptr)
+    TExStringGrid& G = Grid();
+    if (G.FGridImages == nullptr)
         return;
-    NewGraphic(ACol, ARow, ctImageList, HAl, VAl)->CellIndex = Idx;
+    G.NewGraphic(ACol, ARow, ctImageList, HAl, VAl)->CellIndex = Idx;
 }
 
-bool TExStringGrid::GetImageIdx(Integer ACol, Integer ARow, Integer& Idx)
+bool TExGridCellObjects::GetImageIdx(Integer ACol, Integer ARow, Integer& Idx)
 {
-    const TCellGraphic* g = GetCellGraphic(ACol, ARow);
-    if (FGridImages == nullptr || g == nullptr || g->CellType != ctImageList)
+    TExStringGrid& G = Grid();
+    const TCellGraphic* g = G.GetCellGraphic(ACol, ARow);
+    if (G.FGridImages == nullptr || g == nullptr || g->CellType != ctImageList)
         return false;
     Idx = g->CellIndex;
     return true;
 }
 
-void TExStringGrid::SetImageIdx(Integer ACol, Integer ARow, Integer Idx)
+void TExGridCellObjects::SetImageIdx(Integer ACol, Integer ARow, Integer Idx)
 {
-    if (TCellGraphic* g = GetCellGraphic(ACol, ARow); g != nullptr && g->CellType == ctImageList)
+    TExStringGrid& G = Grid();
+    if (TCellGraphic* g = G.GetCellGraphic(ACol, ARow); g != nullptr && g->CellType == ctImageList)
         g->CellIndex = Idx;
 }
 
-void TExStringGrid::AddDataImage(Integer ACol, Integer ARow, Integer Idx, TCellHAlign HAl, TCellVAlign VAl)
+void TExGridCellObjects::AddDataImage(Integer ACol, Integer ARow, Integer Idx, TCellHAlign HAl, TCellVAlign VAl)
 {
-    if (FGridImages == nullptr)
+    TExStringGrid& G = Grid();
+    if (G.FGridImages == nullptr)
         return;
-    NewGraphic(ACol, ARow, ctDataImage, HAl, VAl)->CellIndex = Idx;
-    if (Cells(ACol, ARow).isEmpty())
-        SetCells(ACol, ARow, QString::number(Idx));
+    G.NewGraphic(ACol, ARow, ctDataImage, HAl, VAl)->CellIndex = Idx;
+    if (G.Cells(ACol, ARow).isEmpty())
+        G.SetCells(ACol, ARow, QString::number(Idx));
 }
 
-void TExStringGrid::RemoveDataImage(Integer ACol, Integer ARow)
+void TExGridCellObjects::RemoveDataImage(Integer ACol, Integer ARow)
 {
-    if (RemoveCellGraphicOfType(ACol, ARow, ctDataImage))
-        SetCells(ACol, ARow, QString());
+    TExStringGrid& G = Grid();
+    if (G.RemoveCellGraphicOfType(ACol, ARow, ctDataImage))
+        G.SetCells(ACol, ARow, QString());
 }
 
-void TExStringGrid::AddMultiImage(Integer ACol, Integer ARow, Integer Dir, TCellHAlign HAl, TCellVAlign VAl)
+void TExGridCellObjects::AddMultiImage(Integer ACol, Integer ARow, Integer Dir, TCellHAlign HAl, TCellVAlign VAl)
 {
-    if (FGridImages == nullptr)
+    TExStringGrid& G = Grid();
+    if (G.FGridImages == nullptr)
         return;
-    TCellGraphic* g = NewGraphic(ACol, ARow, ctImages, HAl, VAl);
+    TCellGraphic* g = G.NewGraphic(ACol, ARow, ctImages, HAl, VAl);
     auto* list = new TIntList(ACol, ARow);
-    list->OnChange = [this](TObject*, Integer Col, Integer Row) { RepaintRealCell(Col, Row); };
+    list->OnChange = [this](TObject*, Integer Col, Integer Row) { Grid().RepaintRealCell(Col, Row); };
     g->SetCellBitmap(list);
     g->CellBoolean = Dir == 0;
 }
@@ -182,50 +256,55 @@ Integer NormalizedAngle(Integer Angle)
 
 } // namespace
 
-void TExStringGrid::AddRotated(Integer ACol, Integer ARow, SmallInt AAngle, const QString& Text)
+void TExGridCellObjects::AddRotated(Integer ACol, Integer ARow, SmallInt AAngle, const QString& Text)
 {
-    NewGraphic(ACol, ARow, ctRotated, haLeft, vaTop)->CellAngle = NormalizedAngle(AAngle);
-    SetCells(ACol, ARow, Text);
+    TExStringGrid& G = Grid();
+    G.NewGraphic(ACol, ARow, ctRotated, haLeft, vaTop)->CellAngle = NormalizedAngle(AAngle);
+    G.SetCells(ACol, ARow, Text);
 }
 
-bool TExStringGrid::IsRotated(Integer ACol, Integer ARow, Integer& AAngle)
+bool TExGridCellObjects::IsRotated(Integer ACol, Integer ARow, Integer& AAngle)
 {
-    const TCellGraphic* g = GetCellGraphic(ACol, ARow);
+    TExStringGrid& G = Grid();
+    const TCellGraphic* g = G.GetCellGraphic(ACol, ARow);
     if (g == nullptr || g->CellType != ctRotated)
         return false;
     AAngle = g->CellAngle;
     return true;
 }
 
-void TExStringGrid::SetRotated(Integer ACol, Integer ARow, SmallInt AAngle)
+void TExGridCellObjects::SetRotated(Integer ACol, Integer ARow, SmallInt AAngle)
 {
-    TCellGraphic* g = GetCellGraphic(ACol, ARow);
-    if (g == nullptr || g == FCellGraphic.get())
-        g = CreateCellGraphic(ACol, ARow);
+    TExStringGrid& G = Grid();
+    TCellGraphic* g = G.GetCellGraphic(ACol, ARow);
+    if (g == nullptr || g == G.FCellGraphic.get())
+        g = G.CreateCellGraphic(ACol, ARow);
     g->CellType = ctRotated;
     g->CellAngle = NormalizedAngle(AAngle);
-    RepaintRealCell(ACol, ARow);
+    G.RepaintRealCell(ACol, ARow);
 }
 
 // ------------------------------------------------------------ progress
 
-void TExStringGrid::AddProgress(Integer ACol, Integer ARow, TColor BarColor, TColor RestColor)
+void TExGridCellObjects::AddProgress(Integer ACol, Integer ARow, TColor BarColor, TColor RestColor)
 {
+    TExStringGrid& G = Grid();
     AddProgressFormatted(ACol, ARow, BarColor, clNone, RestColor, clNone, QString(), 0, 100);
-    GetCellGraphic(ACol, ARow)->CellBoolean = false;
+    G.GetCellGraphic(ACol, ARow)->CellBoolean = false;
 }
 
-void TExStringGrid::AddProgressEx(Integer ACol, Integer ARow, TColor BarColor, TColor BarTextColor, TColor RestColor,
+void TExGridCellObjects::AddProgressEx(Integer ACol, Integer ARow, TColor BarColor, TColor BarTextColor, TColor RestColor,
                                   TColor RestTextColor)
 {
     AddProgressFormatted(ACol, ARow, BarColor, BarTextColor, RestColor, RestTextColor, QString(), 0, 100);
 }
 
-void TExStringGrid::AddProgressFormatted(Integer ACol, Integer ARow, TColor BarColor, TColor BarTextColor,
+void TExGridCellObjects::AddProgressFormatted(Integer ACol, Integer ARow, TColor BarColor, TColor BarTextColor,
                                          TColor RestColor, TColor RestTextColor, const QString& Fmt, Integer Min,
                                          Integer Max)
 {
-    TCellGraphic* g = NewGraphic(ACol, ARow, ctProgress, haLeft, vaTop);
+    TExStringGrid& G = Grid();
+    TCellGraphic* g = G.NewGraphic(ACol, ARow, ctProgress, haLeft, vaTop);
     g->CellBitmapColor = BarColor;
     g->CellIconColor = RestColor;
     g->CellIndex = Integer(BarTextColor);
@@ -234,42 +313,46 @@ void TExStringGrid::AddProgressFormatted(Integer ACol, Integer ARow, TColor BarC
     g->CellText = Fmt;
     g->CellErrFrom = Min;
     g->CellErrLen = Max;
-    if (AutoNumAlign())
-        if (TCellProperties* p = GetCellProperties(ACol, ARow))
+    if (G.AutoNumAlign())
+        if (TCellProperties* p = G.GetCellProperties(ACol, ARow))
             p->SetAlignment(taRightJustify);
 }
 
-void TExStringGrid::AddExProgress(Integer ACol, Integer ARow, Integer Min, Integer Max)
+void TExGridCellObjects::AddExProgress(Integer ACol, Integer ARow, Integer Min, Integer Max)
 {
-    TCellGraphic* g = NewGraphic(ACol, ARow, ctXPProgress, haLeft, vaTop);
+    TExStringGrid& G = Grid();
+    TCellGraphic* g = G.NewGraphic(ACol, ARow, ctXPProgress, haLeft, vaTop);
     g->CellErrFrom = Min;
     g->CellErrLen = Max;
     g->CellBoolean = false;
     g->CellText.clear();
-    if (AutoNumAlign())
-        if (TCellProperties* p = GetCellProperties(ACol, ARow))
+    if (G.AutoNumAlign())
+        if (TCellProperties* p = G.GetCellProperties(ACol, ARow))
             p->SetAlignment(taRightJustify);
 }
 
-void TExStringGrid::AddProgressPie(Integer ACol, Integer ARow, TColor Color, Integer Value)
+void TExGridCellObjects::AddProgressPie(Integer ACol, Integer ARow, TColor Color, Integer Value)
 {
-    TCellGraphic* g = NewGraphic(ACol, ARow, ctProgressPie, haBeforeText, vaTop);
+    TExStringGrid& G = Grid();
+    TCellGraphic* g = G.NewGraphic(ACol, ARow, ctProgressPie, haBeforeText, vaTop);
     g->CellBitmapColor = Color;
     g->CellAngle = Value;
 }
 
-void TExStringGrid::SetProgressPie(Integer ACol, Integer ARow, Integer Value)
+void TExGridCellObjects::SetProgressPie(Integer ACol, Integer ARow, Integer Value)
 {
-    if (TCellGraphic* g = GetCellGraphic(ACol, ARow); g != nullptr && g->CellType == ctProgressPie) {
+    TExStringGrid& G = Grid();
+    if (TCellGraphic* g = G.GetCellGraphic(ACol, ARow); g != nullptr && g->CellType == ctProgressPie) {
         g->CellAngle = Value;
-        RepaintRealCell(ACol, ARow);
+        G.RepaintRealCell(ACol, ARow);
     }
 }
 
-void TExStringGrid::AddRangeIndicator(Integer ACol, Integer ARow, Integer Range, TColor NegColor, TColor PosColor,
+void TExGridCellObjects::AddRangeIndicator(Integer ACol, Integer ARow, Integer Range, TColor NegColor, TColor PosColor,
                                       bool ShowValue)
 {
-    TCellGraphic* g = NewGraphic(ACol, ARow, ctRangeIndicator, haLeft, vaTop);
+    TExStringGrid& G = Grid();
+    TCellGraphic* g = G.NewGraphic(ACol, ARow, ctRangeIndicator, haLeft, vaTop);
     g->CellIndex = Range;
     g->CellBitmapColor = NegColor;
     g->CellIconColor = PosColor;
@@ -278,80 +361,89 @@ void TExStringGrid::AddRangeIndicator(Integer ACol, Integer ARow, Integer Range,
 
 // ------------------------------------------------------------ comments
 
-void TExStringGrid::AddComment(Integer ACol, Integer ARow, const QString& Comment)
+void TExGridCellObjects::AddComment(Integer ACol, Integer ARow, const QString& Comment)
 {
-    AddColorComment(ACol, ARow, Comment, FControlLook->CommentColor());
+    TExStringGrid& G = Grid();
+    AddColorComment(ACol, ARow, Comment, G.FControlLook->CommentColor());
 }
 
-void TExStringGrid::AddColorComment(Integer ACol, Integer ARow, const QString& Comment, TColor Color)
+void TExGridCellObjects::AddColorComment(Integer ACol, Integer ARow, const QString& Comment, TColor Color)
 {
-    TCellGraphic* g = NewGraphic(ACol, ARow, ctComment, haLeft, vaTop);
+    TExStringGrid& G = Grid();
+    TCellGraphic* g = G.NewGraphic(ACol, ARow, ctComment, haLeft, vaTop);
     g->CellText = Comment;
     g->CellIndex = Integer(Color);
 }
 
-bool TExStringGrid::IsComment(Integer ACol, Integer ARow, QString& Comment)
+bool TExGridCellObjects::IsComment(Integer ACol, Integer ARow, QString& Comment)
 {
-    const TCellGraphic* g = GetCellGraphic(ACol, ARow);
+    TExStringGrid& G = Grid();
+    const TCellGraphic* g = G.GetCellGraphic(ACol, ARow);
     if (g == nullptr || g->CellType != ctComment)
         return false;
     Comment = g->CellText;
     return true;
 }
 
-QString TExStringGrid::GetComment(Integer ACol, Integer ARow)
+QString TExGridCellObjects::GetComment(Integer ACol, Integer ARow)
 {
     QString comment;
     IsComment(ACol, ARow, comment);
     return comment;
 }
 
-void TExStringGrid::SetComment(Integer ACol, Integer ARow, const QString& Comment)
+void TExGridCellObjects::SetComment(Integer ACol, Integer ARow, const QString& Comment)
 {
-    TCellGraphic* g = GetCellGraphic(ACol, ARow);
+    TExStringGrid& G = Grid();
+    TCellGraphic* g = G.GetCellGraphic(ACol, ARow);
     if (g == nullptr) {
         AddComment(ACol, ARow, Comment);
     } else if (g->CellType == ctComment) {
         g->CellText = Comment;
-        RepaintRealCell(ACol, ARow);
+        G.RepaintRealCell(ACol, ARow);
     }
 }
 
-void TExStringGrid::RemoveAllComments()
+void TExGridCellObjects::RemoveAllComments()
 {
-    for (Integer c = 0; c < ColCount(); ++c)
-        for (Integer r = 0; r < RowCount(); ++r)
+    TExStringGrid& G = Grid();
+    for (Integer c = 0; c < G.ColCount(); ++c)
+        for (Integer r = 0; r < G.RowCount(); ++r)
             RemoveComment(c, r);
 }
 
 // ------------------------------------------------------------ shapes, ratings
 
-void TExStringGrid::AddShape(Integer ACol, Integer ARow, TCellShape Shape, TColor FillColor, TColor PenColor,
+void TExGridCellObjects::AddShape(Integer ACol, Integer ARow, TCellShape Shape, TColor FillColor, TColor PenColor,
                              TCellHAlign HAl, TCellVAlign VAl)
 {
-    TCellGraphic* g = NewGraphic(ACol, ARow, ctShape, HAl, VAl);
+    TExStringGrid& G = Grid();
+    TCellGraphic* g = G.NewGraphic(ACol, ARow, ctShape, HAl, VAl);
     g->CellAngle = Integer(Shape);
     g->CellIndex = Integer(FillColor);
     g->CellBitmapColor = PenColor;
 }
 
-TColor TExStringGrid::GetShapeColor(Integer ACol, Integer ARow)
+TColor TExGridCellObjects::GetShapeColor(Integer ACol, Integer ARow)
 {
-    const TCellGraphic* g = GetCellGraphic(ACol, ARow);
+    TExStringGrid& G = Grid();
+    const TCellGraphic* g = G.GetCellGraphic(ACol, ARow);
     return g != nullptr && g->CellType == ctShape ? TColor(g->CellIndex) : clNone;
 }
 
-void TExStringGrid::SetShapeColor(Integer ACol, Integer ARow, TColor FillColor)
+void TExGridCellObjects::SetShapeColor(Integer ACol, Integer ARow, TColor FillColor)
 {
-    if (TCellGraphic* g = GetCellGraphic(ACol, ARow); g != nullptr && g->CellType == ctShape) {
+    TExStringGrid& G = Grid();
+    if (TCellGraphic* g = G.GetCellGraphic(ACol, ARow); g != nullptr && g->CellType == ctShape) {
         g->CellIndex = Integer(FillColor);
-        RepaintRealCell(ACol, ARow);
+        G.RepaintRealCell(ACol, ARow);
     }
 }
 
-void TExStringGrid::AddRating(Integer ACol, Integer ARow, Integer Scale, TColor FillColor, TColor EmptyColor)
+void TExGridCellObjects::AddRating(Integer ACol, Integer ARow, Integer Scale, TColor FillColor, TColor EmptyColor)
 {
-    TCellGraphic* g = NewGraphic(ACol, ARow, ctRating, haFull, vaTop);
+    TExStringGrid& G = Grid();
+    TCellGraphic* g = G.NewGraphic(ACol, ARow, ctRating, haFull, vaTop);
     g->CellAngle = Scale;
     g->CellIndex = Integer(FillColor);
     g->CellBitmapColor = EmptyColor;
@@ -359,117 +451,130 @@ void TExStringGrid::AddRating(Integer ACol, Integer ARow, Integer Scale, TColor 
 
 // ------------------------------------------------------------ in-cell scroll bars
 
-void TExStringGrid::AddScrollBar(Integer ACol, Integer ARow, bool AutoRange)
+void TExGridCellObjects::AddScrollBar(Integer ACol, Integer ARow, bool AutoRange)
 {
-    TCellGraphic* g = NewGraphic(ACol, ARow, ctScrollbar, haLeft, vaTop);
+    TExStringGrid& G = Grid();
+    TCellGraphic* g = G.NewGraphic(ACol, ARow, ctScrollbar, haLeft, vaTop);
     g->CellAngle = 0;
     g->CellErrFrom = 100;
     g->CellIndex = 0;
     g->CellBoolean = AutoRange;
     if (AutoRange)
-        UpdateAutoRangeScrollBar(ACol, ARow);
+        G.UpdateAutoRangeScrollBar(ACol, ARow);
 }
 
-bool TExStringGrid::HasAutoRangeScrollBar(Integer ACol, Integer ARow)
+bool TExGridCellObjects::HasAutoRangeScrollBar(Integer ACol, Integer ARow)
 {
+    TExStringGrid& G = Grid();
     if (!HasScrollBar(ACol, ARow))
         return false;
-    const TPoint b = BaseCell(ACol, ARow);
-    return GetCellGraphic(b.X, b.Y)->CellBoolean;
+    const TPoint b = G.BaseCell(ACol, ARow);
+    return G.GetCellGraphic(b.X, b.Y)->CellBoolean;
 }
 
-Integer TExStringGrid::GetScrollPosition(Integer ACol, Integer ARow)
+Integer TExGridCellObjects::GetScrollPosition(Integer ACol, Integer ARow)
 {
+    TExStringGrid& G = Grid();
     if (!HasScrollBar(ACol, ARow))
         return -1;
-    const TPoint b = BaseCell(ACol, ARow);
-    return GetCellGraphic(b.X, b.Y)->CellIndex;
+    const TPoint b = G.BaseCell(ACol, ARow);
+    return G.GetCellGraphic(b.X, b.Y)->CellIndex;
 }
 
-void TExStringGrid::SetScrollPosition(Integer ACol, Integer ARow, Integer Pos)
+void TExGridCellObjects::SetScrollPosition(Integer ACol, Integer ARow, Integer Pos)
 {
+    TExStringGrid& G = Grid();
     if (!HasScrollBar(ACol, ARow))
         return;
-    const TPoint b = BaseCell(ACol, ARow);
-    GetCellGraphic(b.X, b.Y)->CellIndex = Pos;
-    RepaintRealCell(ACol, ARow);
+    const TPoint b = G.BaseCell(ACol, ARow);
+    G.GetCellGraphic(b.X, b.Y)->CellIndex = Pos;
+    G.RepaintRealCell(ACol, ARow);
 }
 
-TScrollProp TExStringGrid::GetScrollProp(Integer ACol, Integer ARow)
+TScrollProp TExGridCellObjects::GetScrollProp(Integer ACol, Integer ARow)
 {
+    TExStringGrid& G = Grid();
     if (!HasScrollBar(ACol, ARow))
         return {-1, -1};
-    const TPoint b = BaseCell(ACol, ARow);
-    const TCellGraphic* g = GetCellGraphic(b.X, b.Y);
+    const TPoint b = G.BaseCell(ACol, ARow);
+    const TCellGraphic* g = G.GetCellGraphic(b.X, b.Y);
     return {g->CellAngle, g->CellErrFrom};
 }
 
-void TExStringGrid::SetScrollProp(Integer ACol, Integer ARow, TScrollProp Prop)
+void TExGridCellObjects::SetScrollProp(Integer ACol, Integer ARow, TScrollProp Prop)
 {
+    TExStringGrid& G = Grid();
     if (!HasScrollBar(ACol, ARow))
         return;
-    const TPoint b = BaseCell(ACol, ARow);
-    TCellGraphic* g = GetCellGraphic(b.X, b.Y);
+    const TPoint b = G.BaseCell(ACol, ARow);
+    TCellGraphic* g = G.GetCellGraphic(b.X, b.Y);
     g->CellAngle = Prop.PageSize;
     g->CellErrFrom = Prop.Range;
 }
 
 // ------------------------------------------------------------ buttons
 
-void TExStringGrid::AddButton(Integer ACol, Integer ARow, Integer BWidth, Integer BHeight, const QString& Caption,
+void TExGridCellObjects::AddButton(Integer ACol, Integer ARow, Integer BWidth, Integer BHeight, const QString& Caption,
                               TCellHAlign HAl, TCellVAlign VAl)
 {
-    TCellGraphic* g = NewGraphic(ACol, ARow, ctButton, HAl, VAl);
+    TExStringGrid& G = Grid();
+    TCellGraphic* g = G.NewGraphic(ACol, ARow, ctButton, HAl, VAl);
     g->CellIndex = Integer((Cardinal(BHeight) << 16) | (Cardinal(BWidth) & 0xFFFF));
     g->CellText = Caption;
 }
 
-void TExStringGrid::AddBitButton(Integer ACol, Integer ARow, Integer BWidth, Integer BHeight, const QString& Caption,
+void TExGridCellObjects::AddBitButton(Integer ACol, Integer ARow, Integer BWidth, Integer BHeight, const QString& Caption,
                                  TBitmap* Glyph, TCellHAlign HAl, TCellVAlign VAl)
 {
+    TExStringGrid& G = Grid();
     AddButton(ACol, ARow, BWidth, BHeight, Caption, HAl, VAl);
-    TCellGraphic* g = GetCellGraphic(ACol, ARow);
+    TCellGraphic* g = G.GetCellGraphic(ACol, ARow);
     g->CellType = ctBitButton;
     g->SetCellBitmap(Glyph);
 }
 
-TBitmap* TExStringGrid::CreateBitButton(Integer ACol, Integer ARow, Integer BWidth, Integer BHeight,
+TBitmap* TExGridCellObjects::CreateBitButton(Integer ACol, Integer ARow, Integer BWidth, Integer BHeight,
                                         const QString& Caption, TCellHAlign HAl, TCellVAlign VAl)
 {
+    TExStringGrid& G = Grid();
     auto* glyph = new TBitmap();
     AddBitButton(ACol, ARow, BWidth, BHeight, Caption, glyph, HAl, VAl);
-    GetCellGraphic(ACol, ARow)->CellCreated = true;
+    G.GetCellGraphic(ACol, ARow)->CellCreated = true;
     return glyph;
 }
 
-QString TExStringGrid::GetButtonText(Integer ACol, Integer ARow)
+QString TExGridCellObjects::GetButtonText(Integer ACol, Integer ARow)
 {
-    const TCellGraphic* g = GetCellGraphic(RealColIndex(ACol), ARow);
+    TExStringGrid& G = Grid();
+    const TCellGraphic* g = G.GetCellGraphic(G.RealColIndex(ACol), ARow);
     return g != nullptr ? g->CellText : QString();
 }
 
-void TExStringGrid::SetButtonText(Integer ACol, Integer ARow, const QString& Caption)
+void TExGridCellObjects::SetButtonText(Integer ACol, Integer ARow, const QString& Caption)
 {
-    if (TCellGraphic* g = GetCellGraphic(RealColIndex(ACol), ARow)) {
+    TExStringGrid& G = Grid();
+    if (TCellGraphic* g = G.GetCellGraphic(G.RealColIndex(ACol), ARow)) {
         g->CellText = Caption;
-        RepaintCell(ACol, ARow);
+        G.RepaintCell(ACol, ARow);
     }
 }
 
-void TExStringGrid::PushButton(Integer ACol, Integer ARow, bool Pushed)
+void TExGridCellObjects::PushButton(Integer ACol, Integer ARow, bool Pushed)
 {
-    if (TCellGraphic* g = GetCellGraphic(RealColIndex(ACol), ARow); g != nullptr && g->CellType != ctNode) {
+    TExStringGrid& G = Grid();
+    if (TCellGraphic* g = G.GetCellGraphic(G.RealColIndex(ACol), ARow); g != nullptr && g->CellType != ctNode) {
         g->CellBoolean = Pushed;
-        RepaintCell(ACol, ARow);
+        G.RepaintCell(ACol, ARow);
     }
 }
 
-TRect TExStringGrid::GetButtonRect(Integer ACol, Integer ARow)
+TRect TExGridCellObjects::GetButtonRect(Integer ACol, Integer ARow)
 {
-    const TCellGraphic* g = GetCellGraphic(RealColIndex(ACol), ARow);
+    TExStringGrid& G = Grid();
+    const TCellGraphic* g = G.GetCellGraphic(G.RealColIndex(ACol), ARow);
     if (g == nullptr)
         return {};
-    const TRect r = CellRect(ACol, ARow);
+    const TRect r = G.CellRect(ACol, ARow);
     const Cardinal p = Cardinal(std::lround(g->CellValue));
     TRect result;
     result.Left = r.Left + Integer(p & 0xFFFF);
@@ -487,77 +592,85 @@ TRect TExStringGrid::GetButtonRect(Integer ACol, Integer ARow)
     return result;
 }
 
-void TExStringGrid::RemoveButton(Integer ACol, Integer ARow)
+void TExGridCellObjects::RemoveButton(Integer ACol, Integer ARow)
 {
-    if (!RemoveCellGraphicOfType(ACol, ARow, ctButton))
-        RemoveCellGraphicOfType(ACol, ARow, ctBitButton);
+    TExStringGrid& G = Grid();
+    if (!G.RemoveCellGraphicOfType(ACol, ARow, ctButton))
+        G.RemoveCellGraphicOfType(ACol, ARow, ctBitButton);
 }
 
-void TExStringGrid::RemoveAllButtons()
+void TExGridCellObjects::RemoveAllButtons()
 {
-    for (Integer c = 0; c < ColCount(); ++c)
-        for (Integer r = 0; r < RowCount(); ++r)
+    TExStringGrid& G = Grid();
+    for (Integer c = 0; c < G.ColCount(); ++c)
+        for (Integer r = 0; r < G.RowCount(); ++r)
             RemoveButton(c, r);
 }
 
 // ------------------------------------------------------------ expand cells
 
-void TExStringGrid::AddExpand(Integer ACol, Integer ARow, Integer ExpandedHeight)
+void TExGridCellObjects::AddExpand(Integer ACol, Integer ARow, Integer ExpandedHeight)
 {
-    TCellGraphic* g = NewGraphic(ACol, ARow, ctExpand, haLeft, vaTop);
+    TExStringGrid& G = Grid();
+    TCellGraphic* g = G.NewGraphic(ACol, ARow, ctExpand, haLeft, vaTop);
     g->CellAngle = ExpandedHeight;
-    g->CellIndex = RowHeights(ARow);
+    g->CellIndex = G.RowHeights(ARow);
     g->CellVar = {true, false, 0};
 }
 
-bool TExStringGrid::ToggleExpand(Integer ACol, Integer ARow)
+bool TExGridCellObjects::ToggleExpand(Integer ACol, Integer ARow)
 {
+    TExStringGrid& G = Grid();
     if (!HasExpand(ACol, ARow))
         return false;
-    const TPoint b = BaseCell(ACol, ARow);
-    TCellGraphic* g = GetCellGraphic(b.X, b.Y);
+    const TPoint b = G.BaseCell(ACol, ARow);
+    TCellGraphic* g = G.GetCellGraphic(b.X, b.Y);
     g->CellVar.Assigned = true;
     g->CellVar.Bool = !g->CellVar.Bool;
     return g->CellVar.Bool;
 }
 
-bool TExStringGrid::GetExpandState(Integer ACol, Integer ARow)
+bool TExGridCellObjects::GetExpandState(Integer ACol, Integer ARow)
 {
+    TExStringGrid& G = Grid();
     if (!HasExpand(ACol, ARow))
         return false;
-    const TPoint b = BaseCell(ACol, ARow);
-    return GetCellGraphic(b.X, b.Y)->CellVar.Bool;
+    const TPoint b = G.BaseCell(ACol, ARow);
+    return G.GetCellGraphic(b.X, b.Y)->CellVar.Bool;
 }
 
-Integer TExStringGrid::GetExpandHeight(Integer ACol, Integer ARow, bool Expanded)
+Integer TExGridCellObjects::GetExpandHeight(Integer ACol, Integer ARow, bool Expanded)
 {
+    TExStringGrid& G = Grid();
     if (!HasExpand(ACol, ARow))
-        return DefaultRowHeight();
-    const TPoint b = BaseCell(ACol, ARow);
-    const TCellGraphic* g = GetCellGraphic(b.X, b.Y);
+        return G.DefaultRowHeight();
+    const TPoint b = G.BaseCell(ACol, ARow);
+    const TCellGraphic* g = G.GetCellGraphic(b.X, b.Y);
     return Expanded ? g->CellAngle : g->CellIndex;
 }
 
-TRect TExStringGrid::GetExpandRect(Integer ACol, Integer ARow)
+TRect TExGridCellObjects::GetExpandRect(Integer ACol, Integer ARow)
 {
-    const TCellGraphic* g = GetCellGraphic(ACol, ARow);
+    TExStringGrid& G = Grid();
+    const TCellGraphic* g = G.GetCellGraphic(ACol, ARow);
     if (g == nullptr || g->CellType != ctExpand)
         return {};
-    const TRect r = CellRect(RealToDisplCol(ACol), ARow);
+    const TRect r = G.CellRect(G.RealToDisplCol(ACol), ARow);
     return {r.Right - 13, r.Top + 2, r.Right - 2, r.Top + 13};
 }
 
 // ------------------------------------------------------------ balloons
 
-void TExStringGrid::AddBalloon(Integer ACol, Integer ARow, const QString& Title, const QString& Text,
+void TExGridCellObjects::AddBalloon(Integer ACol, Integer ARow, const QString& Title, const QString& Text,
                                TBalloonIcon Icon)
 {
+    TExStringGrid& G = Grid();
     auto lines = std::make_unique<TStringList>();
     lines->Add(Title);
     lines->Add(Text);
-    TCellGraphic* g = GetCellGraphic(ACol, ARow);
+    TCellGraphic* g = G.GetCellGraphic(ACol, ARow);
     if (g == nullptr) {
-        g = NewGraphic(ACol, ARow, ctBalloon, haLeft, vaTop);
+        g = G.NewGraphic(ACol, ARow, ctBalloon, haLeft, vaTop);
         g->SetCellBitmap(lines.release());
         g->CellIndex = Integer(Icon);
         return;
@@ -571,15 +684,17 @@ void TExStringGrid::AddBalloon(Integer ACol, Integer ARow, const QString& Title,
     }
 }
 
-bool TExStringGrid::HasBalloon(Integer ACol, Integer ARow)
+bool TExGridCellObjects::HasBalloon(Integer ACol, Integer ARow)
 {
-    const TCellGraphic* g = GetCellGraphic(ACol, ARow);
+    TExStringGrid& G = Grid();
+    const TCellGraphic* g = G.GetCellGraphic(ACol, ARow);
     return g != nullptr && g->CellType == ctBalloon;
 }
 
-bool TExStringGrid::IsBalloon(Integer ACol, Integer ARow, QString& Title, QString& Text, TBalloonIcon& Icon)
+bool TExGridCellObjects::IsBalloon(Integer ACol, Integer ARow, QString& Title, QString& Text, TBalloonIcon& Icon)
 {
-    const TCellGraphic* g = GetCellGraphic(ACol, ARow);
+    TExStringGrid& G = Grid();
+    const TCellGraphic* g = G.GetCellGraphic(ACol, ARow);
     if (g == nullptr)
         return false;
     const bool carrier = (g->CellType == ctCheckBox || g->CellType == ctDataCheckBox || g->CellType == ctRadioButton)
@@ -595,9 +710,10 @@ bool TExStringGrid::IsBalloon(Integer ACol, Integer ARow, QString& Title, QStrin
     return true;
 }
 
-void TExStringGrid::RemoveBalloon(Integer ACol, Integer ARow)
+void TExGridCellObjects::RemoveBalloon(Integer ACol, Integer ARow)
 {
-    TCellGraphic* g = GetCellGraphic(ACol, ARow);
+    TExStringGrid& G = Grid();
+    TCellGraphic* g = G.GetCellGraphic(ACol, ARow);
     if (g == nullptr)
         return;
     if ((g->CellType == ctCheckBox || g->CellType == ctDataCheckBox || g->CellType == ctRadioButton)
@@ -606,92 +722,102 @@ void TExStringGrid::RemoveBalloon(Integer ACol, Integer ARow)
         g->SetCellBitmap(nullptr);
         g->CellAngle = 0;
     } else if (g->CellType == ctBalloon) {
-        RemoveCellGraphic(ACol, ARow);
+        G.RemoveCellGraphic(ACol, ARow);
     }
 }
 
 // ------------------------------------------------------------ interfaced cells
 
-void TExStringGrid::AddInterfacedCell(Integer ACol, Integer ARow, ICellDraw* AObject)
+void TExGridCellObjects::AddInterfacedCell(Integer ACol, Integer ARow, ICellDraw* AObject)
 {
-    NewGraphic(ACol, ARow, ctInterface, haLeft, vaTop)->SetCellInterface(AObject);
+    TExStringGrid& G = Grid();
+    G.NewGraphic(ACol, ARow, ctInterface, haLeft, vaTop)->SetCellInterface(AObject);
 }
 
-ICellDraw* TExStringGrid::GetInterfacedCell(Integer ACol, Integer ARow)
+ICellDraw* TExGridCellObjects::GetInterfacedCell(Integer ACol, Integer ARow)
 {
-    const TCellGraphic* g = GetCellGraphic(ACol, ARow);
+    TExStringGrid& G = Grid();
+    const TCellGraphic* g = G.GetCellGraphic(ACol, ARow);
     return g != nullptr && g->CellType == ctInterface ? g->CellInterface() : nullptr;
 }
 
 // ------------------------------------------------------------ error markers
 
-void TExStringGrid::AddMarker(Integer ACol, Integer ARow, Integer ErrPos, Integer ErrLen)
+void TExGridCellObjects::AddMarker(Integer ACol, Integer ARow, Integer ErrPos, Integer ErrLen)
 {
-    TCellGraphic* g = GetCellGraphic(ACol, ARow);
-    if (g == nullptr || g == FCellGraphic.get())
-        g = NewGraphic(ACol, ARow, ctEmpty, haLeft, vaTop);
+    TExStringGrid& G = Grid();
+    TCellGraphic* g = G.GetCellGraphic(ACol, ARow);
+    if (g == nullptr || g == G.FCellGraphic.get())
+        g = G.NewGraphic(ACol, ARow, ctEmpty, haLeft, vaTop);
     g->CellErrFrom = ErrPos;
     g->CellErrLen = ErrLen;
-    RepaintRealCell(ACol, ARow);
+    G.RepaintRealCell(ACol, ARow);
 }
 
-void TExStringGrid::GetMarker(Integer ACol, Integer ARow, Integer& ErrPos, Integer& ErrLen)
+void TExGridCellObjects::GetMarker(Integer ACol, Integer ARow, Integer& ErrPos, Integer& ErrLen)
 {
+    TExStringGrid& G = Grid();
     ErrPos = 0;
     ErrLen = 0;
-    if (const TCellGraphic* g = GetCellGraphic(ACol, ARow)) {
+    if (const TCellGraphic* g = G.GetCellGraphic(ACol, ARow)) {
         ErrPos = g->CellErrFrom;
         ErrLen = g->CellErrLen;
     }
 }
 
-void TExStringGrid::RemoveMarker(Integer ACol, Integer ARow)
+void TExGridCellObjects::RemoveMarker(Integer ACol, Integer ARow)
 {
-    TCellGraphic* g = GetCellGraphic(ACol, ARow);
+    TExStringGrid& G = Grid();
+    TCellGraphic* g = G.GetCellGraphic(ACol, ARow);
     if (g == nullptr)
         return;
     if (g->CellType == ctEmpty) {
-        RemoveCellGraphic(ACol, ARow);
+        G.RemoveCellGraphic(ACol, ARow);
     } else {
         g->CellErrFrom = 0;
         g->CellErrLen = 0;
-        RepaintRealCell(ACol, ARow);
+        G.RepaintRealCell(ACol, ARow);
     }
 }
 
-void TExStringGrid::RemoveAllMarkers()
+void TExGridCellObjects::RemoveAllMarkers()
 {
-    for (Integer c = 0; c < ColCount(); ++c)
-        for (Integer r = 0; r < RowCount(); ++r)
+    TExStringGrid& G = Grid();
+    for (Integer c = 0; c < G.ColCount(); ++c)
+        for (Integer r = 0; r < G.RowCount(); ++r)
             RemoveMarker(c, r);
 }
 
 // ------------------------------------------------------------ event relays
 
-void TExStringGrid::CanInsertRow(Integer ARow, bool& CanInsert)
+void TExGridCellObjects::CanInsertRow(Integer ARow, bool& CanInsert)
 {
-    if (OnCanInsertRow)
-        OnCanInsertRow(this, ARow, CanInsert);
+    TExStringGrid& G = Grid();
+    if (G.OnCanInsertRow)
+        G.OnCanInsertRow(&G, ARow, CanInsert);
 }
 
-bool TExStringGrid::RatingChange(Integer ACol, Integer ARow, double Value)
+bool TExGridCellObjects::RatingChange(Integer ACol, Integer ARow, double Value)
 {
+    TExStringGrid& G = Grid();
     bool allow = true;
-    if (OnRatingChange)
-        OnRatingChange(this, ACol, ARow, Value, allow);
+    if (G.OnRatingChange)
+        G.OnRatingChange(&G, ACol, ARow, Value, allow);
     return allow;
 }
 
-void TExStringGrid::ColorSelect(Integer ACol, Integer ARow, TColor Color, const QString& ColorText)
+void TExGridCellObjects::ColorSelect(Integer ACol, Integer ARow, TColor Color, const QString& ColorText)
 {
-    if (OnColorSelect)
-        OnColorSelect(this, ACol, ARow, Color, ColorText);
+    TExStringGrid& G = Grid();
+    if (G.OnColorSelect)
+        G.OnColorSelect(&G, ACol, ARow, Color, ColorText);
 }
 
-void TExStringGrid::ImageSelect(Integer ACol, Integer ARow, Integer ItemIndex)
+void TExGridCellObjects::ImageSelect(Integer ACol, Integer ARow, Integer ItemIndex)
 {
-    if (OnImageSelect)
-        OnImageSelect(this, ACol, ARow, ItemIndex);
+    TExStringGrid& G = Grid();
+    if (G.OnImageSelect)
+        G.OnImageSelect(&G, ACol, ARow, ItemIndex);
 }
 
 // ------------------------------------------------------------ URL settings

@@ -7,6 +7,29 @@
 #include "grid/ExGridCellGraphic.h"
 #include "platform/StringList.h"
 
+TExStringGrid& TExGridCheckBoxes::Grid() { return static_cast<TExStringGrid&>(*this); }
+const TExStringGrid& TExGridCheckBoxes::Grid() const { return static_cast<const TExStringGrid&>(*this); }
+
+bool TExGridCheckBoxes::ToggleCheckBox(Integer ACol, Integer ARow) { return DoToggleCheckBox(ACol, ARow, false); }
+
+void TExGridCheckBoxes::RemoveRadioButton(Integer ACol, Integer ARow) { Grid().RemoveCellGraphicOfType(ACol, ARow, ctRadioButton); }
+
+bool TExGridCheckBoxes::HasRadioButton(Integer ACol, Integer ARow) { return Grid().HasCellType(ACol, ARow, {ctRadioButton}); }
+
+void TExGridCheckBoxes::RemoveRadio(Integer ACol, Integer ARow) { Grid().RemoveCellGraphicOfType(ACol, ARow, ctRadio); }
+
+bool TExGridCheckBoxes::IsRadio(Integer ACol, Integer ARow) { return Grid().HasCellType(ACol, ARow, {ctRadio}); }
+
+TCheckBoxState TExGridCheckBoxes::BoolToCheckBoxState(bool Value) { return Value ? cbChecked : cbUnchecked; }
+
+
+// The grid's helpers that only this source uses.
+struct TExStringGrid::TCheckBoxSteps {
+    static TCellVAlign GridCellVAlign(const TExStringGrid& G);
+    static TCellGraphic* StateGraphic(TExStringGrid& G, Integer ACol, Integer ARow, bool& Full, QString& Text);
+    static void WriteCheckText(TExStringGrid& G, Integer ACol, Integer ARow, bool Full, bool State);
+};
+
 namespace {
 
 bool IsCheckKind(TCellType T)
@@ -17,9 +40,9 @@ bool IsCheckKind(TCellType T)
 
 } // namespace
 
-TCellVAlign TExStringGrid::GridCellVAlign() const
+TCellVAlign TExStringGrid::TCheckBoxSteps::GridCellVAlign(const TExStringGrid& G)
 {
-    return VAlignment() == vtaCenter ? vaCenter : VAlignment() == vtaBottom ? vaBottom : vaTop;
+    return G.VAlignment() == vtaCenter ? vaCenter : G.VAlignment() == vtaBottom ? vaBottom : vaTop;
 }
 
 bool TExStringGrid::IsNodeRow(Integer ARow)
@@ -34,86 +57,95 @@ bool TExStringGrid::IsSummaryRow(Integer ARow)
 
 // ------------------------------------------------------------ adding
 
-void TExStringGrid::AddCheckBox(Integer ACol, Integer ARow, bool State, bool Data)
+void TExGridCheckBoxes::AddCheckBox(Integer ACol, Integer ARow, bool State, bool Data)
 {
-    if (ACol < 0 || ARow < 0 || ACol >= TotalColCount() || ARow >= TotalRowCount())
+    TExStringGrid& G = Grid();
+    if (ACol < 0 || ARow < 0 || ACol >= G.TotalColCount() || ARow >= G.TotalRowCount())
         throw DOzeDidoRivar(QStringLiteral("Invalid cell"));
-    TCellGraphic* g = NewGraphic(ACol, ARow, Data ? ctDataCheckBox : ctCheckBox, haBeforeText, GridCellVAlign());
+    TCellGraphic* g = G.NewGraphic(ACol, ARow, Data ? ctDataCheckBox : ctCheckBox, haBeforeText, TExStringGrid::TCheckBoxSteps::GridCellVAlign(G));
     g->CellBoolean = State;
     g->CellAngle = 0;
     g->CellTransparent = true;
     if (Data) {
         // The grid's own texts: a text that already is one of them is kept.
-        const QString text = Cells(ACol, ARow);
-        if (text != CheckTrue() && text != CheckFalse())
-            SetCells(ACol, ARow, State ? CheckTrue() : CheckFalse());
+        const QString text = G.Cells(ACol, ARow);
+        if (text != G.CheckTrue() && text != G.CheckFalse())
+            G.SetCells(ACol, ARow, State ? G.CheckTrue() : G.CheckFalse());
     }
-    RepaintRealCell(ACol, ARow);
+    G.RepaintRealCell(ACol, ARow);
 }
 
-void TExStringGrid::AddCheckBox(Integer ACol, Integer ARow, TCheckBoxState State)
+void TExGridCheckBoxes::AddCheckBox(Integer ACol, Integer ARow, TCheckBoxState State)
 {
-    if (ACol < 0 || ARow < 0 || ACol >= TotalColCount() || ARow >= TotalRowCount())
+    TExStringGrid& G = Grid();
+    if (ACol < 0 || ARow < 0 || ACol >= G.TotalColCount() || ARow >= G.TotalRowCount())
         throw DOzeDidoRivar(QStringLiteral("Invalid cell"));
-    TCellGraphic* g = GetCellGraphic(ACol, ARow);
-    if (g == nullptr || g == FCellGraphic.get())
-        g = CreateCellGraphic(ACol, ARow);
-    g->SetCheckBox(State, true, haBeforeText, GridCellVAlign());
-    RepaintRealCell(ACol, ARow);
+    TCellGraphic* g = G.GetCellGraphic(ACol, ARow);
+    if (g == nullptr || g == G.FCellGraphic.get())
+        g = G.CreateCellGraphic(ACol, ARow);
+    g->SetCheckBox(State, true, haBeforeText, TExStringGrid::TCheckBoxSteps::GridCellVAlign(G));
+    G.RepaintRealCell(ACol, ARow);
 }
 
-void TExStringGrid::AddTriStateCheckBoxColumn(Integer ACol, TCheckBoxState State)
+void TExGridCheckBoxes::AddTriStateCheckBoxColumn(Integer ACol, TCheckBoxState State)
 {
-    for (Integer r = FMouseActions->CheckAllCheck() ? 0 : FixedRows(); r < RowCount(); ++r)
+    TExStringGrid& G = Grid();
+    for (Integer r = G.FMouseActions->CheckAllCheck() ? 0 : G.FixedRows(); r < G.RowCount(); ++r)
         AddCheckBox(ACol, r, State);
 }
 
-void TExStringGrid::AddCheckBoxColumn(Integer ACol, bool DefaultState, bool DataCheckBox)
+void TExGridCheckBoxes::AddCheckBoxColumn(Integer ACol, bool DefaultState, bool DataCheckBox)
 {
-    for (Integer r = FMouseActions->CheckAllCheck() ? 0 : FixedRows(); r < RowCount(); ++r) {
-        if (IsSummaryRow(r))
+    TExStringGrid& G = Grid();
+    for (Integer r = G.FMouseActions->CheckAllCheck() ? 0 : G.FixedRows(); r < G.RowCount(); ++r) {
+        if (G.IsSummaryRow(r))
             continue;
-        if (IsNodeRow(r))
+        if (G.IsNodeRow(r))
             AddCheckBox(ACol, r, cbUnchecked);
         else
             AddCheckBox(ACol, r, DefaultState, DataCheckBox);
     }
 }
 
-void TExStringGrid::RemoveCheckBox(Integer ACol, Integer ARow)
+void TExGridCheckBoxes::RemoveCheckBox(Integer ACol, Integer ARow)
 {
-    TCellGraphic* g = GetCellGraphic(ACol, ARow);
-    if (g == nullptr || g == FCellGraphic.get()
+    TExStringGrid& G = Grid();
+    TCellGraphic* g = G.GetCellGraphic(ACol, ARow);
+    if (g == nullptr || g == G.FCellGraphic.get()
         || (g->CellType != ctCheckBox && g->CellType != ctDataCheckBox && g->CellType != ctTriStateCheckBox))
         return;
-    RemoveCellGraphic(ACol, ARow);
+    G.RemoveCellGraphic(ACol, ARow);
 }
 
-void TExStringGrid::RemoveCheckBoxColumn(Integer ACol)
+void TExGridCheckBoxes::RemoveCheckBoxColumn(Integer ACol)
 {
-    for (Integer r = FMouseActions->CheckAllCheck() ? 0 : FixedRows(); r < RowCount(); ++r)
-        if (!IsSummaryRow(r) && HasCheckBox(ACol, r))
+    TExStringGrid& G = Grid();
+    for (Integer r = G.FMouseActions->CheckAllCheck() ? 0 : G.FixedRows(); r < G.RowCount(); ++r)
+        if (!G.IsSummaryRow(r) && HasCheckBox(ACol, r))
             RemoveCheckBox(ACol, r);
 }
 
 // ------------------------------------------------------------ queries
 
-bool TExStringGrid::HasCheckBox(Integer ACol, Integer ARow)
+bool TExGridCheckBoxes::HasCheckBox(Integer ACol, Integer ARow)
 {
-    return HasCellType(ACol, ARow, {ctCheckBox, ctDataCheckBox, ctVirtCheckBox, ctRowCheckBox, ctTriStateCheckBox});
+    TExStringGrid& G = Grid();
+    return G.HasCellType(ACol, ARow, {ctCheckBox, ctDataCheckBox, ctVirtCheckBox, ctRowCheckBox, ctTriStateCheckBox});
 }
 
-bool TExStringGrid::HasDataCheckBox(Integer ACol, Integer ARow)
+bool TExGridCheckBoxes::HasDataCheckBox(Integer ACol, Integer ARow)
 {
-    return HasCellType(ACol, ARow, {ctDataCheckBox, ctVirtCheckBox, ctRowCheckBox});
+    TExStringGrid& G = Grid();
+    return G.HasCellType(ACol, ARow, {ctDataCheckBox, ctVirtCheckBox, ctRowCheckBox});
 }
 
-bool TExStringGrid::IsControlCell(Integer ACol, Integer ARow)
+bool TExGridCheckBoxes::IsControlCell(Integer ACol, Integer ARow)
 {
+    TExStringGrid& G = Grid();
     if (ACol < 0 || ARow < 0)
         return false;
-    const TPoint b = BaseCell(ACol, ARow);
-    switch (GetCellType(b.X, b.Y)) {
+    const TPoint b = G.BaseCell(ACol, ARow);
+    switch (G.GetCellType(b.X, b.Y)) {
     case ctCheckBox:
     case ctDataCheckBox:
     case ctRadio:
@@ -128,16 +160,17 @@ bool TExStringGrid::IsControlCell(Integer ACol, Integer ARow)
     }
 }
 
-bool TExStringGrid::HasDataGraphic(Integer ACol, Integer ARow)
+bool TExGridCheckBoxes::HasDataGraphic(Integer ACol, Integer ARow)
 {
+    TExStringGrid& G = Grid();
     if (ACol < 0 || ARow < 0)
         return false;
-    const TPoint b = BaseCell(ACol, ARow);
-    const TCellType t = GetCellType(b.X, b.Y);
+    const TPoint b = G.BaseCell(ACol, ARow);
+    const TCellType t = G.GetCellType(b.X, b.Y);
     return t == ctDataCheckBox || t == ctDataImage || t == ctVirtCheckBox || t == ctRowCheckBox;
 }
 
-bool TExStringGrid::IsChecked(Integer ACol, Integer ARow)
+bool TExGridCheckBoxes::IsChecked(Integer ACol, Integer ARow)
 {
     bool state = false;
     return GetCheckBoxState(ACol, ARow, state) && state;
@@ -147,46 +180,47 @@ bool TExStringGrid::IsChecked(Integer ACol, Integer ARow)
 
 // The descriptor that holds a check box's state (ARow real while rows are
 // hidden): Full tells that it came from the full store, Text is its cell text.
-TCellGraphic* TExStringGrid::StateGraphic(Integer ACol, Integer ARow, bool& Full, QString& Text)
+TCellGraphic* TExStringGrid::TCheckBoxSteps::StateGraphic(TExStringGrid& G, Integer ACol, Integer ARow, bool& Full, QString& Text)
 {
     Full = false;
-    if (NumHiddenRows() > 0 && ARow >= 0) {
+    if (G.NumHiddenRows() > 0 && ARow >= 0) {
         // ARow is a real row: its own descriptor or the one lent to it, and
         // its text, from the row itself, hidden or shown.
         Full = true;
-        Text = GetCellsEx(ACol, ARow);
-        const Integer item = FindHiddenRow(ARow);
+        Text = G.GetCellsEx(ACol, ARow);
+        const Integer item = G.FindHiddenRow(ARow);
         if (item < 0)
-            return GetCellGraphic(ACol, DisplRowIndex(ARow));
-        const TStringList* cells = FGridItems->ItemsAs<TGridItem>(item)->Items();
+            return G.GetCellGraphic(ACol, G.DisplRowIndex(ARow));
+        const TStringList* cells = G.FGridItems->ItemsAs<TGridItem>(item)->Items();
         if (ACol >= 0 && ACol < cells->Count())
             if (const auto* props = dynamic_cast<const TCellProperties*>(cells->Objects(ACol)))
                 if (auto* g = dynamic_cast<TCellGraphic*>(props->GraphicObject()))
                     return g;
-        return LentCellGraphic(ACol, ARow);
+        return G.LentCellGraphic(ACol, ARow);
     }
-    Text = Cells(ACol, ARow);
-    return GetCellGraphic(ACol, ARow);
+    Text = G.Cells(ACol, ARow);
+    return G.GetCellGraphic(ACol, ARow);
 }
 
-void TExStringGrid::WriteCheckText(Integer ACol, Integer ARow, bool Full, bool State)
+void TExStringGrid::TCheckBoxSteps::WriteCheckText(TExStringGrid& G, Integer ACol, Integer ARow, bool Full, bool State)
 {
     QString text;
     if (State)
-        GetCheckTrue(ACol, ARow, text);
+        G.GetCheckTrue(ACol, ARow, text);
     else
-        GetCheckFalse(ACol, ARow, text);
+        G.GetCheckFalse(ACol, ARow, text);
     if (Full)
-        SetCellsEx(ACol, ARow, text);
+        G.SetCellsEx(ACol, ARow, text);
     else
-        SetCells(ACol, ARow, text);
+        G.SetCells(ACol, ARow, text);
 }
 
-bool TExStringGrid::GetCheckBoxState(Integer ACol, Integer ARow, bool& State)
+bool TExGridCheckBoxes::GetCheckBoxState(Integer ACol, Integer ARow, bool& State)
 {
+    TExStringGrid& G = Grid();
     bool full = false;
     QString text;
-    const TCellGraphic* g = StateGraphic(ACol, ARow, full, text);
+    const TCellGraphic* g = TExStringGrid::TCheckBoxSteps::StateGraphic(G, ACol, ARow, full, text);
     if (g == nullptr)
         return false;
     switch (g->CellType) {
@@ -196,7 +230,7 @@ bool TExStringGrid::GetCheckBoxState(Integer ACol, Integer ARow, bool& State)
     case ctDataCheckBox:
     case ctVirtCheckBox: {
         QString yes;
-        GetCheckTrue(ACol, ARow, yes);
+        G.GetCheckTrue(ACol, ARow, yes);
         State = text == yes;
         return true;
     }
@@ -207,18 +241,19 @@ bool TExStringGrid::GetCheckBoxState(Integer ACol, Integer ARow, bool& State)
     case ctRowCheckBox:
         if (ACol != 0)
             return false;
-        State = ARow >= 0 && RowSelect(ARow);
+        State = ARow >= 0 && G.RowSelect(ARow);
         return true;
     default:
         return false;
     }
 }
 
-bool TExStringGrid::GetCheckBoxState(Integer ACol, Integer ARow, TCheckBoxState& State)
+bool TExGridCheckBoxes::GetCheckBoxState(Integer ACol, Integer ARow, TCheckBoxState& State)
 {
+    TExStringGrid& G = Grid();
     bool full = false;
     QString text;
-    const TCellGraphic* g = StateGraphic(ACol, ARow, full, text);
+    const TCellGraphic* g = TExStringGrid::TCheckBoxSteps::StateGraphic(G, ACol, ARow, full, text);
     if (g == nullptr)
         return false;
     if (g->CellType == ctTriStateCheckBox) {
@@ -232,54 +267,57 @@ bool TExStringGrid::GetCheckBoxState(Integer ACol, Integer ARow, TCheckBoxState&
     return true;
 }
 
-bool TExStringGrid::SetCheckBoxState(Integer ACol, Integer ARow, bool State)
+bool TExGridCheckBoxes::SetCheckBoxState(Integer ACol, Integer ARow, bool State)
 {
+    TExStringGrid& G = Grid();
     bool full = false;
     QString text;
-    TCellGraphic* g = StateGraphic(ACol, ARow, full, text);
+    TCellGraphic* g = TExStringGrid::TCheckBoxSteps::StateGraphic(G, ACol, ARow, full, text);
     if (g == nullptr)
         return false;
-    const Integer shown = full ? DisplRowIndex(ARow) : ARow;
+    const Integer shown = full ? G.DisplRowIndex(ARow) : ARow;
     switch (g->CellType) {
     case ctCheckBox:
         g->CellBoolean = State;
-        RepaintRealCell(ACol, shown);
+        G.RepaintRealCell(ACol, shown);
         return true;
     case ctDataCheckBox:
     case ctVirtCheckBox:
-        WriteCheckText(ACol, ARow, full, State);
-        RepaintRealCell(ACol, shown);
+        TExStringGrid::TCheckBoxSteps::WriteCheckText(G, ACol, ARow, full, State);
+        G.RepaintRealCell(ACol, shown);
         return true;
     case ctRowCheckBox:
         if (ACol != 0)
             return false;
-        SetRowSelect(ARow, State);
+        G.SetRowSelect(ARow, State);
         return true;
     default:
         return false;
     }
 }
 
-bool TExStringGrid::SetCheckBoxState(Integer ACol, Integer ARow, TCheckBoxState State)
+bool TExGridCheckBoxes::SetCheckBoxState(Integer ACol, Integer ARow, TCheckBoxState State)
 {
+    TExStringGrid& G = Grid();
     bool full = false;
     QString text;
-    TCellGraphic* g = StateGraphic(ACol, ARow, full, text);
+    TCellGraphic* g = TExStringGrid::TCheckBoxSteps::StateGraphic(G, ACol, ARow, full, text);
     if (g == nullptr || g->CellType != ctTriStateCheckBox)
         return false;
     g->CellCheckBoxState = State;
-    RepaintRealCell(ACol, full ? DisplRowIndex(ARow) : ARow);
+    G.RepaintRealCell(ACol, full ? G.DisplRowIndex(ARow) : ARow);
     return true;
 }
 
-bool TExStringGrid::DoToggleCheckBox(Integer ACol, Integer ARow, bool CheckCanEdit)
+bool TExGridCheckBoxes::DoToggleCheckBox(Integer ACol, Integer ARow, bool CheckCanEdit)
 {
-    TCellGraphic* g = GetCellGraphic(ACol, ARow);
+    TExStringGrid& G = Grid();
+    TCellGraphic* g = G.GetCellGraphic(ACol, ARow);
     if (g == nullptr || !IsCheckKind(g->CellType))
         return false;
-    if (CheckCanEdit && !FControlLook->CheckAlwaysActive) {
+    if (CheckCanEdit && !G.FControlLook->CheckAlwaysActive) {
         bool canEdit = true;
-        DoCanEditCell(ACol, ARow, canEdit);
+        G.DoCanEditCell(ACol, ARow, canEdit);
         if (!canEdit)
             return false;
     }
@@ -291,7 +329,7 @@ bool TExStringGrid::DoToggleCheckBox(Integer ACol, Integer ARow, bool CheckCanEd
         break;
     case ctTriStateCheckBox: {
         TCheckBoxState next;
-        if (FGrouping->AutoCheckGroup && IsNodeRow(ARow))
+        if (G.FGrouping->AutoCheckGroup && G.IsNodeRow(ARow))
             next = g->CellCheckBoxState == cbChecked ? cbUnchecked : cbChecked;
         else
             next = g->CellCheckBoxState == cbUnchecked ? cbGrayed
@@ -304,34 +342,35 @@ bool TExStringGrid::DoToggleCheckBox(Integer ACol, Integer ARow, bool CheckCanEd
     default: {
         // Data, virtual and row check boxes: the text decides.
         QString yes, no;
-        GetCheckTrue(ACol, ARow, yes);
-        GetCheckFalse(ACol, ARow, no);
-        newState = Cells(ACol, ARow) != yes;
-        SetCells(ACol, ARow, newState ? yes : no);
+        G.GetCheckTrue(ACol, ARow, yes);
+        G.GetCheckFalse(ACol, ARow, no);
+        newState = G.Cells(ACol, ARow) != yes;
+        G.SetCells(ACol, ARow, newState ? yes : no);
         break;
     }
     }
-    RepaintRealCell(ACol, ARow);
+    G.RepaintRealCell(ACol, ARow);
     CheckBoxChange(ACol, ARow, newState);
-    if (UndoRedo() != nullptr) {
+    if (G.UndoRedo() != nullptr) {
         // Recorded by the new state: a data check box keeps it in its text.
         QString yes, no;
-        GetCheckTrue(ACol, ARow, yes);
-        GetCheckFalse(ACol, ARow, no);
+        G.GetCheckTrue(ACol, ARow, yes);
+        G.GetCheckFalse(ACol, ARow, no);
         if (newState)
-            UndoRedo()->RegisterChange(ACol, ARow, yes, no);
+            G.UndoRedo()->RegisterChange(ACol, ARow, yes, no);
         else
-            UndoRedo()->RegisterChange(ACol, ARow, no, yes);
+            G.UndoRedo()->RegisterChange(ACol, ARow, no, yes);
     }
     return true;
 }
 
-bool TExStringGrid::ChangeCheckBoxState(Integer ACol, Integer ARow, bool State)
+bool TExGridCheckBoxes::ChangeCheckBoxState(Integer ACol, Integer ARow, bool State)
 {
-    const Integer real = NumHiddenRows() > 0 ? RealRowIndex(ARow) : ARow;
+    TExStringGrid& G = Grid();
+    const Integer real = G.NumHiddenRows() > 0 ? G.RealRowIndex(ARow) : ARow;
     bool full = false;
     QString text;
-    TCellGraphic* g = StateGraphic(ACol, real, full, text);
+    TCellGraphic* g = TExStringGrid::TCheckBoxSteps::StateGraphic(G, ACol, real, full, text);
     if (g == nullptr)
         return false;
     switch (g->CellType) {
@@ -339,16 +378,16 @@ bool TExStringGrid::ChangeCheckBoxState(Integer ACol, Integer ARow, bool State)
         if (g->CellBoolean != State) {
             g->CellBoolean = State;
             CheckBoxChange(ACol, ARow, State);
-            RepaintRealCell(ACol, ARow);
+            G.RepaintRealCell(ACol, ARow);
         }
         return true;
     case ctDataCheckBox:
     case ctVirtCheckBox: {
         QString yes;
-        GetCheckTrue(ACol, ARow, yes);
+        G.GetCheckTrue(ACol, ARow, yes);
         const bool was = text == yes;
-        WriteCheckText(ACol, full ? real : ARow, full, State);
-        RepaintRealCell(ACol, ARow);
+        TExStringGrid::TCheckBoxSteps::WriteCheckText(G, ACol, full ? real : ARow, full, State);
+        G.RepaintRealCell(ACol, ARow);
         if (was != State)
             CheckBoxChange(ACol, ARow, State);
         return true;
@@ -356,8 +395,8 @@ bool TExStringGrid::ChangeCheckBoxState(Integer ACol, Integer ARow, bool State)
     case ctRowCheckBox:
         if (ACol != 0)
             return false;
-        if (RowSelect(real) != State) {
-            SetRowSelect(real, State);
+        if (G.RowSelect(real) != State) {
+            G.SetRowSelect(real, State);
             CheckBoxChange(ACol, ARow, State);
         }
         return true;
@@ -366,24 +405,27 @@ bool TExStringGrid::ChangeCheckBoxState(Integer ACol, Integer ARow, bool State)
     }
 }
 
-void TExStringGrid::CheckAll(Integer ACol)
+void TExGridCheckBoxes::CheckAll(Integer ACol)
 {
-    for (Integer r = FixedRows(); r < RowCount(); ++r)
+    TExStringGrid& G = Grid();
+    for (Integer r = G.FixedRows(); r < G.RowCount(); ++r)
         ChangeCheckBoxState(ACol, r, true);
-    if (FNumHidden > 0)
-        RepaintCol(DisplColIndex(ACol));
+    if (G.FNumHidden > 0)
+        G.RepaintCol(G.DisplColIndex(ACol));
 }
 
-void TExStringGrid::UnCheckAll(Integer ACol)
+void TExGridCheckBoxes::UnCheckAll(Integer ACol)
 {
-    for (Integer r = FixedRows(); r < RowCount(); ++r)
+    TExStringGrid& G = Grid();
+    for (Integer r = G.FixedRows(); r < G.RowCount(); ++r)
         ChangeCheckBoxState(ACol, r, false);
 }
 
-void TExStringGrid::CheckBoxChange(Integer ACol, Integer ARow, bool State)
+void TExGridCheckBoxes::CheckBoxChange(Integer ACol, Integer ARow, bool State)
 {
-    if (OnCheckBoxChange)
-        OnCheckBoxChange(this, ACol, ARow, State);
+    TExStringGrid& G = Grid();
+    if (G.OnCheckBoxChange)
+        G.OnCheckBoxChange(&G, ACol, ARow, State);
 }
 
 void TExStringGrid::CheckBoxClick(Integer ACol, Integer ARow, TCheckBoxState State)
@@ -405,16 +447,17 @@ bool TExStringGrid::ClickCheckBox(Integer ACol, Integer ARow)
     return true;
 }
 
-bool TExStringGrid::IsInCheckBox(Integer ACol, Integer ARow, Integer X, Integer Y)
+bool TExGridCheckBoxes::IsInCheckBox(Integer ACol, Integer ARow, Integer X, Integer Y)
 {
-    const TCellGraphic* g = GetCellGraphic(ACol, ARow);
+    TExStringGrid& G = Grid();
+    const TCellGraphic* g = G.GetCellGraphic(ACol, ARow);
     if (g == nullptr
         || !(IsCheckKind(g->CellType) || g->CellType == ctRadioButton))
         return false;
-    if (!FMouseActions->PreciseCheckBoxCheck())
+    if (!G.FMouseActions->PreciseCheckBoxCheck())
         return true;
-    const Integer S = FControlLook->CheckSize();
-    const TRect R = CellRect(DisplColIndex(ACol), ARow);
+    const Integer S = G.FControlLook->CheckSize();
+    const TRect R = G.CellRect(G.DisplColIndex(ACol), ARow);
     Integer top = 0;
     switch (g->CellVAlign) {
     case vaTop:
@@ -430,11 +473,11 @@ bool TExStringGrid::IsInCheckBox(Integer ACol, Integer ARow, Integer X, Integer 
         break;
     }
     Integer left = R.Left + 2;
-    switch (CalcCellAlignment(ACol, ARow).first) {
+    switch (G.CalcCellAlignment(ACol, ARow).first) {
     case taRightJustify:
         left = R.Right - S - 2;
-        if (!Cells(ACol, ARow).isEmpty())
-            left -= GetCellTextSize(ACol, ARow, false, false).X;
+        if (!G.Cells(ACol, ARow).isEmpty())
+            left -= G.GetCellTextSize(ACol, ARow, false, false).X;
         break;
     case taCenter:
         left = R.Left + (R.Right - R.Left - S) / 2;
@@ -447,86 +490,94 @@ bool TExStringGrid::IsInCheckBox(Integer ACol, Integer ARow, Integer X, Integer 
 
 // ------------------------------------------------------------ radio buttons
 
-void TExStringGrid::AddRadioButton(Integer ACol, Integer ARow, bool State)
+void TExGridCheckBoxes::AddRadioButton(Integer ACol, Integer ARow, bool State)
 {
-    if (ACol < 0 || ARow < 0 || ACol >= TotalColCount() || ARow >= TotalRowCount())
+    TExStringGrid& G = Grid();
+    if (ACol < 0 || ARow < 0 || ACol >= G.TotalColCount() || ARow >= G.TotalRowCount())
         throw DOzeDidoRivar(QStringLiteral("Invalid cell"));
-    TCellGraphic* g = NewGraphic(ACol, ARow, ctRadioButton, haBeforeText, GridCellVAlign());
+    TCellGraphic* g = G.NewGraphic(ACol, ARow, ctRadioButton, haBeforeText, TExStringGrid::TCheckBoxSteps::GridCellVAlign(G));
     g->CellBoolean = State;
     g->CellAngle = 0;
     g->CellTransparent = true;
-    RepaintRealCell(ACol, ARow);
+    G.RepaintRealCell(ACol, ARow);
 }
 
-bool TExStringGrid::IsRadioButtonChecked(Integer ACol, Integer ARow)
+bool TExGridCheckBoxes::IsRadioButtonChecked(Integer ACol, Integer ARow)
 {
+    TExStringGrid& G = Grid();
     if (!HasRadioButton(ACol, ARow))
         return false;
-    const TPoint b = BaseCell(ACol, ARow);
-    return GetCellGraphic(b.X, b.Y)->CellBoolean;
+    const TPoint b = G.BaseCell(ACol, ARow);
+    return G.GetCellGraphic(b.X, b.Y)->CellBoolean;
 }
 
-bool TExStringGrid::SetRadioButtonState(Integer ACol, Integer ARow, bool State)
+bool TExGridCheckBoxes::SetRadioButtonState(Integer ACol, Integer ARow, bool State)
 {
+    TExStringGrid& G = Grid();
     if (!HasRadioButton(ACol, ARow))
         return false;
-    const TPoint b = BaseCell(ACol, ARow);
-    TCellGraphic* g = GetCellGraphic(b.X, b.Y);
+    const TPoint b = G.BaseCell(ACol, ARow);
+    TCellGraphic* g = G.GetCellGraphic(b.X, b.Y);
     if (g->CellBoolean != State) {
         g->CellBoolean = State;
-        RepaintRealCell(b.X, b.Y);
+        G.RepaintRealCell(b.X, b.Y);
     }
     return true;
 }
 
-void TExStringGrid::AddRadioButtonColumn(Integer ACol)
+void TExGridCheckBoxes::AddRadioButtonColumn(Integer ACol)
 {
-    for (Integer r = FixedRows(); r < RowCount(); ++r)
+    TExStringGrid& G = Grid();
+    for (Integer r = G.FixedRows(); r < G.RowCount(); ++r)
         AddRadioButton(ACol, r, false);
 }
 
-void TExStringGrid::RemoveRadioButtonColumn(Integer ACol)
+void TExGridCheckBoxes::RemoveRadioButtonColumn(Integer ACol)
 {
-    for (Integer r = FixedRows(); r < RowCount(); ++r)
+    TExStringGrid& G = Grid();
+    for (Integer r = G.FixedRows(); r < G.RowCount(); ++r)
         if (HasRadioButton(ACol, r))
             RemoveRadioButton(ACol, r);
 }
 
-void TExStringGrid::SetRadioButtonColumnIndex(Integer ACol, Integer Index)
+void TExGridCheckBoxes::SetRadioButtonColumnIndex(Integer ACol, Integer Index)
 {
-    for (Integer r = FixedRows(); r < RowCount(); ++r)
+    TExStringGrid& G = Grid();
+    for (Integer r = G.FixedRows(); r < G.RowCount(); ++r)
         SetRadioButtonState(ACol, r, r == Index);
 }
 
-Integer TExStringGrid::GetRadioButtonColumnIndex(Integer ACol)
+Integer TExGridCheckBoxes::GetRadioButtonColumnIndex(Integer ACol)
 {
-    for (Integer r = FixedRows(); r < RowCount(); ++r)
+    TExStringGrid& G = Grid();
+    for (Integer r = G.FixedRows(); r < G.RowCount(); ++r)
         if (IsRadioButtonChecked(ACol, r))
             return r;
     return -1;
 }
 
-bool TExStringGrid::DoSelectRadioButton(Integer ACol, Integer ARow, bool CheckCanEdit)
+bool TExGridCheckBoxes::DoSelectRadioButton(Integer ACol, Integer ARow, bool CheckCanEdit)
 {
-    TCellGraphic* g = GetCellGraphic(ACol, ARow);
+    TExStringGrid& G = Grid();
+    TCellGraphic* g = G.GetCellGraphic(ACol, ARow);
     if (g == nullptr || g->CellType != ctRadioButton)
         return false;
-    if (CheckCanEdit && !FControlLook->CheckAlwaysActive) {
+    if (CheckCanEdit && !G.FControlLook->CheckAlwaysActive) {
         bool canEdit = true;
-        DoCanEditCell(ACol, ARow, canEdit);
+        G.DoCanEditCell(ACol, ARow, canEdit);
         if (!canEdit)
             return false;
     }
     if (!g->CellBoolean) {
         g->CellBoolean = true;
-        RepaintRealCell(ACol, ARow);
-        for (Integer r = 0; r < RowCount(); ++r) {
+        G.RepaintRealCell(ACol, ARow);
+        for (Integer r = 0; r < G.RowCount(); ++r) {
             if (r == ARow)
                 continue;
-            TCellGraphic* other = GetCellGraphic(ACol, r);
+            TCellGraphic* other = G.GetCellGraphic(ACol, r);
             if (other != nullptr && other->CellType == ctRadioButton && other->CellBoolean) {
                 other->CellBoolean = false;
-                RepaintRealCell(ACol, r);
+                G.RepaintRealCell(ACol, r);
             }
         }
     }
@@ -535,62 +586,68 @@ bool TExStringGrid::DoSelectRadioButton(Integer ACol, Integer ARow, bool CheckCa
 
 // ------------------------------------------------------------ radio groups
 
-void TExStringGrid::AddRadio(Integer ACol, Integer ARow, Integer DirRadio, Integer IdxRadio, TStrings* Options)
+void TExGridCheckBoxes::AddRadio(Integer ACol, Integer ARow, Integer DirRadio, Integer IdxRadio, TStrings* Options)
 {
-    TCellGraphic* g = NewGraphic(ACol, ARow, ctRadio, haLeft, vaTop);
+    TExStringGrid& G = Grid();
+    TCellGraphic* g = G.NewGraphic(ACol, ARow, ctRadio, haLeft, vaTop);
     g->CellAngle = Options != nullptr ? Options->Count() : 0;
     g->CellBoolean = DirRadio != 0;
     g->CellIndex = IdxRadio;
     g->SetCellBitmap(Options);
 }
 
-TStrings* TExStringGrid::CreateRadio(Integer ACol, Integer ARow, Integer DirRadio, Integer IdxRadio)
+TStrings* TExGridCheckBoxes::CreateRadio(Integer ACol, Integer ARow, Integer DirRadio, Integer IdxRadio)
 {
+    TExStringGrid& G = Grid();
     auto* options = new TStringList();
     AddRadio(ACol, ARow, DirRadio, IdxRadio, options);
-    TCellGraphic* g = GetCellGraphic(ACol, ARow);
+    TCellGraphic* g = G.GetCellGraphic(ACol, ARow);
     g->CellAngle = 0;
     g->CellCreated = true;
     return options;
 }
 
-bool TExStringGrid::GetRadioIdx(Integer ACol, Integer ARow, Integer& IdxRadio)
+bool TExGridCheckBoxes::GetRadioIdx(Integer ACol, Integer ARow, Integer& IdxRadio)
 {
-    const TCellGraphic* g = GetCellGraphic(ACol, ARow);
+    TExStringGrid& G = Grid();
+    const TCellGraphic* g = G.GetCellGraphic(ACol, ARow);
     if (g == nullptr)
         return false;
     IdxRadio = g->CellIndex;
     return g->CellType == ctRadio;
 }
 
-bool TExStringGrid::SetRadioIdx(Integer ACol, Integer ARow, Integer IdxRadio)
+bool TExGridCheckBoxes::SetRadioIdx(Integer ACol, Integer ARow, Integer IdxRadio)
 {
-    TCellGraphic* g = GetCellGraphic(ACol, ARow);
+    TExStringGrid& G = Grid();
+    TCellGraphic* g = G.GetCellGraphic(ACol, ARow);
     if (g == nullptr || g->CellType != ctRadio)
         return false;
     g->CellIndex = IdxRadio;
     if (IdxRadio == -1)
-        SetCells(ACol, ARow, QString());
-    RepaintRealCell(ACol, ARow);
+        G.SetCells(ACol, ARow, QString());
+    G.RepaintRealCell(ACol, ARow);
     return true;
 }
 
-TStrings* TExStringGrid::GetRadioStrings(Integer ACol, Integer ARow)
+TStrings* TExGridCheckBoxes::GetRadioStrings(Integer ACol, Integer ARow)
 {
+    TExStringGrid& G = Grid();
     if (!IsRadio(ACol, ARow))
         return nullptr;
-    const TPoint b = BaseCell(ACol, ARow);
-    return dynamic_cast<TStrings*>(GetCellGraphic(b.X, b.Y)->CellBitmap());
+    const TPoint b = G.BaseCell(ACol, ARow);
+    return dynamic_cast<TStrings*>(G.GetCellGraphic(b.X, b.Y)->CellBitmap());
 }
 
-void TExStringGrid::AdvanceRadio(Integer ACol, Integer ARow, bool CheckCanEdit)
+void TExGridCheckBoxes::AdvanceRadio(Integer ACol, Integer ARow, bool CheckCanEdit)
 {
-    TCellGraphic* g = GetCellGraphic(ACol, ARow);
+    TExStringGrid& G = Grid();
+    TCellGraphic* g = G.GetCellGraphic(ACol, ARow);
     if (g == nullptr || g->CellType != ctRadio)
         return;
-    if (CheckCanEdit && !FControlLook->RadioAlwaysActive) {
+    if (CheckCanEdit && !G.FControlLook->RadioAlwaysActive) {
         bool canEdit = true;
-        DoCanEditCell(ACol, ARow, canEdit);
+        G.DoCanEditCell(ACol, ARow, canEdit);
         if (!canEdit)
             return;
     }
@@ -598,12 +655,12 @@ void TExStringGrid::AdvanceRadio(Integer ACol, Integer ARow, bool CheckCanEdit)
     const Integer count = options != nullptr ? options->Count() : 0;
     if (count == 0)
         return;
-    Integer next = g->CellIndex >= 0 ? g->CellIndex + 1 : options->IndexOf(Cells(ACol, ARow)) + 1;
+    Integer next = g->CellIndex >= 0 ? g->CellIndex + 1 : options->IndexOf(G.Cells(ACol, ARow)) + 1;
     if (next >= count)
         next = 0;
     if (g->CellIndex >= -1)
         g->CellIndex = next;
     g->CellVar = {true, false, next};
-    SetCells(ACol, ARow, options->Strings(next));
-    RepaintRealCell(ACol, ARow);
+    G.SetCells(ACol, ARow, options->Strings(next));
+    G.RepaintRealCell(ACol, ARow);
 }

@@ -152,68 +152,72 @@ TNoActiveForm::TNoActiveForm(TComponent* AOwner) : TForm(AOwner)
 
 // ------------------------------------------------------------ the grid's side
 
-TDropList* TExStringGrid::DropList()
+TDropList* TExGridFiltering::DropList()
 {
-    if (FDropList == nullptr) {
-        FDropList = new TDropList(this);
-        FDropList->OnSelect = [this](TObject*, Integer Index) { FilterSelect(Index); };
+    TExStringGrid& G = Grid();
+    if (G.FDropList == nullptr) {
+        G.FDropList = new TDropList(&G);
+        G.FDropList->OnSelect = [this](TObject*, Integer Index) { FilterSelect(Index); };
     }
-    return FDropList;
+    return G.FDropList;
 }
 
-TDropCheckList* TExStringGrid::FilterCheckList()
+TDropCheckList* TExGridFiltering::FilterCheckList()
 {
-    if (FDropCheckList == nullptr) {
-        FDropCheckList = new TDropCheckList(this);
-        FDropCheckList->OnSelect = [this](TObject*, Integer) { FilterCheck(); };
+    TExStringGrid& G = Grid();
+    if (G.FDropCheckList == nullptr) {
+        G.FDropCheckList = new TDropCheckList(&G);
+        G.FDropCheckList->OnSelect = [this](TObject*, Integer) { FilterCheck(); };
     }
-    return FDropCheckList;
+    return G.FDropCheckList;
 }
 
-void TExStringGrid::SetFilterDropDown(const TFilterDropDown* Value)
+void TExGridFiltering::SetFilterDropDown(const TFilterDropDown* Value)
 {
-    FFilterDropDown->Assign(Value);
+    TExStringGrid& G = Grid();
+    G.FFilterDropDown->Assign(Value);
 }
 
-bool TExStringGrid::FilterChecked(Integer Index)
+bool TExGridFiltering::FilterChecked(Integer Index)
 {
     return FilterCheckList()->Checked(Index);
 }
 
-void TExStringGrid::SetFilterChecked(Integer Index, bool Value)
+void TExGridFiltering::SetFilterChecked(Integer Index, bool Value)
 {
     FilterCheckList()->SetChecked(Index, Value);
 }
 
-bool TExStringGrid::OpenFilterDropDown(Integer ACol, Integer ARow, Integer X, Integer Y)
+bool TExGridFiltering::OpenFilterDropDown(Integer ACol, Integer ARow, Integer X, Integer Y)
 {
-    if (ACol < 0 || ARow < 0 || ARow != FFilterRow)
+    TExStringGrid& G = Grid();
+    if (ACol < 0 || ARow < 0 || ARow != G.FFilterRow)
         return false;
-    const Integer realCol = RealColIndex(ACol);
-    const TRect r = CellRect(ACol, ARow);
-    if (realCol == FFilterCol || !(r.Right - 16 < X && X < r.Right - 3 && Y < r.Top + 19))
+    const Integer realCol = G.RealColIndex(ACol);
+    const TRect r = G.CellRect(ACol, ARow);
+    if (realCol == G.FFilterCol || !(r.Right - 16 < X && X < r.Right - 3 && Y < r.Top + 19))
         return false;
-    if (!GetColumnFilter(realCol))
+    if (!G.GetColumnFilter(realCol))
         return false;
-    FFilterCol = realCol;
-    const bool check = FilterDropDownCheck();
+    G.FFilterCol = realCol;
+    const bool check = G.FilterDropDownCheck();
     TListBox* list = check ? static_cast<TListBox*>(FilterCheckList()) : static_cast<TListBox*>(DropList());
-    list->SetColor(FFilterDropDown->Color);
-    list->Font()->Assign(FFilterDropDown->Font());
+    list->SetColor(G.FFilterDropDown->Color);
+    list->Font()->Assign(G.FFilterDropDown->Font());
     list->Items()->Clear();
-    TCanvas* measure = Canvas();
-    measure->Font()->Assign(FFilterDropDown->Font());
+    TCanvas* measure = G.Canvas();
+    measure->Font()->Assign(G.FFilterDropDown->Font());
     Integer w = 0;
-    for (Integer i = 0; i < FFilterList->Count(); ++i) {
-        const QString entry = FFilterList->Strings(i);
+    for (Integer i = 0; i < G.FFilterList->Count(); ++i) {
+        const QString entry = G.FFilterList->Strings(i);
         const qsizetype eq = entry.indexOf(u'=');
         const QString v = eq >= 0 ? entry.left(eq) : entry;
         list->Items()->Add(v);
         if (check) {
             const QString q = v.contains(u' ') ? u'"' + v + u'"' : v;
-            for (Integer k = 0; k < FFilter->Count(); ++k)
-                if (FFilter->Items(k)->Condition == q && FFilter->Items(k)->Column == FFilterCol)
-                    FDropCheckList->SetChecked(list->Count() - 1, true);
+            for (Integer k = 0; k < G.FFilter->Count(); ++k)
+                if (G.FFilter->Items(k)->Condition == q && G.FFilter->Items(k)->Column == G.FFilterCol)
+                    G.FDropCheckList->SetChecked(list->Count() - 1, true);
             w = std::max(w, measure->TextWidth(q) + 8);
         } else {
             w = std::max(w, measure->TextWidth(v) + 8);
@@ -221,19 +225,19 @@ bool TExStringGrid::OpenFilterDropDown(Integer ACol, Integer ARow, Integer X, In
                 list->SetItemIndex(0);
         }
     }
-    Integer lw = FFilterDropDown->Width, lh = FFilterDropDown->Height;
-    if (FFilterDropDown->AutoSize) {
+    Integer lw = G.FFilterDropDown->Width, lh = G.FFilterDropDown->Height;
+    if (G.FFilterDropDown->AutoSize) {
         lh = list->Count() * list->ItemHeight() + 2 * GetSystemMetrics(SM_CYEDGE);
         lw = w + 2 * GetSystemMetrics(SM_CXEDGE);
     }
     Integer top = r.Top + 16, left = r.Right - 16;
-    if (FFilterDropDown->ColumnWidth) {
+    if (G.FFilterDropDown->ColumnWidth) {
         lw = r.Right - r.Left;
         left = r.Left;
     }
-    if (left + lw > Width())
-        left = std::max(0, CellRect(ACol, 0).Right - lw);
-    list->SetParent(this);
+    if (left + lw > G.Width())
+        left = std::max(0, G.CellRect(ACol, 0).Right - lw);
+    list->SetParent(&G);
     list->SetBounds(left, top, lw, lh);
     list->SetVisible(true);
     list->BringToFront();
@@ -242,11 +246,12 @@ bool TExStringGrid::OpenFilterDropDown(Integer ACol, Integer ARow, Integer X, In
     return true;
 }
 
-void TExStringGrid::CloseFilterDropDown()
+void TExGridFiltering::CloseFilterDropDown()
 {
-    if (FDropList != nullptr && FDropList->Visible())
-        FDropList->SetVisible(false);
-    FFilterCol = -1;
+    TExStringGrid& G = Grid();
+    if (G.FDropList != nullptr && G.FDropList->Visible())
+        G.FDropList->SetVisible(false);
+    G.FFilterCol = -1;
 }
 
 // ------------------------------------------------------------ fixed dropdown button

@@ -9,6 +9,19 @@
 #include "grid/EsgHTMLE.h"
 #include "grid/ExUtil.h"
 
+TExStringGrid& TExGridFinding::Grid() { return static_cast<TExStringGrid&>(*this); }
+const TExStringGrid& TExGridFinding::Grid() const { return static_cast<const TExStringGrid&>(*this); }
+
+
+// The grid's helpers that only this source uses.
+struct TExStringGrid::TFindSteps {
+    static bool MatchFindCell(TExStringGrid& G, Integer ACol, Integer ARow, bool Wide);
+    static TPoint DoFind(TExStringGrid& G, TPoint StartCell, const QString& S, TFindParameters FindParams, bool Wide);
+    static TFindParameters FooterFindParams(const TExStringGrid& G, bool Highlight, bool MatchCase);
+    static void FooterHighlight(TExStringGrid& G, const QString& Text, bool MatchCase);
+    static void SearchStep(TExStringGrid& G, const QString& Text, bool MatchCase, bool Highlight, bool Backward);
+};
+
 namespace {
 
 bool Has(TFindParameters P, TFindParameter F)
@@ -18,20 +31,20 @@ bool Has(TFindParameters P, TFindParameter F)
 
 } // namespace
 
-bool TExStringGrid::MatchFindCell(Integer ACol, Integer ARow, bool Wide)
+bool TExStringGrid::TFindSteps::MatchFindCell(TExStringGrid& G, Integer ACol, Integer ARow, bool Wide)
 {
-    const TFindParameters p = FFindParams;
-    const Integer c = Has(p, fnIncludeHiddenColumns) ? ACol : RealColIndex(ACol);
+    const TFindParameters p = G.FFindParams;
+    const Integer c = Has(p, fnIncludeHiddenColumns) ? ACol : G.RealColIndex(ACol);
     QString text;
     if (Wide)
-        text = WideCells(c, ARow);
+        text = G.WideCells(c, ARow);
     else if (Has(p, fnIncludeHiddenRows))
-        text = GetCellsEx(c, ARow);
+        text = G.GetCellsEx(c, ARow);
     else
-        text = Cells(c, ARow);
+        text = G.Cells(c, ARow);
     if (Has(p, fnIgnoreHTMLTags))
         text = StripHTMLTags(text);
-    const QString& what = Wide ? SearchCacheWide : SearchCache;
+    const QString& what = Wide ? G.SearchCacheWide : G.SearchCache;
     if (Has(p, fnMatchRegular))
         return MatchFilter(what, text, Has(p, fnMatchCase));
     if (!Has(p, fnMatchCase))
@@ -45,41 +58,41 @@ bool TExStringGrid::MatchFindCell(Integer ACol, Integer ARow, bool Wide)
     return found;
 }
 
-TPoint TExStringGrid::DoFind(TPoint StartCell, const QString& S, TFindParameters FindParams, bool Wide)
+TPoint TExStringGrid::TFindSteps::DoFind(TExStringGrid& G, TPoint StartCell, const QString& S, TFindParameters FindParams, bool Wide)
 {
     TPoint result{-1, -1};
-    FFindParams = FindParams;
-    SearchCache = Has(FindParams, fnMatchCase) ? S : S.toUpper();
-    SearchCacheWide = SearchCache;
+    G.FFindParams = FindParams;
+    G.SearchCache = Has(FindParams, fnMatchCase) ? S : S.toUpper();
+    G.SearchCacheWide = G.SearchCache;
     // An empty text is in every cell: it finds nothing.
     if (S.isEmpty())
         return result;
-    if (ColCount() == FixedCols() || ColCount() == 0 || RowCount() + NumHiddenRows() == FixedRows()
-        || RowCount() == 0)
+    if (G.ColCount() == G.FixedCols() || G.ColCount() == 0 || G.RowCount() + G.NumHiddenRows() == G.FixedRows()
+        || G.RowCount() == 0)
         return result;
     Integer c0, c1, r0, r1;
     if (Has(FindParams, fnIncludeFixed)) {
         c0 = 0;
-        c1 = ColCount() - 1;
+        c1 = G.ColCount() - 1;
         r0 = 0;
-        r1 = RowCount() - 1;
+        r1 = G.RowCount() - 1;
     } else {
-        c0 = FixedCols();
-        c1 = ColCount() - FixedRightCols() - 1;
-        r0 = FixedRows();
-        r1 = RowCount() - FixedFooters() - 1;
+        c0 = G.FixedCols();
+        c1 = G.ColCount() - G.FixedRightCols() - 1;
+        r0 = G.FixedRows();
+        r1 = G.RowCount() - G.FixedFooters() - 1;
     }
     if (Has(FindParams, fnSelectedCells)) {
-        const TGridRect s = Selection();
+        const TGridRect s = G.Selection();
         c0 = s.Left;
         c1 = s.Right;
         r0 = s.Top;
         r1 = s.Bottom;
     }
     if (Has(FindParams, fnIncludeHiddenColumns))
-        c1 += NumHiddenColumns();
+        c1 += G.NumHiddenColumns();
     if (Has(FindParams, fnIncludeHiddenRows))
-        r1 += NumHiddenRows();
+        r1 += G.NumHiddenRows();
     const bool backward = Has(FindParams, fnBackward);
     const bool byRow = Has(FindParams, fnDirectionLeftRight);
     // Fixed rows and columns: the preset or the current ones.
@@ -90,13 +103,13 @@ TPoint TExStringGrid::DoFind(TPoint StartCell, const QString& S, TFindParameters
         c0 = c1 = c;
     };
     if (Has(FindParams, fnFindInCurrentRow))
-        fixRow(Row());
+        fixRow(G.Row());
     if (Has(FindParams, fnFindInPresetRow))
-        fixRow(FindRow());
+        fixRow(G.FindRow());
     if (Has(FindParams, fnFindInCurrentCol))
-        fixCol(Col());
+        fixCol(G.Col());
     if (Has(FindParams, fnFindInPresetCol))
-        fixCol(FindCol());
+        fixCol(G.FindCol());
     if (c1 < c0 || r1 < r0)
         return result;
 
@@ -130,16 +143,16 @@ TPoint TExStringGrid::DoFind(TPoint StartCell, const QString& S, TFindParameters
             }
         }
     }
-    FFindBusy = true;
+    G.FFindBusy = true;
     const Integer step = backward ? -1 : 1;
     for (;;) {
         if (x < c0 || x > c1 || y < r0 || y > r1)
             break;
-        ExportNotification(1, y);
-        const Integer realX = Has(FindParams, fnIncludeHiddenColumns) ? x : RealColIndex(x);
+        G.ExportNotification(1, y);
+        const Integer realX = Has(FindParams, fnIncludeHiddenColumns) ? x : G.RealColIndex(x);
         // A merged area is one cell: only its base cell is tested.
-        const bool covered = !Has(FindParams, fnIncludeHiddenRows) && y < RowCount() && !IsBaseCell(realX, y);
-        if (!IsIgnoredColumn(realX) && !covered && MatchFindCell(x, y, Wide)) {
+        const bool covered = !Has(FindParams, fnIncludeHiddenRows) && y < G.RowCount() && !G.IsBaseCell(realX, y);
+        if (!G.IsIgnoredColumn(realX) && !covered && TExStringGrid::TFindSteps::MatchFindCell(G, x, y, Wide)) {
             result = {x, y};
             break;
         }
@@ -158,79 +171,84 @@ TPoint TExStringGrid::DoFind(TPoint StartCell, const QString& S, TFindParameters
         }
     }
     if (result.X < 0) {
-        FFindBusy = false;
+        G.FFindBusy = false;
         return result;
     }
-    SearchCell = result;
+    G.SearchCell = result;
     if (Has(FindParams, fnAutoGoto)) {
         Integer row = result.Y;
-        if (Has(FindParams, fnIncludeHiddenRows) && NumHiddenRows() > 0) {
+        if (Has(FindParams, fnIncludeHiddenRows) && G.NumHiddenRows() > 0) {
             // A row hidden inside a contracted node comes back first.
-            if (IsHiddenRow(row)) {
-                for (Integer r = FixedRows(); r < RowCount(); ++r)
-                    if (IsNode(r) && GetNodeState(r)) {
-                        const Integer real = RealRowIndex(r);
-                        const Integer span = GetNodeSpan(r);
+            if (G.IsHiddenRow(row)) {
+                for (Integer r = G.FixedRows(); r < G.RowCount(); ++r)
+                    if (G.IsNode(r) && G.GetNodeState(r)) {
+                        const Integer real = G.RealRowIndex(r);
+                        const Integer span = G.GetNodeSpan(r);
                         if (row > real && (span <= 0 || row < real + span)) {
-                            ExpandNode(real);
+                            G.ExpandNode(real);
                             break;
                         }
                     }
             }
-            row = DisplRowIndex(row);
+            row = G.DisplRowIndex(row);
         }
-        const Integer col = Has(FindParams, fnIncludeHiddenColumns) ? RealToDisplCol(result.X) : result.X;
-        if (row >= 0 && row < RowCount() && col >= 0 && col < ColCount()) {
-            if (FMouseActions->DisjunctRowSelect()) {
-                ClearRowSelect();
-                SetRowSelect(row, true);
-                SetRow(row);
+        const Integer col = Has(FindParams, fnIncludeHiddenColumns) ? G.RealToDisplCol(result.X) : result.X;
+        if (row >= 0 && row < G.RowCount() && col >= 0 && col < G.ColCount()) {
+            if (G.FMouseActions->DisjunctRowSelect()) {
+                G.ClearRowSelect();
+                G.SetRowSelect(row, true);
+                G.SetRow(row);
             } else {
-                FocusCell(col, row);
+                G.FocusCell(col, row);
             }
         }
     }
     return result;
 }
 
-TPoint TExStringGrid::Find(TPoint StartCell, const QString& S, TFindParameters FindParams)
+TPoint TExGridFinding::Find(TPoint StartCell, const QString& S, TFindParameters FindParams)
 {
-    ExportNotification(0, -1);
-    const TPoint result = DoFind(StartCell, S, FindParams, false);
-    ExportNotification(result.X >= 0 ? 4 : 2, -1);
+    TExStringGrid& G = Grid();
+    G.ExportNotification(0, -1);
+    const TPoint result = TExStringGrid::TFindSteps::DoFind(G, StartCell, S, FindParams, false);
+    G.ExportNotification(result.X >= 0 ? 4 : 2, -1);
     if (Has(FindParams, fnAutoGoto)) {
-        const Integer a = FFloatingFooter->Visible() ? 2 : 0;
-        if (Row() > TopRow() + VisibleRowCount() - a - 2 && RowCount() > VisibleRowCount() + FixedRows() + a)
-            SetTopRow(std::min(TopRow() + a + 1, RowCount() - 1));
+        const Integer a = G.FFloatingFooter->Visible() ? 2 : 0;
+        if (G.Row() > G.TopRow() + G.VisibleRowCount() - a - 2 && G.RowCount() > G.VisibleRowCount() + G.FixedRows() + a)
+            G.SetTopRow(std::min(G.TopRow() + a + 1, G.RowCount() - 1));
     }
     return result;
 }
 
-TPoint TExStringGrid::FindWide(TPoint StartCell, const QString& S, TFindParameters FindParams)
+TPoint TExGridFinding::FindWide(TPoint StartCell, const QString& S, TFindParameters FindParams)
 {
-    ExportNotification(0, -1);
-    const TPoint result = DoFind(StartCell, S, FindParams, true);
-    ExportNotification(result.X >= 0 ? 4 : 2, -1);
+    TExStringGrid& G = Grid();
+    G.ExportNotification(0, -1);
+    const TPoint result = TExStringGrid::TFindSteps::DoFind(G, StartCell, S, FindParams, true);
+    G.ExportNotification(result.X >= 0 ? 4 : 2, -1);
     return result;
 }
 
-TPoint TExStringGrid::FindFirst(const QString& S, TFindParameters FindParams)
+TPoint TExGridFinding::FindFirst(const QString& S, TFindParameters FindParams)
 {
-    SearchCell = Find({-1, -1}, S, FindParams);
-    return SearchCell;
+    TExStringGrid& G = Grid();
+    G.SearchCell = Find({-1, -1}, S, FindParams);
+    return G.SearchCell;
 }
 
-TPoint TExStringGrid::FindNext()
+TPoint TExGridFinding::FindNext()
 {
+    TExStringGrid& G = Grid();
     // Past the last match nothing is found again: the scan does not wrap.
-    if (SearchCell.X < 0)
-        return SearchCell;
-    SearchCell = Find(SearchCell, SearchCache, FFindParams);
-    return SearchCell;
+    if (G.SearchCell.X < 0)
+        return G.SearchCell;
+    G.SearchCell = Find(G.SearchCell, G.SearchCache, G.FFindParams);
+    return G.SearchCell;
 }
 
-Integer TExStringGrid::Replace(const QString& OrigStr, const QString& NewStr, TFindParameters FindParams)
+Integer TExGridFinding::Replace(const QString& OrigStr, const QString& NewStr, TFindParameters FindParams)
 {
+    TExStringGrid& G = Grid();
     if (OrigStr.isEmpty())
         return 0;
     Integer count = 0;
@@ -239,64 +257,65 @@ Integer TExStringGrid::Replace(const QString& OrigStr, const QString& NewStr, TF
         const TPoint hit = Find(start, OrigStr, FindParams);
         if (hit.X < 0)
             break;
-        const Integer c = Has(FindParams, fnIncludeHiddenColumns) ? hit.X : RealColIndex(hit.X);
+        const Integer c = Has(FindParams, fnIncludeHiddenColumns) ? hit.X : G.RealColIndex(hit.X);
         if (Has(FindParams, fnIncludeHiddenRows)) {
-            QString text = GetCellsEx(c, hit.Y);
-            SetCellsEx(c, hit.Y, text.replace(OrigStr, NewStr, Qt::CaseInsensitive));
+            QString text = G.GetCellsEx(c, hit.Y);
+            G.SetCellsEx(c, hit.Y, text.replace(OrigStr, NewStr, Qt::CaseInsensitive));
         } else {
-            QString text = Cells(c, hit.Y);
-            SetCells(c, hit.Y, text.replace(OrigStr, NewStr, Qt::CaseInsensitive));
+            QString text = G.Cells(c, hit.Y);
+            G.SetCells(c, hit.Y, text.replace(OrigStr, NewStr, Qt::CaseInsensitive));
         }
-        if (FShowModified->Enabled())
-            SetRowModified(hit.Y, true);
+        if (G.FShowModified->Enabled())
+            G.SetRowModified(hit.Y, true);
         ++count;
         start = hit;
     }
     return count;
 }
 
-Integer TExStringGrid::Search(const QString& Text)
+Integer TExGridFinding::Search(const QString& Text)
 {
-    if (RowCount() < 2)
+    TExStringGrid& G = Grid();
+    if (G.RowCount() < 2)
         return -1;
-    Integer col = FixedCols();
-    if (FSortSettings->Show) {
-        if (FSortSettings->IndexShow)
-            col = FSortIndexes->Count() > 0 ? FSortIndexes->SortColumns(0) : FixedCols();
+    Integer col = G.FixedCols();
+    if (G.FSortSettings->Show) {
+        if (G.FSortSettings->IndexShow)
+            col = G.FSortIndexes->Count() > 0 ? G.FSortIndexes->SortColumns(0) : G.FixedCols();
         else
-            col = FSortSettings->Column;
+            col = G.FSortSettings->Column;
     }
     if (col < 0)
         return -1;
-    for (Integer r = FixedRows(); r < RowCount(); ++r)
-        if (StripHTMLTags(Cells(col, r)).left(Text.size()).toUpper() == Text)
+    for (Integer r = G.FixedRows(); r < G.RowCount(); ++r)
+        if (StripHTMLTags(G.Cells(col, r)).left(Text.size()).toUpper() == Text)
             return r;
     return -1;
 }
 
 // ------------------------------------------------------------ search footer
 
-TFindParameters TExStringGrid::FooterFindParams(bool Highlight, bool MatchCase) const
+TFindParameters TExStringGrid::TFindSteps::FooterFindParams(const TExStringGrid& G, bool Highlight, bool MatchCase)
 {
     TFindParameters p = FindParam(fnAutoGoto);
     if (Highlight)
         p |= FindParam(fnIgnoreHTMLTags);
     if (MatchCase)
         p |= FindParam(fnMatchCase);
-    if (FSearchFooter->SearchActiveColumnOnly())
+    if (G.FSearchFooter->SearchActiveColumnOnly())
         p |= FindParam(fnFindInCurrentCol);
-    if (FSearchFooter->SearchMatchStart())
+    if (G.FSearchFooter->SearchMatchStart())
         p |= FindParam(fnMatchStart);
     return p;
 }
 
-void TExStringGrid::FooterHighlight(const QString& Text, bool MatchCase)
+void TExStringGrid::TFindSteps::FooterHighlight(TExStringGrid& G, const QString& Text, bool MatchCase)
 {
-    const Integer col = FSearchFooter->SearchColumn();
-    if (col >= 0 && col < ColCount())
-        HilightInCol(col, Text, false, MatchCase);
+    const Integer col = G.FSearchFooter->SearchColumn();
+    if (col >= 0 && col < G.ColCount())
+        G.HilightInCol(col, Text, false, MatchCase);
     else
-        HilightInGrid(Text, false, MatchCase);
+        G.HilightInGrid(Text, false, MatchCase);
 }
 
 void TExStringGrid::FooterUnHighlight()
@@ -308,90 +327,95 @@ void TExStringGrid::FooterUnHighlight()
         UnHilightInGrid(false);
 }
 
-TColor TExStringGrid::SearchEditChange(const QString& Text, bool MatchCase, bool Highlight)
+TColor TExGridFinding::SearchEditChange(const QString& Text, bool MatchCase, bool Highlight)
 {
+    TExStringGrid& G = Grid();
     bool defaultSearch = true;
-    if (OnSearchEditChange)
-        OnSearchEditChange(this, Text, defaultSearch);
-    if (!defaultSearch || !FSearchFooter->AutoSearch())
+    if (G.OnSearchEditChange)
+        G.OnSearchEditChange(&G, Text, defaultSearch);
+    if (!defaultSearch || !G.FSearchFooter->AutoSearch())
         return clWindow;
-    TFindParameters p = FooterFindParams(Highlight, MatchCase);
-    if (FSearchFooter->SearchFixedCells())
+    TFindParameters p = TExStringGrid::TFindSteps::FooterFindParams(G, Highlight, MatchCase);
+    if (G.FSearchFooter->SearchFixedCells())
         p |= FindParam(fnIncludeFixed);
-    if (FSearchFooter->SearchHiddenRows())
+    if (G.FSearchFooter->SearchHiddenRows())
         p |= FindParam(fnIncludeHiddenRows);
-    if (FSearchFooter->SearchDirection() == sdLeftRight)
+    if (G.FSearchFooter->SearchDirection() == sdLeftRight)
         p |= FindParam(fnDirectionLeftRight);
-    const Integer searchCol = FSearchFooter->SearchColumn();
-    if (searchCol >= 0 && searchCol < ColCount()) {
+    const Integer searchCol = G.FSearchFooter->SearchColumn();
+    if (searchCol >= 0 && searchCol < G.ColCount()) {
         p |= FindParam(fnFindInPresetCol);
-        SetFindCol(searchCol);
+        G.SetFindCol(searchCol);
     }
-    FFindParams = p;
-    const bool highlight = Highlight || FSearchFooter->AlwaysHighLight();
+    G.FFindParams = p;
+    const bool highlight = Highlight || G.FSearchFooter->AlwaysHighLight();
     if (highlight)
-        FooterUnHighlight();
+        G.FooterUnHighlight();
     if (Text.isEmpty())
         return clWindow;
-    SearchCell = Find({-1, -1}, Text, FFindParams);
-    SearchFooterAction(Text, SearchCell.X, SearchCell.Y, saFindFirst);
-    if (SearchCell.X < 0)
+    G.SearchCell = Find({-1, -1}, Text, G.FFindParams);
+    G.SearchFooterAction(Text, G.SearchCell.X, G.SearchCell.Y, saFindFirst);
+    if (G.SearchCell.X < 0)
         return clRed;
-    ScrollInView(SearchCell.X, SearchCell.Y);
+    G.ScrollInView(G.SearchCell.X, G.SearchCell.Y);
     if (highlight)
-        FooterHighlight(Text, MatchCase);
+        TExStringGrid::TFindSteps::FooterHighlight(G, Text, MatchCase);
     return clWindow;
 }
 
-void TExStringGrid::SearchStep(const QString& Text, bool MatchCase, bool Highlight, bool Backward)
+void TExStringGrid::TFindSteps::SearchStep(TExStringGrid& G, const QString& Text, bool MatchCase, bool Highlight, bool Backward)
 {
-    if (!FSearchFooter->AutoSearch() && Text != FSearchFooter->LastSearch()) {
-        SearchCell = {-1, -1};
-        FSearchFooter->SetLastSearch(Text);
+    if (!G.FSearchFooter->AutoSearch() && Text != G.FSearchFooter->LastSearch()) {
+        G.SearchCell = {-1, -1};
+        G.FSearchFooter->SetLastSearch(Text);
     }
-    TFindParameters p = FooterFindParams(Highlight, MatchCase);
+    TFindParameters p = TExStringGrid::TFindSteps::FooterFindParams(G, Highlight, MatchCase);
     if (Backward)
         p |= FindParam(fnBackward);
-    else if (FSearchFooter->SearchDirection() == sdLeftRight)
+    else if (G.FSearchFooter->SearchDirection() == sdLeftRight)
         p |= FindParam(fnDirectionLeftRight);
-    const Integer searchCol = FSearchFooter->SearchColumn();
-    if (searchCol >= 0 && searchCol < ColCount()) {
+    const Integer searchCol = G.FSearchFooter->SearchColumn();
+    if (searchCol >= 0 && searchCol < G.ColCount()) {
         p |= FindParam(fnFindInPresetCol);
-        SetFindCol(searchCol);
+        G.SetFindCol(searchCol);
     }
-    SearchCell = Find(SearchCell, Text, p);
-    if (!Backward && SearchCell.X >= 0)
-        ScrollInView(SearchCell.X, SearchCell.Y);
-    const Integer footer = FFloatingFooter->Visible() ? 0 : 1;
-    if (Row() > TopRow() + VisibleRowCount() + footer - 3 && RowCount() > VisibleRowCount() + FixedRows() + 1 - footer)
-        SetTopRow(std::min(TopRow() + 2, std::max(FixedRows(), RowCount() - VisibleRowCount())));
-    if (Backward && SearchCell.X >= 0)
-        ScrollInView(SearchCell.X, SearchCell.Y);
-    SearchFooterAction(Text, SearchCell.X, SearchCell.Y, Backward ? saFindPrevious : saFindNext);
-    Invalidate();
+    G.SearchCell = G.Find(G.SearchCell, Text, p);
+    if (!Backward && G.SearchCell.X >= 0)
+        G.ScrollInView(G.SearchCell.X, G.SearchCell.Y);
+    const Integer footer = G.FFloatingFooter->Visible() ? 0 : 1;
+    if (G.Row() > G.TopRow() + G.VisibleRowCount() + footer - 3 && G.RowCount() > G.VisibleRowCount() + G.FixedRows() + 1 - footer)
+        G.SetTopRow(std::min(G.TopRow() + 2, std::max(G.FixedRows(), G.RowCount() - G.VisibleRowCount())));
+    if (Backward && G.SearchCell.X >= 0)
+        G.ScrollInView(G.SearchCell.X, G.SearchCell.Y);
+    G.SearchFooterAction(Text, G.SearchCell.X, G.SearchCell.Y, Backward ? saFindPrevious : saFindNext);
+    G.Invalidate();
 }
 
-void TExStringGrid::SearchBackward(const QString& Text, bool MatchCase, bool Highlight)
+void TExGridFinding::SearchBackward(const QString& Text, bool MatchCase, bool Highlight)
 {
-    SearchStep(Text, MatchCase, Highlight, true);
+    TExStringGrid& G = Grid();
+    TExStringGrid::TFindSteps::SearchStep(G, Text, MatchCase, Highlight, true);
 }
 
-void TExStringGrid::SearchForward(const QString& Text, bool MatchCase, bool Highlight)
+void TExGridFinding::SearchForward(const QString& Text, bool MatchCase, bool Highlight)
 {
-    SearchStep(Text, MatchCase, Highlight, false);
+    TExStringGrid& G = Grid();
+    TExStringGrid::TFindSteps::SearchStep(G, Text, MatchCase, Highlight, false);
 }
 
-void TExStringGrid::SearchFooterClose()
+void TExGridFinding::SearchFooterClose()
 {
-    if (OnSearchFooterClose)
-        OnSearchFooterClose(this);
-    FSearchFooter->SetVisible(false);
+    TExStringGrid& G = Grid();
+    if (G.OnSearchFooterClose)
+        G.OnSearchFooterClose(&G);
+    G.FSearchFooter->SetVisible(false);
 }
 
-void TExStringGrid::HiliteButtonClick(const QString& Text, bool Down, bool MatchCase)
+void TExGridFinding::HiliteButtonClick(const QString& Text, bool Down, bool MatchCase)
 {
+    TExStringGrid& G = Grid();
     if (Down)
-        FooterHighlight(Text, MatchCase);
+        TExStringGrid::TFindSteps::FooterHighlight(G, Text, MatchCase);
     else
-        FooterUnHighlight();
+        G.FooterUnHighlight();
 }

@@ -384,26 +384,29 @@ void TExStringGrid::SetBiDiMode(TBiDiMode Value)
     Invalidate();
 }
 
-void TExStringGrid::SetFloatingFooterVisible(bool Value)
+void TExGridSizing::SetFloatingFooterVisible(bool Value)
 {
-    FFloatingFooter->SetVisible(Value);
+    TExStringGrid& G = Grid();
+    G.FFloatingFooter->SetVisible(Value);
 }
 
-void TExStringGrid::ShowFooterStrip(bool Show, Integer StripHeight)
+void TExGridSizing::ShowFooterStrip(bool Show, Integer StripHeight)
 {
-    if (FFooterPanel == nullptr)
+    TExStringGrid& G = Grid();
+    if (G.FFooterPanel == nullptr)
         return;
-    FFooterPanel->SetVisible(Show);
+    G.FFooterPanel->SetVisible(Show);
     SetFooterStripHeight(StripHeight);
 }
 
-void TExStringGrid::SetFooterStripHeight(Integer StripHeight)
+void TExGridSizing::SetFooterStripHeight(Integer StripHeight)
 {
-    if (FFooterPanel == nullptr)
+    TExStringGrid& G = Grid();
+    if (G.FFooterPanel == nullptr)
         return;
     StripHeight = std::max<Integer>(StripHeight, 0);
-    FFooterPanel->SetBounds(FFooterPanel->Left(), FFooterPanel->Top(), FFooterPanel->Width(), StripHeight);
-    UpdateBottomReserve();
+    G.FFooterPanel->SetBounds(G.FFooterPanel->Left(), G.FFooterPanel->Top(), G.FFooterPanel->Width(), StripHeight);
+    G.UpdateBottomReserve();
 }
 
 void TExStringGrid::UpdateBottomReserve()
@@ -439,67 +442,69 @@ void TExStringGrid::LayoutBottomReserve(const TRect& R)
     }
 }
 
-void TExStringGrid::UpdateFooter()
+void TExGridSizing::UpdateFooter()
 {
-    if (FFloatingFooter->Visible() && !HasState(csLoading))
-        FFloatingFooter->Invalidate();
+    TExStringGrid& G = Grid();
+    if (G.FFloatingFooter->Visible() && !G.HasState(csLoading))
+        G.FFloatingFooter->Invalidate();
 }
 
 double ColumnExtreme(TExStringGrid* G, Integer ACol, Integer FromRow, Integer ToRow, bool Min, bool FirstRaises,
                      const std::function<bool(Integer, bool, std::unique_ptr<TIntList>&)>& Counts,
                      const std::function<void(Integer&, Integer&, bool&)>& Range);
 
-void TExStringGrid::DoCalcFooter(Integer ACol)
+void TExGridSizing::DoCalcFooter(Integer ACol)
 {
-    if (!FFloatingFooter->Visible() || FFloatingFooter->FooterStyle() != fsFixedLastRow
-        || !FFloatingFooter->EnableCalculation)
+    TExStringGrid& G = Grid();
+    if (!G.FFloatingFooter->Visible() || G.FFloatingFooter->FooterStyle() != fsFixedLastRow
+        || !G.FFloatingFooter->EnableCalculation)
         return;
-    const Integer F = RowCount() - 1;
-    const Integer H = FFloatingFooter->CalculateHiddenRows ? NumHiddenRows() : 0;
+    const Integer F = G.RowCount() - 1;
+    const Integer H = G.FFloatingFooter->CalculateHiddenRows ? G.NumHiddenRows() : 0;
     // The data rows, the hidden ones counted in real rows; never the footer
     // row itself.
-    const Integer from = FixedRows(), to = RowCount() - 2 + H;
-    const Integer c1 = ACol == -1 ? 0 : ACol, c2 = ACol == -1 ? TotalColCount() - 1 : ACol;
-    FFooterRealRows = H > 0;
+    const Integer from = G.FixedRows(), to = G.RowCount() - 2 + H;
+    const Integer c1 = ACol == -1 ? 0 : ACol, c2 = ACol == -1 ? G.TotalColCount() - 1 : ACol;
+    G.FFooterRealRows = H > 0;
     struct Reset {
         bool& Flag;
         ~Reset() { Flag = false; }
-    } reset{FFooterRealRows};
+    } reset{G.FFooterRealRows};
     for (Integer c = c1; c <= c2; ++c) {
-        if (!HasCellProperties(c, F))
+        if (!G.HasCellProperties(c, F))
             continue;
-        switch (PropsOf(c, F)->CalcType()) {
-        case acSUM: SetFloats(c, F, ColumnSum(c, from, to)); break;
-        case acAVG: SetFloats(c, F, ColumnAvg(c, from, to)); break;
-        case acCOUNT: SetInts(c, F, RowCount() - FixedRows() - 1 + H); break;
+        switch (G.PropsOf(c, F)->CalcType()) {
+        case acSUM: G.SetFloats(c, F, ColumnSum(c, from, to)); break;
+        case acAVG: G.SetFloats(c, F, ColumnAvg(c, from, to)); break;
+        case acCOUNT: G.SetInts(c, F, G.RowCount() - G.FixedRows() - 1 + H); break;
         case acMIN:
         case acMAX: {
             // Texts are passed over, the first row's too: a footer does not
             // fail on the data it sums up.
-            const bool min = PropsOf(c, F)->CalcType() == acMIN;
-            SetFloats(c, F,
+            const bool min = G.PropsOf(c, F)->CalcType() == acMIN;
+            G.SetFloats(c, F,
                       ColumnExtreme(
-                          this, c, from, to, min, false,
-                          [&](Integer r, bool real, std::unique_ptr<TIntList>& h) { return StatRowCounts(c, r, real, h); },
-                          [this](Integer& f, Integer& t, bool& real) { StatRange(f, t, real); }));
+                          &G, c, from, to, min, false,
+                          [&](Integer r, bool real, std::unique_ptr<TIntList>& h) { return G.StatRowCounts(c, r, real, h); },
+                          [this](Integer& f, Integer& t, bool& real) { Grid().StatRange(f, t, real); }));
             break;
         }
-        case acDISTINCT: SetFloats(c, F, ColumnDistinct(c, from, to)); break;
+        case acDISTINCT: G.SetFloats(c, F, ColumnDistinct(c, from, to)); break;
         case acSTDDEV:
             // A column with a text has no deviation: the footer shows none.
             try {
-                SetFloats(c, F, ColumnStdDev(c, from, to));
+                G.SetFloats(c, F, ColumnStdDev(c, from, to));
             } catch (const DOzeDidoRivar&) {
-                SetCells(c, F, QString());
+                G.SetCells(c, F, QString());
             }
             break;
         case acCUSTOM: {
             QString value;
-            if (OnFooterCalc)
-                OnFooterCalc(this, c, value, RowCount() - 1 + H);
-            else if (FFloatingFooter->OnCalcFooter)
-                FFloatingFooter->OnCalcFooter(this, c, value, RowCount() - 1 + H);
-            SetCells(c, F, value);
+            if (G.OnFooterCalc)
+                G.OnFooterCalc(&G, c, value, G.RowCount() - 1 + H);
+            else if (G.FFloatingFooter->OnCalcFooter)
+                G.FFloatingFooter->OnCalcFooter(&G, c, value, G.RowCount() - 1 + H);
+            G.SetCells(c, F, value);
             break;
         }
         default: break;

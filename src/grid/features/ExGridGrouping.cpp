@@ -10,6 +10,17 @@
 #include "grid/ExGridCellGraphic.h"
 #include "platform/Graphics.h"
 
+TExStringGrid& TExGridGrouping::Grid() { return static_cast<TExStringGrid&>(*this); }
+const TExStringGrid& TExGridGrouping::Grid() const { return static_cast<const TExStringGrid&>(*this); }
+
+
+// The grid's helpers that only this source uses.
+struct TExStringGrid::TGroupSteps {
+    static void ColorGroupRow(TExStringGrid& G, Integer ARow, bool Header, bool AsStored);
+    static void ColorGroupCell(TExStringGrid& G, Integer ACol, Integer ARow, bool Header);
+    static void GroupFooterCalc(TExStringGrid& G, Integer Colindex, Integer Method, TColumnCalcType Calc);
+};
+
 namespace {
 
 // A text no cell holds: the first row always opens a group.
@@ -20,36 +31,36 @@ QString GroupSentinel()
 
 } // namespace
 
-void TExStringGrid::ColorGroupRow(Integer ARow, bool Header, bool AsStored)
+void TExStringGrid::TGroupSteps::ColorGroupRow(TExStringGrid& G, Integer ARow, bool Header, bool AsStored)
 {
-    const TGrouping* g = FGrouping.get();
+    const TGrouping* g = G.FGrouping.get();
     const TColor color = Header ? g->HeaderColor : g->SummaryColor;
     const TColor to = Header ? g->HeaderColorTo : g->SummaryColorTo;
     const TColor text = Header ? g->HeaderTextColor : g->SummaryTextColor;
     auto rgb = [AsStored](TColor C) { return AsStored ? C : ColorToRGB(C); };
     if (color != clNone)
-        SetRowColor(ARow, rgb(color));
+        G.SetRowColor(ARow, rgb(color));
     if (to != clNone)
-        SetRowColorTo(ARow, rgb(to));
+        G.SetRowColorTo(ARow, rgb(to));
     if (text != clNone)
-        SetRowFontColor(ARow, rgb(text));
+        G.SetRowFontColor(ARow, rgb(text));
 }
 
-void TExStringGrid::ColorGroupCell(Integer ACol, Integer ARow, bool Header)
+void TExStringGrid::TGroupSteps::ColorGroupCell(TExStringGrid& G, Integer ACol, Integer ARow, bool Header)
 {
-    const TGrouping* g = FGrouping.get();
+    const TGrouping* g = G.FGrouping.get();
     const TColor color = Header ? g->HeaderColor : g->SummaryColor;
     const TColor to = Header ? g->HeaderColorTo : g->SummaryColorTo;
     const TColor text = Header ? g->HeaderTextColor : g->SummaryTextColor;
     if (color != clNone)
-        SetColors(ACol, ARow, ColorToRGB(color));
+        G.SetColors(ACol, ARow, ColorToRGB(color));
     if (to != clNone)
-        SetColorsTo(ACol, ARow, ColorToRGB(to));
+        G.SetColorsTo(ACol, ARow, ColorToRGB(to));
     if (text != clNone)
-        SetFontColors(ACol, ARow, ColorToRGB(text));
+        G.SetFontColors(ACol, ARow, ColorToRGB(text));
 }
 
-void TExStringGrid::SetGroupColumn(Integer Value)
+void TExGridGrouping::SetGroupColumn(Integer Value)
 {
     if (Value == -1)
         UnGroup();
@@ -57,339 +68,344 @@ void TExStringGrid::SetGroupColumn(Integer Value)
         Group(Value);
 }
 
-void TExStringGrid::Group(Integer Colindex)
+void TExGridGrouping::Group(Integer Colindex)
 {
-    if (Colindex < FixedCols())
+    TExStringGrid& G = Grid();
+    if (Colindex < G.FixedCols())
         return;
-    if (FGroupColumn != -1)
+    if (G.FGroupColumn != -1)
         UnGroup();
-    if (RowCount() - FixedRows() < 1)
+    if (G.RowCount() - G.FixedRows() < 1)
         return;
-    const TGrouping* grouping = FGrouping.get();
-    BeginUpdate();
+    const TGrouping* grouping = G.FGrouping.get();
+    G.BeginUpdate();
     try {
-        FGroupColumn = Colindex;
-        FGroupWidth = AllColWidths(Colindex);
-        if (FixedRows() > 0)
-            FGroupCaption = GridCells(Colindex, 0);
-        if (FixedFooters() > 0)
-            FGroupFooter = GridCells(Colindex, RowCount() - 1);
+        G.FGroupColumn = Colindex;
+        G.FGroupWidth = G.AllColWidths(Colindex);
+        if (G.FixedRows() > 0)
+            G.FGroupCaption = G.GridCells(Colindex, 0);
+        if (G.FixedFooters() > 0)
+            G.FGroupFooter = G.GridCells(Colindex, G.RowCount() - 1);
         const Integer headerCol = Colindex == 1 ? 2 : 1;
-        if (FSortSettings->AutoSortForGrouping) {
-            FSortSettings->Column = Colindex;
-            QSort();
+        if (G.FSortSettings->AutoSortForGrouping) {
+            G.FSortSettings->Column = Colindex;
+            G.QSort();
         }
         auto addSummary = [&](Integer At) {
-            InsertRows(At, 1);
-            MarkSummaryRow(RealRowIndex(At));
+            G.InsertRows(At, 1);
+            G.MarkSummaryRow(G.RealRowIndex(At));
             if (!grouping->MergeSummary)
-                ColorGroupRow(At, false, false);
+                TExStringGrid::TGroupSteps::ColorGroupRow(G, At, false, false);
         };
         QString prev = GroupSentinel();
         Integer h = -1;
-        Integer r = FixedRows();
-        while (r <= RowCount() - 1 - FixedFooters()) {
-            const QString text = GridCells(Colindex, r);
+        Integer r = G.FixedRows();
+        while (r <= G.RowCount() - 1 - G.FixedFooters()) {
+            const QString text = G.GridCells(Colindex, r);
             if (text != prev) {
                 if (h != -1) {
-                    if (h > FixedRows() && grouping->Summary) {
+                    if (h > G.FixedRows() && grouping->Summary) {
                         addSummary(h);
                         ++h;
                         ++r;
                     }
-                    AddNode(RealRowIndex(h), r - h);
+                    G.AddNode(G.RealRowIndex(h), r - h);
                 }
-                InsertRows(r, 1);
-                SetGridCell(headerCol, r, text);
+                G.InsertRows(r, 1);
+                G.SetGridCell(headerCol, r, text);
                 if (!grouping->MergeHeader)
-                    ColorGroupRow(r, true, false);
+                    TExStringGrid::TGroupSteps::ColorGroupRow(G, r, true, false);
                 h = r;
                 ++r;
             }
-            if (r < RowCount() - 1)
-                prev = GridCells(Colindex, r);
+            if (r < G.RowCount() - 1)
+                prev = G.GridCells(Colindex, r);
             ++r;
         }
         if (h == -1) {
-            AddNode(RealRowIndex(FixedRows()), r - 1);
+            G.AddNode(G.RealRowIndex(G.FixedRows()), r - 1);
         } else {
-            if (h > FixedRows() && grouping->Summary) {
+            if (h > G.FixedRows() && grouping->Summary) {
                 addSummary(h);
                 ++h;
                 ++r;
             }
-            AddNode(RealRowIndex(h), r - h);
+            G.AddNode(G.RealRowIndex(h), r - h);
             if (!grouping->MergeHeader)
-                ColorGroupRow(h, true, true);
+                TExStringGrid::TGroupSteps::ColorGroupRow(G, h, true, true);
         }
         if (grouping->Summary) {
-            r = std::min(r, RowCount() - FixedFooters());
-            InsertRows(r, 1);
-            MarkSummaryRow(RealRowIndex(r));
+            r = std::min(r, G.RowCount() - G.FixedFooters());
+            G.InsertRows(r, 1);
+            G.MarkSummaryRow(G.RealRowIndex(r));
             if (!grouping->MergeSummary)
-                ColorGroupRow(r, false, true);
+                TExStringGrid::TGroupSteps::ColorGroupRow(G, r, false, true);
         }
-        RemoveCols(Colindex, 1);
+        G.RemoveCols(Colindex, 1);
         if (grouping->MergeHeader || (grouping->MergeSummary && grouping->Summary)) {
-            const Integer last = RowCount() - 1;
-            for (Integer b = FixedRows(); b <= last; ++b) {
-                if (IsNode(b) && grouping->MergeHeader) {
-                    MergeCells(1, b, ColCount() - 1, 1);
-                    ColorGroupCell(1, b, true);
-                } else if (grouping->MergeSummary && grouping->Summary && (b == last || IsNode(b + 1))
-                           && IsSummary(b)) {
-                    MergeCells(1, b, ColCount() - 1, 1);
-                    ColorGroupCell(1, b, false);
+            const Integer last = G.RowCount() - 1;
+            for (Integer b = G.FixedRows(); b <= last; ++b) {
+                if (G.IsNode(b) && grouping->MergeHeader) {
+                    G.MergeCells(1, b, G.ColCount() - 1, 1);
+                    TExStringGrid::TGroupSteps::ColorGroupCell(G, 1, b, true);
+                } else if (grouping->MergeSummary && grouping->Summary && (b == last || G.IsNode(b + 1))
+                           && G.IsSummary(b)) {
+                    G.MergeCells(1, b, G.ColCount() - 1, 1);
+                    TExStringGrid::TGroupSteps::ColorGroupCell(G, 1, b, false);
                 }
             }
         }
-        if (FCellNode->ExpandOne())
-            for (Integer b = FixedRows(); b < RowCount(); ++b)
-                if (IsNode(b)) {
-                    ExpandNode(RealRowIndex(b));
+        if (G.FCellNode->ExpandOne())
+            for (Integer b = G.FixedRows(); b < G.RowCount(); ++b)
+                if (G.IsNode(b)) {
+                    G.ExpandNode(G.RealRowIndex(b));
                     break;
                 }
-        if (Col() >= ColCount() || Row() >= RowCount())
-            MoveColRow(FixedCols(), FixedRows(), true, false);
-        if (FixedRows() < RowCount())
-            SetRow(FixedRows());
+        if (G.Col() >= G.ColCount() || G.Row() >= G.RowCount())
+            G.MoveColRow(G.FixedCols(), G.FixedRows(), true, false);
+        if (G.FixedRows() < G.RowCount())
+            G.SetRow(G.FixedRows());
     } catch (...) {
-        EndUpdate();
+        G.EndUpdate();
         throw;
     }
-    EndUpdate();
+    G.EndUpdate();
 }
 
-void TExStringGrid::UnGroup()
+void TExGridGrouping::UnGroup()
 {
-    if (FGroupColumn <= 0)
+    TExStringGrid& G = Grid();
+    if (G.FGroupColumn <= 0)
         return;
     // The header and summary rows go, the rows below them move up.
-    RowsAboutToMove(FixedRows());
-    const TGrouping* grouping = FGrouping.get();
-    const bool expandOne = FCellNode->ExpandOne();
-    FCellNode->SetExpandOne(false);
-    BeginUpdate();
+    G.RowsAboutToMove(G.FixedRows());
+    const TGrouping* grouping = G.FGrouping.get();
+    const bool expandOne = G.FCellNode->ExpandOne();
+    G.FCellNode->SetExpandOne(false);
+    G.BeginUpdate();
     try {
-        ExpandAll();
-        const Integer headerCol = FGroupColumn == 1 ? 2 : 1;
-        InsertCols(FGroupColumn, 1);
-        SetAllColWidths(FGroupColumn, FGroupWidth);
-        if (FixedRows() > 0)
-            SetGridCell(FGroupColumn, 0, FGroupCaption);
-        if (FixedFooters() > 0)
-            SetGridCell(FGroupColumn, RowCount() - 1, FGroupFooter);
+        G.ExpandAll();
+        const Integer headerCol = G.FGroupColumn == 1 ? 2 : 1;
+        G.InsertCols(G.FGroupColumn, 1);
+        G.SetAllColWidths(G.FGroupColumn, G.FGroupWidth);
+        if (G.FixedRows() > 0)
+            G.SetGridCell(G.FGroupColumn, 0, G.FGroupCaption);
+        if (G.FixedFooters() > 0)
+            G.SetGridCell(G.FGroupColumn, G.RowCount() - 1, G.FGroupFooter);
         QString value;
-        Integer r = FixedRows();
-        while (r <= RowCount() - 1 - FixedFooters()) {
-            if (IsNode(r)) {
-                const Integer span = GetNodeSpan(r);
-                if (grouping->Summary && span > 0 && r + span < RowCount() && IsSummary(r + span)) {
+        Integer r = G.FixedRows();
+        while (r <= G.RowCount() - 1 - G.FixedFooters()) {
+            if (G.IsNode(r)) {
+                const Integer span = G.GetNodeSpan(r);
+                if (grouping->Summary && span > 0 && r + span < G.RowCount() && G.IsSummary(r + span)) {
                     if (grouping->MergeSummary)
-                        SplitCells(1, r + span);
-                    ClearRect(0, r + span, AllColCount() - 1, r + span);
-                    DoDeleteRows(r + span, 1, true);
+                        G.SplitCells(1, r + span);
+                    G.ClearRect(0, r + span, G.AllColCount() - 1, r + span);
+                    G.DoDeleteRows(r + span, 1, true);
                 }
-                value = GridCells(headerCol, r);
-                RemoveNode(RealRowIndex(r));
-                FreeCellProperties(0, r);
+                value = G.GridCells(headerCol, r);
+                G.RemoveNode(G.RealRowIndex(r));
+                G.FreeCellProperties(0, r);
                 if (grouping->MergeHeader)
-                    SplitCells(1, r);
-                ClearRect(0, r, AllColCount() - 1, r);
-                DoDeleteRows(r, 1, true);
+                    G.SplitCells(1, r);
+                G.ClearRect(0, r, G.AllColCount() - 1, r);
+                G.DoDeleteRows(r, 1, true);
                 continue;
             }
-            SetGridCell(FGroupColumn, r, value);
+            G.SetGridCell(G.FGroupColumn, r, value);
             ++r;
         }
     } catch (...) {
-        FCellNode->SetExpandOne(expandOne);
-        EndUpdate();
+        G.FCellNode->SetExpandOne(expandOne);
+        G.EndUpdate();
         throw;
     }
-    FGroupColumn = -1;
-    FCellNode->SetExpandOne(expandOne);
-    EndUpdate();
-    Invalidate();
+    G.FGroupColumn = -1;
+    G.FCellNode->SetExpandOne(expandOne);
+    G.EndUpdate();
+    G.Invalidate();
 }
 
-void TExStringGrid::SubGroup(Integer Colindex)
+void TExGridGrouping::SubGroup(Integer Colindex)
 {
-    if (Colindex < FixedCols())
+    TExStringGrid& G = Grid();
+    if (Colindex < G.FixedCols())
         return;
-    const TGrouping* grouping = FGrouping.get();
-    BeginUpdate();
+    const TGrouping* grouping = G.FGrouping.get();
+    G.BeginUpdate();
     try {
-        FGroupColumn = Colindex;
-        FGroupWidth = AllColWidths(Colindex);
-        if (FixedRows() > 0)
-            FGroupCaption = Cells(Colindex, 0);
-        if (FixedFooters() > 0)
-            FGroupFooter = Cells(Colindex, RowCount() - 1);
+        G.FGroupColumn = Colindex;
+        G.FGroupWidth = G.AllColWidths(Colindex);
+        if (G.FixedRows() > 0)
+            G.FGroupCaption = G.Cells(Colindex, 0);
+        if (G.FixedFooters() > 0)
+            G.FGroupFooter = G.Cells(Colindex, G.RowCount() - 1);
         const Integer headerCol = Colindex + 1;
         auto header = [&](Integer At) {
             if (grouping->MergeHeader) {
-                MergeCells(headerCol, At, ColCount() - headerCol, 1);
-                ColorGroupCell(headerCol, At, true);
+                G.MergeCells(headerCol, At, G.ColCount() - headerCol, 1);
+                TExStringGrid::TGroupSteps::ColorGroupCell(G, headerCol, At, true);
             } else {
-                ColorGroupRow(At, true, false);
+                TExStringGrid::TGroupSteps::ColorGroupRow(G, At, true, false);
             }
         };
-        auto special = [&](Integer At) { return IsNode(At) || IsSummary(At); };
+        auto special = [&](Integer At) { return G.IsNode(At) || G.IsSummary(At); };
         auto makeNode = [&](Integer At, Integer Span) {
-            AddNode(RealRowIndex(At), Span);
-            if (TCellGraphic* g = NodeGraphic(At))
+            G.AddNode(G.RealRowIndex(At), Span);
+            if (TCellGraphic* g = G.NodeGraphic(At))
                 g->CellVar.Int = Colindex;
         };
         QString prev = GroupSentinel();
         Integer h = -1;
-        Integer r = FixedRows() + 1;
-        while (r < RowCount() - FixedFooters()) {
-            if (Cells(Colindex, r) != prev || special(r)) {
+        Integer r = G.FixedRows() + 1;
+        while (r < G.RowCount() - G.FixedFooters()) {
+            if (G.Cells(Colindex, r) != prev || special(r)) {
                 if (h != -1 && !special(h))
                     makeNode(h, r - h);
                 if (!special(r)) {
-                    const QString value = Cells(Colindex, r);
-                    InsertChildRow(RealRowIndex(r), 0);
-                    SetGridCell(headerCol, r, value);
+                    const QString value = G.Cells(Colindex, r);
+                    G.InsertChildRow(G.RealRowIndex(r), 0);
+                    G.SetGridCell(headerCol, r, value);
                     header(r);
                 }
                 h = r;
                 ++r;
             }
-            if (r < RowCount() && !special(r - 1)) {
-                prev = Cells(Colindex, r);
-                SetGridCell(Colindex, r, QString());
+            if (r < G.RowCount() && !special(r - 1)) {
+                prev = G.Cells(Colindex, r);
+                G.SetGridCell(Colindex, r, QString());
                 ++r;
             } else {
                 prev = GroupSentinel();
             }
         }
-        if (h == -1 || !IsSummary(h)) {
+        if (h == -1 || !G.IsSummary(h)) {
             if (h == -1) {
-                InsertChildRow(RealRowIndex(std::min(r, RowCount() - 1)), 0);
+                G.InsertChildRow(G.RealRowIndex(std::min(r, G.RowCount() - 1)), 0);
                 makeNode(r, 2);
-                SetGridCell(headerCol, r, GridCells(Colindex, r + 1));
-                SetGridCell(Colindex, r + 1, QString());
-            } else if (!special(h) || IsNode(h)) {
-                if (!IsNode(h))
+                G.SetGridCell(headerCol, r, G.GridCells(Colindex, r + 1));
+                G.SetGridCell(Colindex, r + 1, QString());
+            } else if (!special(h) || G.IsNode(h)) {
+                if (!G.IsNode(h))
                     makeNode(h, r - h);
                 header(h);
             }
-            if (r <= RowCount() - 1 && r > 0 && !special(r - 1)) {
-                SetGridCell(Colindex, r, QString());
+            if (r <= G.RowCount() - 1 && r > 0 && !special(r - 1)) {
+                G.SetGridCell(Colindex, r, QString());
                 ++r;
             }
         }
-        if (grouping->Summary && r <= RowCount()) {
-            InsertRows(std::min(r, RowCount()), 1);
-            MarkSummaryRow(RealRowIndex(std::min(r, RowCount() - 1)));
+        if (grouping->Summary && r <= G.RowCount()) {
+            G.InsertRows(std::min(r, G.RowCount()), 1);
+            G.MarkSummaryRow(G.RealRowIndex(std::min(r, G.RowCount() - 1)));
             if (grouping->MergeSummary) {
-                MergeCells(headerCol, r, ColCount() - headerCol, 1);
-                ColorGroupCell(headerCol, r, false);
+                G.MergeCells(headerCol, r, G.ColCount() - headerCol, 1);
+                TExStringGrid::TGroupSteps::ColorGroupCell(G, headerCol, r, false);
             } else {
-                ColorGroupRow(r, false, false);
+                TExStringGrid::TGroupSteps::ColorGroupRow(G, r, false, false);
             }
         }
-        if (FixedRows() < RowCount())
-            SetRow(FixedRows());
+        if (G.FixedRows() < G.RowCount())
+            G.SetRow(G.FixedRows());
     } catch (...) {
-        EndUpdate();
+        G.EndUpdate();
         throw;
     }
-    EndUpdate();
+    G.EndUpdate();
 }
 
-void TExStringGrid::SubUnGroup(Integer Colindex)
+void TExGridGrouping::SubUnGroup(Integer Colindex)
 {
-    ExpandAll();
+    TExStringGrid& G = Grid();
+    G.ExpandAll();
     QString value;
-    Integer r = FixedRows();
-    while (r <= RowCount() - 1 - FixedFooters()) {
-        if (IsNode(r)) {
-            TCellGraphic* g = NodeGraphic(r);
+    Integer r = G.FixedRows();
+    while (r <= G.RowCount() - 1 - G.FixedFooters()) {
+        if (G.IsNode(r)) {
+            TCellGraphic* g = G.NodeGraphic(r);
             if (g != nullptr && g->CellVar.Int == Colindex) {
-                value = GridCells(Colindex + 1, r);
-                RemoveNode(RealRowIndex(r));
-                if (FGrouping->MergeHeader)
-                    SplitCells(Colindex + 1, r);
+                value = G.GridCells(Colindex + 1, r);
+                G.RemoveNode(G.RealRowIndex(r));
+                if (G.FGrouping->MergeHeader)
+                    G.SplitCells(Colindex + 1, r);
                 else
-                    SetRowColor(r, clNone);
-                RemoveChildRow(RealRowIndex(r));
+                    G.SetRowColor(r, clNone);
+                G.RemoveChildRow(G.RealRowIndex(r));
                 continue;
             }
             ++r;
             continue;
         }
-        SetGridCell(Colindex, r, value);
+        G.SetGridCell(Colindex, r, value);
         ++r;
     }
-    Invalidate();
+    G.Invalidate();
 }
 
-void TExStringGrid::GroupCalc(Integer ACol, Integer Method)
+void TExGridGrouping::GroupCalc(Integer ACol, Integer Method)
 {
-    Integer r = FixedRows();
-    while (r < RowCount()) {
-        if (!IsNode(r) || GetNodeState(r)) {
+    TExStringGrid& G = Grid();
+    Integer r = G.FixedRows();
+    while (r < G.RowCount()) {
+        if (!G.IsNode(r) || G.GetNodeState(r)) {
             ++r;
             continue;
         }
-        const Integer span = std::max(1, NodeSpanEnd(r) - r);
+        const Integer span = std::max(1, G.NodeSpanEnd(r) - r);
         const Integer first = r + 1, last = r + span - 1;
-        const Integer target = FGrouping->Summary ? r + span : r;
-        if (target < RowCount() && last >= first) {
+        const Integer target = G.FGrouping->Summary ? r + span : r;
+        if (target < G.RowCount() && last >= first) {
             switch (Method) {
             case 1:
-                SetFloats(ACol, target, ColumnSum(ACol, first, last));
+                G.SetFloats(ACol, target, G.ColumnSum(ACol, first, last));
                 break;
             case 2:
-                SetFloats(ACol, target, ColumnAvg(ACol, first, last));
+                G.SetFloats(ACol, target, G.ColumnAvg(ACol, first, last));
                 break;
             case 3:
-                SetFloats(ACol, target, ColumnMin(ACol, first, last));
+                G.SetFloats(ACol, target, G.ColumnMin(ACol, first, last));
                 break;
             case 4:
-                SetFloats(ACol, target, ColumnMax(ACol, first, last));
+                G.SetFloats(ACol, target, G.ColumnMax(ACol, first, last));
                 break;
             case 5:
-                SetInts(ACol, target, span - 1);
+                G.SetInts(ACol, target, span - 1);
                 break;
             case 6: {
                 double res = 0;
-                if (OnGroupCalc)
-                    OnGroupCalc(this, ACol, first, last, res);
-                SetFloats(ACol, target, res);
+                if (G.OnGroupCalc)
+                    G.OnGroupCalc(&G, ACol, first, last, res);
+                G.SetFloats(ACol, target, res);
                 break;
             }
             case 7:
-                SetFloats(ACol, target, ColumnDistinct(ACol, first, last));
+                G.SetFloats(ACol, target, G.ColumnDistinct(ACol, first, last));
                 break;
             case 8:
-                SetFloats(ACol, target, ColumnStdDev(ACol, first, last));
+                G.SetFloats(ACol, target, G.ColumnStdDev(ACol, first, last));
                 break;
             default:
                 break;
             }
-        } else if (target < RowCount() && Method == 5) {
-            SetInts(ACol, target, span - 1);
+        } else if (target < G.RowCount() && Method == 5) {
+            G.SetInts(ACol, target, span - 1);
         }
         r += span;
     }
 }
 
-void TExStringGrid::GroupFooterCalc(Integer Colindex, Integer Method, TColumnCalcType Calc)
+void TExStringGrid::TGroupSteps::GroupFooterCalc(TExStringGrid& G, Integer Colindex, Integer Method, TColumnCalcType Calc)
 {
-    GroupCalc(Colindex, Method);
-    if (FFloatingFooter->Visible() && RowCount() > 0)
-        GetCellProperties(Colindex, RowCount() - 1)->SetCalcType(Calc);
+    G.GroupCalc(Colindex, Method);
+    if (G.FFloatingFooter->Visible() && G.RowCount() > 0)
+        G.GetCellProperties(Colindex, G.RowCount() - 1)->SetCalcType(Calc);
 }
 
-void TExStringGrid::GroupSum(Integer Colindex) { GroupFooterCalc(Colindex, 1, acSUM); }
-void TExStringGrid::GroupAvg(Integer Colindex) { GroupFooterCalc(Colindex, 2, acAVG); }
-void TExStringGrid::GroupMin(Integer Colindex) { GroupFooterCalc(Colindex, 3, acMIN); }
-void TExStringGrid::GroupMax(Integer Colindex) { GroupFooterCalc(Colindex, 4, acMAX); }
-void TExStringGrid::GroupCount(Integer Colindex) { GroupFooterCalc(Colindex, 5, acCOUNT); }
-void TExStringGrid::GroupCustomCalc(Integer Colindex) { GroupCalc(Colindex, 6); }
-void TExStringGrid::GroupDistinct(Integer Colindex) { GroupCalc(Colindex, 7); }
-void TExStringGrid::GroupStdDev(Integer Colindex) { GroupCalc(Colindex, 8); }
+void TExGridGrouping::GroupSum(Integer Colindex) { TExStringGrid::TGroupSteps::GroupFooterCalc(Grid(), Colindex, 1, acSUM); }
+void TExGridGrouping::GroupAvg(Integer Colindex) { TExStringGrid::TGroupSteps::GroupFooterCalc(Grid(), Colindex, 2, acAVG); }
+void TExGridGrouping::GroupMin(Integer Colindex) { TExStringGrid::TGroupSteps::GroupFooterCalc(Grid(), Colindex, 3, acMIN); }
+void TExGridGrouping::GroupMax(Integer Colindex) { TExStringGrid::TGroupSteps::GroupFooterCalc(Grid(), Colindex, 4, acMAX); }
+void TExGridGrouping::GroupCount(Integer Colindex) { TExStringGrid::TGroupSteps::GroupFooterCalc(Grid(), Colindex, 5, acCOUNT); }
+void TExGridGrouping::GroupCustomCalc(Integer Colindex) { GroupCalc(Colindex, 6); }
+void TExGridGrouping::GroupDistinct(Integer Colindex) { GroupCalc(Colindex, 7); }
+void TExGridGrouping::GroupStdDev(Integer Colindex) { GroupCalc(Colindex, 8); }

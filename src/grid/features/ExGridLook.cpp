@@ -8,6 +8,11 @@
 
 #include "platform/Messages.h"
 
+// The grid's helpers that only this source uses.
+struct TExStringGrid::TLookSteps {
+    static void RenumberCellControls(TExStringGrid& G, bool Cols, Integer FromIndex, Integer ToIndex);
+};
+
 // ------------------------------------------------------------ scrolling into view
 
 void TExStringGrid::ScrollInView(Integer ColIndex, Integer RowIndex)
@@ -64,7 +69,7 @@ void TExStringGrid::MoveColumn(Integer FromIndex, Integer ToIndex)
     TCustomGrid::MoveColumn(FromIndex, ToIndex);
     if (FControlList->Count() == 0)
         return;
-    RenumberCellControls(true, FromIndex, ToIndex);
+    TLookSteps::RenumberCellControls(*this, true, FromIndex, ToIndex);
     CellControlsUpdate(false);
 }
 
@@ -83,21 +88,21 @@ void TExStringGrid::MoveRow(Integer FromIndex, Integer ToIndex)
     TCustomGrid::MoveRow(FromIndex, ToIndex);
     if (FControlList->Count() == 0)
         return;
-    RenumberCellControls(false, FromIndex, ToIndex);
+    TLookSteps::RenumberCellControls(*this, false, FromIndex, ToIndex);
     CellControlsUpdate(false);
 }
 
-void TExStringGrid::RenumberCellControls(bool Cols, Integer FromIndex, Integer ToIndex)
+void TExStringGrid::TLookSteps::RenumberCellControls(TExStringGrid& G, bool Cols, Integer FromIndex, Integer ToIndex)
 {
     std::vector<std::tuple<Integer, Integer, TControl*>> items;
-    for (Integer i = 0; i < FControlList->Count(); ++i) {
-        const TControlItem* it = FControlList->Control(i);
+    for (Integer i = 0; i < G.FControlList->Count(); ++i) {
+        const TControlItem* it = G.FControlList->Control(i);
         items.emplace_back(Cols ? Renumbered(it->X(), FromIndex, ToIndex) : it->X(),
                            Cols ? it->Y() : Renumbered(it->Y(), FromIndex, ToIndex), it->Object());
     }
-    FControlList->Clear();
+    G.FControlList->Clear();
     for (const auto& [x, y, c] : items)
-        FControlList->AddControl(x, y, c);
+        G.FControlList->AddControl(x, y, c);
 }
 
 void TExStringGrid::MoveCellControlRows(Integer FromRow, Integer Delta)

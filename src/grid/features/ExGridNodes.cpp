@@ -13,6 +13,19 @@
 #include "platform/Bitmap.h"
 #include "platform/Messages.h"
 
+TExStringGrid& TExGridNodes::Grid() { return static_cast<TExStringGrid&>(*this); }
+const TExStringGrid& TExGridNodes::Grid() const { return static_cast<const TExStringGrid&>(*this); }
+
+
+// The grid's helpers that only this source uses.
+struct TExStringGrid::TNodeSteps {
+    static void ExpandSingleNode(TExStringGrid& G, Integer ARow);
+    // Hides the real rows From .. To for a node (kept apart from filter levels).
+    static void HideNodeRows(TExStringGrid& G, Integer From, Integer To);
+    // Adds Delta to the column-0 node level of displayed rows From .. To.
+    static void RaiseNodeLevels(TExStringGrid& G, Integer From, Integer To, Integer Delta);
+};
+
 // ------------------------------------------------------------ settings
 
 TCellNode::TCellNode(TExStringGrid* AOwner)
@@ -56,19 +69,22 @@ void TCellNode::SetTreeColor(TColor Value) { Store(FTreeColor, Value); }
 void TCellNode::SetExpandGlyph(const TBitmap* Value) { FExpandGlyph->Assign(Value); }
 void TCellNode::SetContractGlyph(const TBitmap* Value) { FContractGlyph->Assign(Value); }
 
-void TExStringGrid::SetCellNode(const TCellNode* Value)
+void TExGridNodes::SetCellNode(const TCellNode* Value)
 {
-    FCellNode->Assign(Value);
+    TExStringGrid& G = Grid();
+    G.FCellNode->Assign(Value);
 }
 
-Integer TExStringGrid::NodeIndent() const
+Integer TExGridNodes::NodeIndent() const
 {
-    return FCellNode->NodeIndent();
+    const TExStringGrid& G = Grid();
+    return G.FCellNode->NodeIndent();
 }
 
-void TExStringGrid::SetNodeIndent(Integer Value)
+void TExGridNodes::SetNodeIndent(Integer Value)
 {
-    FCellNode->SetNodeIndent(Value);
+    TExStringGrid& G = Grid();
+    G.FCellNode->SetNodeIndent(Value);
 }
 
 // ------------------------------------------------------------ queries
@@ -81,85 +97,97 @@ TCellGraphic* TExStringGrid::NodeGraphic(Integer ARow)
     return g != nullptr && g->CellType == ctNode ? g : nullptr;
 }
 
-bool TExStringGrid::IsNode(Integer ARow)
+bool TExGridNodes::IsNode(Integer ARow)
 {
-    return NodeGraphic(ARow) != nullptr;
+    TExStringGrid& G = Grid();
+    return G.NodeGraphic(ARow) != nullptr;
 }
 
-bool TExStringGrid::IsSummary(Integer ARow)
+bool TExGridNodes::IsSummary(Integer ARow)
 {
-    return ARow >= 0 && ARow < RowCount() && GetCellType(0, ARow) == ctSummary;
+    TExStringGrid& G = Grid();
+    return ARow >= 0 && ARow < G.RowCount() && G.GetCellType(0, ARow) == ctSummary;
 }
 
-bool TExStringGrid::GetNodeState(Integer ARow)
+bool TExGridNodes::GetNodeState(Integer ARow)
 {
-    const TCellGraphic* g = NodeGraphic(ARow);
+    TExStringGrid& G = Grid();
+    const TCellGraphic* g = G.NodeGraphic(ARow);
     return g != nullptr && g->CellBoolean;
 }
 
-void TExStringGrid::SetNodeState(Integer ARow, bool Value)
+void TExGridNodes::SetNodeState(Integer ARow, bool Value)
 {
-    const TCellGraphic* g = NodeGraphic(ARow);
+    TExStringGrid& G = Grid();
+    const TCellGraphic* g = G.NodeGraphic(ARow);
     if (g == nullptr || g->CellBoolean == Value)
         return;
     if (Value)
-        ContractNode(RealRowIndex(ARow));
+        ContractNode(G.RealRowIndex(ARow));
     else
-        ExpandNode(RealRowIndex(ARow));
+        ExpandNode(G.RealRowIndex(ARow));
 }
 
-Integer TExStringGrid::GetNodeLevel(Integer ARow)
+Integer TExGridNodes::GetNodeLevel(Integer ARow)
 {
-    if (NodeGraphic(ARow) == nullptr)
+    TExStringGrid& G = Grid();
+    if (G.NodeGraphic(ARow) == nullptr)
         return -1;
-    const TCellProperties* p = PropsOf(0, ARow);
+    const TCellProperties* p = G.PropsOf(0, ARow);
     return p != nullptr ? p->NodeLevel() : 0;
 }
 
-Integer TExStringGrid::GetNodeSpan(Integer ARow)
+Integer TExGridNodes::GetNodeSpan(Integer ARow)
 {
-    const TCellGraphic* g = NodeGraphic(ARow);
+    TExStringGrid& G = Grid();
+    const TCellGraphic* g = G.NodeGraphic(ARow);
     return g != nullptr ? g->CellIndex : -1;
 }
 
-void TExStringGrid::SetNodeSpan(Integer ARow, Integer Span)
+void TExGridNodes::SetNodeSpan(Integer ARow, Integer Span)
 {
-    if (TCellGraphic* g = NodeGraphic(ARow))
+    TExStringGrid& G = Grid();
+    if (TCellGraphic* g = G.NodeGraphic(ARow))
         g->CellIndex = Span;
 }
 
-void TExStringGrid::UpdateNodeSpan(Integer ARow, Integer Delta)
+void TExGridNodes::UpdateNodeSpan(Integer ARow, Integer Delta)
 {
-    if (TCellGraphic* g = NodeGraphic(ARow))
+    TExStringGrid& G = Grid();
+    if (TCellGraphic* g = G.NodeGraphic(ARow))
         g->CellIndex += Delta;
 }
 
-Integer TExStringGrid::GetSubNodeCount(Integer ARow)
+Integer TExGridNodes::GetSubNodeCount(Integer ARow)
 {
-    const TCellGraphic* g = NodeGraphic(ARow);
+    TExStringGrid& G = Grid();
+    const TCellGraphic* g = G.NodeGraphic(ARow);
     return g != nullptr ? g->CellErrFrom : 0;
 }
 
-void TExStringGrid::UpdateSubNodeCount(Integer ARow, Integer Delta)
+void TExGridNodes::UpdateSubNodeCount(Integer ARow, Integer Delta)
 {
-    if (TCellGraphic* g = NodeGraphic(ARow))
+    TExStringGrid& G = Grid();
+    if (TCellGraphic* g = G.NodeGraphic(ARow))
         g->CellErrFrom += Delta;
 }
 
-Integer TExStringGrid::NodeSpanEnd(Integer ARow)
+Integer TExGridNodes::NodeSpanEnd(Integer ARow)
 {
+    TExStringGrid& G = Grid();
     const Integer span = GetNodeSpan(ARow);
     if (span > 0)
-        return std::min(ARow + span, RowCount());
+        return std::min(ARow + span, G.RowCount());
     Integer r = ARow + 1;
-    while (r < RowCount() && !IsNode(r))
+    while (r < G.RowCount() && !IsNode(r))
         ++r;
     return r;
 }
 
-Integer TExStringGrid::GetParentRow(Integer ARow)
+Integer TExGridNodes::GetParentRow(Integer ARow)
 {
-    if (FNumNodes <= 0)
+    TExStringGrid& G = Grid();
+    if (G.FNumNodes <= 0)
         return -1;
     Integer result = -1, level = 65535;
     if (IsNode(ARow)) {
@@ -167,7 +195,7 @@ Integer TExStringGrid::GetParentRow(Integer ARow)
         result = ARow;
     }
     Integer hidden = 0;
-    for (Integer r = std::min(ARow, RowCount() - 1); r >= FixedRows(); --r) {
+    for (Integer r = std::min(ARow, G.RowCount() - 1); r >= G.FixedRows(); --r) {
         if (!IsNode(r) || GetNodeLevel(r) >= level)
             continue;
         const Integer s = GetNodeSpan(r);
@@ -179,33 +207,35 @@ Integer TExStringGrid::GetParentRow(Integer ARow)
     return result;
 }
 
-Integer TExStringGrid::GetNodeSpanType(Integer ARow)
+Integer TExGridNodes::GetNodeSpanType(Integer ARow)
 {
+    TExStringGrid& G = Grid();
     if (IsNode(ARow))
         return 0;
-    if (ARow >= RowCount() - FixedFooters() - 1)
+    if (ARow >= G.RowCount() - G.FixedFooters() - 1)
         return 1;
-    const TCellProperties* next = PropsOf(0, ARow + 1);
-    const TCellProperties* own = PropsOf(0, ARow);
+    const TCellProperties* next = G.PropsOf(0, ARow + 1);
+    const TCellProperties* own = G.PropsOf(0, ARow);
     if (next != nullptr && next->NodeLevel() >= (own != nullptr ? own->NodeLevel() : 0))
         return 2;
     return 1;
 }
 
-bool TExStringGrid::IsOnNodeGlyph(Integer ARow, Integer X)
+bool TExGridNodes::IsOnNodeGlyph(Integer ARow, Integer X)
 {
-    if (!FMouseActions->PreciseNodeClick())
+    TExStringGrid& G = Grid();
+    if (!G.FMouseActions->PreciseNodeClick())
         return true;
     const Integer level = GetNodeLevel(ARow);
     const Integer indent = NodeIndent();
     Integer w = 4, m = 4;
-    switch (FCellNode->NodeType()) {
+    switch (G.FCellNode->NodeType()) {
     case cn3D:
         w = 6;
         m = 0;
         break;
     case cnGlyph: {
-        const TBitmap* glyph = FCellNode->ExpandGlyph();
+        const TBitmap* glyph = G.FCellNode->ExpandGlyph();
         const bool empty = glyph == nullptr || glyph->Empty();
         w = empty ? 0 : glyph->Width() / 2;
         m = empty ? 0 : 2;
@@ -223,108 +253,113 @@ bool TExStringGrid::IsOnNodeGlyph(Integer ARow, Integer X)
 
 // ------------------------------------------------------------ adding and removing
 
-void TExStringGrid::RaiseNodeLevels(Integer From, Integer To, Integer Delta)
+void TExStringGrid::TNodeSteps::RaiseNodeLevels(TExStringGrid& G, Integer From, Integer To, Integer Delta)
 {
-    for (Integer r = std::max(From, 0); r <= To && r < RowCount(); ++r) {
-        TCellProperties* p = GetCellProperties(0, r);
+    for (Integer r = std::max(From, 0); r <= To && r < G.RowCount(); ++r) {
+        TCellProperties* p = G.GetCellProperties(0, r);
         p->SetNodeLevel(std::max(0, p->NodeLevel() + Delta));
     }
 }
 
-void TExStringGrid::AddNode(Integer ARow, Integer Span)
+void TExGridNodes::AddNode(Integer ARow, Integer Span)
 {
-    const Integer d = DisplRowIndex(ARow);
-    if (d < 0 || d >= RowCount())
+    TExStringGrid& G = Grid();
+    const Integer d = G.DisplRowIndex(ARow);
+    if (d < 0 || d >= G.RowCount())
         return;
-    TCellGraphic* g = NewGraphic(0, d, ctNode, haBeforeText, vaCenter);
+    TCellGraphic* g = G.NewGraphic(0, d, ctNode, haBeforeText, vaCenter);
     g->CellBoolean = false;
     g->CellIndex = Span;
     g->CellErrFrom = 0;
     g->CellAngle = d;
     g->CellVar.Int = -1;
-    RaiseNodeLevels(d, d + Span - 1, 1);
-    if (FNumNodes == 0)
-        RepaintCol(0);
-    ++FNumNodes;
-    if (Col() == 0 && ColCount() > 1)
-        SetCol(1);
+    TExStringGrid::TNodeSteps::RaiseNodeLevels(G, d, d + Span - 1, 1);
+    if (G.FNumNodes == 0)
+        G.RepaintCol(0);
+    ++G.FNumNodes;
+    if (G.Col() == 0 && G.ColCount() > 1)
+        G.SetCol(1);
 }
 
-void TExStringGrid::RemoveNode(Integer ARow)
+void TExGridNodes::RemoveNode(Integer ARow)
 {
-    ExpandSingleNode(ARow);
-    const Integer d = DisplRowIndex(ARow);
+    TExStringGrid& G = Grid();
+    TExStringGrid::TNodeSteps::ExpandSingleNode(G, ARow);
+    const Integer d = G.DisplRowIndex(ARow);
     if (!IsNode(d))
         return;
-    RaiseNodeLevels(d, d + GetNodeSpan(d) - 1, -1);
-    RemoveCellGraphicOfType(0, d, ctNode);
-    if (FNumNodes > 0)
-        --FNumNodes;
+    TExStringGrid::TNodeSteps::RaiseNodeLevels(G, d, d + GetNodeSpan(d) - 1, -1);
+    G.RemoveCellGraphicOfType(0, d, ctNode);
+    if (G.FNumNodes > 0)
+        --G.FNumNodes;
 }
 
-void TExStringGrid::RemoveAllNodes()
+void TExGridNodes::RemoveAllNodes()
 {
-    for (Integer r = 0; r < RowCount(); ++r) {
+    TExStringGrid& G = Grid();
+    for (Integer r = 0; r < G.RowCount(); ++r) {
         if (!IsNode(r))
             continue;
-        ExpandSingleNode(RealRowIndex(r));
-        RaiseNodeLevels(r, r + GetNodeSpan(r) - 1, -1);
-        RemoveCellGraphicOfType(0, r, ctNode);
-        if (FNumNodes > 0)
-            --FNumNodes;
+        TExStringGrid::TNodeSteps::ExpandSingleNode(G, G.RealRowIndex(r));
+        TExStringGrid::TNodeSteps::RaiseNodeLevels(G, r, r + GetNodeSpan(r) - 1, -1);
+        G.RemoveCellGraphicOfType(0, r, ctNode);
+        if (G.FNumNodes > 0)
+            --G.FNumNodes;
     }
-    Invalidate();
+    G.Invalidate();
 }
 
-void TExStringGrid::MarkSummaryRow(Integer ARow)
+void TExGridNodes::MarkSummaryRow(Integer ARow)
 {
-    const Integer d = DisplRowIndex(ARow);
-    if (d >= 0 && d < RowCount())
-        NewGraphic(0, d, ctSummary, haLeft, vaTop);
+    TExStringGrid& G = Grid();
+    const Integer d = G.DisplRowIndex(ARow);
+    if (d >= 0 && d < G.RowCount())
+        G.NewGraphic(0, d, ctSummary, haLeft, vaTop);
 }
 
 // ------------------------------------------------------------ contracting and expanding
 
-void TExStringGrid::HideNodeRows(Integer From, Integer To)
+void TExStringGrid::TNodeSteps::HideNodeRows(TExStringGrid& G, Integer From, Integer To)
 {
     std::vector<Integer> rows;
     for (Integer r = From; r <= To; ++r)
-        if (!IsHiddenRow(r))
+        if (!G.IsHiddenRow(r))
             rows.push_back(r);
     if (rows.empty())
         return;
-    HideRows(From, To);
+    G.HideRows(From, To);
     // The hidden rows of a node belong to no filter level.
     for (Integer r : rows)
-        if (const Integer i = FindHiddenRow(r); i >= 0)
-            FGridItems->ItemsAs<TGridItem>(i)->SetLevel(-1);
+        if (const Integer i = G.FindHiddenRow(r); i >= 0)
+            G.FGridItems->ItemsAs<TGridItem>(i)->SetLevel(-1);
 }
 
-void TExStringGrid::ContractNode(Integer ARow)
+void TExGridNodes::ContractNode(Integer ARow)
 {
-    HideInplaceEdit();
-    FForceSel = true;
+    TExStringGrid& G = Grid();
+    G.HideInplaceEdit();
+    G.FForceSel = true;
     try {
-        const Integer d = DisplRowIndex(ARow);
-        TCellGraphic* g = NodeGraphic(d);
+        const Integer d = G.DisplRowIndex(ARow);
+        TCellGraphic* g = G.NodeGraphic(d);
         if (g == nullptr || g->CellBoolean) {
-            FForceSel = false;
+            G.FForceSel = false;
             return;
         }
         g->CellBoolean = true;
         Integer end = NodeSpanEnd(d);
         const Integer start = d + 1;
         Integer r = start;
-        while (r < end && r < RowCount()) {
-            TCellGraphic* child = NodeGraphic(r);
+        while (r < end && r < G.RowCount()) {
+            TCellGraphic* child = G.NodeGraphic(r);
             if (child != nullptr && child->CellBoolean) {
                 // A contracted child is taken along: its own rows are hidden
                 // already, so the span shrinks by them and by the rows hidden now.
                 child->CellBoolean = false;
-                if (TControl* c = CellControls(1, r + 1))
+                if (TControl* c = G.CellControls(1, r + 1))
                     c->SetVisible(false);
                 const Integer childSpan = child->CellIndex;
-                HideNodeRows(RealRowIndex(start), RealRowIndex(r));
+                TExStringGrid::TNodeSteps::HideNodeRows(G, G.RealRowIndex(start), G.RealRowIndex(r));
                 end = end - childSpan - (r - start);
                 r = start;
                 continue;
@@ -332,125 +367,129 @@ void TExStringGrid::ContractNode(Integer ARow)
             ++r;
         }
         if (r > start)
-            HideNodeRows(RealRowIndex(start), RealRowIndex(r - 1));
-        RepaintCell(0, d);
+            TExStringGrid::TNodeSteps::HideNodeRows(G, G.RealRowIndex(start), G.RealRowIndex(r - 1));
+        G.RepaintCell(0, d);
     } catch (...) {
-        FForceSel = false;
+        G.FForceSel = false;
         throw;
     }
-    FForceSel = false;
-    CalcFooter(-1);
+    G.FForceSel = false;
+    G.CalcFooter(-1);
 }
 
-void TExStringGrid::ExpandSingleNode(Integer ARow)
+void TExStringGrid::TNodeSteps::ExpandSingleNode(TExStringGrid& G, Integer ARow)
 {
-    const Integer d = DisplRowIndex(ARow);
-    TCellGraphic* g = NodeGraphic(d);
+    const Integer d = G.DisplRowIndex(ARow);
+    TCellGraphic* g = G.NodeGraphic(d);
     if (g == nullptr || !g->CellBoolean)
         return;
     g->CellBoolean = false;
     Integer e = d + 1;
     if (g->CellIndex <= 0)
-        while (e < RowCount() && !IsNode(e))
+        while (e < G.RowCount() && !G.IsNode(e))
             ++e;
-    const Integer oldTop = TopRow(), oldRow = Row();
-    const bool disjunct = FMouseActions->DisjunctRowSelect();
-    FMouseActions->SetDisjunctRowSelect(false);
-    const bool rowSelect = (Options() & goRowSelect) != 0;
+    const Integer oldTop = G.TopRow(), oldRow = G.Row();
+    const bool disjunct = G.FMouseActions->DisjunctRowSelect();
+    G.FMouseActions->SetDisjunctRowSelect(false);
+    const bool rowSelect = (G.Options() & goRowSelect) != 0;
     if (rowSelect)
-        SetOptions(Options() & ~TGridOptions(goRowSelect));
-    const bool lock = FNumCellControls == 0;
+        G.SetOptions(G.Options() & ~TGridOptions(goRowSelect));
+    const bool lock = G.FNumCellControls == 0;
     if (lock)
-        BeginUpdate();
-    const Integer from = RealRowIndex(d) + 1, to = RealRowIndex(e) - 1;
+        G.BeginUpdate();
+    const Integer from = G.RealRowIndex(d) + 1, to = G.RealRowIndex(e) - 1;
     for (Integer r = from; r <= to; ++r)
-        UnHideRow(r);
+        G.UnHideRow(r);
     if (lock)
-        EndUpdate();
+        G.EndUpdate();
     if (rowSelect) {
-        SetOptions(Options() | goRowSelect);
-        if (oldRow < RowCount())
-            MoveColRow(Col(), oldRow, true, false);
-        if (oldTop < RowCount())
-            TCustomGrid::SetTopRow(oldTop);
+        G.SetOptions(G.Options() | goRowSelect);
+        if (oldRow < G.RowCount())
+            G.MoveColRow(G.Col(), oldRow, true, false);
+        if (oldTop < G.RowCount())
+            G.TCustomGrid::SetTopRow(oldTop);
     }
-    FMouseActions->SetDisjunctRowSelect(disjunct);
-    RepaintCell(0, DisplRowIndex(ARow));
-    CalcFooter(-1);
+    G.FMouseActions->SetDisjunctRowSelect(disjunct);
+    G.RepaintCell(0, G.DisplRowIndex(ARow));
+    G.CalcFooter(-1);
 }
 
-void TExStringGrid::ExpandNode(Integer ARow)
+void TExGridNodes::ExpandNode(Integer ARow)
 {
-    if (FCellNode->ExpandOne()) {
-        const Integer count = RowCount();
-        for (Integer r = FixedRows(); r < count && r < RowCount(); ++r)
-            if (IsNode(r) && !GetNodeState(r) && RealRowIndex(r) != ARow)
-                ContractNode(RealRowIndex(r));
+    TExStringGrid& G = Grid();
+    if (G.FCellNode->ExpandOne()) {
+        const Integer count = G.RowCount();
+        for (Integer r = G.FixedRows(); r < count && r < G.RowCount(); ++r)
+            if (IsNode(r) && !GetNodeState(r) && G.RealRowIndex(r) != ARow)
+                ContractNode(G.RealRowIndex(r));
     }
-    ExpandSingleNode(ARow);
+    TExStringGrid::TNodeSteps::ExpandSingleNode(G, ARow);
 }
 
-void TExStringGrid::ExpandAll()
+void TExGridNodes::ExpandAll()
 {
-    BeginUpdate();
-    for (Integer r = FixedRows(); r < RowCount() + NumHiddenRows(); ++r)
-        if (r < RowCount() && IsNode(r)) {
-            ExpandNode(RealRowIndex(r));
-            if (TCellGraphic* g = NodeGraphic(r))
+    TExStringGrid& G = Grid();
+    G.BeginUpdate();
+    for (Integer r = G.FixedRows(); r < G.RowCount() + G.NumHiddenRows(); ++r)
+        if (r < G.RowCount() && IsNode(r)) {
+            ExpandNode(G.RealRowIndex(r));
+            if (TCellGraphic* g = G.NodeGraphic(r))
                 g->CellBoolean = false;
         }
-    EndUpdate();
-    CalcFooter(-1);
+    G.EndUpdate();
+    G.CalcFooter(-1);
 }
 
-void TExStringGrid::ContractAll()
+void TExGridNodes::ContractAll()
 {
-    BeginUpdate();
+    TExStringGrid& G = Grid();
+    G.BeginUpdate();
     ExpandAll();
     TIntList rows(0, 0);
-    Integer r = FixedRows();
-    while (r < RowCount()) {
-        TCellGraphic* g = NodeGraphic(r);
+    Integer r = G.FixedRows();
+    while (r < G.RowCount()) {
+        TCellGraphic* g = G.NodeGraphic(r);
         if (g == nullptr) {
             ++r;
             continue;
         }
         g->CellBoolean = true;
         const Integer s = std::max(1, NodeSpanEnd(r) - r);
-        for (Integer i = r + 1; i < r + s && i < RowCount(); ++i)
+        for (Integer i = r + 1; i < r + s && i < G.RowCount(); ++i)
             rows.Add(i);
         r += s;
     }
     if (rows.Count() > 0) {
-        const Integer before = NumHiddenRows();
-        HideRowList(&rows);
+        const Integer before = G.NumHiddenRows();
+        G.HideRowList(&rows);
         // One pass for all, but the rows belong to no filter level.
-        --FFilterLevel;
-        for (Integer i = before; i < NumHiddenRows(); ++i)
-            FGridItems->ItemsAs<TGridItem>(i)->SetLevel(-1);
+        --G.FFilterLevel;
+        for (Integer i = before; i < G.NumHiddenRows(); ++i)
+            G.FGridItems->ItemsAs<TGridItem>(i)->SetLevel(-1);
     }
-    EndUpdate();
-    CellControlsUpdate(false);
-    CalcFooter(-1);
+    G.EndUpdate();
+    G.CellControlsUpdate(false);
+    G.CalcFooter(-1);
 }
 
 // ------------------------------------------------------------ rows inside nodes
 
-void TExStringGrid::InsertChildRow(Integer ARow, Integer InsertAt)
+void TExGridNodes::InsertChildRow(Integer ARow, Integer InsertAt)
 {
-    const Integer d = DisplRowIndex(ARow);
+    TExStringGrid& G = Grid();
+    const Integer d = G.DisplRowIndex(ARow);
     const Integer p = GetParentRow(d);
-    const Integer rp = p >= 0 ? RealRowIndex(p) : -1;
+    const Integer rp = p >= 0 ? G.RealRowIndex(p) : -1;
     Integer level = 0;
     if (p != -1) {
         UpdateNodeSpan(p, 1);
         UpdateSubNodeCount(p, 1);
         ExpandNode(rp);
-        level = GetNodeLevel(DisplRowIndex(rp));
+        level = GetNodeLevel(G.DisplRowIndex(rp));
     }
     // The enclosing nodes grow too.
-    Integer q = p != -1 ? DisplRowIndex(rp) : -1, l = level;
-    while (l > 1 && q != -1 && q >= FixedRows()) {
+    Integer q = p != -1 ? G.DisplRowIndex(rp) : -1, l = level;
+    while (l > 1 && q != -1 && q >= G.FixedRows()) {
         const Integer parent = GetParentRow(q);
         if (parent == -1 || parent == q)
             break;
@@ -458,32 +497,33 @@ void TExStringGrid::InsertChildRow(Integer ARow, Integer InsertAt)
         if (GetNodeLevel(q) < l) {
             UpdateNodeSpan(q, 1);
             UpdateSubNodeCount(q, 1);
-            ExpandNode(RealRowIndex(q));
+            ExpandNode(G.RealRowIndex(q));
             l = GetNodeLevel(q);
         }
     }
-    const Integer dd = DisplRowIndex(ARow);
+    const Integer dd = G.DisplRowIndex(ARow);
     const bool nodeRow = IsNode(dd) && InsertAt == 0;
     if (nodeRow)
         InsertAt = 1;
-    InsertRows(dd + InsertAt, 1);
+    G.InsertRows(dd + InsertAt, 1);
     if (nodeRow)
-        for (Integer c = 0; c < ColCount(); ++c) {
-            SetGridCell(c, dd + 1, GetGridCell(c, dd));
-            SetGridCell(c, dd, QString());
+        for (Integer c = 0; c < G.ColCount(); ++c) {
+            G.SetGridCell(c, dd + 1, G.GetGridCell(c, dd));
+            G.SetGridCell(c, dd, QString());
             if (c > 0) {
-                SetGridObject(c, dd + 1, GetGridObject(c, dd));
-                SetGridObject(c, dd, nullptr);
+                G.SetGridObject(c, dd + 1, G.GetGridObject(c, dd));
+                G.SetGridObject(c, dd, nullptr);
             }
         }
     if (p != -1)
-        GetCellProperties(0, dd + InsertAt)->SetNodeLevel(level);
+        G.GetCellProperties(0, dd + InsertAt)->SetNodeLevel(level);
 }
 
-void TExStringGrid::RemoveChildRow(Integer ARow)
+void TExGridNodes::RemoveChildRow(Integer ARow)
 {
-    const Integer d = DisplRowIndex(ARow);
-    MoveCellControlRows(ARow, -1);
+    TExStringGrid& G = Grid();
+    const Integer d = G.DisplRowIndex(ARow);
+    G.MoveCellControlRows(ARow, -1);
     Integer p = GetParentRow(d);
     if (p != -1 && p != d) {
         const Integer pl = GetNodeLevel(p);
@@ -491,8 +531,8 @@ void TExStringGrid::RemoveChildRow(Integer ARow)
             UpdateNodeSpan(p, -1);
             UpdateSubNodeCount(p, -1);
         }
-        ExpandNode(RealRowIndex(p));
-        p = DisplRowIndex(RealRowIndex(p));
+        ExpandNode(G.RealRowIndex(p));
+        p = G.DisplRowIndex(G.RealRowIndex(p));
         while (p != -1 && GetNodeLevel(p) > 1) {
             const Integer parent = GetParentRow(p);
             if (parent == -1 || parent == p || GetNodeLevel(parent) >= pl)
@@ -502,22 +542,24 @@ void TExStringGrid::RemoveChildRow(Integer ARow)
                 UpdateNodeSpan(p, -1);
                 UpdateSubNodeCount(p, -1);
             }
-            ExpandNode(RealRowIndex(p));
+            ExpandNode(G.RealRowIndex(p));
         }
     }
-    DoRemoveRows(DisplRowIndex(ARow), 1);
-    FMaxRowCount = std::max(RowCount(), FMaxRowCount - 1);
+    G.DoRemoveRows(G.DisplRowIndex(ARow), 1);
+    G.FMaxRowCount = std::max(G.RowCount(), G.FMaxRowCount - 1);
 }
 
-void TExStringGrid::InsertNormalRow(Integer ARow)
+void TExGridNodes::InsertNormalRow(Integer ARow)
 {
-    InsertRows(DisplRowIndex(ARow), 1);
+    TExStringGrid& G = Grid();
+    G.InsertRows(G.DisplRowIndex(ARow), 1);
 }
 
-void TExStringGrid::RemoveNormalRow(Integer ARow)
+void TExGridNodes::RemoveNormalRow(Integer ARow)
 {
-    RemoveRows(ARow, 1);
-    FMaxRowCount = std::max(RowCount(), FMaxRowCount - 1);
+    TExStringGrid& G = Grid();
+    G.RemoveRows(ARow, 1);
+    G.FMaxRowCount = std::max(G.RowCount(), G.FMaxRowCount - 1);
 }
 
 // ------------------------------------------------------------ the press

@@ -151,25 +151,26 @@ void TScrollControl::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, 
 
 // ============================================================ the grid's side
 
-void TExStringGrid::CreateScrollControls()
+void TExGridSizing::CreateScrollControls()
 {
-    if (vscrlctrl == nullptr) {
-        vscrlctrl = new TScrollControl(this);
-        vscrlctrl->SetDirection(sdVertical);
-        vscrlctrl->SetDoubleBuffered(true);
-        vscrlctrl->SetParent(this);
-        vscrlctrl->SetWidth(6);
-        vscrlctrl->SetAlign(alRight);
-        vscrlctrl->SetVisible(true);
+    TExStringGrid& G = Grid();
+    if (G.vscrlctrl == nullptr) {
+        G.vscrlctrl = new TScrollControl(&G);
+        G.vscrlctrl->SetDirection(sdVertical);
+        G.vscrlctrl->SetDoubleBuffered(true);
+        G.vscrlctrl->SetParent(&G);
+        G.vscrlctrl->SetWidth(6);
+        G.vscrlctrl->SetAlign(alRight);
+        G.vscrlctrl->SetVisible(true);
     }
-    if (hscrlctrl == nullptr) {
-        hscrlctrl = new TScrollControl(this);
-        hscrlctrl->SetDirection(sdHorizontal);
-        hscrlctrl->SetDoubleBuffered(true);
-        hscrlctrl->SetParent(this);
-        hscrlctrl->SetHeight(6);
-        hscrlctrl->SetAlign(alBottom);
-        hscrlctrl->SetVisible(true);
+    if (G.hscrlctrl == nullptr) {
+        G.hscrlctrl = new TScrollControl(&G);
+        G.hscrlctrl->SetDirection(sdHorizontal);
+        G.hscrlctrl->SetDoubleBuffered(true);
+        G.hscrlctrl->SetParent(&G);
+        G.hscrlctrl->SetHeight(6);
+        G.hscrlctrl->SetAlign(alBottom);
+        G.hscrlctrl->SetVisible(true);
     }
 }
 

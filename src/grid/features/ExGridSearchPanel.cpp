@@ -306,36 +306,38 @@ void TExStringGrid::MakeSearchPanel()
     };
 }
 
-TSearchPanel* TExStringGrid::SearchPanel()
+TSearchPanel* TExGridSizing::SearchPanel()
 {
-    if (FSearchPanel == nullptr && !IsDestroying()) {
-        MakeSearchPanel();
-        if (FSearchPanelStale)
+    TExStringGrid& G = Grid();
+    if (G.FSearchPanel == nullptr && !G.IsDestroying()) {
+        G.MakeSearchPanel();
+        if (G.FSearchPanelStale)
             UpdateSearchPanel();
     }
-    return FSearchPanel;
+    return G.FSearchPanel;
 }
 
-void TExStringGrid::UpdateSearchPanel()
+void TExGridSizing::UpdateSearchPanel()
 {
-    if (HasState(csLoading) || IsDestroying())
+    TExStringGrid& G = Grid();
+    if (G.HasState(csLoading) || G.IsDestroying())
         return;
-    TSearchFooter* sf = FSearchFooter.get();
-    if (FSearchPanel == nullptr) {
+    TSearchFooter* sf = G.FSearchFooter.get();
+    if (G.FSearchPanel == nullptr) {
         if (!sf->Visible()) {
             // Most grids never show the bar: it takes these settings when made.
-            FSearchPanelStale = true;
+            G.FSearchPanelStale = true;
             if (sf->AlwaysHighLight())
-                FooterUnHighlight();
-            UpdateBottomReserve();
+                G.FooterUnHighlight();
+            G.UpdateBottomReserve();
             return;
         }
-        MakeSearchPanel();
+        G.MakeSearchPanel();
     }
-    FSearchPanelStale = false;
-    TSearchPanel* p = FSearchPanel;
+    G.FSearchPanelStale = false;
+    TSearchPanel* p = G.FSearchPanel;
     if ((p->HiliteButton()->Down() && p->Visible() && !sf->Visible()) || sf->AlwaysHighLight())
-        FooterUnHighlight();
+        G.FooterUnHighlight();
     if (p->HiliteButton()->Down() && !sf->Visible())
         p->HiliteButton()->SetDown(false);
     p->SetColor(sf->Color());
@@ -358,12 +360,12 @@ void TExStringGrid::UpdateSearchPanel()
 
     TExGridButton* captioned[] = {p->ForwardButton(), p->BackwardButton(), p->HiliteButton()};
     for (TExGridButton* b : captioned) {
-        if (AutoThemeAdapt()) {
+        if (G.AutoThemeAdapt()) {
             b->SetAutoThemeAdapt(true);
             b->SetFlat(true);
             continue;
         }
-        switch (FControlLook->ControlStyle()) {
+        switch (G.FControlLook->ControlStyle()) {
         case csFlat:
             b->SetFlat(true);
             break;
@@ -403,5 +405,5 @@ void TExStringGrid::UpdateSearchPanel()
 
     // The bar lies below the cells (not over the last rows), so that the
     // current and the last row stay in view without scrolling.
-    UpdateBottomReserve();
+    G.UpdateBottomReserve();
 }

@@ -20,6 +20,17 @@
 #include "platform/Bitmap.h"
 #include "platform/Messages.h"
 
+// The grid's helpers that only this source uses.
+struct TExStringGrid::TSortSteps {
+    // Rows Left .. Right ordered by Less (stable) and moved in one pass.
+    static void SortRows(TExStringGrid& G, Integer Left, Integer Right, TSortRun& Run, bool Indexed);
+    // Row Left + i takes what row Left + Order[i] held, with everything
+    // that hangs on a row.
+    static void ApplyRowOrder(TExStringGrid& G, Integer Left, const std::vector<Integer>& Order);
+    // The update lock and floating footer around a sort; Body sorts.
+    static void SortFrame(TExStringGrid& G, bool HideFooter, bool Indexed, const std::function<void()>& Body);
+};
+
 // ------------------------------------------------------------ settings
 
 TSortSettings::TSortSettings(TExStringGrid* AOwner)
@@ -688,7 +699,7 @@ Integer TExStringGrid::CompareRowsIndexed(Integer I, Integer Row1, Integer Row2)
 
 // ------------------------------------------------------------ moving rows
 
-void TExStringGrid::ApplyRowOrder(Integer Left, const std::vector<Integer>& Order)
+void TExStringGrid::TSortSteps::ApplyRowOrder(TExStringGrid& G, Integer Left, const std::vector<Integer>& Order)
 {
     const Integer n = Integer(Order.size());
     Integer moved = 0;
@@ -697,15 +708,15 @@ void TExStringGrid::ApplyRowOrder(Integer Left, const std::vector<Integer>& Orde
             ++moved;
     if (moved == 0)
         return;
-    Swaps += moved;
+    G.Swaps += moved;
     // Where the row that stood at Left + i has gone.
     TLent<Integer> keptWhere(SortRoom.Where);
     std::vector<Integer>& where = keptWhere.V;
     where.resize(Order.size());
     for (Integer i = 0; i < n; ++i)
         where[size_t(Order[size_t(i)])] = i;
-    if (SortRow >= Left && SortRow < Left + n)
-        SortRow = Left + where[size_t(SortRow - Left)];
+    if (G.SortRow >= Left && G.SortRow < Left + n)
+        G.SortRow = Left + where[size_t(G.SortRow - Left)];
 
     auto permuteInts = [&](TIntList* L, Integer First) {
         if (L == nullptr || First < 0 || First + n > L->Count())
@@ -718,52 +729,52 @@ void TExStringGrid::ApplyRowOrder(Integer Left, const std::vector<Integer>& Orde
         for (Integer i = 0; i < n; ++i)
             L->TList::SetItems(First + i, reinterpret_cast<void*>(intptr_t(old[size_t(Order[size_t(i)])])));
     };
-    permuteInts(FSortRowXRef.get(), Left);
+    permuteInts(G.FSortRowXRef.get(), Left);
 
-    const TSortSettings* s = FSortSettings.get();
+    const TSortSettings* s = G.FSortSettings.get();
     if (s->SingleColumn) {
         // Only the sort column's cells travel.
         const Integer c = s->Column;
         std::vector<QString> texts(Order.size());
         std::vector<TObject*> objects(Order.size());
         for (Integer i = 0; i < n; ++i) {
-            texts[size_t(i)] = GetGridCell(c, Left + Order[size_t(i)]);
-            objects[size_t(i)] = GetGridObject(c, Left + Order[size_t(i)]);
+            texts[size_t(i)] = G.GetGridCell(c, Left + Order[size_t(i)]);
+            objects[size_t(i)] = G.GetGridObject(c, Left + Order[size_t(i)]);
         }
         for (Integer i = 0; i < n; ++i) {
-            SetGridCell(c, Left + i, texts[size_t(i)]);
-            SetGridObject(c, Left + i, objects[size_t(i)]);
+            G.SetGridCell(c, Left + i, texts[size_t(i)]);
+            G.SetGridObject(c, Left + i, objects[size_t(i)]);
         }
-        Invalidate();
+        G.Invalidate();
         return;
     }
 
     // Column 0 keeps its cells with NormalCellsOnly.
-    const bool keepCol0 = s->NormalCellsOnly && FixedCols() > 0;
+    const bool keepCol0 = s->NormalCellsOnly && G.FixedCols() > 0;
     std::vector<QString> col0Texts;
     std::vector<TObject*> col0Objects;
     if (keepCol0) {
         for (Integer i = 0; i < n; ++i) {
-            col0Texts.push_back(GetGridCell(0, Left + i));
-            col0Objects.push_back(GetGridObject(0, Left + i));
+            col0Texts.push_back(G.GetGridCell(0, Left + i));
+            col0Objects.push_back(G.GetGridObject(0, Left + i));
         }
     }
-    PermuteRows(Left, Order);
+    G.PermuteRows(Left, Order);
     if (keepCol0)
         for (Integer i = 0; i < n; ++i) {
-            SetGridCell(0, Left + i, col0Texts[size_t(i)]);
-            SetGridObject(0, Left + i, col0Objects[size_t(i)]);
+            G.SetGridCell(0, Left + i, col0Texts[size_t(i)]);
+            G.SetGridObject(0, Left + i, col0Objects[size_t(i)]);
         }
     // A hidden row (a contracted node's child, a filtered row) stays after
     // the shown row it followed, so that expanding shows it there again.
-    if (NumHiddenRows() > 0) {
+    if (G.NumHiddenRows() > 0) {
         struct THidden {
             TGridItem* Item;
             Integer Anchor;  // the shown row before it, -1 for none
         };
         std::vector<THidden> hidden;
-        for (Integer i = 0; i < NumHiddenRows(); ++i)
-            hidden.push_back({FGridItems->ItemsAs<TGridItem>(i), 0});
+        for (Integer i = 0; i < G.NumHiddenRows(); ++i)
+            hidden.push_back({G.FGridItems->ItemsAs<TGridItem>(i), 0});
         std::stable_sort(hidden.begin(), hidden.end(),
                          [](const THidden& a, const THidden& b) { return a.Item->Idx() < b.Item->Idx(); });
         for (size_t k = 0; k < hidden.size(); ++k) {
@@ -779,28 +790,28 @@ void TExStringGrid::ApplyRowOrder(Integer Left, const std::vector<Integer>& Orde
     }
 
     // The disjunct row selection follows its rows when the cursor does.
-    if (FMouseActions->DisjunctRowSelect() && FNavigation->MoveRowOnSort()) {
+    if (G.FMouseActions->DisjunctRowSelect() && G.FNavigation->MoveRowOnSort()) {
         std::vector<void*> flags(Order.size(), nullptr);
-        auto index = [&](Integer r) { return NumHiddenRows() > 0 ? RealRowIndex(r) : r; };
+        auto index = [&](Integer r) { return G.NumHiddenRows() > 0 ? G.RealRowIndex(r) : r; };
         for (Integer i = 0; i < n; ++i) {
             const Integer r = index(Left + Order[size_t(i)]);
-            flags[size_t(i)] = r < FRowSelect->Count() ? FRowSelect->Items(r) : nullptr;
+            flags[size_t(i)] = r < G.FRowSelect->Count() ? G.FRowSelect->Items(r) : nullptr;
         }
         for (Integer i = 0; i < n; ++i) {
             const Integer r = index(Left + i);
-            if (r >= FRowSelect->Count())
-                FRowSelect->SetCount(r + 1);
-            FRowSelect->SetItems(r, flags[size_t(i)]);
+            if (r >= G.FRowSelect->Count())
+                G.FRowSelect->SetCount(r + 1);
+            G.FRowSelect->SetItems(r, flags[size_t(i)]);
         }
     }
-    if (FShowModified->Enabled() && FModifiedRows->Count() > Left) {
-        while (FModifiedRows->Count() < Left + n)
-            FModifiedRows->Add(0);
-        permuteInts(FModifiedRows.get(), Left);
+    if (G.FShowModified->Enabled() && G.FModifiedRows->Count() > Left) {
+        while (G.FModifiedRows->Count() < Left + n)
+            G.FModifiedRows->Add(0);
+        permuteInts(G.FModifiedRows.get(), Left);
     }
 }
 
-void TExStringGrid::SortRows(Integer Left, Integer Right, TSortRun& Run, bool Indexed)
+void TExStringGrid::TSortSteps::SortRows(TExStringGrid& G, Integer Left, Integer Right, TSortRun& Run, bool Indexed)
 {
     if (Right <= Left)
         return;
@@ -814,13 +825,13 @@ void TExStringGrid::SortRows(Integer Left, Integer Right, TSortRun& Run, bool In
             return Run.CompareRowsIndexed(0, Left + a, Left + b) < 0;
         });
     } else if (!Run.SortByKeys(order)) {
-        const Integer dir = FSortSettings->Direction == sdAscending ? 1 : -1;
-        const Integer col = FSortSettings->Column;
+        const Integer dir = G.FSortSettings->Direction == sdAscending ? 1 : -1;
+        const Integer col = G.FSortSettings->Column;
         StableSort(order, SortRoom.OrderMerge, [&](Integer a, Integer b) {
             return dir * Run.CompareRows(col, Left + a, Left + b) < 0;
         });
     }
-    ApplyRowOrder(Left, order);
+    TSortSteps::ApplyRowOrder(G, Left, order);
 }
 
 
@@ -892,37 +903,37 @@ bool TExStringGrid::TSortRun::SortByKeys(std::vector<Integer>& Order)
     return true;
 }
 
-void TExStringGrid::SortFrame(bool HideFooter, bool Indexed, const std::function<void()>& Body)
+void TExStringGrid::TSortSteps::SortFrame(TExStringGrid& G, bool HideFooter, bool Indexed, const std::function<void()>& Body)
 {
-    RowsAboutToMove(FixedRows());
-    const Integer oldTop = TopRow();
-    BeginUpdate();
-    const bool footer = FFloatingFooter->Visible();
+    G.RowsAboutToMove(G.FixedRows());
+    const Integer oldTop = G.TopRow();
+    G.BeginUpdate();
+    const bool footer = G.FFloatingFooter->Visible();
     if (HideFooter && footer)
-        FFloatingFooter->SetVisibleFlag(false);
-    const Integer savedRow = Row();
-    SortRow = savedRow;
-    const bool entered = FEntered;
+        G.FFloatingFooter->SetVisibleFlag(false);
+    const Integer savedRow = G.Row();
+    G.SortRow = savedRow;
+    const bool entered = G.FEntered;
     try {
         Body();
     } catch (...) {
-        FFloatingFooter->SetVisibleFlag(footer);
-        EndUpdate();
+        G.FFloatingFooter->SetVisibleFlag(footer);
+        G.EndUpdate();
         throw;
     }
-    if (!FMouseActions->DisjunctRowSelect() || Indexed) {
-        const Integer target = FNavigation->MoveRowOnSort() ? SortRow : savedRow;
-        if (target != Row() && target >= FixedRows() && target < RowCount())
-            MoveColRow(Col(), target, true, false);
+    if (!G.FMouseActions->DisjunctRowSelect() || Indexed) {
+        const Integer target = G.FNavigation->MoveRowOnSort() ? G.SortRow : savedRow;
+        if (target != G.Row() && target >= G.FixedRows() && target < G.RowCount())
+            G.MoveColRow(G.Col(), target, true, false);
     }
-    FEntered = entered;
-    if (!Indexed && !FNavigation->MoveRowOnSort() && OnRowChanged)
-        OnRowChanged(this, savedRow, Row());
-    if (FNavigation->KeepScrollOnSort() && oldTop < RowCount())
-        TCustomGrid::SetTopRow(oldTop);
-    FFloatingFooter->SetVisibleFlag(footer);
-    EndUpdate();
-    Invalidate();
+    G.FEntered = entered;
+    if (!Indexed && !G.FNavigation->MoveRowOnSort() && G.OnRowChanged)
+        G.OnRowChanged(&G, savedRow, G.Row());
+    if (G.FNavigation->KeepScrollOnSort() && oldTop < G.RowCount())
+        G.TCustomGrid::SetTopRow(oldTop);
+    G.FFloatingFooter->SetVisibleFlag(footer);
+    G.EndUpdate();
+    G.Invalidate();
 }
 
 // ------------------------------------------------------------ operations
@@ -956,10 +967,10 @@ void TExStringGrid::QSort()
     if (FSortRowXRef->Count() != RowCount())
         InitSortXRef();
     FSortIndexes->Clear();
-    SortFrame(true, false, [this] {
+    TSortSteps::SortFrame(*this, true, false, [this] {
         const Integer first = FixedRows(), last = RowCount() - FixedFooters() - 1;
         TSortRun run(this, first, std::max(0, last - first + 1));
-        SortRows(first, last, run, false);
+        TSortSteps::SortRows(*this, first, last, run, false);
     });
 }
 
@@ -969,10 +980,10 @@ void TExStringGrid::QSortIndexed()
         InitSortXRef();
     if (FSortIndexes->Count() == 0)
         throw DOzeDidoRivar(QStringLiteral("No indexes specified for indexed sort"));
-    SortFrame(true, true, [this] {
+    TSortSteps::SortFrame(*this, true, true, [this] {
         const Integer first = FixedRows(), last = RowCount() - FixedFooters() - 1;
         TSortRun run(this, first, std::max(0, last - first + 1));
-        SortRows(first, last, run, true);
+        TSortSteps::SortRows(*this, first, last, run, true);
     });
 }
 
@@ -986,7 +997,7 @@ void TExStringGrid::QuickSort(Integer Col, Integer Left, Integer Right)
     FSortSettings->Column = Col;
     try {
         TSortRun run(this, Left, Right - Left + 1);
-        SortRows(Left, Right, run, false);
+        TSortSteps::SortRows(*this, Left, Right, run, false);
     } catch (...) {
         FSortSettings->Column = saved;
         throw;
@@ -1001,7 +1012,7 @@ void TExStringGrid::QuickSortIndexed(Integer Left, Integer Right)
     if (Right <= Left)
         return;
     TSortRun run(this, Left, Right - Left + 1);
-    SortRows(Left, Right, run, true);
+    TSortSteps::SortRows(*this, Left, Right, run, true);
 }
 
 namespace {
@@ -1034,7 +1045,7 @@ void TExStringGrid::QSortGroup()
         return;
     if (FSortRowXRef->Count() != RowCount())
         InitSortXRef();
-    SortFrame(false, false, [this] {
+    TSortSteps::SortFrame(*this, false, false, [this] {
         for (const auto& [first, last] : DeepestNodeSpans(this))
             QuickSort(FSortSettings->Column, first, last);
     });
@@ -1046,7 +1057,7 @@ void TExStringGrid::QSortGroupIndexed()
         InitSortXRef();
     if (FSortIndexes->Count() == 0)
         throw DOzeDidoRivar(QStringLiteral("No indexes specified for indexed sort"));
-    SortFrame(false, true, [this] {
+    TSortSteps::SortFrame(*this, false, true, [this] {
         for (const auto& [first, last] : DeepestNodeSpans(this))
             QuickSortIndexed(first, last);
     });
@@ -1070,7 +1081,7 @@ void TExStringGrid::QUnSort()
         StableSort(order, SortRoom.OrderMerge, [this](Integer a, Integer b) { return FUnSortRowXRef->Items(a) < FUnSortRowXRef->Items(b); });
         const Integer savedRow = Row();
         SortRow = savedRow;
-        ApplyRowOrder(0, order);
+        TSortSteps::ApplyRowOrder(*this, 0, order);
     } catch (...) {
         EndUpdate();
         throw;
@@ -1097,7 +1108,7 @@ void TExStringGrid::SortSwapRows(Integer ARow1, Integer ARow2)
     std::iota(order.begin(), order.end(), 0);
     std::swap(order.front(), order.back());
     // Only the two rows change places (one swap); the rows between keep theirs.
-    ApplyRowOrder(lo, order);
+    TSortSteps::ApplyRowOrder(*this, lo, order);
     --Swaps;
 }
 

@@ -9,6 +9,30 @@
 #include "grid/ExUtil.h"
 #include "platform/Messages.h"
 
+TExStringGrid& TExGridCellAccess::Grid() { return static_cast<TExStringGrid&>(*this); }
+const TExStringGrid& TExGridCellAccess::Grid() const { return static_cast<const TExStringGrid&>(*this); }
+
+QString TExGridCellAccess::AllWideCells(Integer ACol, Integer ARow) const { return GetAllCells(ACol, ARow); }
+
+void TExGridCellAccess::SetAllWideCells(Integer ACol, Integer ARow, const QString& Value) { SetAllCells(ACol, ARow, Value); }
+
+Integer TExGridCellAccess::AllColCount() const { const TExStringGrid& G = Grid(); return G.ColCount() + G.FNumHidden; }
+
+Integer TExGridCellAccess::AllRowCount() const { const TExStringGrid& G = Grid(); return G.RowCount() + G.NumHiddenRows(); }
+
+bool TExGridCellAccess::ReadOnly(Integer ACol, Integer ARow) const { return Grid().GetReadOnly(ACol, ARow); }
+
+QString TExGridCellAccess::WideCells(Integer ACol, Integer ARow) const { return Grid().GetCellEx(ACol, ARow); }
+
+void TExGridCellAccess::SetWideCells(Integer ACol, Integer ARow, const QString& Value) { Grid().SetCellEx(ACol, ARow, Value); }
+
+
+// The grid's helpers that only this source uses.
+struct TExStringGrid::TAccessorSteps {
+    // The cell's properties hold nothing but what the cell has without them.
+    static bool PropsHoldNothingOwn(TExStringGrid& G, Integer ACol, Integer ARow);
+};
+
 // ------------------------------------------------------------ update lock
 
 void TExStringGrid::BeginUpdate()
@@ -45,66 +69,73 @@ void TExStringGrid::SetLockUpdate(bool Value)
 
 // ------------------------------------------------------- cells by real row
 
-QString TExStringGrid::GetAllCells(Integer ACol, Integer ARow) const
+QString TExGridCellAccess::GetAllCells(Integer ACol, Integer ARow) const
 {
+    const TExStringGrid& G = Grid();
     if (ACol < 0 || ARow < 0)
         return {};
     if (const TStringList* cells = HiddenRowStrings(ARow)) {
         QString text = ACol < cells->Count() ? cells->Strings(ACol) : QString();
-        GetDisplText(ACol, ARow, text);
+        G.GetDisplText(ACol, ARow, text);
         return text;
     }
-    return GetCellEx(ACol, DisplRowIndex(ARow));
+    return G.GetCellEx(ACol, G.DisplRowIndex(ARow));
 }
 
-void TExStringGrid::SetAllCells(Integer ACol, Integer ARow, const QString& Value)
+void TExGridCellAccess::SetAllCells(Integer ACol, Integer ARow, const QString& Value)
 {
-    SetCellsEx(ACol, ARow, Value);
-    if (HiddenRowStrings(ARow) == nullptr && DisplColIndex(ACol) != ACol)
-        RepaintCell(DisplColIndex(ACol), DisplRowIndex(ARow));
+    TExStringGrid& G = Grid();
+    G.SetCellsEx(ACol, ARow, Value);
+    if (HiddenRowStrings(ARow) == nullptr && G.DisplColIndex(ACol) != ACol)
+        G.RepaintCell(G.DisplColIndex(ACol), G.DisplRowIndex(ARow));
 }
 
-QString TExStringGrid::AllGridCells(Integer ACol, Integer ARow) const
+QString TExGridCellAccess::AllGridCells(Integer ACol, Integer ARow) const
 {
+    const TExStringGrid& G = Grid();
     if (const TStringList* cells = HiddenRowStrings(ARow))
         return ACol >= 0 && ACol < cells->Count() ? cells->Strings(ACol) : QString();
-    return GetGridCell(ACol, DisplRowIndex(ARow));
+    return G.GetGridCell(ACol, G.DisplRowIndex(ARow));
 }
 
-void TExStringGrid::SetAllGridCells(Integer ACol, Integer ARow, const QString& Value)
+void TExGridCellAccess::SetAllGridCells(Integer ACol, Integer ARow, const QString& Value)
 {
+    TExStringGrid& G = Grid();
     if (TStringList* cells = HiddenRowStrings(ARow)) {
         if (ACol >= 0 && ACol < cells->Count())
             cells->SetStrings(ACol, Value);
         return;
     }
-    SetGridCell(ACol, DisplRowIndex(ARow), Value);
-    if (DisplColIndex(ACol) != ACol)
-        RepaintCell(DisplColIndex(ACol), DisplRowIndex(ARow));
+    G.SetGridCell(ACol, G.DisplRowIndex(ARow), Value);
+    if (G.DisplColIndex(ACol) != ACol)
+        G.RepaintCell(G.DisplColIndex(ACol), G.DisplRowIndex(ARow));
 }
 
-TObject* TExStringGrid::GetAllGridObjects(Integer ACol, Integer ARow) const
+TObject* TExGridCellAccess::GetAllGridObjects(Integer ACol, Integer ARow) const
 {
+    const TExStringGrid& G = Grid();
     if (const TStringList* cells = HiddenRowStrings(ARow))
         return ACol >= 0 && ACol < cells->Count() ? cells->Objects(ACol) : nullptr;
-    return GetGridObject(ACol, DisplRowIndex(ARow));
+    return G.GetGridObject(ACol, G.DisplRowIndex(ARow));
 }
 
-TObject* TExStringGrid::AllObjects(Integer ACol, Integer ARow) const
+TObject* TExGridCellAccess::AllObjects(Integer ACol, Integer ARow) const
 {
+    const TExStringGrid& G = Grid();
     if (HiddenRowStrings(ARow) == nullptr)
-        return Objects(ACol, DisplRowIndex(ARow));
+        return G.Objects(ACol, G.DisplRowIndex(ARow));
     TObject* slot = GetAllGridObjects(ACol, ARow);
     if (const auto* props = dynamic_cast<const TCellProperties*>(slot))
         return props->CellObject();
     return slot;
 }
 
-void TExStringGrid::SetAllObjects(Integer ACol, Integer ARow, TObject* Value)
+void TExGridCellAccess::SetAllObjects(Integer ACol, Integer ARow, TObject* Value)
 {
+    TExStringGrid& G = Grid();
     TStringList* cells = HiddenRowStrings(ARow);
     if (cells == nullptr) {
-        SetObjects(ACol, DisplRowIndex(ARow), Value);
+        G.SetObjects(ACol, G.DisplRowIndex(ARow), Value);
         return;
     }
     while (cells->Count() <= ACol)
@@ -113,59 +144,66 @@ void TExStringGrid::SetAllObjects(Integer ACol, Integer ARow, TObject* Value)
     // that it is found where Objects looks once the row is shown again.
     auto* props = dynamic_cast<TCellProperties*>(cells->Objects(ACol));
     if (props == nullptr) {
-        props = new TCellProperties(this, ACol, ARow);
+        props = new TCellProperties(&G, ACol, ARow);
         cells->SetObjects(ACol, props);
-        FHasCellProps = true;
+        G.FHasCellProps = true;
     }
     props->SetCellObject(Value);
 }
 
-TStringList* TExStringGrid::HiddenRowStrings(Integer ARow) const
+TStringList* TExGridCellAccess::HiddenRowStrings(Integer ARow) const
 {
-    const Integer item = FindHiddenRow(ARow);
-    return item >= 0 ? FGridItems->ItemsAs<TGridItem>(item)->Items() : nullptr;
+    const TExStringGrid& G = Grid();
+    const Integer item = G.FindHiddenRow(ARow);
+    return item >= 0 ? G.FGridItems->ItemsAs<TGridItem>(item)->Items() : nullptr;
 }
 
-QString TExStringGrid::OriginalCells(Integer ACol, Integer ARow) const
+QString TExGridCellAccess::OriginalCells(Integer ACol, Integer ARow) const
 {
-    return Cells(ColumnPosition(ACol), ARow);
+    const TExStringGrid& G = Grid();
+    return G.Cells(G.ColumnPosition(ACol), ARow);
 }
 
-void TExStringGrid::SetOriginalCells(Integer ACol, Integer ARow, const QString& Value)
+void TExGridCellAccess::SetOriginalCells(Integer ACol, Integer ARow, const QString& Value)
 {
-    SetCells(ColumnPosition(ACol), ARow, Value);
+    TExStringGrid& G = Grid();
+    G.SetCells(G.ColumnPosition(ACol), ARow, Value);
 }
 
-QString TExStringGrid::StrippedCells(Integer ACol, Integer ARow) const
+QString TExGridCellAccess::StrippedCells(Integer ACol, Integer ARow) const
 {
-    return StrippedCell(ACol, ARow);
+    const TExStringGrid& G = Grid();
+    return G.StrippedCell(ACol, ARow);
 }
 
-Integer TExStringGrid::LinesInCell(Integer ACol, Integer ARow) const
+Integer TExGridCellAccess::LinesInCell(Integer ACol, Integer ARow) const
 {
-    return Integer(Cells(ACol, ARow).count(u'\r')) + 1;
+    const TExStringGrid& G = Grid();
+    return Integer(G.Cells(ACol, ARow).count(u'\r')) + 1;
 }
 
 // ------------------------------------------------------------ column widths
 
-Integer TExStringGrid::AllColWidths(Integer ACol) const
+Integer TExGridCellAccess::AllColWidths(Integer ACol) const
 {
+    const TExStringGrid& G = Grid();
     if (ACol < 0 || ACol > MAX_COLUMNS)
         throw DOzeDidoRivar(QStringLiteral("Invalid column %1 accessed").arg(ACol));
-    const Integer d = RealToDisplCol(ACol);
-    if (IsHiddenColumn(ACol) || d >= ColCount())
-        return FAllColWidths[size_t(ACol)];
-    return ColWidths(d);
+    const Integer d = G.RealToDisplCol(ACol);
+    if (G.IsHiddenColumn(ACol) || d >= G.ColCount())
+        return G.FAllColWidths[size_t(ACol)];
+    return G.ColWidths(d);
 }
 
-void TExStringGrid::SetAllColWidths(Integer ACol, Integer Value)
+void TExGridCellAccess::SetAllColWidths(Integer ACol, Integer Value)
 {
+    TExStringGrid& G = Grid();
     if (ACol < 0 || ACol > MAX_COLUMNS)
         throw DOzeDidoRivar(QStringLiteral("Invalid column %1 accessed").arg(ACol));
-    FAllColWidths[size_t(ACol)] = SmallInt(std::clamp<Integer>(Value, -32768, 32767));
-    const Integer d = RealToDisplCol(ACol);
-    if (!IsHiddenColumn(ACol) && d < ColCount())
-        SetColWidths(d, Value);
+    G.FAllColWidths[size_t(ACol)] = SmallInt(std::clamp<Integer>(Value, -32768, 32767));
+    const Integer d = G.RealToDisplCol(ACol);
+    if (!G.IsHiddenColumn(ACol) && d < G.ColCount())
+        G.SetColWidths(d, Value);
 }
 
 // ------------------------------------------------------------ per-cell look
@@ -180,119 +218,139 @@ template <class T, class Fn> T PropOr(const TCellProperties* Props, T Default, F
 
 } // namespace
 
-TColor TExStringGrid::Colors(Integer ACol, Integer ARow) const
+TColor TExGridCellAccess::Colors(Integer ACol, Integer ARow) const
 {
-    return PropOr(PropsOf(ACol, ARow), clNone, [](const TCellProperties* p) { return p->BrushColor(); });
+    const TExStringGrid& G = Grid();
+    return PropOr(G.PropsOf(ACol, ARow), clNone, [](const TCellProperties* p) { return p->BrushColor(); });
 }
 
-void TExStringGrid::SetColors(Integer ACol, Integer ARow, TColor Value)
+void TExGridCellAccess::SetColors(Integer ACol, Integer ARow, TColor Value)
 {
+    TExStringGrid& G = Grid();
     // The properties repaint their cell (held back while updates are locked).
-    GetCellProperties(ACol, ARow)->SetBrushColor(Value);
+    G.GetCellProperties(ACol, ARow)->SetBrushColor(Value);
 }
 
-TColor TExStringGrid::ColorsTo(Integer ACol, Integer ARow) const
+TColor TExGridCellAccess::ColorsTo(Integer ACol, Integer ARow) const
 {
-    return PropOr(PropsOf(ACol, ARow), clNone, [](const TCellProperties* p) { return p->BrushColorTo(); });
+    const TExStringGrid& G = Grid();
+    return PropOr(G.PropsOf(ACol, ARow), clNone, [](const TCellProperties* p) { return p->BrushColorTo(); });
 }
 
-void TExStringGrid::SetColorsTo(Integer ACol, Integer ARow, TColor Value)
+void TExGridCellAccess::SetColorsTo(Integer ACol, Integer ARow, TColor Value)
 {
-    GetCellProperties(ACol, ARow)->SetBrushColorTo(Value);
+    TExStringGrid& G = Grid();
+    G.GetCellProperties(ACol, ARow)->SetBrushColorTo(Value);
 }
 
-TCellGradientDirection TExStringGrid::Gradients(Integer ACol, Integer ARow) const
+TCellGradientDirection TExGridCellAccess::Gradients(Integer ACol, Integer ARow) const
 {
-    return PropOr(PropsOf(ACol, ARow), GradientVertical,
+    const TExStringGrid& G = Grid();
+    return PropOr(G.PropsOf(ACol, ARow), GradientVertical,
                   [](const TCellProperties* p) { return p->GradientDirection(); });
 }
 
-void TExStringGrid::SetGradients(Integer ACol, Integer ARow, TCellGradientDirection Value)
+void TExGridCellAccess::SetGradients(Integer ACol, Integer ARow, TCellGradientDirection Value)
 {
-    GetCellProperties(ACol, ARow)->SetGradientDirection(Value);
-    RepaintCell(DisplColIndex(ACol), ARow);
+    TExStringGrid& G = Grid();
+    G.GetCellProperties(ACol, ARow)->SetGradientDirection(Value);
+    G.RepaintCell(G.DisplColIndex(ACol), ARow);
 }
 
-TColor TExStringGrid::FontColors(Integer ACol, Integer ARow) const
+TColor TExGridCellAccess::FontColors(Integer ACol, Integer ARow) const
 {
-    return PropOr(PropsOf(ACol, ARow), clNone, [](const TCellProperties* p) { return p->FontColor(); });
+    const TExStringGrid& G = Grid();
+    return PropOr(G.PropsOf(ACol, ARow), clNone, [](const TCellProperties* p) { return p->FontColor(); });
 }
 
-void TExStringGrid::SetFontColors(Integer ACol, Integer ARow, TColor Value)
+void TExGridCellAccess::SetFontColors(Integer ACol, Integer ARow, TColor Value)
 {
-    GetCellProperties(ACol, ARow)->SetFontColor(Value);
-    RepaintCell(DisplColIndex(ACol), ARow);
+    TExStringGrid& G = Grid();
+    G.GetCellProperties(ACol, ARow)->SetFontColor(Value);
+    G.RepaintCell(G.DisplColIndex(ACol), ARow);
 }
 
-TFontStyles TExStringGrid::FontStyles(Integer ACol, Integer ARow) const
+TFontStyles TExGridCellAccess::FontStyles(Integer ACol, Integer ARow) const
 {
-    return PropOr(PropsOf(ACol, ARow), TFontStyles(), [](const TCellProperties* p) { return p->FontStyle(); });
+    const TExStringGrid& G = Grid();
+    return PropOr(G.PropsOf(ACol, ARow), TFontStyles(), [](const TCellProperties* p) { return p->FontStyle(); });
 }
 
-void TExStringGrid::SetFontStyles(Integer ACol, Integer ARow, TFontStyles Value)
+void TExGridCellAccess::SetFontStyles(Integer ACol, Integer ARow, TFontStyles Value)
 {
-    GetCellProperties(ACol, ARow)->SetFontStyle(Value);
-    RepaintCell(DisplColIndex(ACol), ARow);
+    TExStringGrid& G = Grid();
+    G.GetCellProperties(ACol, ARow)->SetFontStyle(Value);
+    G.RepaintCell(G.DisplColIndex(ACol), ARow);
 }
 
-Integer TExStringGrid::FontSizes(Integer ACol, Integer ARow) const
+Integer TExGridCellAccess::FontSizes(Integer ACol, Integer ARow) const
 {
-    return PropOr(PropsOf(ACol, ARow), Integer(0), [](const TCellProperties* p) { return p->FontSize(); });
+    const TExStringGrid& G = Grid();
+    return PropOr(G.PropsOf(ACol, ARow), Integer(0), [](const TCellProperties* p) { return p->FontSize(); });
 }
 
-void TExStringGrid::SetFontSizes(Integer ACol, Integer ARow, Integer Value)
+void TExGridCellAccess::SetFontSizes(Integer ACol, Integer ARow, Integer Value)
 {
-    GetCellProperties(ACol, ARow)->SetFontSize(Value);
-    RepaintCell(DisplColIndex(ACol), ARow);
+    TExStringGrid& G = Grid();
+    G.GetCellProperties(ACol, ARow)->SetFontSize(Value);
+    G.RepaintCell(G.DisplColIndex(ACol), ARow);
 }
 
-QString TExStringGrid::FontNames(Integer ACol, Integer ARow) const
+QString TExGridCellAccess::FontNames(Integer ACol, Integer ARow) const
 {
-    return PropOr(PropsOf(ACol, ARow), QString(), [](const TCellProperties* p) { return p->FontName(); });
+    const TExStringGrid& G = Grid();
+    return PropOr(G.PropsOf(ACol, ARow), QString(), [](const TCellProperties* p) { return p->FontName(); });
 }
 
-void TExStringGrid::SetFontNames(Integer ACol, Integer ARow, const QString& Value)
+void TExGridCellAccess::SetFontNames(Integer ACol, Integer ARow, const QString& Value)
 {
-    GetCellProperties(ACol, ARow)->SetFontName(Value);
-    RepaintCell(DisplColIndex(ACol), ARow);
+    TExStringGrid& G = Grid();
+    G.GetCellProperties(ACol, ARow)->SetFontName(Value);
+    G.RepaintCell(G.DisplColIndex(ACol), ARow);
 }
 
-void TExStringGrid::SetFonts(Integer ACol, Integer ARow, const TFont* AFont)
+void TExGridCellAccess::SetFonts(Integer ACol, Integer ARow, const TFont* AFont)
 {
-    TCellProperties* p = GetCellProperties(ACol, ARow);
+    TExStringGrid& G = Grid();
+    TCellProperties* p = G.GetCellProperties(ACol, ARow);
     p->SetFontName(AFont->Name());
     p->SetFontSize(AFont->Size());
     p->SetFontStyle(AFont->Style());
     p->SetFontColor(AFont->Color());
-    if (FUpdateCount == 0)
-        RepaintCell(DisplColIndex(ACol), ARow);
+    if (G.FUpdateCount == 0)
+        G.RepaintCell(G.DisplColIndex(ACol), ARow);
 }
 
-TAlignment TExStringGrid::Alignments(Integer ACol, Integer ARow) const
+TAlignment TExGridCellAccess::Alignments(Integer ACol, Integer ARow) const
 {
-    return PropOr(PropsOf(ACol, ARow), taLeftJustify, [](const TCellProperties* p) { return p->Alignment(); });
+    const TExStringGrid& G = Grid();
+    return PropOr(G.PropsOf(ACol, ARow), taLeftJustify, [](const TCellProperties* p) { return p->Alignment(); });
 }
 
-void TExStringGrid::SetAlignments(Integer ACol, Integer ARow, TAlignment Value)
+void TExGridCellAccess::SetAlignments(Integer ACol, Integer ARow, TAlignment Value)
 {
-    GetCellProperties(ACol, ARow)->SetAlignment(Value);
-    RepaintCell(DisplColIndex(ACol), ARow);
+    TExStringGrid& G = Grid();
+    G.GetCellProperties(ACol, ARow)->SetAlignment(Value);
+    G.RepaintCell(G.DisplColIndex(ACol), ARow);
 }
 
-void TExStringGrid::SetReadOnly(Integer ACol, Integer ARow, bool Value)
+void TExGridCellAccess::SetReadOnly(Integer ACol, Integer ARow, bool Value)
 {
-    GetCellProperties(ACol, ARow)->SetReadOnly(Value);
-    RepaintCell(DisplColIndex(ACol), ARow);
+    TExStringGrid& G = Grid();
+    G.GetCellProperties(ACol, ARow)->SetReadOnly(Value);
+    G.RepaintCell(G.DisplColIndex(ACol), ARow);
 }
 
-bool TExStringGrid::WordWraps(Integer ACol, Integer ARow)
+bool TExGridCellAccess::WordWraps(Integer ACol, Integer ARow)
 {
-    return GetCellProperties(ACol, ARow)->WordWrap();
+    TExStringGrid& G = Grid();
+    return G.GetCellProperties(ACol, ARow)->WordWrap();
 }
 
-void TExStringGrid::SetWordWraps(Integer ACol, Integer ARow, bool Value)
+void TExGridCellAccess::SetWordWraps(Integer ACol, Integer ARow, bool Value)
 {
-    GetCellProperties(ACol, ARow)->SetWordWrap(Value);
+    TExStringGrid& G = Grid();
+    G.GetCellProperties(ACol, ARow)->SetWordWrap(Value);
 }
 
 // ------------------------------------------------------------ row colours
@@ -302,9 +360,9 @@ void TExStringGrid::SetWordWraps(Integer ACol, Integer ARow, bool Value)
 // properties object left holding nothing of its own is freed, so that its
 // cell is as if it never had one.
 
-bool TExStringGrid::PropsHoldNothingOwn(Integer ACol, Integer ARow)
+bool TExStringGrid::TAccessorSteps::PropsHoldNothingOwn(TExStringGrid& G, Integer ACol, Integer ARow)
 {
-    TCellProperties* p = PropsOf(ACol, ARow);
+    TCellProperties* p = G.PropsOf(ACol, ARow);
     if (p == nullptr)
         return false;
     if (p->GraphicObject() != nullptr || p->CellObject() != nullptr || p->CalcObject() != nullptr
@@ -313,9 +371,9 @@ bool TExStringGrid::PropsHoldNothingOwn(Integer ACol, Integer ARow)
         || p->NodeLevel() != 0 || p->Editor() != edNormal)
         return false;
     // The looks against those of the same cell without properties.
-    SetGridObject(ACol, ARow, nullptr);
-    TCellProperties* fresh = CreateCellProperties(ACol, ARow);
-    SetGridObject(ACol, ARow, p);
+    G.SetGridObject(ACol, ARow, nullptr);
+    TCellProperties* fresh = G.CreateCellProperties(ACol, ARow);
+    G.SetGridObject(ACol, ARow, p);
     auto unsetOr = [](TColor Own, TColor Default) { return Own == clNone || Own == Default; };
     const bool plain = p->Alignment() == fresh->Alignment() && p->VAlignment() == fresh->VAlignment()
                        && p->WordWrap() == fresh->WordWrap() && p->GradientDirection() == fresh->GradientDirection()
@@ -329,59 +387,64 @@ bool TExStringGrid::PropsHoldNothingOwn(Integer ACol, Integer ARow)
     return plain;
 }
 
-void TExStringGrid::SetRowColor(Integer ARow, TColor Value)
+void TExGridCellAccess::SetRowColor(Integer ARow, TColor Value)
 {
-    for (Integer c = FixedCols(); c < AllColCount(); ++c) {
+    TExStringGrid& G = Grid();
+    for (Integer c = G.FixedCols(); c < AllColCount(); ++c) {
         if (Value != clNone) {
-            GetCellProperties(c, ARow)->SetBrushColor(Value);
-        } else if (TCellProperties* p = PropsOf(c, ARow)) {
+            G.GetCellProperties(c, ARow)->SetBrushColor(Value);
+        } else if (TCellProperties* p = G.PropsOf(c, ARow)) {
             p->SetBrushColor(clNone);
-            if (PropsHoldNothingOwn(c, ARow))
-                FreeCellProperties(c, ARow);
+            if (TExStringGrid::TAccessorSteps::PropsHoldNothingOwn(G, c, ARow))
+                G.FreeCellProperties(c, ARow);
         }
     }
-    RepaintRow(ARow);
+    G.RepaintRow(ARow);
 }
 
-void TExStringGrid::SetRowColorTo(Integer ARow, TColor Value)
+void TExGridCellAccess::SetRowColorTo(Integer ARow, TColor Value)
 {
-    for (Integer c = FixedCols(); c < AllColCount(); ++c) {
+    TExStringGrid& G = Grid();
+    for (Integer c = G.FixedCols(); c < AllColCount(); ++c) {
         if (Value != clNone) {
-            GetCellProperties(c, ARow)->SetBrushColorTo(Value);
-        } else if (TCellProperties* p = PropsOf(c, ARow)) {
+            G.GetCellProperties(c, ARow)->SetBrushColorTo(Value);
+        } else if (TCellProperties* p = G.PropsOf(c, ARow)) {
             p->SetBrushColorTo(clNone);
-            if (PropsHoldNothingOwn(c, ARow))
-                FreeCellProperties(c, ARow);
+            if (TExStringGrid::TAccessorSteps::PropsHoldNothingOwn(G, c, ARow))
+                G.FreeCellProperties(c, ARow);
         }
     }
-    RepaintRow(ARow);
+    G.RepaintRow(ARow);
 }
 
-void TExStringGrid::SetRowFontColor(Integer ARow, TColor Value)
+void TExGridCellAccess::SetRowFontColor(Integer ARow, TColor Value)
 {
-    for (Integer c = FixedCols(); c < AllColCount(); ++c) {
+    TExStringGrid& G = Grid();
+    for (Integer c = G.FixedCols(); c < AllColCount(); ++c) {
         if (Value != clNone) {
-            GetCellProperties(c, ARow)->SetFontColor(Value);
-        } else if (TCellProperties* p = PropsOf(c, ARow); p != nullptr && Colors(c, ARow) == clNone) {
+            G.GetCellProperties(c, ARow)->SetFontColor(Value);
+        } else if (TCellProperties* p = G.PropsOf(c, ARow); p != nullptr && Colors(c, ARow) == clNone) {
             // (A cell with a colour of its own keeps its font colour too.)
             p->SetFontColor(clNone);
-            if (PropsHoldNothingOwn(c, ARow))
-                FreeCellProperties(c, ARow);
+            if (TExStringGrid::TAccessorSteps::PropsHoldNothingOwn(G, c, ARow))
+                G.FreeCellProperties(c, ARow);
         }
     }
-    RepaintRow(ARow);
+    G.RepaintRow(ARow);
 }
 
 // ------------------------------------------------------------ small settings
 
-void TExStringGrid::SetGridCursor(TCursor Value)
+void TExGridCellAccess::SetGridCursor(TCursor Value)
 {
-    SetCursor(Value);
-    FOldCursor = Value;
+    TExStringGrid& G = Grid();
+    G.SetCursor(Value);
+    G.FOldCursor = Value;
 }
 
-void TExStringGrid::SetIntegralHeightEx(bool Value)
+void TExGridCellAccess::SetIntegralHeightEx(bool Value)
 {
-    SetIntegralHeight(Value);
-    SetBounds(Left(), Top(), Width(), Height());
+    TExStringGrid& G = Grid();
+    G.SetIntegralHeight(Value);
+    G.SetBounds(G.Left(), G.Top(), G.Width(), G.Height());
 }

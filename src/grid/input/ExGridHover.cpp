@@ -15,6 +15,16 @@
 #include "platform/Messages.h"
 #include "platform/StdControls.h"
 
+// The grid's helpers that only this source uses.
+struct TExStringGrid::THoverSteps {
+    static void SetCursorByGrid(TExStringGrid& G, TCursor Value);
+    // Lays the in-cell scroll bar over the cell (displayed column) when its
+    // content is taller than the cell; hides it over a cell without one.
+    static void PlaceCellScrollBar(TExStringGrid& G, Integer ACol, Integer ARow, bool Valid);
+    // The bar dragged, stepped or paged: the cell's content follows.
+    static void CellScrollBarScroll(TExStringGrid& G, TScrollCode Code, Integer& Pos);
+};
+
 void TExStringGrid::MouseMove(TShiftState Shift, Integer X, Integer Y)
 {
     if (FMouseDownMove && FMouseActions->RangeSelectAndEdit() && (Options() & goEditing) != 0 && !EditMode)
@@ -39,7 +49,7 @@ void TExStringGrid::MouseMove(TShiftState Shift, Integer X, Integer Y)
             RepaintRow(old);
     }
     if (!designing)
-        PlaceCellScrollBar(ACol, ARow, valid);
+        THoverSteps::PlaceCellScrollBar(*this, ACol, ARow, valid);
 
     auto inFixed = [this](Integer c, Integer r) {
         return c >= 0 && r >= 0 && (r < FixedRows() || c < FixedCols());
@@ -158,7 +168,7 @@ void TExStringGrid::MouseMove(TShiftState Shift, Integer X, Integer Y)
             Invokedchange = true;
             // The platform's nearest shapes stand for the grid's own select
             // cursors: an arrow for columns and rows, a cross for all.
-            SetCursorByGrid(FMouseSelectMode == msAll || FMouseSelectMode == msResize ? crCross : crUpArrow);
+            THoverSteps::SetCursorByGrid(*this, FMouseSelectMode == msAll || FMouseSelectMode == msResize ? crCross : crUpArrow);
         }
     }
 
@@ -170,7 +180,7 @@ void TExStringGrid::MouseMove(TShiftState Shift, Integer X, Integer Y)
         auto handCursor = [&] {
             cursorChosen = true;
             Invokedchange = true;
-            SetCursorByGrid(crHandPoint);
+            THoverSteps::SetCursorByGrid(*this, crHandPoint);
         };
         if (URLShow() && kind != 1 && IsURL(s)) {
             handCursor();
@@ -223,7 +233,7 @@ void TExStringGrid::MouseMove(TShiftState Shift, Integer X, Integer Y)
     if (FSizeFixed || FSizingFixed || FSizeFixedR || FSizingFixedR) {
         cursorChosen = true;
         Invokedchange = true;
-        SetCursorByGrid(FSizeFixedR || FSizingFixedR ? crVSplit : crHSplit);
+        THoverSteps::SetCursorByGrid(*this, FSizeFixedR || FSizingFixedR ? crVSplit : crHSplit);
     } else if (!cursorChosen && valid && OnGetCellCursor) {
         const TCursor base = FCursorSetByGrid ? FOldCursor : Cursor();
         TCursor c = base;
@@ -231,7 +241,7 @@ void TExStringGrid::MouseMove(TShiftState Shift, Integer X, Integer Y)
         if (c != base) {
             cursorChosen = true;
             Invokedchange = true;
-            SetCursorByGrid(c);
+            THoverSteps::SetCursorByGrid(*this, c);
         }
     }
     // Back to the application's cursor once the grid's own is no longer due.
@@ -315,60 +325,60 @@ void TExStringGrid::MouseMove(TShiftState Shift, Integer X, Integer Y)
         SelectionChanged(s.Left, s.Top, s.Right, s.Bottom);
 }
 
-void TExStringGrid::PlaceCellScrollBar(Integer ACol, Integer ARow, bool Valid)
+void TExStringGrid::THoverSteps::PlaceCellScrollBar(TExStringGrid& G, Integer ACol, Integer ARow, bool Valid)
 {
-    if (!Valid || !HasScrollBar(RealColIndex(ACol), ARow)) {
-        if (FScrollBar != nullptr && FScrollBar->Visible())
-            FScrollBar->SetVisible(false);
+    if (!Valid || !G.HasScrollBar(G.RealColIndex(ACol), ARow)) {
+        if (G.FScrollBar != nullptr && G.FScrollBar->Visible())
+            G.FScrollBar->SetVisible(false);
         return;
     }
-    const Integer rc = RealColIndex(ACol);
-    const TScrollProp prop = GetScrollProp(rc, ARow);
+    const Integer rc = G.RealColIndex(ACol);
+    const TScrollProp prop = G.GetScrollProp(rc, ARow);
     // Content that fits needs no bar: one set up before stays as it was.
     if (prop.PageSize >= prop.Range)
         return;
-    if (FScrollBar == nullptr) {
-        FScrollBar = new TScrollBar(this);
-        FScrollBar->SetKind(sbVertical);
-        FScrollBar->SetTabStop(false);
-        FScrollBar->SetVisible(false);
-        FScrollBar->SetParent(this);
-        FScrollBar->OnScroll = [this](TObject*, TScrollCode Code, Integer& Pos) { CellScrollBarScroll(Code, Pos); };
+    if (G.FScrollBar == nullptr) {
+        G.FScrollBar = new TScrollBar(&G);
+        G.FScrollBar->SetKind(sbVertical);
+        G.FScrollBar->SetTabStop(false);
+        G.FScrollBar->SetVisible(false);
+        G.FScrollBar->SetParent(&G);
+        G.FScrollBar->OnScroll = [Gp = &G](TObject*, TScrollCode Code, Integer& Pos) { CellScrollBarScroll(*Gp, Code, Pos); };
     }
-    FScrollCol = ACol;
-    FScrollRow = ARow;
-    const TRect R = CellRect(ACol, ARow);
-    const Integer lw = GridLineWidth();
+    G.FScrollCol = ACol;
+    G.FScrollRow = ARow;
+    const TRect R = G.CellRect(ACol, ARow);
+    const Integer lw = G.GridLineWidth();
     constexpr Integer BarWidth = 17;
-    if (FScrollBar->Visible() && FScrollBar->Top() == R.Top + lw && FScrollBar->Left() == R.Right - FScrollBar->Width() - lw) {
-        FScrollBar->SetPosition(GetScrollPosition(rc, ARow));
+    if (G.FScrollBar->Visible() && G.FScrollBar->Top() == R.Top + lw && G.FScrollBar->Left() == R.Right - G.FScrollBar->Width() - lw) {
+        G.FScrollBar->SetPosition(G.GetScrollPosition(rc, ARow));
         return;
     }
-    FScrollBar->SetPageSize(prop.PageSize);
-    FScrollBar->SetParams(GetScrollPosition(rc, ARow), 0, prop.Range);
-    FScrollBar->SetBounds(R.Right - BarWidth - lw, R.Top + lw, BarWidth, R.Bottom - R.Top - 2 * lw);
-    FScrollBar->SetVisible(true);
+    G.FScrollBar->SetPageSize(prop.PageSize);
+    G.FScrollBar->SetParams(G.GetScrollPosition(rc, ARow), 0, prop.Range);
+    G.FScrollBar->SetBounds(R.Right - BarWidth - lw, R.Top + lw, BarWidth, R.Bottom - R.Top - 2 * lw);
+    G.FScrollBar->SetVisible(true);
 }
 
-void TExStringGrid::CellScrollBarScroll(TScrollCode Code, Integer& Pos)
+void TExStringGrid::THoverSteps::CellScrollBarScroll(TExStringGrid& G, TScrollCode Code, Integer& Pos)
 {
-    const Integer old = FScrollBar->Position();
+    const Integer old = G.FScrollBar->Position();
     switch (Code) {
-    case scLineUp: Pos = std::max(FScrollBar->Min(), old - 10); break;
-    case scLineDown: Pos = std::min(FScrollBar->Max(), old + 10); break;
+    case scLineUp: Pos = std::max(G.FScrollBar->Min(), old - 10); break;
+    case scLineDown: Pos = std::min(G.FScrollBar->Max(), old + 10); break;
     case scPageUp: Pos = old - 100; break;
     case scPageDown: Pos = old + 100; break;
     case scTrack: case scPosition: break;
     default: Pos = old; break;
     }
-    Pos = std::clamp(Pos, FScrollBar->Min(), FScrollBar->Max());
+    Pos = std::clamp(Pos, G.FScrollBar->Min(), G.FScrollBar->Max());
     if (Pos == old)
         return;
-    const Integer rc = RealColIndex(FScrollCol);
-    SetScrollPosition(rc, FScrollRow, Pos);
-    RepaintCell(FScrollCol, FScrollRow);
-    if (OnScrollCell)
-        OnScrollCell(this, FScrollCol, FScrollRow, Pos, FScrollBar->Min(), FScrollBar->Max());
+    const Integer rc = G.RealColIndex(G.FScrollCol);
+    G.SetScrollPosition(rc, G.FScrollRow, Pos);
+    G.RepaintCell(G.FScrollCol, G.FScrollRow);
+    if (G.OnScrollCell)
+        G.OnScrollCell(&G, G.FScrollCol, G.FScrollRow, Pos, G.FScrollBar->Min(), G.FScrollBar->Max());
 }
 
 Integer TExStringGrid::FixedBorderAt(bool Cols, Integer Pos) const
@@ -385,15 +395,15 @@ Integer TExStringGrid::FixedBorderAt(bool Cols, Integer Pos) const
     return found;
 }
 
-void TExStringGrid::SetCursorByGrid(TCursor Value)
+void TExStringGrid::THoverSteps::SetCursorByGrid(TExStringGrid& G, TCursor Value)
 {
     // The application's cursor is kept to come back to.
-    if (!FCursorSetByGrid)
-        FOldCursor = Cursor();
-    FCursorSetByGrid = true;
-    Invokedchange = true;
-    if (Cursor() != Value)
-        TControl::SetCursor(Value);
+    if (!G.FCursorSetByGrid)
+        G.FOldCursor = G.Cursor();
+    G.FCursorSetByGrid = true;
+    G.Invokedchange = true;
+    if (G.Cursor() != Value)
+        G.TControl::SetCursor(Value);
 }
 
 void TExStringGrid::CMMouseLeave(TMessage& Msg)

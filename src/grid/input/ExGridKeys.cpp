@@ -17,6 +17,19 @@
 #include "platform/Locale.h"
 #include "platform/Messages.h"
 
+// The grid's helpers that only this source uses.
+struct TExStringGrid::TKeySteps {
+    // Home and End as Navigation.HomeEndKey says; false for the platform's handling.
+    static bool HomeEndMove(TExStringGrid& G, Word Key, TShiftState Shift);
+    // Arrows jump over cells IsFixed reports; false when no jump applies.
+    static bool WalkPastFixedCells(TExStringGrid& G, Word Key, TShiftState Shift);
+    static void FireKeyDown(TExStringGrid& G, Word Key, TShiftState Shift);
+    // SelectionChanged when the selection moved since the key went down.
+    static void ReportSelectionMove(TExStringGrid& G);
+    static void MoveToCellBase(TExStringGrid& G);
+    static bool CellHasHTMLControl(TExStringGrid& G, Integer ACol, Integer ARow);
+};
+
 bool TExStringGrid::IsLastDataRow() const
 {
     return Row() == RowCount() - FixedFooters() - 1 || (FFloatingFooter->Visible() && Row() == RowCount() - 2);
@@ -44,106 +57,106 @@ void TExStringGrid::AutoAppendRow()
         OnAutoAddRow(this, RowCount() - FixedFooters() - 1);
 }
 
-bool TExStringGrid::CellHasHTMLControl(Integer ACol, Integer ARow)
+bool TExStringGrid::TKeySteps::CellHasHTMLControl(TExStringGrid& G, Integer ACol, Integer ARow)
 {
-    const QString text = Cells(RealColIndex(ACol), ARow);
-    return EnableHTML() && text.contains(u'<') && text.toUpper().contains(QStringLiteral("<CONTROL"));
+    const QString text = G.Cells(G.RealColIndex(ACol), ARow);
+    return G.EnableHTML() && text.contains(u'<') && text.toUpper().contains(QStringLiteral("<CONTROL"));
 }
 
-void TExStringGrid::FireKeyDown(Word Key, TShiftState Shift)
+void TExStringGrid::TKeySteps::FireKeyDown(TExStringGrid& G, Word Key, TShiftState Shift)
 {
-    if (OnKeyDown)
-        OnKeyDown(this, Key, Shift);
+    if (G.OnKeyDown)
+        G.OnKeyDown(&G, Key, Shift);
 }
 
-void TExStringGrid::ReportSelectionMove()
+void TExStringGrid::TKeySteps::ReportSelectionMove(TExStringGrid& G)
 {
-    const TGridRect s = Selection();
-    if (!(s == FMoveSelection)) {
-        SelectionChanged(s.Left, s.Top, s.Right, s.Bottom);
-        FMoveSelection = s;
+    const TGridRect s = G.Selection();
+    if (!(s == G.FMoveSelection)) {
+        G.SelectionChanged(s.Left, s.Top, s.Right, s.Bottom);
+        G.FMoveSelection = s;
     }
 }
 
-void TExStringGrid::MoveToCellBase()
+void TExStringGrid::TKeySteps::MoveToCellBase(TExStringGrid& G)
 {
-    const Integer rc = RealColIndex(Col());
-    if (IsMergedNonBaseCell(rc, Row())) {
-        const TPoint b = BaseCell(rc, Row());
-        MoveColRow(RealToDisplCol(b.X), b.Y, true, true);
+    const Integer rc = G.RealColIndex(G.Col());
+    if (G.IsMergedNonBaseCell(rc, G.Row())) {
+        const TPoint b = G.BaseCell(rc, G.Row());
+        G.MoveColRow(G.RealToDisplCol(b.X), b.Y, true, true);
     }
 }
 
-bool TExStringGrid::HomeEndMove(Word Key, TShiftState Shift)
+bool TExStringGrid::TKeySteps::HomeEndMove(TExStringGrid& G, Word Key, TShiftState Shift)
 {
     const bool ctrl = Shift.Contains(ssCtrl), shift = Shift.Contains(ssShift);
-    const THomeEndAction action = FNavigation->HomeEndKey();
+    const THomeEndAction action = G.FNavigation->HomeEndKey();
     const bool home = Key == VK_HOME;
-    const bool rowSelect = (Options() & goRowSelect) != 0;
-    if (action != heFirstLastCell && FixedRowAlways() && RowCount() == 1)
+    const bool rowSelect = (G.Options() & goRowSelect) != 0;
+    if (action != heFirstLastCell && G.FixedRowAlways() && G.RowCount() == 1)
         return false;
     switch (action) {
     case heFirstLastCell:
         if (ctrl)
             return false;
         if (home)
-            MoveColRow(FixedCols(), FixedRows(), true, true);
+            G.MoveColRow(G.FixedCols(), G.FixedRows(), true, true);
         else
-            MoveColRow(ColCount() - 1, RowCount() - 1, true, true);
+            G.MoveColRow(G.ColCount() - 1, G.RowCount() - 1, true, true);
         break;
     case heFirstLastRow: {
         if (ctrl)
             return false;
-        const Integer r0 = Row();
-        Integer target = FixedRows();
+        const Integer r0 = G.Row();
+        Integer target = G.FixedRows();
         if (!home) {
-            target = FFloatingFooter->Visible() && RowCount() > 2 ? RowCount() - 2 : RowCount() - FixedFooters() - 1;
-            if (FixedFooters() > 0 && !FFloatingFooter->Visible())
-                SetTopRow(std::max(FixedRows(), RowCount() - VisibleRowCount()));
+            target = G.FFloatingFooter->Visible() && G.RowCount() > 2 ? G.RowCount() - 2 : G.RowCount() - G.FixedFooters() - 1;
+            if (G.FixedFooters() > 0 && !G.FFloatingFooter->Visible())
+                G.SetTopRow(std::max(G.FixedRows(), G.RowCount() - G.VisibleRowCount()));
         }
         if (shift) {
-            SetSelection(TGridRect{0, r0, ColCount() - 1, target});
+            G.SetSelection(TGridRect{0, r0, G.ColCount() - 1, target});
         } else {
-            MoveColRow(Col(), target, true, true);
-            if (FMouseActions->DisjunctRowSelect()) {
-                ClearRowSelect();
-                SelectionToRowSelect(false);
+            G.MoveColRow(G.Col(), target, true, true);
+            if (G.FMouseActions->DisjunctRowSelect()) {
+                G.ClearRowSelect();
+                G.SelectionToRowSelect(false);
             }
         }
-        if (shift && FMouseActions->DisjunctRowSelect())
-            SelectionToRowSelect(false);
-        if (!home && FFloatingFooter->Visible())
-            SetTopRow(std::max(FixedRows(), RowCount() - VisibleRowCount()));
+        if (shift && G.FMouseActions->DisjunctRowSelect())
+            G.SelectionToRowSelect(false);
+        if (!home && G.FFloatingFooter->Visible())
+            G.SetTopRow(std::max(G.FixedRows(), G.RowCount() - G.VisibleRowCount()));
         break;
     }
     case heFirstLastColumn:
         if (ctrl) {
             if (!home)
                 return false;
-            MoveColRow(Col(), FixedRows(), true, true);
-            if (const Integer c = FirstEnterableCol(Row()); c >= 0)
-                MoveColRow(c, Row(), true, true);
-            SetLeftCol(FirstNormalCol());
+            G.MoveColRow(G.Col(), G.FixedRows(), true, true);
+            if (const Integer c = G.FirstEnterableCol(G.Row()); c >= 0)
+                G.MoveColRow(c, G.Row(), true, true);
+            G.SetLeftCol(G.FirstNormalCol());
         } else if (rowSelect) {
             return false;
         } else if (shift) {
-            SetSelection(TGridRect{Col(), Row(), home ? FixedCols() : ColCount() - FixedRightCols() - 1, Row()});
-            RepaintRow(Row());
-            FireKeyDown(Key, Shift);
+            G.SetSelection(TGridRect{G.Col(), G.Row(), home ? G.FixedCols() : G.ColCount() - G.FixedRightCols() - 1, G.Row()});
+            G.RepaintRow(G.Row());
+            TKeySteps::FireKeyDown(G, Key, Shift);
             return true;
         } else if (home) {
             // A row where no column may be entered keeps its column.
-            if (const Integer c = FirstEnterableCol(Row()); c >= 0)
-                MoveColRow(c, Row(), true, true);
-            SetLeftCol(FirstNormalCol());
+            if (const Integer c = G.FirstEnterableCol(G.Row()); c >= 0)
+                G.MoveColRow(c, G.Row(), true, true);
+            G.SetLeftCol(G.FirstNormalCol());
         } else {
-            MoveColRow(ColCount() - 1, Row(), true, true);
-            SetLeftCol(std::max(FixedCols(), ColCount() - VisibleColCount()));
+            G.MoveColRow(G.ColCount() - 1, G.Row(), true, true);
+            G.SetLeftCol(std::max(G.FixedCols(), G.ColCount() - G.VisibleColCount()));
         }
         break;
     }
-    MoveToCellBase();
-    FireKeyDown(Key, Shift);
+    TKeySteps::MoveToCellBase(G);
+    TKeySteps::FireKeyDown(G, Key, Shift);
     return true;
 }
 
@@ -194,7 +207,7 @@ void TExStringGrid::WMKeyDown(TMessage& Message)
     }
     if (FMouseActions->RangeSelectAndEdit() && (Options() & goEditing) == 0 && enterOrF2) {
         if (!IsEditable(Col(), Row())) {
-            FireKeyDown(key, shift);
+            TKeySteps::FireKeyDown(*this, key, shift);
             Message.WParam = 0;
             Message.Result = 1;
             return;
@@ -204,12 +217,12 @@ void TExStringGrid::WMKeyDown(TMessage& Message)
     }
     if (enterOrF2) {
         if ((Options() & goEditing) != 0 && !IsEditable(Col(), Row())) {
-            FireKeyDown(key, shift);
+            TKeySteps::FireKeyDown(*this, key, shift);
             Message.WParam = 0;
             Message.Result = 1;
             return;
         }
-        if (CellHasHTMLControl(Col(), Row())) {
+        if (TKeySteps::CellHasHTMLControl(*this, Col(), Row())) {
             Message.Result = 1;
             return;
         }
@@ -249,7 +262,7 @@ void TExStringGrid::WMKeyDown(TMessage& Message)
         }
         RepaintCell(Col(), Row());
     }
-    if ((key == VK_HOME || key == VK_END) && HomeEndMove(key, shift)) {
+    if ((key == VK_HOME || key == VK_END) && TKeySteps::HomeEndMove(*this, key, shift)) {
         if (keepLeft)
             SetLeftCol(x0);
         Message.Result = 0;
@@ -264,7 +277,7 @@ void TExStringGrid::WMKeyDown(TMessage& Message)
         };
         if (!FNavigation->LeftRightRowSelect()) {
             scroll();
-            FireKeyDown(key, shift);
+            TKeySteps::FireKeyDown(*this, key, shift);
             Message.Result = 0;
             return;
         }
@@ -273,10 +286,10 @@ void TExStringGrid::WMKeyDown(TMessage& Message)
     }
     if (key == VK_TAB && (Options() & goTabs) != 0) {
         TabToNextCell(shift.Contains(ssShift));
-        ReportSelectionMove();
+        TKeySteps::ReportSelectionMove(*this);
         return;
     }
-    if (FNavigation->SkipFixedCells() && WalkPastFixedCells(key, shift)) {
+    if (FNavigation->SkipFixedCells() && TKeySteps::WalkPastFixedCells(*this, key, shift)) {
         Message.WParam = 0;
         return;
     }
@@ -372,7 +385,7 @@ void TExStringGrid::WMKeyDown(TMessage& Message)
         MoveColRow(r.Right, r.Bottom, true, true);
         FForceSel = false;
         SetSelection(TGridRect{r.Left, r.Top, r.Right, r.Bottom});
-        ReportSelectionMove();
+        TKeySteps::ReportSelectionMove(*this);
         return;
     }
     const bool nav = key == VK_PRIOR || key == VK_NEXT || key == VK_END || key == VK_HOME || (key >= VK_LEFT && key <= VK_DOWN);
@@ -420,52 +433,52 @@ void TExStringGrid::WMKeyDown(TMessage& Message)
         if (key == VK_F2)
             F2KeyPressed();
     }
-    ReportSelectionMove();
+    TKeySteps::ReportSelectionMove(*this);
 }
 
-bool TExStringGrid::WalkPastFixedCells(Word Key, TShiftState Shift)
+bool TExStringGrid::TKeySteps::WalkPastFixedCells(TExStringGrid& G, Word Key, TShiftState Shift)
 {
     // Read right to left the arrows point the other way in the columns.
-    const bool rtl = UseRightToLeftReading();
+    const bool rtl = G.UseRightToLeftReading();
     const Word left = rtl ? VK_RIGHT : VK_LEFT, right = rtl ? VK_LEFT : VK_RIGHT;
-    const bool rowSelect = (Options() & goRowSelect) != 0;
-    const Integer c = Col(), r = Row();
-    if (Key == left && c > FixedCols() && IsFixed(c - 1, r)) {
+    const bool rowSelect = (G.Options() & goRowSelect) != 0;
+    const Integer c = G.Col(), r = G.Row();
+    if (Key == left && c > G.FixedCols() && G.IsFixed(c - 1, r)) {
         Integer n = c - 1;
-        while (n >= FixedCols() && IsFixed(n, r))
+        while (n >= G.FixedCols() && G.IsFixed(n, r))
             --n;
-        if (n >= FixedCols())
-            MoveColRow(n, r, true, true);
-    } else if (Key == VK_UP && r > FixedRows() && IsFixed(c, r - 1)) {
+        if (n >= G.FixedCols())
+            G.MoveColRow(n, r, true, true);
+    } else if (Key == VK_UP && r > G.FixedRows() && G.IsFixed(c, r - 1)) {
         Integer n = r - 1;
         if (rowSelect) {
-            MoveColRow(c, n, true, true);
+            G.MoveColRow(c, n, true, true);
         } else {
-            while (n >= FixedRows() && IsFixed(c, n))
+            while (n >= G.FixedRows() && G.IsFixed(c, n))
                 --n;
-            if (n >= FixedRows())
-                MoveColRow(c, n, true, true);
+            if (n >= G.FixedRows())
+                G.MoveColRow(c, n, true, true);
         }
-    } else if (Key == right && c < ColCount() - FixedRightCols() && c + 1 < ColCount() && IsFixed(c + 1, r)) {
+    } else if (Key == right && c < G.ColCount() - G.FixedRightCols() && c + 1 < G.ColCount() && G.IsFixed(c + 1, r)) {
         Integer n = c + 1;
-        while (n < ColCount() - FixedRightCols() && IsFixed(n, r))
+        while (n < G.ColCount() - G.FixedRightCols() && G.IsFixed(n, r))
             ++n;
-        if (n < ColCount() - FixedRightCols())
-            MoveColRow(n, r, true, true);
-    } else if (Key == VK_DOWN && r < RowCount() - FixedFooters() && r + 1 < RowCount() && IsFixed(c, r + 1)) {
+        if (n < G.ColCount() - G.FixedRightCols())
+            G.MoveColRow(n, r, true, true);
+    } else if (Key == VK_DOWN && r < G.RowCount() - G.FixedFooters() && r + 1 < G.RowCount() && G.IsFixed(c, r + 1)) {
         Integer n = r + 1;
         if (rowSelect) {
-            MoveColRow(c, n, true, true);
+            G.MoveColRow(c, n, true, true);
         } else {
-            while (n < RowCount() - FixedFooters() && IsFixed(c, n))
+            while (n < G.RowCount() - G.FixedFooters() && G.IsFixed(c, n))
                 ++n;
-            if (n < RowCount() - FixedFooters())
-                MoveColRow(c, n, true, true);
+            if (n < G.RowCount() - G.FixedFooters())
+                G.MoveColRow(c, n, true, true);
         }
     } else {
         return false;
     }
-    FireKeyDown(Key, Shift);
+    TKeySteps::FireKeyDown(G, Key, Shift);
     return true;
 }
 
@@ -550,7 +563,7 @@ void TExStringGrid::KeyUp(Word& Key, TShiftState Shift)
     if (FNavigation->AlwaysEdit() && (arrow || tab) && !IsControlCell(RealColIndex(Col()), Row()))
         ShowInplaceEdit();
     if (arrow || Key == VK_TAB)
-        ReportSelectionMove();
+        TKeySteps::ReportSelectionMove(*this);
     if (FMouseActions->DisjunctCellSelect() && (Options() & goEditing) == 0) {
         const TGridRect s = GridRect(Selection().TopLeft(), Selection().BottomRight());
         if (Shift.Contains(ssShift)) {
@@ -597,7 +610,7 @@ void TExStringGrid::WMChar(TMessage& Message)
     QChar ch(char16_t(Message.WParam));
     const char16_t k = ch.unicode();
     const bool ctrl = GetKeyState(VK_CONTROL) < 0;
-    if (CellHasHTMLControl(Col(), Row())) {
+    if (TKeySteps::CellHasHTMLControl(*this, Col(), Row())) {
         Message.Result = 1;
         return;
     }

@@ -14,6 +14,28 @@
 #include "platform/Messages.h"
 #include "platform/Process.h"
 
+// The grid's helpers that only this source uses.
+struct TExStringGrid::TPressSteps {
+    // The press on the resizer handle: the selection is copied and a
+    // range drag starts from its first cell (Inherited: the platform press).
+    static void StartSelectionResize(TExStringGrid& G, Integer X, Integer Y, bool Inherited, const std::function<void()>& PlatformPress);
+    static bool PressResizerHandle(TExStringGrid& G, TLeftPress& p);
+    static bool PressIntercepted(TExStringGrid& G, TLeftPress& p);
+    static bool PressBegin(TExStringGrid& G, TLeftPress& p);
+    static bool PressFixedBorder(TExStringGrid& G, TLeftPress& p);
+    static bool PressSpinNodeRadio(TExStringGrid& G, TLeftPress& p);
+    static bool PressOleDragStart(TExStringGrid& G, TLeftPress& p);
+    static bool PressCellGraphic(TExStringGrid& G, TLeftPress& p);
+    static bool PressMergedOrPast(TExStringGrid& G, TLeftPress& p);
+    static bool PressDisjunctLines(TExStringGrid& G, TLeftPress& p);
+    static bool PressLinkOrControl(TExStringGrid& G, TLeftPress& p);
+    static void PressHeaderSelect(TExStringGrid& G, TLeftPress& p);
+    static bool PressCheckBox(TExStringGrid& G, TLeftPress& p);
+    static void PressPrepareEdit(TExStringGrid& G, TLeftPress& p);
+    static void PressSelectCell(TExStringGrid& G, TLeftPress& p);
+    static void PressDirectEdit(TExStringGrid& G, TLeftPress& p);
+};
+
 namespace {
 
 bool KeyHeld(int vk)
@@ -72,7 +94,7 @@ void TExStringGrid::WMLButtonDown(TMessage& Msg)
     MouseToCell(p.X, p.Y, p.ACol, p.ARow);
     p.SelOld = Selection();
 
-    if (PressResizerHandle(p) || PressIntercepted(p) || PressBegin(p) || PressFixedBorder(p))
+    if (TPressSteps::PressResizerHandle(*this, p) || TPressSteps::PressIntercepted(*this, p) || TPressSteps::PressBegin(*this, p) || TPressSteps::PressFixedBorder(*this, p))
         return;
     p.IsFixed = IsFixed(p.ACol, p.ARow);
     if (p.FixedClick || p.IsFixed)
@@ -80,13 +102,13 @@ void TExStringGrid::WMLButtonDown(TMessage& Msg)
     p.DeclaredFixed = p.IsFixed && !p.FixedClick;
     p.RealCol = DisplToRealCol(p.ACol);
 
-    if (PressSpinNodeRadio(p) || PressOleDragStart(p) || PressCellGraphic(p) || PressMergedOrPast(p)
-        || PressDisjunctLines(p) || PressLinkOrControl(p))
+    if (TPressSteps::PressSpinNodeRadio(*this, p) || TPressSteps::PressOleDragStart(*this, p) || TPressSteps::PressCellGraphic(*this, p) || TPressSteps::PressMergedOrPast(*this, p)
+        || TPressSteps::PressDisjunctLines(*this, p) || TPressSteps::PressLinkOrControl(*this, p))
         return;
-    PressHeaderSelect(p);
-    if (PressCheckBox(p))
+    TPressSteps::PressHeaderSelect(*this, p);
+    if (TPressSteps::PressCheckBox(*this, p))
         return;
-    PressPrepareEdit(p);
+    TPressSteps::PressPrepareEdit(*this, p);
     if (p.DeclaredFixed) {
         // The floating footer's fixed last row takes no click.
         if (!(p.ARow == RowCount() - 1 && FFloatingFooter->Visible()
@@ -95,17 +117,17 @@ void TExStringGrid::WMLButtonDown(TMessage& Msg)
             OnClickCell(this, p.ARow, p.ACol);
         return;
     }
-    PressSelectCell(p);
-    PressDirectEdit(p);
+    TPressSteps::PressSelectCell(*this, p);
+    TPressSteps::PressDirectEdit(*this, p);
 }
 
 // The selection resizer's handle: the drag that follows resizes the
 // selection and the release fills it with the copied cells.
-bool TExStringGrid::PressResizerHandle(TLeftPress& p)
+bool TExStringGrid::TPressSteps::PressResizerHandle(TExStringGrid& G, TLeftPress& p)
 {
-    if (!(SelectionResizer() && SelectionRectangle() && OnSelectionResizer(p.At.X, p.At.Y)))
+    if (!(G.SelectionResizer() && G.SelectionRectangle() && G.OnSelectionResizer(p.At.X, p.At.Y)))
         return false;
-    StartSelectionResize(p.X, p.Y, (Options() & goEditing) == 0 && !FMouseActions->RangeSelectAndEdit(),
+    TPressSteps::StartSelectionResize(G, p.X, p.Y, (G.Options() & goEditing) == 0 && !G.FMouseActions->RangeSelectAndEdit(),
                          p.Platform);
     p.Msg.Result = 1;
     return true;
@@ -113,28 +135,28 @@ bool TExStringGrid::PressResizerHandle(TLeftPress& p)
 
 // What may stop a press before it reaches a cell: the program refusing the
 // click, the cell selector and the resize mode.
-bool TExStringGrid::PressIntercepted(TLeftPress& p)
+bool TExStringGrid::TPressSteps::PressIntercepted(TExStringGrid& G, TLeftPress& p)
 {
     // A press outside a selection of several cells ends range editing.
     const TGridRect& o = p.SelOld;
-    if ((Options() & goEditing) != 0 && FMouseActions->RangeSelectAndEdit()
+    if ((G.Options() & goEditing) != 0 && G.FMouseActions->RangeSelectAndEdit()
         && !(o.Left <= p.ACol && p.ACol < o.Right && o.Top <= p.ARow && p.ARow < o.Bottom))
-        SetOptions(Options() & ~TGridOptions(goEditing));
+        G.SetOptions(G.Options() & ~TGridOptions(goEditing));
 
     bool allow = true;
-    if (OnCanClickCell)
-        OnCanClickCell(this, p.ARow, p.ACol, allow);
+    if (G.OnCanClickCell)
+        G.OnCanClickCell(&G, p.ARow, p.ACol, allow);
     if (!allow)
         return true;
     p.OrigCol = p.ACol;
     p.OrigRow = p.ARow;
 
-    if (FCellSelectorMode) {
-        CellSelectorClick(p.ACol, p.ARow);
+    if (G.FCellSelectorMode) {
+        G.CellSelectorClick(p.ACol, p.ARow);
         return true;
     }
-    if (FMouseSelectMode == msResize) {
-        StartSelectionResize(p.X, p.Y, (Options() & goEditing) == 0, p.Platform);
+    if (G.FMouseSelectMode == msResize) {
+        TPressSteps::StartSelectionResize(G, p.X, p.Y, (G.Options() & goEditing) == 0, p.Platform);
         return true;
     }
     return false;
@@ -143,75 +165,75 @@ bool TExStringGrid::PressIntercepted(TLeftPress& p)
 // The state a press starts from and the cell it records for sizing and
 // moving; a press beside the cells ends here. Else the press moves to the
 // displayed base cell of a merged cell.
-bool TExStringGrid::PressBegin(TLeftPress& p)
+bool TExStringGrid::TPressSteps::PressBegin(TExStringGrid& G, TLeftPress& p)
 {
     const Integer X = p.X, Y = p.Y, ACol = p.ACol, ARow = p.ARow;
     p.Shift = PressShift();
     p.Valid = ACol >= 0 && ARow >= 0;
-    if (FMouseActions->DisjunctCellSelect() && !p.Shift.Contains(ssCtrl) && p.Valid && !IsFixed(ACol, ARow)) {
-        FSelectedCells->Clear();
-        Invalidate();
+    if (G.FMouseActions->DisjunctCellSelect() && !p.Shift.Contains(ssCtrl) && p.Valid && !G.IsFixed(ACol, ARow)) {
+        G.FSelectedCells->Clear();
+        G.Invalidate();
     }
 
-    SearchInc.clear();
-    FMoveColInd = FMoveRowInd = -1;
-    FSelectionClick = false;
-    FPushedCellButton = {-1, -1};
-    p.OldLeft = LeftCol();
-    p.OldTop = TopRow();
-    FOldTopRow = p.OldTop;
-    FOldKeepLeftCol = p.OldLeft;
+    G.SearchInc.clear();
+    G.FMoveColInd = G.FMoveRowInd = -1;
+    G.FSelectionClick = false;
+    G.FPushedCellButton = {-1, -1};
+    p.OldLeft = G.LeftCol();
+    p.OldTop = G.TopRow();
+    G.FOldTopRow = p.OldTop;
+    G.FOldKeepLeftCol = p.OldLeft;
 
     if (ARow == 0)
-        MouseToCell(X - 5, Y, Colclicked, Rowclicked);
+        G.MouseToCell(X - 5, Y, G.Colclicked, G.Rowclicked);
     else if (ACol == 0)
-        MouseToCell(X, Y - 4, Colclicked, Rowclicked);
+        G.MouseToCell(X, Y - 4, G.Colclicked, G.Rowclicked);
     else
-        MouseToCell(X - 5, Y - 4, Colclicked, Rowclicked);
-    if (FLook == glListView && FHotFixedCell.X >= 0 && FHotFixedCell.Y >= 0
-        && (FHotFixedCell.X < FixedCols() || FHotFixedCell.Y < FixedRows()))
-        RepaintCell(FHotFixedCell.X, FHotFixedCell.Y);
-    if (Colclicked >= 0 && Rowclicked >= 0) {
-        Colclickedsize = ColWidths(Colclicked);
-        Rowclickedsize = RowHeights(Rowclicked);
+        G.MouseToCell(X - 5, Y - 4, G.Colclicked, G.Rowclicked);
+    if (G.FLook == glListView && G.FHotFixedCell.X >= 0 && G.FHotFixedCell.Y >= 0
+        && (G.FHotFixedCell.X < G.FixedCols() || G.FHotFixedCell.Y < G.FixedRows()))
+        G.RepaintCell(G.FHotFixedCell.X, G.FHotFixedCell.Y);
+    if (G.Colclicked >= 0 && G.Rowclicked >= 0) {
+        G.Colclickedsize = G.ColWidths(G.Colclicked);
+        G.Rowclickedsize = G.RowHeights(G.Rowclicked);
     }
-    Clickposx = X;
-    Clickposy = Y;
+    G.Clickposx = X;
+    G.Clickposy = Y;
 
-    p.FixedClick = p.Valid && (ARow < FixedRows() || ACol < FixedCols());
+    p.FixedClick = p.Valid && (ARow < G.FixedRows() || ACol < G.FixedCols());
     if (!p.Valid) {
-        HideInplaceEdit();
-        if (!FixedRowAlways())
+        G.HideInplaceEdit();
+        if (!G.FixedRowAlways())
             p.Platform();
         return true;
     }
 
-    const TPoint b = BaseCell(RealColIndex(ACol), ARow);
-    p.ACol = RealToDisplCol(b.X);
+    const TPoint b = G.BaseCell(G.RealColIndex(ACol), ARow);
+    p.ACol = G.RealToDisplCol(b.X);
     p.ARow = b.Y;
-    p.CellR = CellRect(p.ACol, p.ARow);
-    if (FMouseActions->CaretPositioning())
-        LButFlg = true;
+    p.CellR = G.CellRect(p.ACol, p.ARow);
+    if (G.FMouseActions->CaretPositioning())
+        G.LButFlg = true;
     return false;
 }
 
 // Sizing a fixed column or row by its border.
-bool TExStringGrid::PressFixedBorder(TLeftPress& p)
+bool TExStringGrid::TPressSteps::PressFixedBorder(TExStringGrid& G, TLeftPress& p)
 {
-    if (FSizeFixed) {
-        FSizingFixed = true;
-        FSizeFixedX = p.X;
-        DrawColSizingLine(p.X);
-        if (const Integer i = FixedBorderAt(true, p.X); i >= 0 && !IsDesigning())
-            FSizingFixedCol = i;
+    if (G.FSizeFixed) {
+        G.FSizingFixed = true;
+        G.FSizeFixedX = p.X;
+        G.DrawColSizingLine(p.X);
+        if (const Integer i = G.FixedBorderAt(true, p.X); i >= 0 && !G.IsDesigning())
+            G.FSizingFixedCol = i;
         return true;
     }
-    if (FSizeFixedR) {
-        FSizingFixedR = true;
-        FSizeFixedY = p.Y;
-        DrawRowSizingLine(p.Y);
-        if (const Integer i = FixedBorderAt(false, p.Y); i >= 0 && !IsDesigning())
-            FSizingFixedRow = i;
+    if (G.FSizeFixedR) {
+        G.FSizingFixedR = true;
+        G.FSizeFixedY = p.Y;
+        G.DrawRowSizingLine(p.Y);
+        if (const Integer i = G.FixedBorderAt(false, p.Y); i >= 0 && !G.IsDesigning())
+            G.FSizingFixedRow = i;
         return true;
     }
     return false;
@@ -219,33 +241,33 @@ bool TExStringGrid::PressFixedBorder(TLeftPress& p)
 
 // Spin buttons, node buttons, radio groups and the node column of a grid
 // with nodes (which only reports the click); none at design time.
-bool TExStringGrid::PressSpinNodeRadio(TLeftPress& p)
+bool TExStringGrid::TPressSteps::PressSpinNodeRadio(TExStringGrid& G, TLeftPress& p)
 {
-    if (IsDesigning())
+    if (G.IsDesigning())
         return false;
     const Integer X = p.X, Y = p.Y, ACol = p.ACol, ARow = p.ARow, realCol = p.RealCol;
     const TRect& cellR = p.CellR;
-    if (ControlLook()->SpinButtonsAlwaysVisible() && HasSpinEdit(realCol, ARow) && X > cellR.Right - 18) {
+    if (G.ControlLook()->SpinButtonsAlwaysVisible() && G.HasSpinEdit(realCol, ARow) && X > cellR.Right - 18) {
         if (Y > cellR.Top + (cellR.Bottom - cellR.Top) / 2)
-            FSpinDnClick = true;
+            G.FSpinDnClick = true;
         else
-            FSpinUpClick = true;
+            G.FSpinUpClick = true;
     }
-    if (PressNodeGlyph(ACol, ARow, X, Y))
+    if (G.PressNodeGlyph(ACol, ARow, X, Y))
         return true;
-    if (IsRadio(realCol, ARow) && (IsEditable(ACol, ARow) || ControlLook()->RadioAlwaysActive)) {
-        HideInplaceEdit();
-        RadioClickAt(realCol, ARow, X - cellR.Left, Y - cellR.Top);
-        if (CanFocus())
-            SetFocus();
+    if (G.IsRadio(realCol, ARow) && (G.IsEditable(ACol, ARow) || G.ControlLook()->RadioAlwaysActive)) {
+        G.HideInplaceEdit();
+        G.RadioClickAt(realCol, ARow, X - cellR.Left, Y - cellR.Top);
+        if (G.CanFocus())
+            G.SetFocus();
         return true;
     }
-    if (ACol == 0 && ARow >= FixedRows() && FNumNodes > 0 && !FMouseActions->RowSelect()
-        && (Options() & goRowSizing) == 0) {
-        if (OnMouseDown)
-            OnMouseDown(this, mbLeft, PressShift(), X, Y);
-        if (OnClickCell)
-            OnClickCell(this, ARow, ACol);
+    if (ACol == 0 && ARow >= G.FixedRows() && G.FNumNodes > 0 && !G.FMouseActions->RowSelect()
+        && (G.Options() & goRowSizing) == 0) {
+        if (G.OnMouseDown)
+            G.OnMouseDown(&G, mbLeft, PressShift(), X, Y);
+        if (G.OnClickCell)
+            G.OnClickCell(&G, ARow, ACol);
         return true;
     }
     return false;
@@ -253,36 +275,36 @@ bool TExStringGrid::PressSpinNodeRadio(TLeftPress& p)
 
 // A press on the selection that may become an OLE drag: the movement
 // handling starts the drag (StartOleDragFromMouse).
-bool TExStringGrid::PressOleDragStart(TLeftPress& p)
+bool TExStringGrid::TPressSteps::PressOleDragStart(TExStringGrid& G, TLeftPress& p)
 {
     const Integer X = p.X, ACol = p.ACol, ARow = p.ARow, realCol = p.RealCol;
     const TRect& cellR = p.CellR;
-    if (!((IsSelected(ACol, ARow) || (ARow < FixedRows() && !EnhRowColMove())) && (Options() & goEditing) == 0
-          && !HasButton(realCol, ARow) && !HasCheckBox(realCol, ARow) && FDragDropSettings->OleDropSource
-          && !((FMouseActions->ColSelect() || FMouseActions->AllSelect()) && ARow < FixedRows())
-          && ACol >= FixedCols() && !((X - cellR.Left < 4 || cellR.Right - X < 4) && (Options() & goColSizing) != 0)))
+    if (!((G.IsSelected(ACol, ARow) || (ARow < G.FixedRows() && !G.EnhRowColMove())) && (G.Options() & goEditing) == 0
+          && !G.HasButton(realCol, ARow) && !G.HasCheckBox(realCol, ARow) && G.FDragDropSettings->OleDropSource
+          && !((G.FMouseActions->ColSelect() || G.FMouseActions->AllSelect()) && ARow < G.FixedRows())
+          && ACol >= G.FixedCols() && !((X - cellR.Left < 4 || cellR.Right - X < 4) && (G.Options() & goColSizing) != 0)))
         return false;
-    if (CanFocus())
-        SetFocus();
-    if (OnMouseDown)
-        OnMouseDown(this, mbLeft, p.Shift, X, p.Y);
-    FSelectionClick = true;
-    if (OnClickCell)
-        OnClickCell(this, ARow, ACol);
+    if (G.CanFocus())
+        G.SetFocus();
+    if (G.OnMouseDown)
+        G.OnMouseDown(&G, mbLeft, p.Shift, X, p.Y);
+    G.FSelectionClick = true;
+    if (G.OnClickCell)
+        G.OnClickCell(&G, ARow, ACol);
     return true;
 }
 
 // Rating stars take the value under the point; cell buttons and expand
 // glyphs are held until the release.
-bool TExStringGrid::PressCellGraphic(TLeftPress& p)
+bool TExStringGrid::TPressSteps::PressCellGraphic(TExStringGrid& G, TLeftPress& p)
 {
     const Integer ACol = p.ACol, ARow = p.ARow, realCol = p.RealCol;
-    if (HasRating(realCol, ARow) && IsEditable(ACol, ARow)) {
-        HideInplaceEdit();
+    if (G.HasRating(realCol, ARow) && G.IsEditable(ACol, ARow)) {
+        G.HideInplaceEdit();
         const double v = Integer((p.X - p.CellR.Left) / 9.0) / 2.0;
-        if (RatingChange(realCol, ARow, v)) {
-            SetFloats(realCol, ARow, v);
-            RepaintCell(ACol, ARow);
+        if (G.RatingChange(realCol, ARow, v)) {
+            G.SetFloats(realCol, ARow, v);
+            G.RepaintCell(ACol, ARow);
         }
         return true;
     }
@@ -290,86 +312,86 @@ bool TExStringGrid::PressCellGraphic(TLeftPress& p)
     auto pushAt = [&](bool has, const TRect& r, bool button) {
         if (!has)
             return false;
-        HideInplaceEdit();
+        G.HideInplaceEdit();
         if (!p.IsFixed) {
-            FForceSel = true;
-            SelectCell(ACol, ARow);
-            FForceSel = false;
+            G.FForceSel = true;
+            G.SelectCell(ACol, ARow);
+            G.FForceSel = false;
         }
         if (!PtInRect(r, p.At))
             return false;
         if (button)
-            PushButton(ACol, ARow, true);
-        FPushedCellButton = {ACol, ARow};
-        SetMouseCapture(true);
-        if (OnClickCell)
-            OnClickCell(this, ARow, ACol);
+            G.PushButton(ACol, ARow, true);
+        G.FPushedCellButton = {ACol, ARow};
+        G.SetMouseCapture(true);
+        if (G.OnClickCell)
+            G.OnClickCell(&G, ARow, ACol);
         return true;
     };
-    if (pushAt(HasButton(realCol, ARow), HasButton(realCol, ARow) ? GetButtonRect(ACol, ARow) : TRect{}, true))
+    if (pushAt(G.HasButton(realCol, ARow), G.HasButton(realCol, ARow) ? G.GetButtonRect(ACol, ARow) : TRect{}, true))
         return true;
-    return pushAt(HasExpand(realCol, ARow), HasExpand(realCol, ARow) ? GetExpandRect(ACol, ARow) : TRect{}, false);
+    return pushAt(G.HasExpand(realCol, ARow), G.HasExpand(realCol, ARow) ? G.GetExpandRect(ACol, ARow) : TRect{}, false);
 }
 
 // A press on the covered part of a merged cell lands on its base cell; one
 // past the last cell is the platform grid's. Records where in the clicked
 // cell the press lies.
-bool TExStringGrid::PressMergedOrPast(TLeftPress& p)
+bool TExStringGrid::TPressSteps::PressMergedOrPast(TExStringGrid& G, TLeftPress& p)
 {
-    if (IsMergedCell(p.RealCol, p.ARow) && !p.IsFixed && !OnMouseDown) {
+    if (G.IsMergedCell(p.RealCol, p.ARow) && !p.IsFixed && !G.OnMouseDown) {
         p.X = p.CellR.Left + 2;
         p.Y = p.CellR.Top + 2;
     }
-    if (p.ACol >= ColCount() || p.ARow >= RowCount()) {
+    if (p.ACol >= G.ColCount() || p.ARow >= G.RowCount()) {
         p.Platform();
         return true;
     }
-    const TRect r = Colclicked != -1 && Rowclicked != -1 ? CellRect(Colclicked, Rowclicked) : TRect{};
-    Clickposdx = Clickposx - r.Right;
-    Clickposdy = Clickposy - r.Bottom;
+    const TRect r = G.Colclicked != -1 && G.Rowclicked != -1 ? G.CellRect(G.Colclicked, G.Rowclicked) : TRect{};
+    G.Clickposdx = G.Clickposx - r.Right;
+    G.Clickposdy = G.Clickposy - r.Bottom;
     return false;
 }
 
 // Disjunct row and column selection; Shift with disjunct rows ends the press.
-bool TExStringGrid::PressDisjunctLines(TLeftPress& p)
+bool TExStringGrid::TPressSteps::PressDisjunctLines(TExStringGrid& G, TLeftPress& p)
 {
     const Integer ACol = p.ACol, ARow = p.ARow;
-    if (FMouseActions->DisjunctRowSelect() && ARow >= FixedRows()
-        && !(ACol == 0 && FMouseActions->HotmailRowSelect())) {
+    if (G.FMouseActions->DisjunctRowSelect() && ARow >= G.FixedRows()
+        && !(ACol == 0 && G.FMouseActions->HotmailRowSelect())) {
         if (KeyHeld(VK_SHIFT)) {
             p.Platform();
-            SetSelectionEx({ACol, ARow, p.SelOld.Left, p.SelOld.Top});
+            G.SetSelectionEx({ACol, ARow, p.SelOld.Left, p.SelOld.Top});
             return true;
         }
-        if (KeyHeld(VK_CONTROL) || FMouseActions->DisjunctRowSelectNoCtrl()) {
-            const Integer r = FMouseActions->RowSelectPersistent() ? RealRowIndex(ARow) : ARow;
-            if (RowSelect(r))
-                FDeselectState = true;
+        if (KeyHeld(VK_CONTROL) || G.FMouseActions->DisjunctRowSelectNoCtrl()) {
+            const Integer r = G.FMouseActions->RowSelectPersistent() ? G.RealRowIndex(ARow) : ARow;
+            if (G.RowSelect(r))
+                G.FDeselectState = true;
         } else {
-            FMouseDown = true;
+            G.FMouseDown = true;
             if (!KeyHeld(VK_MENU))
-                ClearRowSelect();
+                G.ClearRowSelect();
         }
     }
-    if (FMouseActions->DisjunctColSelect() && ACol >= FixedCols()) {
+    if (G.FMouseActions->DisjunctColSelect() && ACol >= G.FixedCols()) {
         if (KeyHeld(VK_CONTROL)) {
-            if (ColSelect(ACol))
-                FDeselectState = true;
+            if (G.ColSelect(ACol))
+                G.FDeselectState = true;
         } else {
-            FMouseDown = true;
-            ClearColSelect();
+            G.FMouseDown = true;
+            G.ClearColSelect();
         }
     }
     return false;
 }
 
 // Links and form controls of mini-HTML cells, URLs in plain cells.
-bool TExStringGrid::PressLinkOrControl(TLeftPress& p)
+bool TExStringGrid::TPressSteps::PressLinkOrControl(TExStringGrid& G, TLeftPress& p)
 {
     const Integer ACol = p.ACol, ARow = p.ARow, realCol = p.RealCol, origCol = p.OrigCol, origRow = p.OrigRow;
-    QString s = Cells(realCol, ARow);
-    const Integer kind = GetTextKind(s, EnableHTML());
-    if (!(URLShow() || kind == 1))
+    QString s = G.Cells(realCol, ARow);
+    const Integer kind = GetTextKind(s, G.EnableHTML());
+    if (!(G.URLShow() || kind == 1))
         return false;
     QString anchor;
     TMiniHTMLResult hit;
@@ -377,55 +399,55 @@ bool TExStringGrid::PressLinkOrControl(TLeftPress& p)
         anchor = s;
     if (kind == 1) {
         TRect r = p.CellR;
-        r.Right -= XYOffset().X;
-        r.Left += XYOffset().X + 1;
-        r.Top += XYOffset().Y + 1;
-        if (HasCheckBox(realCol, ARow))
-            r.Left += ControlLook()->CheckSize();
-        if (HitTestMiniHTML(s, r, p.At, hit))
+        r.Right -= G.XYOffset().X;
+        r.Left += G.XYOffset().X + 1;
+        r.Top += G.XYOffset().Y + 1;
+        if (G.HasCheckBox(realCol, ARow))
+            r.Left += G.ControlLook()->CheckSize();
+        if (G.HitTestMiniHTML(s, r, p.At, hit))
             anchor = hit.AnchorUnderPoint;
     }
     if (!anchor.isEmpty()) {
         bool autoHandle = true;
-        bool canEdit = ((Options() & goEditing) != 0 || FEditDisable) && !ReadOnly(RealColIndex(origCol), origRow);
+        bool canEdit = ((G.Options() & goEditing) != 0 || G.FEditDisable) && !G.ReadOnly(G.RealColIndex(origCol), origRow);
         if (!hit.ControlID.isEmpty())
-            CanEditCell(RealColIndex(origCol), origRow, canEdit);
+            G.CanEditCell(G.RealColIndex(origCol), origRow, canEdit);
         if (!hit.ControlID.isEmpty() && canEdit) {
             // One control edit at a time: the open one ends first.
-            if (FCtrlEditing) {
-                EndControlEdit(this);
-                s = Cells(realCol, ARow);
+            if (G.FCtrlEditing) {
+                G.EndControlEdit(&G);
+                s = G.Cells(realCol, ARow);
             }
             if (hit.ControlType == QLatin1String("BUTTON")) {
-                FCtrlXY = {realCol, ARow};
-                FCtrlDown = true;
-                RepaintCell(ACol, ARow);
+                G.FCtrlXY = {realCol, ARow};
+                G.FCtrlDown = true;
+                G.RepaintCell(ACol, ARow);
             } else if (hit.ControlType == QLatin1String("CHECK")) {
                 SetHTMLControlValue(s, hit.ControlID,
                                     hit.ControlValue.toUpper() == QLatin1String("TRUE") ? QStringLiteral("FALSE")
                                                                                         : QStringLiteral("TRUE"));
-                SetCells(realCol, ARow, s);
+                G.SetCells(realCol, ARow, s);
             } else if (hit.ControlType == QLatin1String("RADIO")) {
                 s = ResetHTMLRadios(s);
                 SetHTMLControlValue(s, hit.ControlID, QStringLiteral("TRUE"));
-                SetCells(realCol, ARow, s);
+                G.SetCells(realCol, ARow, s);
             }
-            if (OnControlClick)
-                OnControlClick(this, ARow, ACol, hit.ControlID, hit.ControlType, hit.ControlValue);
-            StartControlEdit(s, hit.ControlType, hit.ControlID, hit.ControlValue, hit.ControlRect, ACol, realCol,
+            if (G.OnControlClick)
+                G.OnControlClick(&G, ARow, ACol, hit.ControlID, hit.ControlType, hit.ControlValue);
+            G.StartControlEdit(s, hit.ControlType, hit.ControlID, hit.ControlValue, hit.ControlRect, ACol, realCol,
                              ARow);
             autoHandle = false;
-        } else if (OnAnchorClick) {
-            OnAnchorClick(this, ARow, ACol, anchor, autoHandle);
+        } else if (G.OnAnchorClick) {
+            G.OnAnchorClick(&G, ARow, ACol, anchor, autoHandle);
         }
         // A control that may not be edited is no link: nothing to open.
         if (autoHandle && hit.ControlID.isEmpty()) {
             const Integer at = anchor.toUpper().indexOf(QLatin1String("CELL://"));
             if (at >= 0) {
                 Integer c = 0, r = 0;
-                if (ParseRCReference(anchor.mid(at + 7), c, r) && c >= 0 && r >= 0 && c < ColCount()
-                    && r < RowCount())
-                    MoveColRow(c, r, true, true);
+                if (ParseRCReference(anchor.mid(at + 7), c, r) && c >= 0 && r >= 0 && c < G.ColCount()
+                    && r < G.RowCount())
+                    G.MoveColRow(c, r, true, true);
             } else {
                 ShellOpen(anchor);
             }
@@ -433,10 +455,10 @@ bool TExStringGrid::PressLinkOrControl(TLeftPress& p)
         return true;
     }
     if (kind == 1 && s.toUpper().contains(QLatin1String("<CONTROL"))) {
-        if (OnClickCell)
-            OnClickCell(this, origRow, origCol);
-        HideInplaceEdit();
-        SetSelectionEx({ACol, ARow, ACol, ARow});
+        if (G.OnClickCell)
+            G.OnClickCell(&G, origRow, origCol);
+        G.HideInplaceEdit();
+        G.SetSelectionEx({ACol, ARow, ACol, ARow});
         return true;
     }
     return false;
@@ -444,132 +466,132 @@ bool TExStringGrid::PressLinkOrControl(TLeftPress& p)
 
 // Whole rows, columns or the grid selected from the fixed cells, and the
 // line a drag by its header would move.
-void TExStringGrid::PressHeaderSelect(TLeftPress& p)
+void TExStringGrid::TPressSteps::PressHeaderSelect(TExStringGrid& G, TLeftPress& p)
 {
     const Integer ACol = p.ACol, ARow = p.ARow;
-    Movecell = -1;
-    if (ACol < FixedCols() && ARow < FixedRows() && FMouseActions->AllSelect() && (Options() & goRangeSelect) != 0
-        && FMouseSelectMode == msAll) {
-        if (CanFocus())
-            SetFocus();
-        HideSelection();
-        TGridRect r{FixedCols(), FixedRows(), ColCount() - 1, RowCount() - 1};
-        AdjustAllSelection(r);
-        SetSelectionEx(r);
-        FSelHidden = false;
-        DoExit();
+    G.Movecell = -1;
+    if (ACol < G.FixedCols() && ARow < G.FixedRows() && G.FMouseActions->AllSelect() && (G.Options() & goRangeSelect) != 0
+        && G.FMouseSelectMode == msAll) {
+        if (G.CanFocus())
+            G.SetFocus();
+        G.HideSelection();
+        TGridRect r{G.FixedCols(), G.FixedRows(), G.ColCount() - 1, G.RowCount() - 1};
+        G.AdjustAllSelection(r);
+        G.SetSelectionEx(r);
+        G.FSelHidden = false;
+        G.DoExit();
     }
-    if (ACol < FixedCols() && ARow >= FixedRows() && FMouseActions->RowSelect() && FMouseSelectMode == msRow) {
-        const TGridRect s0 = Selection();
-        if (EditMode && CanFocus())
-            SetFocus();
-        HideSelection();
-        if (FMouseActions->DisjunctCellSelect())
-            FSelectedCells->Clear();
-        SetSelectionEx(KeyHeld(VK_SHIFT) ? TGridRect{FixedCols(), ARow, ColCount() - 1, s0.Top}
-                                         : TGridRect{FixedCols(), ARow, ColCount() - 1, ARow});
-        FSelHidden = false;
-        DoExit();
-        FMouseSelectStart = ARow;
-        if (FRowIndicator && !FRowIndicator->Empty())
-            RepaintCol(0);
+    if (ACol < G.FixedCols() && ARow >= G.FixedRows() && G.FMouseActions->RowSelect() && G.FMouseSelectMode == msRow) {
+        const TGridRect s0 = G.Selection();
+        if (G.EditMode && G.CanFocus())
+            G.SetFocus();
+        G.HideSelection();
+        if (G.FMouseActions->DisjunctCellSelect())
+            G.FSelectedCells->Clear();
+        G.SetSelectionEx(KeyHeld(VK_SHIFT) ? TGridRect{G.FixedCols(), ARow, G.ColCount() - 1, s0.Top}
+                                         : TGridRect{G.FixedCols(), ARow, G.ColCount() - 1, ARow});
+        G.FSelHidden = false;
+        G.DoExit();
+        G.FMouseSelectStart = ARow;
+        if (G.FRowIndicator && !G.FRowIndicator->Empty())
+            G.RepaintCol(0);
     }
-    if (ACol >= FixedCols() && ARow < FixedRows() && FMouseActions->ColSelect() && (Options() & goRangeSelect) != 0
-        && FMouseSelectMode == msColumn) {
-        const TGridRect s0 = Selection();
-        if (CanFocus())
-            SetFocus();
-        HideSelection();
-        if (FMouseActions->DisjunctCellSelect())
-            FSelectedCells->Clear();
-        TGridRect r{ACol, FixedRows(), ACol, RowCount() - 1};
+    if (ACol >= G.FixedCols() && ARow < G.FixedRows() && G.FMouseActions->ColSelect() && (G.Options() & goRangeSelect) != 0
+        && G.FMouseSelectMode == msColumn) {
+        const TGridRect s0 = G.Selection();
+        if (G.CanFocus())
+            G.SetFocus();
+        G.HideSelection();
+        if (G.FMouseActions->DisjunctCellSelect())
+            G.FSelectedCells->Clear();
+        TGridRect r{ACol, G.FixedRows(), ACol, G.RowCount() - 1};
         if (KeyHeld(VK_SHIFT))
-            r = ACol < s0.Left ? TGridRect{ACol, FixedRows(), s0.Right, RowCount() - 1}
-                               : TGridRect{s0.Left, FixedRows(), ACol, RowCount() - 1};
-        SetSelectionEx(r);
-        FSelHidden = false;
-        DoExit();
-        FMouseSelectStart = ACol;
+            r = ACol < s0.Left ? TGridRect{ACol, G.FixedRows(), s0.Right, G.RowCount() - 1}
+                               : TGridRect{s0.Left, G.FixedRows(), ACol, G.RowCount() - 1};
+        G.SetSelectionEx(r);
+        G.FSelHidden = false;
+        G.DoExit();
+        G.FMouseSelectStart = ACol;
     }
 
-    if (ACol >= FixedCols() && ARow < FixedRows())
-        Movecell = ACol;
-    if (ACol < FixedCols() && ARow >= FixedRows())
-        Movecell = ARow;
-    MoveOfsX = p.X - p.CellR.Left;
-    MoveOfsY = p.Y - p.CellR.Top;
+    if (ACol >= G.FixedCols() && ARow < G.FixedRows())
+        G.Movecell = ACol;
+    if (ACol < G.FixedCols() && ARow >= G.FixedRows())
+        G.Movecell = ARow;
+    G.MoveOfsX = p.X - p.CellR.Left;
+    G.MoveOfsY = p.Y - p.CellR.Top;
 }
 
 // Check boxes and radio buttons; then a cell whose editor kind is a data
 // check box but that carries no check box graphic flips its text the same
 // way. Learns whether the cell may be edited.
-bool TExStringGrid::PressCheckBox(TLeftPress& p)
+bool TExStringGrid::TPressSteps::PressCheckBox(TExStringGrid& G, TLeftPress& p)
 {
     const Integer X = p.X, Y = p.Y, ACol = p.ACol, ARow = p.ARow, realCol = p.RealCol;
-    p.CanEdit = (Options() & goEditing) != 0 || FMouseActions->RangeSelectAndEdit();
-    DoCanEditCell(realCol, ARow, p.CanEdit);
-    const bool isRB = HasRadioButton(realCol, ARow);
-    if (ACol < ColCount() && ARow < RowCount()
-        && (p.CanEdit || ControlLook()->CheckAlwaysActive || (ACol == 0 && FMouseActions->HotmailRowSelect()))
-        && (HasCheckBox(realCol, ARow) || isRB) && IsInCheckBox(realCol, ARow, X, Y)) {
-        HideInplaceEdit();
-        if (CanFocus())
-            SetFocus();
-        const Integer realRow = RealRowIndex(ARow);
+    p.CanEdit = (G.Options() & goEditing) != 0 || G.FMouseActions->RangeSelectAndEdit();
+    G.DoCanEditCell(realCol, ARow, p.CanEdit);
+    const bool isRB = G.HasRadioButton(realCol, ARow);
+    if (ACol < G.ColCount() && ARow < G.RowCount()
+        && (p.CanEdit || G.ControlLook()->CheckAlwaysActive || (ACol == 0 && G.FMouseActions->HotmailRowSelect()))
+        && (G.HasCheckBox(realCol, ARow) || isRB) && G.IsInCheckBox(realCol, ARow, X, Y)) {
+        G.HideInplaceEdit();
+        if (G.CanFocus())
+            G.SetFocus();
+        const Integer realRow = G.RealRowIndex(ARow);
         if (isRB) {
-            DoSelectRadioButton(realCol, ARow, true);
-            if (OnRadioButtonClick)
-                OnRadioButtonClick(this, realCol, ARow);
+            G.DoSelectRadioButton(realCol, ARow, true);
+            if (G.OnRadioButtonClick)
+                G.OnRadioButtonClick(&G, realCol, ARow);
         } else {
-            DoToggleCheckBox(realCol, ARow, true);
+            G.DoToggleCheckBox(realCol, ARow, true);
         }
-        if (FShowModified->Enabled()) {
-            SetRowModified(ARow, true);
-            RepaintCell(0, ARow);
+        if (G.FShowModified->Enabled()) {
+            G.SetRowModified(ARow, true);
+            G.RepaintCell(0, ARow);
         }
-        if (ACol == 0 && FMouseActions->HotmailRowSelect()) {
-            SetSelectionEx({FixedCols(), ARow, ColCount() - 1, ARow});
-            SetRowSelect(realRow, !RowSelect(realRow));
+        if (ACol == 0 && G.FMouseActions->HotmailRowSelect()) {
+            G.SetSelectionEx({G.FixedCols(), ARow, G.ColCount() - 1, ARow});
+            G.SetRowSelect(realRow, !G.RowSelect(realRow));
             if (realRow != ARow)
-                RepaintCell(0, ARow);
-            if (Row() == ARow && !RowSelect(realRow)) {
-                HideSelection();
-                FSelHidden = false;
+                G.RepaintCell(0, ARow);
+            if (G.Row() == ARow && !G.RowSelect(realRow)) {
+                G.HideSelection();
+                G.FSelHidden = false;
             }
         }
         bool state = false;
-        GetCheckBoxState(realCol, realRow, state);
-        if (!FNavigation->AlwaysEdit() && !p.FixedClick && !p.DeclaredFixed)
-            MoveColRow(ACol, ARow, true, true);
-        CheckBoxClick(ACol, ARow, BoolToCheckBoxState(state));
-        if (HideFocusRect())
-            RepaintCell(ACol, ARow);
-        if (ARow < FixedRows() && FMouseActions->CheckAllCheck()) {
-            for (Integer r = FixedRows(); r < RowCount(); ++r) {
-                if (FMouseActions->HotmailRowSelect())
-                    SetRowSelect(RealRowIndex(r), state);
+        G.GetCheckBoxState(realCol, realRow, state);
+        if (!G.FNavigation->AlwaysEdit() && !p.FixedClick && !p.DeclaredFixed)
+            G.MoveColRow(ACol, ARow, true, true);
+        G.CheckBoxClick(ACol, ARow, BoolToCheckBoxState(state));
+        if (G.HideFocusRect())
+            G.RepaintCell(ACol, ARow);
+        if (ARow < G.FixedRows() && G.FMouseActions->CheckAllCheck()) {
+            for (Integer r = G.FixedRows(); r < G.RowCount(); ++r) {
+                if (G.FMouseActions->HotmailRowSelect())
+                    G.SetRowSelect(G.RealRowIndex(r), state);
                 else
-                    SetCheckBoxState(RealColIndex(ACol), RealRowIndex(r), state);
+                    G.SetCheckBoxState(G.RealColIndex(ACol), G.RealRowIndex(r), state);
             }
-            Invalidate();
+            G.Invalidate();
         }
-        if (OnMouseDown)
-            OnMouseDown(this, mbLeft, KeysToShiftState(0) | PressShift(), X, Y);
-        Click();
+        if (G.OnMouseDown)
+            G.OnMouseDown(&G, mbLeft, KeysToShiftState(0) | PressShift(), X, Y);
+        G.Click();
         return true;
     }
 
-    if (!p.FixedClick && !p.DeclaredFixed && p.CanEdit && !HasCheckBox(realCol, ARow)) {
-        TEditorType kind = DefaultEditor();
-        GetCellEditor(realCol, ARow, kind);
-        if (kind == edDataCheckBox && IsEditable(ACol, ARow)) {
-            HideInplaceEdit();
-            if (CanFocus())
-                SetFocus();
-            if (!FNavigation->AlwaysEdit())
-                MoveColRow(ACol, ARow, true, true);
-            ToggleDataCheckBox(realCol, ARow);
-            Click();
+    if (!p.FixedClick && !p.DeclaredFixed && p.CanEdit && !G.HasCheckBox(realCol, ARow)) {
+        TEditorType kind = G.DefaultEditor();
+        G.GetCellEditor(realCol, ARow, kind);
+        if (kind == edDataCheckBox && G.IsEditable(ACol, ARow)) {
+            G.HideInplaceEdit();
+            if (G.CanFocus())
+                G.SetFocus();
+            if (!G.FNavigation->AlwaysEdit())
+                G.MoveColRow(ACol, ARow, true, true);
+            G.ToggleDataCheckBox(realCol, ARow);
+            G.Click();
             return true;
         }
     }
@@ -578,113 +600,113 @@ bool TExStringGrid::PressCheckBox(TLeftPress& p)
 
 // Direct editing (or an always shown dropdown) takes the focus from the
 // press; range editing ends on a press off the single current cell.
-void TExStringGrid::PressPrepareEdit(TLeftPress& p)
+void TExStringGrid::TPressSteps::PressPrepareEdit(TExStringGrid& G, TLeftPress& p)
 {
     const Integer ACol = p.ACol, ARow = p.ARow, realCol = p.RealCol;
     const bool normal = !p.FixedClick;
-    p.IsCombo = normal && ControlLook()->DropDownAlwaysVisible() && HasComboBox(realCol, ARow);
-    if (normal && (p.CanEdit || (FMouseActions->EditOnDblClickOnly() && p.IsCombo))
-        && (FMouseActions->DirectEdit() || (ControlLook()->DropDownAlwaysVisible() && p.IsCombo))) {
-        if (FMouseActions->EditOnDblClickOnly() && p.IsCombo)
-            SetEditActive(false);
-        HideInplaceEdit();
-        if (CanFocus())
-            SetFocus();
+    p.IsCombo = normal && G.ControlLook()->DropDownAlwaysVisible() && G.HasComboBox(realCol, ARow);
+    if (normal && (p.CanEdit || (G.FMouseActions->EditOnDblClickOnly() && p.IsCombo))
+        && (G.FMouseActions->DirectEdit() || (G.ControlLook()->DropDownAlwaysVisible() && p.IsCombo))) {
+        if (G.FMouseActions->EditOnDblClickOnly() && p.IsCombo)
+            G.SetEditActive(false);
+        G.HideInplaceEdit();
+        if (G.CanFocus())
+            G.SetFocus();
     }
 
-    const TPoint base = BaseCell(realCol, ARow);
-    const TGridRect sel = Selection();
-    p.OnCurrent = PtInRect(CellRect(ACol, ARow), TPoint(p.X, p.Y)) && sel.Left == sel.Right && sel.Top == sel.Bottom
-                  && sel.Left == RealToDisplCol(base.X) && sel.Top == base.Y;
-    if (!p.OnCurrent && FMouseActions->RangeSelectAndEdit() && !p.IsFixed && !p.CanEdit) {
+    const TPoint base = G.BaseCell(realCol, ARow);
+    const TGridRect sel = G.Selection();
+    p.OnCurrent = PtInRect(G.CellRect(ACol, ARow), TPoint(p.X, p.Y)) && sel.Left == sel.Right && sel.Top == sel.Bottom
+                  && sel.Left == G.RealToDisplCol(base.X) && sel.Top == base.Y;
+    if (!p.OnCurrent && G.FMouseActions->RangeSelectAndEdit() && !p.IsFixed && !p.CanEdit) {
         p.RangeEditOff = true;
-        SetOptions(Options() & ~TGridOptions(goEditing));
+        G.SetOptions(G.Options() & ~TGridOptions(goEditing));
     }
 }
 
 // The platform grid selects the cell (keeping the left column where rows
 // are selected whole), then the click is reported.
-void TExStringGrid::PressSelectCell(TLeftPress& p)
+void TExStringGrid::TPressSteps::PressSelectCell(TExStringGrid& G, TLeftPress& p)
 {
     const Integer ACol = p.ACol, ARow = p.ARow, oldLeft = p.OldLeft, oldTop = p.OldTop;
-    const bool savedAE = FNavigation->AlwaysEdit();
-    const bool atEdge = ARow == TopRow() + VisibleRowCount() || ACol == LeftCol() + VisibleColCount()
-                        || (ACol == LeftCol() && LeftCol() > FixedCols());
-    const bool keepLeft = (Options() & goRowSelect) != 0 && FNavigation->KeepHorizScroll();
+    const bool savedAE = G.FNavigation->AlwaysEdit();
+    const bool atEdge = ARow == G.TopRow() + G.VisibleRowCount() || ACol == G.LeftCol() + G.VisibleColCount()
+                        || (ACol == G.LeftCol() && G.LeftCol() > G.FixedCols());
+    const bool keepLeft = (G.Options() & goRowSelect) != 0 && G.FNavigation->KeepHorizScroll();
     if (keepLeft)
-        BeginUpdate();
+        G.BeginUpdate();
     try {
-        if (!FSelHidden) {
-            FNavigation->SetAlwaysEdit(false);
+        if (!G.FSelHidden) {
+            G.FNavigation->SetAlwaysEdit(false);
             p.Platform();
-            FNavigation->SetAlwaysEdit(savedAE);
+            G.FNavigation->SetAlwaysEdit(savedAE);
         }
-        if (GridState() == gsSelecting && atEdge && FMouseActions->NoAutoRangeScroll())
-            FGridState = gsNormal;
-        if (TopRow() != oldTop && FMouseActions->NoScrollOnPartialRow()) {
-            TCustomGrid::SetTopRow(oldTop);
-            SendMessage(this, WM_LBUTTONUP, 0, 0);
+        if (G.GridState() == gsSelecting && atEdge && G.FMouseActions->NoAutoRangeScroll())
+            G.FGridState = gsNormal;
+        if (G.TopRow() != oldTop && G.FMouseActions->NoScrollOnPartialRow()) {
+            G.TCustomGrid::SetTopRow(oldTop);
+            SendMessage(&G, WM_LBUTTONUP, 0, 0);
         }
     } catch (...) {
-        FNavigation->SetAlwaysEdit(savedAE);
+        G.FNavigation->SetAlwaysEdit(savedAE);
         if (keepLeft) {
-            SetLeftCol(oldLeft);
-            EndUpdate();
+            G.SetLeftCol(oldLeft);
+            G.EndUpdate();
         }
         throw;
     }
     if (keepLeft) {
-        SetLeftCol(oldLeft);
-        EndUpdate();
+        G.SetLeftCol(oldLeft);
+        G.EndUpdate();
     }
 
     // A press on a header border starts sizing and is no click.
     const TRect& cellR = p.CellR;
-    if (!((p.X - cellR.Left < 4 || cellR.Right - p.X < 4) && (Options() & goColSizing) != 0 && ARow < FixedRows()))
-        if (OnClickCell)
-            OnClickCell(this, ARow, ACol);
+    if (!((p.X - cellR.Left < 4 || cellR.Right - p.X < 4) && (G.Options() & goColSizing) != 0 && ARow < G.FixedRows()))
+        if (G.OnClickCell)
+            G.OnClickCell(&G, ARow, ACol);
 
-    if (OnCellValidate) {
-        FEntered = false;
-        StoreOldCellState(Col(), Row());
+    if (G.OnCellValidate) {
+        G.FEntered = false;
+        G.StoreOldCellState(G.Col(), G.Row());
     }
-    if (IsMergedCell(p.RealCol, ARow) && !p.IsFixed && (p.OnCurrent || FMouseActions->DirectEdit()) && p.CanEdit)
-        ShowInplaceEdit();
+    if (G.IsMergedCell(p.RealCol, ARow) && !p.IsFixed && (p.OnCurrent || G.FMouseActions->DirectEdit()) && p.CanEdit)
+        G.ShowInplaceEdit();
 }
 
 // Direct editing opens the editor with the press (not on a cell border).
 // A press that ended range editing leaves the grid selecting.
-void TExStringGrid::PressDirectEdit(TLeftPress& p)
+void TExStringGrid::TPressSteps::PressDirectEdit(TExStringGrid& G, TLeftPress& p)
 {
     const Integer X = p.X, ACol = p.ACol, ARow = p.ARow, origCol = p.OrigCol, origRow = p.OrigRow;
-    const TRect r = CellRect(ACol, ARow);
+    const TRect r = G.CellRect(ACol, ARow);
     if (X - r.Left < 4 || r.Right - X < 4)
         return;
-    if (!p.FixedClick && (p.CanEdit || (FMouseActions->EditOnDblClickOnly() && p.IsCombo))
-        && (FMouseActions->DirectEdit() || (ControlLook()->DropDownAlwaysVisible() && p.IsCombo))
-        && !IsControlCell(p.RealCol, ARow)) {
-        if (FMouseActions->EditOnDblClickOnly() && p.IsCombo && (Options() & goEditing) == 0) {
-            SetOptions(Options() | goEditing);
-            if (CanFocus())
-                SetFocus();
+    if (!p.FixedClick && (p.CanEdit || (G.FMouseActions->EditOnDblClickOnly() && p.IsCombo))
+        && (G.FMouseActions->DirectEdit() || (G.ControlLook()->DropDownAlwaysVisible() && p.IsCombo))
+        && !G.IsControlCell(p.RealCol, ARow)) {
+        if (G.FMouseActions->EditOnDblClickOnly() && p.IsCombo && (G.Options() & goEditing) == 0) {
+            G.SetOptions(G.Options() | goEditing);
+            if (G.CanFocus())
+                G.SetFocus();
         }
         bool ok = true;
-        if (Row() != ARow && OnRowChanging)
-            OnRowChanging(this, Row(), ARow, ok);
-        if (Col() != ACol && OnColChanging)
-            OnColChanging(this, Col(), ACol, ok);
-        if ((Row() != ARow || Col() != ACol) && OnCellChanging)
-            OnCellChanging(this, Row(), Col(), ARow, ACol, ok);
+        if (G.Row() != ARow && G.OnRowChanging)
+            G.OnRowChanging(&G, G.Row(), ARow, ok);
+        if (G.Col() != ACol && G.OnColChanging)
+            G.OnColChanging(&G, G.Col(), ACol, ok);
+        if ((G.Row() != ARow || G.Col() != ACol) && G.OnCellChanging)
+            G.OnCellChanging(&G, G.Row(), G.Col(), ARow, ACol, ok);
         if (ok) {
-            const Integer oc = RealColIndex(origCol);
-            const TGridCoord t = IsBaseCell(oc, origRow) ? TGridCoord{origCol, origRow} : TGridCoord{ACol, ARow};
-            SetSelectionEx({t.X, t.Y, t.X, t.Y});
-            StoreOldCellState(t.X, t.Y);
-            ShowEditor();
+            const Integer oc = G.RealColIndex(origCol);
+            const TGridCoord t = G.IsBaseCell(oc, origRow) ? TGridCoord{origCol, origRow} : TGridCoord{ACol, ARow};
+            G.SetSelectionEx({t.X, t.Y, t.X, t.Y});
+            G.StoreOldCellState(t.X, t.Y);
+            G.ShowEditor();
         }
     }
     if (p.RangeEditOff)
-        FGridState = gsSelecting;
+        G.FGridState = gsSelecting;
 }
 
 void TExStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y)
@@ -802,22 +824,22 @@ bool TExStringGrid::OnSelectionResizer(Integer X, Integer Y) const
     return PtInRect(R, TPoint(X, Y));
 }
 
-void TExStringGrid::StartSelectionResize(Integer X, Integer Y, bool Inherited, const std::function<void()>& PlatformPress)
+void TExStringGrid::TPressSteps::StartSelectionResize(TExStringGrid& G, Integer X, Integer Y, bool Inherited, const std::function<void()>& PlatformPress)
 {
-    FDropSelection = Selection();
-    CopySelectionToClipboard();
-    FMouseResize = true;
-    const TGridRect sel = Selection();
+    G.FDropSelection = G.Selection();
+    G.CopySelectionToClipboard();
+    G.FMouseResize = true;
+    const TGridRect sel = G.Selection();
     if (Inherited)
         PlatformPress();
     // The press leaves the selection as it was, and the drag spans from
     // its first cell to the mouse: the handle moves the far corner only,
     // however the selection was made.
-    SetSelection(sel);
-    SetCol(sel.Left);
-    SetRow(sel.Top);
-    StartSelecting();
-    MouseMove(TShiftState(), X, Y);
+    G.SetSelection(sel);
+    G.SetCol(sel.Left);
+    G.SetRow(sel.Top);
+    G.StartSelecting();
+    G.MouseMove(TShiftState(), X, Y);
 }
 
 // ---------------------------------------------------------------- release

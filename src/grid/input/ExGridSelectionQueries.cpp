@@ -4,6 +4,14 @@
 
 #include "grid/ExGrid.h"
 
+TExStringGrid& TExGridSelectionQueries::Grid() { return static_cast<TExStringGrid&>(*this); }
+const TExStringGrid& TExGridSelectionQueries::Grid() const { return static_cast<const TExStringGrid&>(*this); }
+
+QString TExGridSelectionQueries::CurrentCell() const { return GetCurrentCell(); }
+
+Cardinal TExGridSelectionQueries::VersionNr() const { return Grid().GetVersionNr(); }
+
+
 namespace {
 
 // One cell of the disjunct cell list: row in the high, column in the low 16 bits.
@@ -14,148 +22,164 @@ Integer PackCell(Integer ACol, Integer ARow)
 
 } // namespace
 
-bool TExStringGrid::SelectedCells(Integer ACol, Integer ARow) const
+bool TExGridSelectionQueries::SelectedCells(Integer ACol, Integer ARow) const
 {
-    if (FMouseActions->DisjunctCellSelect())
-        return FSelectedCells->HasValue(PackCell(ACol, ARow));
-    return GridRect(Selection().TopLeft(), Selection().BottomRight()).Contains(ACol, ARow);
+    const TExStringGrid& G = Grid();
+    if (G.FMouseActions->DisjunctCellSelect())
+        return G.FSelectedCells->HasValue(PackCell(ACol, ARow));
+    return GridRect(G.Selection().TopLeft(), G.Selection().BottomRight()).Contains(ACol, ARow);
 }
 
-void TExStringGrid::SetSelectedCells(Integer ACol, Integer ARow, bool Value)
+void TExGridSelectionQueries::SetSelectedCells(Integer ACol, Integer ARow, bool Value)
 {
+    TExStringGrid& G = Grid();
     const Integer cell = PackCell(ACol, ARow);
-    if (FSelectedCells->HasValue(cell) == Value)
+    if (G.FSelectedCells->HasValue(cell) == Value)
         return;
     if (Value)
-        FSelectedCells->Add(cell);
+        G.FSelectedCells->Add(cell);
     else
-        FSelectedCells->DeleteValue(cell);
-    RepaintCell(ACol, ARow);
+        G.FSelectedCells->DeleteValue(cell);
+    G.RepaintCell(ACol, ARow);
 }
 
-Integer TExStringGrid::SelectedCellsCount()
+Integer TExGridSelectionQueries::SelectedCellsCount()
 {
-    if (FMouseActions->DisjunctCellSelect())
-        return FSelectedCells->Count();
-    FSelectedCells->Clear();
-    const TGridRect s = Selection();
+    TExStringGrid& G = Grid();
+    if (G.FMouseActions->DisjunctCellSelect())
+        return G.FSelectedCells->Count();
+    G.FSelectedCells->Clear();
+    const TGridRect s = G.Selection();
     if (s.Left == s.Right && s.Top == s.Bottom) {
-        FSelectedCells->Add(PackCell(Col(), Row()));
+        G.FSelectedCells->Add(PackCell(G.Col(), G.Row()));
     } else {
         for (Integer c = s.Left; c <= s.Right; ++c)
             for (Integer r = s.Top; r <= s.Bottom; ++r)
-                if (!FSelectedCells->HasValue(PackCell(c, r)))
-                    FSelectedCells->Add(PackCell(c, r));
+                if (!G.FSelectedCells->HasValue(PackCell(c, r)))
+                    G.FSelectedCells->Add(PackCell(c, r));
     }
-    return FSelectedCells->Count();
+    return G.FSelectedCells->Count();
 }
 
-TGridCoord TExStringGrid::SelectedCell(Integer Index) const
+TGridCoord TExGridSelectionQueries::SelectedCell(Integer Index) const
 {
-    const Cardinal v = Cardinal(FSelectedCells->Items(Index));
+    const TExStringGrid& G = Grid();
+    const Cardinal v = Cardinal(G.FSelectedCells->Items(Index));
     return {Integer(v & 0xFFFF), Integer(v >> 16)};
 }
 
-Integer TExStringGrid::SelectedRowCount()
+Integer TExGridSelectionQueries::SelectedRowCount()
 {
-    if (FMouseActions->DisjunctRowSelect())
-        return RowSelectCount();
-    const TGridRect s = Selection();
-    const Integer bottom = std::min(s.Bottom, RowCount() - FixedFooters() - 1);
-    const Integer left = RealColIndex(s.Left);
-    if (IsMergedCell(left, s.Top)) {
-        const Integer span = CellSpan(left, s.Top).Y;
+    TExStringGrid& G = Grid();
+    if (G.FMouseActions->DisjunctRowSelect())
+        return G.RowSelectCount();
+    const TGridRect s = G.Selection();
+    const Integer bottom = std::min(s.Bottom, G.RowCount() - G.FixedFooters() - 1);
+    const Integer left = G.RealColIndex(s.Left);
+    if (G.IsMergedCell(left, s.Top)) {
+        const Integer span = G.CellSpan(left, s.Top).Y;
         if (bottom < s.Top + span)
             return span + 1;
     }
     Integer n = std::abs(s.Top - bottom) + 1;
-    if (IsMergedCell(left, bottom))
-        n += CellSpan(left, bottom).Y;
+    if (G.IsMergedCell(left, bottom))
+        n += G.CellSpan(left, bottom).Y;
     return n;
 }
 
-Integer TExStringGrid::SelectedColCount()
+Integer TExGridSelectionQueries::SelectedColCount()
 {
-    if (FMouseActions->DisjunctColSelect())
-        return ColSelectCount();
-    const TGridRect s = Selection();
-    if (IsMergedCell(RealColIndex(s.Left), s.Top)) {
-        const Integer span = CellSpan(RealColIndex(s.Left), s.Top).X;
+    TExStringGrid& G = Grid();
+    if (G.FMouseActions->DisjunctColSelect())
+        return G.ColSelectCount();
+    const TGridRect s = G.Selection();
+    if (G.IsMergedCell(G.RealColIndex(s.Left), s.Top)) {
+        const Integer span = G.CellSpan(G.RealColIndex(s.Left), s.Top).X;
         if (s.Right < s.Left + span)
             return span + 1;
     }
-    if (IsMergedCell(RealColIndex(s.Right), s.Top))
-        return std::abs(s.Left - s.Right) + 1 + CellSpan(RealColIndex(s.Right), s.Top).X;
+    if (G.IsMergedCell(G.RealColIndex(s.Right), s.Top))
+        return std::abs(s.Left - s.Right) + 1 + G.CellSpan(G.RealColIndex(s.Right), s.Top).X;
     return std::abs(s.Left - s.Right) + 1;
 }
 
-Integer TExStringGrid::SelectedRow(Integer I)
+Integer TExGridSelectionQueries::SelectedRow(Integer I)
 {
-    if (FMouseActions->DisjunctRowSelect()) {
+    TExStringGrid& G = Grid();
+    if (G.FMouseActions->DisjunctRowSelect()) {
         Integer n = 0;
-        for (Integer r = 0; r < FRowSelect->Count() && r < TotalRowCount(); ++r)
-            if (FRowSelect->Items(r) != nullptr && n++ == I)
+        for (Integer r = 0; r < G.FRowSelect->Count() && r < G.TotalRowCount(); ++r)
+            if (G.FRowSelect->Items(r) != nullptr && n++ == I)
                 return r;
         return -1;
     }
-    const TGridRect s = Selection();
+    const TGridRect s = G.Selection();
     const Integer top = std::min(s.Top, s.Bottom), bottom = std::max(s.Top, s.Bottom);
     return I >= 0 && top + I <= bottom ? top + I : -1;
 }
 
-void TExStringGrid::ClearSelectedCells()
+void TExGridSelectionQueries::ClearSelectedCells()
 {
-    SetSelection(TGridRect{FixedCols(), FixedRows(), FixedCols(), FixedRows()});
-    FSelectedCells->Clear();
-    Invalidate();
+    TExStringGrid& G = Grid();
+    G.SetSelection(TGridRect{G.FixedCols(), G.FixedRows(), G.FixedCols(), G.FixedRows()});
+    G.FSelectedCells->Clear();
+    G.Invalidate();
 }
 
-void TExStringGrid::ClearModifiedRows()
+void TExGridSelectionQueries::ClearModifiedRows()
 {
-    FModifiedRows->Clear();
-    Invalidate();
+    TExStringGrid& G = Grid();
+    G.FModifiedRows->Clear();
+    G.Invalidate();
 }
 
-void TExStringGrid::Select()
+void TExGridSelectionQueries::Select()
 {
-    SelectCell(Col(), Row());
+    TExStringGrid& G = Grid();
+    G.SelectCell(G.Col(), G.Row());
 }
 
-void TExStringGrid::InvalidateSelectionRect(const TGridRect& R)
+void TExGridSelectionQueries::InvalidateSelectionRect(const TGridRect& R)
 {
-    InvalidateRect(GridRect(R.TopLeft(), R.BottomRight()));
+    TExStringGrid& G = Grid();
+    G.InvalidateRect(GridRect(R.TopLeft(), R.BottomRight()));
 }
 
-QString TExStringGrid::GetCurrentCell() const
+QString TExGridSelectionQueries::GetCurrentCell() const
 {
-    const TPoint b = BaseCell(RealColIndex(Col()), Row());
-    return GetGridCell(b.X, b.Y);
+    const TExStringGrid& G = Grid();
+    const TPoint b = G.BaseCell(G.RealColIndex(G.Col()), G.Row());
+    return G.GetGridCell(b.X, b.Y);
 }
 
-void TExStringGrid::SetCurrentCell(const QString& Value)
+void TExGridSelectionQueries::SetCurrentCell(const QString& Value)
 {
-    const TPoint b = BaseCell(RealColIndex(Col()), Row());
-    SetCells(b.X, b.Y, Value);
+    TExStringGrid& G = Grid();
+    const TPoint b = G.BaseCell(G.RealColIndex(G.Col()), G.Row());
+    G.SetCells(b.X, b.Y, Value);
 }
 
-QString TExStringGrid::GetCurrentCellText()
+QString TExGridSelectionQueries::GetCurrentCellText()
 {
-    const TPoint b = BaseCell(RealColIndex(Col()), Row());
-    return Cells(b.X, b.Y);
+    TExStringGrid& G = Grid();
+    const TPoint b = G.BaseCell(G.RealColIndex(G.Col()), G.Row());
+    return G.Cells(b.X, b.Y);
 }
 
-void TExStringGrid::SetCurrentCellEditText(const QString& Value)
+void TExGridSelectionQueries::SetCurrentCellEditText(const QString& Value)
 {
-    if (IsBaseCell(RealColIndex(Col()), Row())) {
-        SetEditText(Col(), Row(), Value);
+    TExStringGrid& G = Grid();
+    if (G.IsBaseCell(G.RealColIndex(G.Col()), G.Row())) {
+        G.SetEditText(G.Col(), G.Row(), Value);
         return;
     }
-    const TPoint b = BaseCell(RealColIndex(Col()), Row());
-    SetEditText(RealToDisplCol(b.X), b.Y, Value);
+    const TPoint b = G.BaseCell(G.RealColIndex(G.Col()), G.Row());
+    G.SetEditText(G.RealToDisplCol(b.X), b.Y, Value);
 }
 
-QString TExStringGrid::VersionString() const
+QString TExGridSelectionQueries::VersionString() const
 {
-    const Cardinal v = GetVersionNr();
+    const TExStringGrid& G = Grid();
+    const Cardinal v = G.GetVersionNr();
     return QStringLiteral("%1.%2.%3.%4 Sep, 2012").arg(v >> 24).arg((v >> 16) & 0xFF).arg((v >> 8) & 0xFF).arg(v & 0xFF);
 }

@@ -9,6 +9,12 @@
 #include "platform/Messages.h"
 #include "platform/ScopeExit.h"
 
+// The grid's helpers that only this source uses.
+struct TExStringGrid::TTabSteps {
+    static void SelectTabCell(TExStringGrid& G, Integer ACol, Integer ARow);
+    static void MoveToMergeBase(TExStringGrid& G);
+};
+
 Integer TExStringGrid::VisibleFixedRightCols() const
 {
     if (FNumHidden == 0)
@@ -70,17 +76,17 @@ void TExStringGrid::SimulateCellClick(Integer ACol, Integer ARow)
         ShowInplaceEdit();
 }
 
-void TExStringGrid::SelectTabCell(Integer ACol, Integer ARow)
+void TExStringGrid::TTabSteps::SelectTabCell(TExStringGrid& G, Integer ACol, Integer ARow)
 {
-    SetSelection(TGridRect{ACol, ARow, ACol, ARow});
+    G.SetSelection(TGridRect{ACol, ARow, ACol, ARow});
 }
 
-void TExStringGrid::MoveToMergeBase()
+void TExStringGrid::TTabSteps::MoveToMergeBase(TExStringGrid& G)
 {
-    const Integer rc = RealColIndex(Col());
-    if (IsMergedNonBaseCell(rc, Row())) {
-        const TPoint b = BaseCell(rc, Row());
-        SelectTabCell(RealToDisplCol(b.X), b.Y);
+    const Integer rc = G.RealColIndex(G.Col());
+    if (G.IsMergedNonBaseCell(rc, G.Row())) {
+        const TPoint b = G.BaseCell(rc, G.Row());
+        TTabSteps::SelectTabCell(G, G.RealToDisplCol(b.X), b.Y);
     }
 }
 
@@ -140,11 +146,11 @@ bool TExStringGrid::TabToNextCell(bool Backwards)
                 SetCol(c);
             } else if (R > FixedRows()) {
                 if (const Integer p = LastEnterableCol(R - 1); p >= 0)
-                    SelectTabCell(p, R - 1);
+                    TTabSteps::SelectTabCell(*this, p, R - 1);
             } else if (const Integer p = LastEnterableCol(ldr); p >= 0) {
                 MoveColRow(p, ldr, true, true);
             }
-            MoveToMergeBase();
+            TTabSteps::MoveToMergeBase(*this);
         } else {
             Integer c = lnc;
             while (c >= FixedCols() && !CanEnterCell(c, R))
@@ -186,7 +192,7 @@ bool TExStringGrid::TabToNextCell(bool Backwards)
                         MoveColRow(n < 0 ? FixedCols() : n, R + 1, true, true);
                 } else {
                     if (const Integer n = FirstEnterableCol(FixedRows()); n >= 0)
-                        SelectTabCell(n, FixedRows());
+                        TTabSteps::SelectTabCell(*this, n, FixedRows());
                     handOff = true;
                 }
             } else {
@@ -195,7 +201,7 @@ bool TExStringGrid::TabToNextCell(bool Backwards)
                 } else {
                     const Integer r = R + 1 == RowCount() ? FixedRows() : R + 1;
                     if (const Integer n = FirstEnterableCol(r); n >= 0)
-                        SelectTabCell(n, r);
+                        TTabSteps::SelectTabCell(*this, n, r);
                 }
                 again = IsMergedNonBaseCell(RealColIndex(Col()), Row());
             }

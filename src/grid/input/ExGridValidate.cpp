@@ -9,6 +9,12 @@
 #include "platform/InplaceEdit.h"
 #include "platform/ScopeExit.h"
 
+// The grid's helpers that only this source uses.
+struct TExStringGrid::TValidateSteps {
+    // A refused value: Text back into the cell and the editor open on it.
+    static void ReopenRefusedCell(TExStringGrid& G, Integer C, Integer R, const QString& Text, bool ResetFirst);
+};
+
 void TExStringGrid::StoreOldCellState(Integer ACol, Integer ARow)
 {
     FOldCol = ACol;
@@ -19,22 +25,22 @@ void TExStringGrid::StoreOldCellState(Integer ACol, Integer ARow)
     FOldModifiedValue = Modified();
 }
 
-void TExStringGrid::ReopenRefusedCell(Integer C, Integer R, const QString& Text, bool ResetFirst)
+void TExStringGrid::TValidateSteps::ReopenRefusedCell(TExStringGrid& G, Integer C, Integer R, const QString& Text, bool ResetFirst)
 {
     if (ResetFirst)
-        FValidating = false;
-    HideEditor();
-    SetCells(C, R, Text);
+        G.FValidating = false;
+    G.HideEditor();
+    G.SetCells(C, R, Text);
     // Moving back onto the cell may close a special editor, which writes
     // its (refused) text: the cell keeps the text just put there.
-    MoveColRow(FOldCol, R, true, true);
-    if (GetGridCell(C, R) != Text)
-        SetCells(C, R, Text);
-    FValidating = false;
-    FEditing = true;
-    ShowInplaceEdit();
-    if (Col() != FOldCol)
-        InvalidateEditor();
+    G.MoveColRow(G.FOldCol, R, true, true);
+    if (G.GetGridCell(C, R) != Text)
+        G.SetCells(C, R, Text);
+    G.FValidating = false;
+    G.FEditing = true;
+    G.ShowInplaceEdit();
+    if (G.Col() != G.FOldCol)
+        G.InvalidateEditor();
 }
 
 bool TExStringGrid::ValidateCell(const QString& NewValue)
@@ -96,9 +102,9 @@ bool TExStringGrid::ValidateCell(const QString& NewValue)
                 // The handler's replacement, or the old text, goes back into
                 // the cell and the editor opens on it again.
                 if (v != NewValue)
-                    ReopenRefusedCell(c, r, v, false);
+                    TValidateSteps::ReopenRefusedCell(*this, c, r, v, false);
                 else
-                    ReopenRefusedCell(c, r, FOldCellText, EditMode);
+                    TValidateSteps::ReopenRefusedCell(*this, c, r, FOldCellText, EditMode);
                 SetModified(FOldModifiedValue);
                 ShowInvalidEntryBalloon();
             }
@@ -143,7 +149,7 @@ bool TExStringGrid::ValidateCellWide(const QString& NewValue)
                 SetWideCells(c, r, v);
             } else {
                 FLastValidation = false;
-                ReopenRefusedCell(c, r, v != NewValue ? v : FOldCellTextWide, false);
+                TValidateSteps::ReopenRefusedCell(*this, c, r, v != NewValue ? v : FOldCellTextWide, false);
                 SetModified(FOldModifiedValue);
             }
             FOldCellTextWide = GetGridCell(c, r);

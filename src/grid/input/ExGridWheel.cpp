@@ -15,6 +15,16 @@
 #include "platform/Form.h"
 #include "platform/Messages.h"
 
+// The grid's helpers that only this source uses.
+struct TExStringGrid::TWheelSteps {
+    static bool WheelStep(TExStringGrid& G, bool Down, TShiftState Shift, TPoint MousePos);
+    static void StartPanning(TExStringGrid& G, TPoint At);
+    static void StopPanning(TExStringGrid& G);
+    static void PanStep(TExStringGrid& G);
+    static void DrawPanMark(TExStringGrid& G);
+    static void InvalidatePanMark(TExStringGrid& G);
+};
+
 namespace {
 
 constexpr UINT_PTR kPanTimer = 999;
@@ -73,52 +83,52 @@ TCursor PanCursorFor(Integer V, Integer H)
 
 bool TExStringGrid::DoMouseWheelDown(TShiftState Shift, TPoint MousePos)
 {
-    return WheelStep(true, Shift, MousePos);
+    return TWheelSteps::WheelStep(*this, true, Shift, MousePos);
 }
 
 bool TExStringGrid::DoMouseWheelUp(TShiftState Shift, TPoint MousePos)
 {
-    return WheelStep(false, Shift, MousePos);
+    return TWheelSteps::WheelStep(*this, false, Shift, MousePos);
 }
 
-bool TExStringGrid::WheelStep(bool Down, TShiftState Shift, TPoint MousePos)
+bool TExStringGrid::TWheelSteps::WheelStep(TExStringGrid& G, bool Down, TShiftState Shift, TPoint MousePos)
 {
-    if (FMouseActions->WheelAction() == waScroll || !EnableWheel()) {
+    if (G.FMouseActions->WheelAction() == waScroll || !G.EnableWheel()) {
         bool handled = false;
-        if (Down ? bool(OnMouseWheelDown) : bool(OnMouseWheelUp))
-            (Down ? OnMouseWheelDown : OnMouseWheelUp)(this, Shift, MousePos, handled);
+        if (Down ? bool(G.OnMouseWheelDown) : bool(G.OnMouseWheelUp))
+            (Down ? G.OnMouseWheelDown : G.OnMouseWheelUp)(&G, Shift, MousePos, handled);
         return handled;
     }
     // Entering the next cell opens no editor while the wheel turns.
-    const bool directEdit = FMouseActions->DirectEdit();
-    FMouseActions->SetDirectEdit(false);
+    const bool directEdit = G.FMouseActions->DirectEdit();
+    G.FMouseActions->SetDirectEdit(false);
     bool result = true;
     auto base = [&] {
         bool handled = false;
-        if (Down ? bool(OnMouseWheelDown) : bool(OnMouseWheelUp))
-            (Down ? OnMouseWheelDown : OnMouseWheelUp)(this, Shift, MousePos, handled);
+        if (Down ? bool(G.OnMouseWheelDown) : bool(G.OnMouseWheelUp))
+            (Down ? G.OnMouseWheelDown : G.OnMouseWheelUp)(&G, Shift, MousePos, handled);
         if (!handled)
-            result = Down ? TBaseGrid::DoMouseWheelDown(Shift, MousePos) : TBaseGrid::DoMouseWheelUp(Shift, MousePos);
+            result = Down ? G.TBaseGrid::DoMouseWheelDown(Shift, MousePos) : G.TBaseGrid::DoMouseWheelUp(Shift, MousePos);
     };
     try {
-        if ((Options() & goRowSelect) != 0 && FNavigation->KeepHorizScroll()) {
-            StartUpdate();
-            const Integer left = LeftCol();
+        if ((G.Options() & goRowSelect) != 0 && G.FNavigation->KeepHorizScroll()) {
+            G.StartUpdate();
+            const Integer left = G.LeftCol();
             base();
-            SetLeftCol(left);
-            ResetUpdate();
+            G.SetLeftCol(left);
+            G.ResetUpdate();
         } else {
-            const bool editing = EditMode;
-            if (Down || (Row() < RowCount() && Col() < ColCount()))
+            const bool editing = G.EditMode;
+            if (Down || (G.Row() < G.RowCount() && G.Col() < G.ColCount()))
                 base();
-            if (editing && CanFocus())
-                SetFocus();
+            if (editing && G.CanFocus())
+                G.SetFocus();
         }
     } catch (...) {
-        FMouseActions->SetDirectEdit(directEdit);
+        G.FMouseActions->SetDirectEdit(directEdit);
         throw;
     }
-    FMouseActions->SetDirectEdit(directEdit);
+    G.FMouseActions->SetDirectEdit(directEdit);
     return result;
 }
 
@@ -212,11 +222,11 @@ bool TExStringGrid::PanMessage(TMessage& Message)
     switch (Message.Msg) {
     case WM_MBUTTONDOWN:
         if (wheelpan) {
-            StopPanning();
+            TWheelSteps::StopPanning(*this);
             return true;
         }
         if (wheelmsg != 0 && IntelliPan() != ipNone && RowCount() > FixedRows()) {
-            StartPanning(PointFromLParam(Message.LParam));
+            TWheelSteps::StartPanning(*this, PointFromLParam(Message.LParam));
             return true;
         }
         return false;
@@ -224,13 +234,13 @@ bool TExStringGrid::PanMessage(TMessage& Message)
     case WM_RBUTTONDOWN:
     case WM_KEYDOWN:
         if (wheelpan) {
-            StopPanning();
+            TWheelSteps::StopPanning(*this);
             return true;
         }
         return false;
     case WM_TIMER:
         if (wheelpan && Message.WParam == WPARAM(kPanTimer)) {
-            PanStep();
+            TWheelSteps::PanStep(*this);
             return true;
         }
         return false;
@@ -239,58 +249,58 @@ bool TExStringGrid::PanMessage(TMessage& Message)
     }
 }
 
-void TExStringGrid::StartPanning(TPoint At)
+void TExStringGrid::TWheelSteps::StartPanning(TExStringGrid& G, TPoint At)
 {
     InstallPanCursor(kPanCursor, 0, 0);
-    prevcurs = Cursor();
-    TControl::SetCursor(kPanCursor);
-    wheelpan = true;
-    if (HandleAllocated())
-        SetTimer(Handle(), kPanTimer, 10);
-    wheelpanpos = At;
-    SetMouseCapture(true);
+    G.prevcurs = G.Cursor();
+    G.TControl::SetCursor(kPanCursor);
+    G.wheelpan = true;
+    if (G.HandleAllocated())
+        SetTimer(G.Handle(), kPanTimer, 10);
+    G.wheelpanpos = At;
+    G.SetMouseCapture(true);
     if (Application != nullptr) {
         Application->CancelHint();
-        FPanHints = Application->ShowHint();
+        G.FPanHints = Application->ShowHint();
         Application->SetShowHint(false);
     }
-    DrawPanMark();
+    TWheelSteps::DrawPanMark(G);
 }
 
-void TExStringGrid::StopPanning()
+void TExStringGrid::TWheelSteps::StopPanning(TExStringGrid& G)
 {
-    SetMouseCapture(false);
-    if (HandleAllocated())
-        KillTimer(Handle(), kPanTimer);
-    TControl::SetCursor(prevcurs);
+    G.SetMouseCapture(false);
+    if (G.HandleAllocated())
+        KillTimer(G.Handle(), kPanTimer);
+    G.TControl::SetCursor(G.prevcurs);
     if (Application != nullptr)
-        Application->SetShowHint(FPanHints);
-    wheelpan = false;
-    InvalidatePanMark();
+        Application->SetShowHint(G.FPanHints);
+    G.wheelpan = false;
+    TWheelSteps::InvalidatePanMark(G);
 }
 
-void TExStringGrid::InvalidatePanMark()
+void TExStringGrid::TWheelSteps::InvalidatePanMark(TExStringGrid& G)
 {
-    const TRect r(wheelpanpos.X, wheelpanpos.Y, wheelpanpos.X + 32, wheelpanpos.Y + 32);
-    for (Integer c = LeftCol(); c < std::min(ColCount(), LeftCol() + VisibleColCount() + 1); ++c)
-        for (Integer row = TopRow(); row < std::min(RowCount(), TopRow() + VisibleRowCount() + 1); ++row) {
-            const TRect cr = CellRect(c, row);
+    const TRect r(G.wheelpanpos.X, G.wheelpanpos.Y, G.wheelpanpos.X + 32, G.wheelpanpos.Y + 32);
+    for (Integer c = G.LeftCol(); c < std::min(G.ColCount(), G.LeftCol() + G.VisibleColCount() + 1); ++c)
+        for (Integer row = G.TopRow(); row < std::min(G.RowCount(), G.TopRow() + G.VisibleRowCount() + 1); ++row) {
+            const TRect cr = G.CellRect(c, row);
             if (cr.Left < r.Right && r.Left < cr.Right && cr.Top < r.Bottom && r.Top < cr.Bottom)
-                InvalidateCell(c, row);
+                G.InvalidateCell(c, row);
         }
 }
 
-void TExStringGrid::DrawPanMark()
+void TExStringGrid::TWheelSteps::DrawPanMark(TExStringGrid& G)
 {
     // The origin mark: a ring with the arrows of the directions panned.
-    TCanvas* c = Canvas();
-    const Integer x = wheelpanpos.X, y = wheelpanpos.Y;
+    TCanvas* c = G.Canvas();
+    const Integer x = G.wheelpanpos.X, y = G.wheelpanpos.Y;
     c->Pen()->SetColor(clBlack);
     c->Pen()->SetWidth(1);
     c->Brush()->SetColor(clWhite);
     c->Ellipse(TRect(x + 4, y + 4, x + 28, y + 28));
     c->Brush()->SetColor(clBlack);
-    const bool vert = IntelliPan() != ipHorizontal, horz = IntelliPan() != ipVertical;
+    const bool vert = G.IntelliPan() != ipHorizontal, horz = G.IntelliPan() != ipVertical;
     if (vert) {
         c->Polygon({TPoint(x + 12, y + 12), TPoint(x + 20, y + 12), TPoint(x + 16, y + 7)});
         c->Polygon({TPoint(x + 12, y + 20), TPoint(x + 20, y + 20), TPoint(x + 16, y + 25)});
@@ -301,45 +311,45 @@ void TExStringGrid::DrawPanMark()
     }
 }
 
-void TExStringGrid::PanStep()
+void TExStringGrid::TWheelSteps::PanStep(TExStringGrid& G)
 {
-    if (IntelliPan() == ipNone)
+    if (G.IntelliPan() == ipNone)
         return;
-    const TPoint p = ScreenToClient(GetCursorPos());
-    Integer v = p.Y < wheelpanpos.Y - 5 ? -1 : (p.Y > wheelpanpos.Y + 5 ? 1 : 0);
-    Integer h = p.X < wheelpanpos.X - 5 ? -1 : (p.X > wheelpanpos.X + 5 ? 1 : 0);
-    if (IntelliPan() == ipHorizontal)
+    const TPoint p = G.ScreenToClient(GetCursorPos());
+    Integer v = p.Y < G.wheelpanpos.Y - 5 ? -1 : (p.Y > G.wheelpanpos.Y + 5 ? 1 : 0);
+    Integer h = p.X < G.wheelpanpos.X - 5 ? -1 : (p.X > G.wheelpanpos.X + 5 ? 1 : 0);
+    if (G.IntelliPan() == ipHorizontal)
         v = 0;
-    if (IntelliPan() == ipVertical)
+    if (G.IntelliPan() == ipVertical)
         h = 0;
     const TCursor cursor = PanCursorFor(v, h);
     if (cursor != kPanCursor)
         InstallPanCursor(cursor, v, h);
-    const TGridRect sel0 = Selection();
-    const Integer lastRow = std::max(FixedRows(), RowCount() - FixedFooters() - 1);
-    const Integer lastCol = std::max(FixedCols(), ColCount() - FixedRightCols() - 1);
-    if (Row() < FixedRows() || Row() > lastRow)
-        SetRow(std::clamp(Row(), FixedRows(), lastRow));
-    if (Col() < FixedCols() || Col() > lastCol)
-        SetCol(std::clamp(Col(), FixedCols(), lastCol));
+    const TGridRect sel0 = G.Selection();
+    const Integer lastRow = std::max(G.FixedRows(), G.RowCount() - G.FixedFooters() - 1);
+    const Integer lastCol = std::max(G.FixedCols(), G.ColCount() - G.FixedRightCols() - 1);
+    if (G.Row() < G.FixedRows() || G.Row() > lastRow)
+        G.SetRow(std::clamp(G.Row(), G.FixedRows(), lastRow));
+    if (G.Col() < G.FixedCols() || G.Col() > lastCol)
+        G.SetCol(std::clamp(G.Col(), G.FixedCols(), lastCol));
     if (v != 0 || h != 0)
-        InvalidatePanMark();
-    if (FMouseActions->WheelAction() == waScroll) {
+        TWheelSteps::InvalidatePanMark(G);
+    if (G.FMouseActions->WheelAction() == waScroll) {
         if (h != 0)
-            SetLeftCol(std::clamp(LeftCol() + h, FixedCols(), std::max(FixedCols(), ColCount() - VisibleColCount())));
+            G.SetLeftCol(std::clamp(G.LeftCol() + h, G.FixedCols(), std::max(G.FixedCols(), G.ColCount() - G.VisibleColCount())));
         if (v != 0)
-            SetTopRow(std::clamp(TopRow() + v, FixedRows(), std::max(FixedRows(), RowCount() - VisibleRowCount())));
+            G.SetTopRow(std::clamp(G.TopRow() + v, G.FixedRows(), std::max(G.FixedRows(), G.RowCount() - G.VisibleRowCount())));
     } else {
         if (h != 0)
-            SetCol(std::clamp(Col() + h, FixedCols(), lastCol));
+            G.SetCol(std::clamp(G.Col() + h, G.FixedCols(), lastCol));
         if (v != 0)
-            SetRow(std::clamp(Row() + v, FixedRows(), lastRow));
+            G.SetRow(std::clamp(G.Row() + v, G.FixedRows(), lastRow));
     }
-    TControl::SetCursor(cursor);
-    DrawPanMark();
-    const TGridRect sel = Selection();
+    G.TControl::SetCursor(cursor);
+    TWheelSteps::DrawPanMark(G);
+    const TGridRect sel = G.Selection();
     if (!(sel == sel0))
-        SelectionChanged(sel.Left, sel.Top, sel.Right, sel.Bottom);
+        G.SelectionChanged(sel.Left, sel.Top, sel.Right, sel.Bottom);
 }
 
 // ------------------------------------------------------------ zoom

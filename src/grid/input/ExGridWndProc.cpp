@@ -12,6 +12,12 @@
 #include "platform/InplaceEdit.h"
 #include "platform/Messages.h"
 
+// The grid's helpers that only this source uses.
+struct TExStringGrid::TWndProcSteps {
+    // WM_COMMAND from a child editor; true when it was handled here.
+    static bool CommandMessage(TExStringGrid& G, TMessage& Message);
+};
+
 Cardinal TExStringGrid::GridEditDoneMessage()
 {
     static const Cardinal msg = RegisterWindowMessage(QStringLiteral("GridEditDone"));
@@ -126,7 +132,7 @@ void TExStringGrid::WndProc(TMessage& Message)
         Message.Result = 0;
         return;
     case WM_COMMAND:
-        if (CommandMessage(Message))
+        if (TWndProcSteps::CommandMessage(*this, Message))
             return;
         break;
     case WM_TIMER:
@@ -194,49 +200,49 @@ void TExStringGrid::WndProc(TMessage& Message)
         SetRow(Row());
 }
 
-bool TExStringGrid::CommandMessage(TMessage& Message)
+bool TExStringGrid::TWndProcSteps::CommandMessage(TExStringGrid& G, TMessage& Message)
 {
     const Word code = Message.WParamHi();
     auto* source = reinterpret_cast<HWND>(Message.LParam);
     TWinControl* from = source != nullptr ? FindControl(source) : nullptr;
-    const bool fromCombo = from != nullptr && from == EditCombo;
+    const bool fromCombo = from != nullptr && from == G.EditCombo;
 
-    if (code == EN_CHANGE && from != nullptr && from != this) {
+    if (code == EN_CHANGE && from != nullptr && from != &G) {
         SendMessage(source, Message.Msg, Message.WParam, Message.LParam);
-        if (FShowEditProcess) {
+        if (G.FShowEditProcess) {
             // The text of a live edit goes into the cell as it is typed.
-            if (!FEditStart && EditMode) {
-                if (IsTextEditor(EditControl)) {
-                    if (TInplaceEdit* ed = InplaceEditor())
-                        SetEditText(Col(), Row(), ed->Text());
-                } else if (auto* edit = dynamic_cast<TCustomEdit*>(EditCtrl)) {
-                    SetEditText(Col(), Row(), edit->Text());
+            if (!G.FEditStart && G.EditMode) {
+                if (IsTextEditor(G.EditControl)) {
+                    if (TInplaceEdit* ed = G.InplaceEditor())
+                        G.SetEditText(G.Col(), G.Row(), ed->Text());
+                } else if (auto* edit = dynamic_cast<TCustomEdit*>(G.EditCtrl)) {
+                    G.SetEditText(G.Col(), G.Row(), edit->Text());
                 }
             }
         }
         return true;
     }
-    if (from != nullptr && from != this && !fromCombo)
+    if (from != nullptr && from != &G && !fromCombo)
         SendMessage(source, Message.Msg, Message.WParam, Message.LParam);
 
-    if (fromCombo && (code == CBN_SELCHANGE || code == CBN_EDITCHANGE) && EditMode && !FNoEditChange) {
-        const Integer i = EditCombo->ItemIndex();
-        const bool item = i >= 0 && i < EditCombo->Items()->Count();
-        const QString s = item ? EditCombo->Items()->Strings(i) : EditCombo->Text();
-        if (OnComboChange)
-            OnComboChange(this, RealColIndex(Col()), Row(), item ? i : -1, s);
-        if (OnComboObjectChange)
-            OnComboObjectChange(this, RealColIndex(Col()), Row(), item ? i : -1, s,
-                                item ? EditCombo->Items()->Objects(i) : nullptr);
+    if (fromCombo && (code == CBN_SELCHANGE || code == CBN_EDITCHANGE) && G.EditMode && !G.FNoEditChange) {
+        const Integer i = G.EditCombo->ItemIndex();
+        const bool item = i >= 0 && i < G.EditCombo->Items()->Count();
+        const QString s = item ? G.EditCombo->Items()->Strings(i) : G.EditCombo->Text();
+        if (G.OnComboChange)
+            G.OnComboChange(&G, G.RealColIndex(G.Col()), G.Row(), item ? i : -1, s);
+        if (G.OnComboObjectChange)
+            G.OnComboObjectChange(&G, G.RealColIndex(G.Col()), G.Row(), item ? i : -1, s,
+                                item ? G.EditCombo->Items()->Objects(i) : nullptr);
     }
     if (fromCombo && code == CBN_CLOSEUP)
-        ComboCloseUp(RealColIndex(Col()), Row());
+        G.ComboCloseUp(G.RealColIndex(G.Col()), G.Row());
     if (fromCombo && code == CBN_DROPDOWN)
-        ComboDropDown(RealColIndex(Col()), Row());
+        G.ComboDropDown(G.RealColIndex(G.Col()), G.Row());
     // A typed change is reported once more with the display column.
-    if (code == CBN_EDITCHANGE && OnComboChange && !FNoEditChange && (!fromCombo || EditMode))
-        OnComboChange(this, Col(), Row(), -1, EditCombo->Text());
-    return from != nullptr && from != this;
+    if (code == CBN_EDITCHANGE && G.OnComboChange && !G.FNoEditChange && (!fromCombo || G.EditMode))
+        G.OnComboChange(&G, G.Col(), G.Row(), -1, G.EditCombo->Text());
+    return from != nullptr && from != &G;
 }
 
 void TExStringGrid::SetFocusMessage(TMessage& Message)

@@ -15,6 +15,15 @@
 #include "platform/DrawText.h"
 #include "platform/Graphics.h"
 
+// The grid's helpers that only this source uses.
+struct TExStringGrid::TPaintSteps {
+    static void DrawCellBorders(TExStringGrid& G, TCanvas* Canvas, TCellPaint& P, TRect R);
+    static void DrawFixedCellBackground(TExStringGrid& G, TCanvas* Canvas, TCellPaint& P, TRect& R);
+    static void DrawFixedCellEdges(TExStringGrid& G, TCanvas* Canvas, TCellPaint& P, TRect R);
+    static void PaintBackgroundFixed(TExStringGrid& G, const TRect& R);
+    static void PaintBackgroundTiled(TExStringGrid& G, const TRect& R);
+};
+
 namespace {
 
 // Saves the canvas pen and restores it when the scope ends.
@@ -107,7 +116,7 @@ void TExStringGrid::PaintBackground()
             DrawGradient(canvas, FBackGround->Color, FBackGround->ColorTo, 128, paint,
                          FBackGround->Display == bdGradientHorz);
     } else if (FBackGround->Display != bdTile) {
-        PaintBackgroundFixed(paint);
+        TPaintSteps::PaintBackgroundFixed(*this, paint);
     } else {
         TRect tile = client;
         if (FBackGround->Cells == bcNormal) {
@@ -118,35 +127,35 @@ void TExStringGrid::PaintBackground()
         tile.Left += XYOffset().X;
         tile.Top += XYOffset().Y;
         if (FBackGround->Cells != bcFixed)
-            PaintBackgroundTiled(tile);
+            TPaintSteps::PaintBackgroundTiled(*this, tile);
     }
     canvas->RestoreDC(saved);
 }
 
-void TExStringGrid::PaintBackgroundFixed(const TRect& R)
+void TExStringGrid::TPaintSteps::PaintBackgroundFixed(TExStringGrid& G, const TRect& R)
 {
-    TBitmap* bmp = FBackGround->Bitmap();
-    const TRect pic(FBackGround->Left, FBackGround->Top, FBackGround->Left + bmp->Width(),
-                    FBackGround->Top + bmp->Height());
+    TBitmap* bmp = G.FBackGround->Bitmap();
+    const TRect pic(G.FBackGround->Left, G.FBackGround->Top, G.FBackGround->Left + bmp->Width(),
+                    G.FBackGround->Top + bmp->Height());
     const TRect meet(std::max(R.Left, pic.Left), std::max(R.Top, pic.Top), std::min(R.Right, pic.Right),
                      std::min(R.Bottom, pic.Bottom));
     if (meet.Left >= meet.Right || meet.Top >= meet.Bottom)
         return;
-    Canvas()->SetBkMode(TRANSPARENT);
-    Canvas()->CopyRect(meet, bmp->Canvas(),
+    G.Canvas()->SetBkMode(TRANSPARENT);
+    G.Canvas()->CopyRect(meet, bmp->Canvas(),
                        {meet.Left - pic.Left, meet.Top - pic.Top, meet.Right - pic.Left, meet.Bottom - pic.Top});
 }
 
-void TExStringGrid::PaintBackgroundTiled(const TRect& R)
+void TExStringGrid::TPaintSteps::PaintBackgroundTiled(TExStringGrid& G, const TRect& R)
 {
-    TBitmap* bmp = FBackGround->Bitmap();
+    TBitmap* bmp = G.FBackGround->Bitmap();
     const Integer w = bmp->Width(), h = bmp->Height();
     if (w <= 0 || h <= 0)
         return;
     for (Integer y = R.Top - 1; y < R.Bottom; y += h)
         for (Integer x = R.Left - 1; x < R.Right; x += w) {
             const Integer cw = std::min(w, R.Right - x), ch = std::min(h, R.Bottom - y);
-            Canvas()->CopyRect({x, y, x + cw, y + ch}, bmp->Canvas(), {0, 0, cw, ch});
+            G.Canvas()->CopyRect({x, y, x + cw, y + ch}, bmp->Canvas(), {0, 0, cw, ch});
         }
 }
 
@@ -228,7 +237,7 @@ void TExStringGrid::DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, TR
 
     // 11. Fixed-cell background of the gradient looks.
     if (P.FixedLook && IsGradientLook(FLook))
-        DrawFixedCellBackground(Canvas, P, R);
+        TPaintSteps::DrawFixedCellBackground(*this, Canvas, P, R);
 
     // 12. Row indicator.
     const bool indicator = P.RCol == 0 && ARow == Row() && FixedCols() > 0 && !FRowIndicator->Empty()
@@ -303,13 +312,13 @@ void TExStringGrid::DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, TR
     Canvas->Brush()->SetColor(P.BrushColor);
     Canvas->Font()->SetColor(P.FontColor);
     InflateRect(R, 1, 1);
-    DrawCellBorders(Canvas, P, R);
+    TPaintSteps::DrawCellBorders(*this, Canvas, P, R);
     if (indicator)
         R.Left -= FRowIndicator->Width() + 2;
 
     // 21. Fixed-cell edges.
     if (P.FixedLook)
-        DrawFixedCellEdges(Canvas, P, R);
+        TPaintSteps::DrawFixedCellEdges(*this, Canvas, P, R);
 
     // 22. Right fixed columns of a flat grid.
     if (FFixedRightCols > 0 && FFixedRightCols >= ColCount() + FNumHidden - P.RCol && FLook != glClassic && Flat()) {
@@ -375,42 +384,42 @@ void TExStringGrid::DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, TR
 
 // The fixed-cell background of the gradient looks: hovered, active-cell,
 // sort and normal header cells.
-void TExStringGrid::DrawFixedCellBackground(TCanvas* Canvas, TCellPaint& P, TRect& R)
+void TExStringGrid::TPaintSteps::DrawFixedCellBackground(TExStringGrid& G, TCanvas* Canvas, TCellPaint& P, TRect& R)
 {
     const Integer ACol = P.ACol, ARow = P.ARow;
     bool admits = false;
-    switch (HoverFixedCells()) {
+    switch (G.HoverFixedCells()) {
     case hfAll:
-        admits = ACol < FixedCols() || ARow < FixedRows();
+        admits = ACol < G.FixedCols() || ARow < G.FixedRows();
         break;
     case hfFixedRows:
-        admits = ARow < FixedRows();
+        admits = ARow < G.FixedRows();
         break;
     case hfFixedColumns:
-        admits = ACol < FixedCols();
+        admits = ACol < G.FixedCols();
         break;
     default:
         break;
     }
-    const bool colMoving = GridState() == gsColMoving;
-    const bool hovered = admits && !IsDesigning()
-                         && ((ACol == FHoverFixedX && ARow == FHoverFixedY && !colMoving)
-                             || (colMoving && ACol == FMoveColInd));
+    const bool colMoving = G.GridState() == gsColMoving;
+    const bool hovered = admits && !G.IsDesigning()
+                         && ((ACol == G.FHoverFixedX && ARow == G.FHoverFixedY && !colMoving)
+                             || (colMoving && ACol == G.FMoveColInd));
     if (hovered) {
         TRect r = R;
         ++r.Bottom;
-        const bool pressed = FMouseDownMove || (colMoving && FMoveColInd >= 0);
-        const bool dropButton = FControlLook->FixedDropDownButton && (FFixedDropDownMenu != nullptr || OnFixedDropDownClick)
-                                && CanShowFixedDropDown(P.RCol);
+        const bool pressed = G.FMouseDownMove || (colMoving && G.FMoveColInd >= 0);
+        const bool dropButton = G.FControlLook->FixedDropDownButton && (G.FFixedDropDownMenu != nullptr || G.OnFixedDropDownClick)
+                                && G.CanShowFixedDropDown(P.RCol);
         const auto hover = [&](TRect Part) {
-            DrawCellBackground(Canvas, Part, KavroGradientHoverFrom(), KavroGradientHoverTo(),
-                               KavroGradientHoverMirrorFrom(), KavroGradientHoverMirrorTo(), true,
-                               KavroGradientHoverBorder(), false, true);
+            DrawCellBackground(Canvas, Part, G.KavroGradientHoverFrom(), G.KavroGradientHoverTo(),
+                               G.KavroGradientHoverMirrorFrom(), G.KavroGradientHoverMirrorTo(), true,
+                               G.KavroGradientHoverBorder(), false, true);
         };
         const auto down = [&](TRect Part) {
-            DrawCellBackground(Canvas, Part, KavroGradientDownFrom(), KavroGradientDownTo(),
-                               KavroGradientDownMirrorFrom(), KavroGradientDownMirrorTo(), true,
-                               KavroGradientDownBorder(), false, true);
+            DrawCellBackground(Canvas, Part, G.KavroGradientDownFrom(), G.KavroGradientDownTo(),
+                               G.KavroGradientDownMirrorFrom(), G.KavroGradientDownMirrorTo(), true,
+                               G.KavroGradientDownBorder(), false, true);
         };
         if (!pressed) {
             hover(r);
@@ -418,7 +427,7 @@ void TExStringGrid::DrawFixedCellBackground(TCanvas* Canvas, TCellPaint& P, TRec
             TRect button = r, rest = r;
             button.Left = r.Right - 16;
             rest.Right = r.Right - 16;
-            if (FDropDownDown) {
+            if (G.FDropDownDown) {
                 down(button);
                 hover(rest);
             } else {
@@ -429,49 +438,49 @@ void TExStringGrid::DrawFixedCellBackground(TCanvas* Canvas, TCellPaint& P, TRec
             down(r);
         }
         if (dropButton) {
-            Canvas->Pen()->SetColor(pressed ? KavroGradientDownBorder() : KavroGradientHoverBorder());
+            Canvas->Pen()->SetColor(pressed ? G.KavroGradientDownBorder() : G.KavroGradientHoverBorder());
             Line(Canvas, R.Right - 16, R.Top, R.Right - 16, R.Bottom);
             DrawDownTriangle(Canvas, R.Right - 8, R.Top + 8, clBlack);
             R.Right -= 16;
         }
         return;
     }
-    if (FActiveCellShow
-        && ((ARow == Row() && ACol == FixedCols() - 1 && FixedCols() > 0)
-            || (ACol == Col() && ARow == FixedRows() - 1 && FixedRows() > 0))) {
-        DrawCellBackground(Canvas, R, FActiveCellColor, FActiveCellColorTo, clNone, clNone, true, clNone, false, true);
+    if (G.FActiveCellShow
+        && ((ARow == G.Row() && ACol == G.FixedCols() - 1 && G.FixedCols() > 0)
+            || (ACol == G.Col() && ARow == G.FixedRows() - 1 && G.FixedRows() > 0))) {
+        DrawCellBackground(Canvas, R, G.FActiveCellColor, G.FActiveCellColorTo, clNone, clNone, true, clNone, false, true);
         return;
     }
-    const TSortSettings* sort = FSortSettings.get();
-    if (sort->Column != -1 && sort->HeaderColor != clNone && sort->Column == P.RCol && ARow == FixedRows() - 1
-        && (ACol >= FixedCols() || sort->FixedCols)) {
+    const TSortSettings* sort = G.FSortSettings.get();
+    if (sort->Column != -1 && sort->HeaderColor != clNone && sort->Column == P.RCol && ARow == G.FixedRows() - 1
+        && (ACol >= G.FixedCols() || sort->FixedCols)) {
         DrawCellBackground(Canvas, R, sort->HeaderColor, sort->HeaderColorTo, sort->HeaderMirrorColor,
                            sort->HeaderMirrorColorTo, true, clNone, false, true);
         return;
     }
-    if (Flat())
+    if (G.Flat())
         return;
     // The base cell painter has just filled the cell with this very
     // gradient unless it took the hover or active row colour instead; the
     // same bands are not painted twice.
-    const bool hoverRow = FHoverRow && ARow == FHoverRowIdx && (FHoverRowCells & hcFixed) != 0;
-    const bool activeRow = FActiveRowShow && ARow == Row() && ACol >= FixedCols();
-    if (FLook != glVista && !hoverRow && !activeRow)
+    const bool hoverRow = G.FHoverRow && ARow == G.FHoverRowIdx && (G.FHoverRowCells & hcFixed) != 0;
+    const bool activeRow = G.FActiveRowShow && ARow == G.Row() && ACol >= G.FixedCols();
+    if (G.FLook != glVista && !hoverRow && !activeRow)
         return;
     DrawCellBackground(Canvas, R, Canvas->Brush()->Color(), P.ColorTo, P.MirrorColor, P.MirrorColorTo, true,
-                       FLook == glVista ? clWhite : clNone, FLook == glVista, true);
+                       G.FLook == glVista ? clWhite : clNone, G.FLook == glVista, true);
     Canvas->Brush()->SetColor(P.BrushColor);
 }
 
-void TExStringGrid::DrawFixedCellEdges(TCanvas* Canvas, TCellPaint& P, TRect R)
+void TExStringGrid::TPaintSteps::DrawFixedCellEdges(TExStringGrid& G, TCanvas* Canvas, TCellPaint& P, TRect R)
 {
-    if (Flat())
+    if (G.Flat())
         return;
     (void)P;
-    const TGridOptions opt = Options();
+    const TGridOptions opt = G.Options();
     Canvas->Pen()->SetWidth(1);
     Canvas->Pen()->SetStyle(psSolid);
-    switch (FLook) {
+    switch (G.FLook) {
     case glClassic: {
         ++R.Top;
         ++R.Bottom;
@@ -492,7 +501,7 @@ void TExStringGrid::DrawFixedCellEdges(TCanvas* Canvas, TCellPaint& P, TRect R)
     case glXP:
         ++R.Bottom;
         if ((opt & goFixedHorzLine) != 0) {
-            Canvas->Pen()->SetColor(HalfColor(FixedColor()));
+            Canvas->Pen()->SetColor(HalfColor(G.FixedColor()));
             Line(Canvas, R.Left, R.Bottom - 1, R.Right - 1, R.Bottom - 1);
             Canvas->Pen()->SetColor(clWhite);
             Canvas->MoveTo(R.Right - 2, R.Top + 1);
@@ -504,7 +513,7 @@ void TExStringGrid::DrawFixedCellEdges(TCanvas* Canvas, TCellPaint& P, TRect R)
         ++R.Right;
         ++R.Bottom;
         if ((opt & goFixedHorzLine) != 0) {
-            Canvas->Pen()->SetColor(HalfColor(FixedColor()));
+            Canvas->Pen()->SetColor(HalfColor(G.FixedColor()));
             Line(Canvas, R.Left, R.Bottom - 1, R.Right - 1, R.Bottom - 1);
             Canvas->Pen()->SetColor(clWhite);
             Canvas->MoveTo(R.Right, R.Top + 1);
@@ -512,7 +521,7 @@ void TExStringGrid::DrawFixedCellEdges(TCanvas* Canvas, TCellPaint& P, TRect R)
             Canvas->LineTo(R.Left + 1, R.Bottom - 1);
         }
         if ((opt & goFixedVertLine) != 0) {
-            Canvas->Pen()->SetColor(HalfColor(FixedColor()));
+            Canvas->Pen()->SetColor(HalfColor(G.FixedColor()));
             Line(Canvas, R.Right - 2, R.Top, R.Right - 2, R.Bottom - 1);
             Canvas->Pen()->SetColor(clWhite);
             Line(Canvas, R.Right - 1, R.Top, R.Right - 1, R.Bottom - 1);
@@ -523,25 +532,25 @@ void TExStringGrid::DrawFixedCellEdges(TCanvas* Canvas, TCellPaint& P, TRect R)
     }
 }
 
-void TExStringGrid::DrawCellBorders(TCanvas* Canvas, TCellPaint& P, TRect R)
+void TExStringGrid::TPaintSteps::DrawCellBorders(TExStringGrid& G, TCanvas* Canvas, TCellPaint& P, TRect R)
 {
     const TPenKeeper keep(Canvas);
     TCellBorders borders = 0;
-    GetCellBorder(P.RCol, P.ARow, Canvas->Pen(), borders);
-    if (borders == 0 && !OnGetCellBorderProp)
+    G.GetCellBorder(P.RCol, P.ARow, Canvas->Pen(), borders);
+    if (borders == 0 && !G.OnGetCellBorderProp)
         return;
     TPen left, top, right, bottom;
     left.Assign(Canvas->Pen());
     top.Assign(Canvas->Pen());
     right.Assign(Canvas->Pen());
     bottom.Assign(Canvas->Pen());
-    if (OnGetCellBorderProp)
-        OnGetCellBorderProp(this, P.ARow, P.RCol, &left, &top, &right, &bottom);
+    if (G.OnGetCellBorderProp)
+        G.OnGetCellBorderProp(&G, P.ARow, P.RCol, &left, &top, &right, &bottom);
     if (borders == 0)
         return;
     const Integer half = (Canvas->Pen()->Width() + 1) / 2;
-    const Integer shiftX = (Options() & goVertLine) != 0 ? half : 0;
-    const Integer shiftY = (Options() & goHorzLine) != 0 ? half : 0;
+    const Integer shiftX = (G.Options() & goVertLine) != 0 ? half : 0;
+    const Integer shiftY = (G.Options() & goHorzLine) != 0 ? half : 0;
     R.Left += shiftX;
     R.Bottom -= shiftY;
     R.Right -= shiftX;
@@ -556,12 +565,12 @@ void TExStringGrid::DrawCellBorders(TCanvas* Canvas, TCellPaint& P, TRect R)
     if ((borders & CellBorderBit(cbTop)) != 0) {
         Canvas->Pen()->Assign(&top);
         R.Top += shiftY;
-        const Integer y = GridLineWidth() > 0 ? std::max(0, R.Top - GridLineWidth()) : R.Top + 1;
+        const Integer y = G.GridLineWidth() > 0 ? std::max(0, R.Top - G.GridLineWidth()) : R.Top + 1;
         Line(Canvas, R.Left, y, R.Right, y);
     }
     if ((borders & CellBorderBit(cbBottom)) != 0) {
         Canvas->Pen()->Assign(&bottom);
-        Line(Canvas, R.Left - GridLineWidth() - 1, R.Bottom - 1, R.Right, R.Bottom - 1);
+        Line(Canvas, R.Left - G.GridLineWidth() - 1, R.Bottom - 1, R.Right, R.Bottom - 1);
     }
 }
 

@@ -39,94 +39,111 @@ void PageOrigin(TCanvas* C, TPoint Corner)
 
 } // namespace
 
-Integer TExStringGrid::MapFontHeight(Integer pointsize) const
+TExStringGrid& TExGridPrinting::Grid() { return static_cast<TExStringGrid&>(*this); }
+const TExStringGrid& TExGridPrinting::Grid() const { return static_cast<const TExStringGrid&>(*this); }
+
+void TExGridPrinting::SetPreviewPage(Integer Value)
 {
-    return -Integer(std::trunc(pointsize * 254.0 / 72.0 * Fontscalefactor));
+    TExStringGrid& G = Grid();
+    G.FPrintPageFrom = Value;
+    G.FPrintPageTo = Value;
 }
 
-Integer TExStringGrid::MapFontSize(Integer Height)
+Integer TExGridPrinting::PrintPageFrom() const { return Grid().FPrintPageFrom; }
+
+Integer TExGridPrinting::MapFontHeight(Integer pointsize) const
+{
+    const TExStringGrid& G = Grid();
+    return -Integer(std::trunc(pointsize * 254.0 / 72.0 * G.Fontscalefactor));
+}
+
+Integer TExGridPrinting::MapFontSize(Integer Height)
 {
     return Integer(std::trunc(Height * 72.0 / 254.0));
 }
 
-void TExStringGrid::PrintGetPageNum(Integer PageNum, Integer PageColNum, QString& PageNumString)
+void TExGridPrinting::PrintGetPageNum(Integer PageNum, Integer PageColNum, QString& PageNumString)
 {
-    if (OnPrintGetPageNum)
-        OnPrintGetPageNum(this, PageNum, PageColNum, PageNumString);
+    TExStringGrid& G = Grid();
+    if (G.OnPrintGetPageNum)
+        G.OnPrintGetPageNum(&G, PageNum, PageColNum, PageNumString);
 }
 
-Integer TExStringGrid::GetPrinterLandscapeAngle()
+Integer TExGridPrinting::GetPrinterLandscapeAngle()
 {
     return Printer()->LandscapeAngle();
 }
 
-TGridRect TExStringGrid::AllCellsRect() const
+TGridRect TExGridPrinting::AllCellsRect() const
 {
-    return TGridRect{0, 0, ColCount() - 1, RowCount() - 1};
+    const TExStringGrid& G = Grid();
+    return TGridRect{0, 0, G.ColCount() - 1, G.RowCount() - 1};
 }
 
-void TExStringGrid::Print() { RunPrint(AllCellsRect(), false); }
-void TExStringGrid::PrintRect(const TGridRect& Gridrect) { RunPrint(Gridrect, false); }
-void TExStringGrid::PrintSelection() { RunPrint(Selection(), false); }
-void TExStringGrid::PrintSelectedRows() { RunPrint(AllCellsRect(), true); }
-void TExStringGrid::PrintSelectedCols() { RunPrint(AllCellsRect(), true); }
+void TExGridPrinting::Print() { RunPrint(AllCellsRect(), false); }
+void TExGridPrinting::PrintRect(const TGridRect& Gridrect) { RunPrint(Gridrect, false); }
+void TExGridPrinting::PrintSelection() { RunPrint(Grid().Selection(), false); }
+void TExGridPrinting::PrintSelectedRows() { RunPrint(AllCellsRect(), true); }
+void TExGridPrinting::PrintSelectedCols() { RunPrint(AllCellsRect(), true); }
 
-void TExStringGrid::PrintPreview(TCanvas* Canvas, TRect Displayrect)
+void TExGridPrinting::PrintPreview(TCanvas* Canvas, TRect Displayrect)
 {
     RunPreview(Canvas, Displayrect, AllCellsRect(), false);
 }
-void TExStringGrid::PrintPreviewRect(TCanvas* Canvas, TRect Displayrect, const TGridRect& Gridrect)
+void TExGridPrinting::PrintPreviewRect(TCanvas* Canvas, TRect Displayrect, const TGridRect& Gridrect)
 {
     RunPreview(Canvas, Displayrect, Gridrect, false);
 }
-void TExStringGrid::PrintPreviewSelection(TCanvas* Canvas, TRect Displayrect)
+void TExGridPrinting::PrintPreviewSelection(TCanvas* Canvas, TRect Displayrect)
 {
-    RunPreview(Canvas, Displayrect, Selection(), false);
+    TExStringGrid& G = Grid();
+    RunPreview(Canvas, Displayrect, G.Selection(), false);
 }
-void TExStringGrid::PrintPreviewSelectedRows(TCanvas* Canvas, TRect Displayrect)
+void TExGridPrinting::PrintPreviewSelectedRows(TCanvas* Canvas, TRect Displayrect)
 {
     RunPreview(Canvas, Displayrect, AllCellsRect(), true);
 }
-void TExStringGrid::PrintPreviewSelectedCols(TCanvas* Canvas, TRect Displayrect)
+void TExGridPrinting::PrintPreviewSelectedCols(TCanvas* Canvas, TRect Displayrect)
 {
     RunPreview(Canvas, Displayrect, AllCellsRect(), true);
 }
 
-void TExStringGrid::PrintDraw(TCanvas* Canvas, TRect DrawRect) { RunPrintDraw(Canvas, DrawRect, AllCellsRect()); }
-void TExStringGrid::PrintDrawRect(TCanvas* Canvas, TRect DrawRect, const TGridRect& Gridrect)
+void TExGridPrinting::PrintDraw(TCanvas* Canvas, TRect DrawRect) { RunPrintDraw(Canvas, DrawRect, AllCellsRect()); }
+void TExGridPrinting::PrintDrawRect(TCanvas* Canvas, TRect DrawRect, const TGridRect& Gridrect)
 {
     RunPrintDraw(Canvas, DrawRect, Gridrect);
 }
 
-void TExStringGrid::RunPrint(const TGridRect& Range, bool SelectedOnly)
+void TExGridPrinting::RunPrint(const TGridRect& Range, bool SelectedOnly)
 {
-    ExportNotification(esExportStart, -1);
-    FPrintRect = Range;
+    TExStringGrid& G = Grid();
+    G.ExportNotification(esExportStart, -1);
+    G.FPrintRect = Range;
     TPrinter* P = Printer();
-    if (!FPrintSettings->UseDefaultOrientation)
-        P->SetOrientation(FPrintSettings->Orientation);
+    if (!G.FPrintSettings->UseDefaultOrientation)
+        P->SetOrientation(G.FPrintSettings->Orientation);
     const Integer dpiX = P->GetDeviceCaps(LOGPIXELSX), dpiY = P->GetDeviceCaps(LOGPIXELSY);
-    PrevRect = TRect(0, 0, Integer(std::lround(254.0 / dpiX * P->PageWidth())),
+    G.PrevRect = TRect(0, 0, Integer(std::lround(254.0 / dpiX * P->PageWidth())),
                      Integer(std::lround(254.0 / dpiY * P->PageHeight())));
-    P->SetTitle(FPrintSettings->JobName);
+    P->SetTitle(G.FPrintSettings->JobName);
     P->BeginDoc();
     try {
         Integer pages = INT_MAX;
-        if (!FastPrint()) {
+        if (!G.FastPrint()) {
             P->Canvas()->SetMapMode(MM_LOMETRIC);
             pages = PrintGridPages(P->Canvas(), 2, SelectedOnly, -1);
         }
-        FPrintPageFrom = 1;
-        FPrintPageTo = pages;
-        SetPrintNrOfPages(pages);
-        if (OnPrintStart) {
+        G.FPrintPageFrom = 1;
+        G.FPrintPageTo = pages;
+        G.SetPrintNrOfPages(pages);
+        if (G.OnPrintStart) {
             P->Abort();
-            OnPrintStart(this, pages, FPrintPageFrom, FPrintPageTo);
-            if (FPrintPageFrom == 0 || FPrintPageTo == 0 || FPrintPageTo < FPrintPageFrom)
+            G.OnPrintStart(&G, pages, G.FPrintPageFrom, G.FPrintPageTo);
+            if (G.FPrintPageFrom == 0 || G.FPrintPageTo == 0 || G.FPrintPageTo < G.FPrintPageFrom)
                 return;
             P->BeginDoc();
         }
-        SetPrintNrOfPages(FPrintPageTo);
+        G.SetPrintNrOfPages(G.FPrintPageTo);
         P->Canvas()->SetMapMode(MM_LOMETRIC);
         PrintGridPages(P->Canvas(), 1, SelectedOnly, pages);
         P->Canvas()->SetMapMode(MM_TEXT);
@@ -137,45 +154,47 @@ void TExStringGrid::RunPrint(const TGridRect& Range, bool SelectedOnly)
             P->Abort();
         throw;
     }
-    ExportNotification(esExportDone, -1);
+    G.ExportNotification(esExportDone, -1);
 }
 
-void TExStringGrid::RunPreview(TCanvas* Canvas, TRect Displayrect, const TGridRect& Range, bool SelectedOnly)
+void TExGridPrinting::RunPreview(TCanvas* Canvas, TRect Displayrect, const TGridRect& Range, bool SelectedOnly)
 {
-    ExportNotification(esExportStart, -1);
-    FPrintRect = Range;
+    TExStringGrid& G = Grid();
+    G.ExportNotification(esExportStart, -1);
+    G.FPrintRect = Range;
     struct TPreviewEnd {
         TExStringGrid* G;
         ~TPreviewEnd() { G->SetIsPrintPreview(false); }
-    } previewEnd{this};
+    } previewEnd{&G};
     {
         TMapModeKeeper keep(Canvas);
         PageOrigin(Canvas, Displayrect.TopLeft());
-        PrevRect = Displayrect;
+        G.PrevRect = Displayrect;
         Integer pages = 1;
-        if (!FastPrint()) {
+        if (!G.FastPrint()) {
             pages = PrintGridPages(Canvas, 3, SelectedOnly, -1);
-            SetPrintNrOfPages(pages);
+            G.SetPrintNrOfPages(pages);
         }
-        SetIsPrintPreview(true);
+        G.SetIsPrintPreview(true);
         Integer fromPage = 1, toPage = pages;
-        if (OnPrintStart)
-            OnPrintStart(this, pages, fromPage, toPage);
+        if (G.OnPrintStart)
+            G.OnPrintStart(&G, pages, fromPage, toPage);
         if (fromPage > 0 && toPage > 0 && toPage >= fromPage) {
-            PrevRect = Displayrect;
+            G.PrevRect = Displayrect;
             PrintGridPages(Canvas, 0, SelectedOnly, pages);
         }
     }
-    ExportNotification(esExportDone, -1);
+    G.ExportNotification(esExportDone, -1);
 }
 
-void TExStringGrid::RunPrintDraw(TCanvas* Canvas, TRect DrawRect, const TGridRect& Range)
+void TExGridPrinting::RunPrintDraw(TCanvas* Canvas, TRect DrawRect, const TGridRect& Range)
 {
-    FPrintRect = Range;
-    PrevRect = DrawRect;
-    FPrintPageFrom = 1;
-    FPrintPageTo = 1;
-    SetPrintNrOfPages(1);
+    TExStringGrid& G = Grid();
+    G.FPrintRect = Range;
+    G.PrevRect = DrawRect;
+    G.FPrintPageFrom = 1;
+    G.FPrintPageTo = 1;
+    G.SetPrintNrOfPages(1);
     const Integer saved = Canvas->SaveDC();
     TMapModeKeeper keep(Canvas);
     // The rectangle is the page: its corner is the origin and it clips.

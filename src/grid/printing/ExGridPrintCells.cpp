@@ -102,7 +102,7 @@ void PrintLookOf(TExStringGrid* G, Integer RCol, Integer ARow, TFont* Font, TPri
 
 // ------------------------------------------------------------ rotated text
 
-void TExStringGrid::PlaceRotatedText(TRect& R, Byte HAlign, Byte VAlign, Integer Yc, Integer Xs, Integer Ys, Integer Xc,
+void TExGridPrinting::PlaceRotatedText(TRect& R, Byte HAlign, Byte VAlign, Integer Yc, Integer Xs, Integer Ys, Integer Xc,
                                      Integer Angle)
 {
     const Integer q = Angle <= 90 ? 0 : Angle <= 180 ? 1 : Angle <= 270 ? 2 : 3;
@@ -125,7 +125,7 @@ void TExStringGrid::PlaceRotatedText(TRect& R, Byte HAlign, Byte VAlign, Integer
     R.Top = y;
 }
 
-void TExStringGrid::DrawRotatedText(TCanvas* Canvas, TRect& R, Integer Angle, Integer VAlign, Integer HAlign,
+void TExGridPrinting::DrawRotatedText(TCanvas* Canvas, TRect& R, Integer Angle, Integer VAlign, Integer HAlign,
                                     const QString& Text)
 {
     const TSize ext = Canvas->TextExtent(Text);
@@ -140,31 +140,32 @@ void TExStringGrid::DrawRotatedText(TCanvas* Canvas, TRect& R, Integer Angle, In
 
 // ------------------------------------------------------------ measuring
 
-void TExStringGrid::CalcPrintCellSize(Integer ACol, Integer ARow, TPoint& Size)
+void TExGridPrinting::CalcPrintCellSize(Integer ACol, Integer ARow, TPoint& Size)
 {
+    TExStringGrid& G = Grid();
     TPrintRun* run = FPrintRun;
-    TCanvas* C = run ? run->Canvas : Canvas();
+    TCanvas* C = run ? run->Canvas : G.Canvas();
     const double stp = run ? run->ScreenToPrint : 254.0 / ScreenPixelsPerInch;
     const Integer e8 = run ? run->E8 : 0;
     TFontKeeper keepFont(C);
-    const TCellType type = GetCellType(ACol, ARow);
-    QString text = PrintsNoText(type) ? QString() : GetFormattedCell(ACol, ARow);
+    const TCellType type = G.GetCellType(ACol, ARow);
+    QString text = PrintsNoText(type) ? QString() : G.GetFormattedCell(ACol, ARow);
     Size = TPoint(0, 0);
 
     TPrintLook look;
-    PrintLookOf(this, ACol, ARow, C->Font(), look);
+    PrintLookOf(&G, ACol, ARow, C->Font(), look);
     const bool ww = look.WW;
 
-    const Integer kind = GetTextKind(text, EnableHTML());
+    const Integer kind = GetTextKind(text, G.EnableHTML());
     if (kind == 1) {
-        C->Font()->Assign(FPrintSettings->Font());
-        C->Font()->SetHeight(MapFontHeight(FPrintSettings->Font()->Size()));
-        const Integer dc = DisplColIndex(ACol);
-        const Integer width = FPrintSettings->NoAutoSize ? Integer(std::lround((ColWidths(dc) + 12) * stp)) : 65535;
+        C->Font()->Assign(G.FPrintSettings->Font());
+        C->Font()->SetHeight(MapFontHeight(G.FPrintSettings->Font()->Size()));
+        const Integer dc = G.DisplColIndex(ACol);
+        const Integer width = G.FPrintSettings->NoAutoSize ? Integer(std::lround((G.ColWidths(dc) + 12) * stp)) : 65535;
         TMiniHTMLRequest request;
         request.MeasureOnly = true;
         request.Printing = true;
-        request.Images = FGridImages;
+        request.Images = G.FGridImages;
         TMiniHTMLResult result;
         C->SetUpright(true);
         RenderMiniHTML(C, text, TRect(0, 0, width, 65535), request, result);
@@ -174,33 +175,33 @@ void TExStringGrid::CalcPrintCellSize(Integer ACol, Integer ARow, TPoint& Size)
         if (kind == 2)
             text = StripHTMLTags(text);
         else if (kind == 3)
-            text = GetFormulaCellText(ACol, ARow);
+            text = G.GetFormulaCellText(ACol, ARow);
         Integer angle = 0;
-        const bool rotated = IsRotated(ACol, ARow, angle);
+        const bool rotated = G.IsRotated(ACol, ARow, angle);
         if (rotated)
             C->Font()->SetOrientation(angle * 10);
         TPoint g(0, 0);
-        if (FPrintSettings->PrintGraphics) {
-            const TPoint gs = GetCellGraphicSize(ACol, ARow);
-            g = TPoint(Integer(std::lround(gs.X * Fontscalefactor * stp)), Integer(std::lround(gs.Y * Fontscalefactor * stp)));
+        if (G.FPrintSettings->PrintGraphics) {
+            const TPoint gs = G.GetCellGraphicSize(ACol, ARow);
+            g = TPoint(Integer(std::lround(gs.X * G.Fontscalefactor * stp)), Integer(std::lround(gs.Y * G.Fontscalefactor * stp)));
         }
         if (text.isEmpty())
             text = QStringLiteral("gh");
         Integer widest = 0, lines = 0;
-        const bool wrap = ww && FPrintSettings->NoAutoSize && !rotated;
+        const bool wrap = ww && G.FPrintSettings->NoAutoSize && !rotated;
         if (!wrap) {
             QString rest = text;
             do {
-                QString line = ExtractLine(rest, MultilineCells());
-                if (URLShow() && !URLFull() && IsURL(line))
+                QString line = ExtractLine(rest, G.MultilineCells());
+                if (G.URLShow() && !G.URLFull() && IsURL(line))
                     StripURLProtocol(line);
                 widest = std::max(widest, C->TextWidth(line));
                 ++lines;
             } while (!rest.isEmpty());
             Size = TPoint(widest + g.X, C->TextHeight(QStringLiteral("gh")) * lines);
         } else {
-            const Integer dc = DisplColIndex(ACol);
-            const Integer width = CellSpan(ACol, ARow).X > 0 || dc > MAX_COLUMNS ? 65535 : MaxWidths[size_t(dc)];
+            const Integer dc = G.DisplColIndex(ACol);
+            const Integer width = G.CellSpan(ACol, ARow).X > 0 || dc > MAX_COLUMNS ? 65535 : G.MaxWidths[size_t(dc)];
             TRect r(0, 0, width, 0);
             C->SetUpright(true);
             const Integer h = DrawText(C, text, r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
@@ -216,89 +217,91 @@ void TExStringGrid::CalcPrintCellSize(Integer ACol, Integer ARow, TPoint& Size)
         Size.X = std::max(Size.X, g.X);
         Size.Y = std::max(Size.Y, g.Y);
     }
-    if (OnCustomCellSize)
-        OnCustomCellSize(this, C, ACol, ARow, Size, true);
+    if (G.OnCustomCellSize)
+        G.OnCustomCellSize(&G, C, ACol, ARow, Size, true);
 }
 
-Integer TExStringGrid::GetPrintRowHeight(Integer ARow)
+Integer TExGridPrinting::GetPrintRowHeight(Integer ARow)
 {
-    if (FPrintRowCacheRow == ARow)
-        return FPrintRowCacheHeight;
+    TExStringGrid& G = Grid();
+    if (G.FPrintRowCacheRow == ARow)
+        return G.FPrintRowCacheHeight;
     TPrintRun* run = FPrintRun;
     const double stp = run ? run->ScreenToPrint : 254.0 / ScreenPixelsPerInch;
     Integer height = 0;
-    if (FPrintSettings->NoAutoSizeRow) {
-        height = Integer(std::lround(RowHeights(ARow) * stp)) - 4;
-    } else if (FPrintSettings->UseFixedHeight) {
-        height = FPrintSettings->FixedHeight;
+    if (G.FPrintSettings->NoAutoSizeRow) {
+        height = Integer(std::lround(G.RowHeights(ARow) * stp)) - 4;
+    } else if (G.FPrintSettings->UseFixedHeight) {
+        height = G.FPrintSettings->FixedHeight;
     } else {
-        const double keep = Fontscalefactor;
-        Fontscalefactor = run ? run->Scale : 1.0;
+        const double keep = G.Fontscalefactor;
+        G.Fontscalefactor = run ? run->Scale : 1.0;
         Integer h = 0, lastMeasured = 0;
-        const Integer lastCol = std::min(FPrintRect.Right, MAX_COLUMNS - 1);
-        for (Integer c = FPrintRect.Left; c <= lastCol; ++c) {
+        const Integer lastCol = std::min(G.FPrintRect.Right, MAX_COLUMNS - 1);
+        for (Integer c = G.FPrintRect.Left; c <= lastCol; ++c) {
             if (!IsPrintedCol(c))
                 continue;
-            const Integer rc = RealColIndex(c);
-            if (CellSpan(rc, ARow).Y > 0 || IsYMergedCell(rc, ARow))
+            const Integer rc = G.RealColIndex(c);
+            if (G.CellSpan(rc, ARow).Y > 0 || G.IsYMergedCell(rc, ARow))
                 continue; // cells of a taller merged area do not size the row
             TPoint size;
             CalcPrintCellSize(rc, ARow, size);
             h = std::max(h, size.Y);
             lastMeasured = size.Y;
         }
-        Fontscalefactor = keep;
+        G.Fontscalefactor = keep;
         if (h == 0)
             h = lastMeasured;
         height = h + h / 8;
-        if (OnPrintSetRowHeight)
-            OnPrintSetRowHeight(this, ARow, height);
+        if (G.OnPrintSetRowHeight)
+            G.OnPrintSetRowHeight(&G, ARow, height);
     }
-    FPrintRowCacheRow = ARow;
-    FPrintRowCacheHeight = height;
+    G.FPrintRowCacheRow = ARow;
+    G.FPrintRowCacheHeight = height;
     return height;
 }
 
 // ------------------------------------------------------------ drawing a row
 
-void TExStringGrid::PrintCellGraphic(TCanvas* C, Integer ACol, Integer ARow, TCellGraphic* G, TRect& Box, TRect& TextBox)
+void TExGridPrinting::PrintCellGraphic(TCanvas* C, Integer ACol, Integer ARow, TCellGraphic* CG, TRect& Box, TRect& TextBox)
 {
+    TExStringGrid& G = Grid();
     TPrintRun& run = *FPrintRun;
     const TColor back = C->Brush()->Color();
     // Graphics that take the whole cell on screen (radio groups, progress
     // bars, node boxes) are drawn as on screen at the cell's screen size
     // and put on paper: a bar across the box, the others at their own
     // proportions from its top left corner.
-    if (G->CellType == ctRadio || G->CellType == ctProgress || G->CellType == ctNode) {
-        const Integer dc = RealToDisplCol(ACol);
-        const TSize cell{ColWidths(dc), RowHeights(ARow)};
+    if (CG->CellType == ctRadio || CG->CellType == ctProgress || CG->CellType == ctNode) {
+        const Integer dc = G.RealToDisplCol(ACol);
+        const TSize cell{G.ColWidths(dc), G.RowHeights(ARow)};
         TRect dest = Box;
-        if (G->CellType != ctProgress && cell.cx > 0 && cell.cy > 0) {
+        if (CG->CellType != ctProgress && cell.cx > 0 && cell.cy > 0) {
             const double s = std::min(double(Box.Right - Box.Left) / cell.cx, double(Box.Top - Box.Bottom) / cell.cy);
             dest = TRect(Box.Left, Box.Top, Box.Left + Integer(std::lround(cell.cx * s)),
                          Box.Top - Integer(std::lround(cell.cy * s)));
         }
         PrintScreenDrawing(C, dest, cell, clNone, [&](TCanvas* c) {
-            c->Font()->Assign(Font());
-            TCellPaint P;
+            c->Font()->Assign(G.Font());
+            TExStringGrid::TCellPaint P;
             P.ACol = dc;
             P.RCol = ACol;
             P.ARow = ARow;
-            P.Graphic = G;
+            P.Graphic = CG;
             P.ShowText = false;
-            const auto align = CalcCellAlignment(ACol, ARow);
+            const auto align = G.CalcCellAlignment(ACol, ARow);
             P.HA = align.first;
             P.VA = align.second;
-            DrawCellGraphic(c, P, TRect(0, 0, cell.cx, cell.cy));
+            G.DrawCellGraphic(c, P, TRect(0, 0, cell.cx, cell.cy));
         });
-        if (GraphicIsTheText(G->CellType))
+        if (GraphicIsTheText(CG->CellType))
             TextBox = TRect(Box.Left, Box.Top, Box.Left, Box.Top);
         // A node's text stands right of its box, as on screen.
-        if (G->CellType == ctNode && cell.cx > 0)
-            TextBox.Left = std::max(TextBox.Left, dest.Left + (GetNodeIndent(ARow) + 6) * (dest.Right - dest.Left) / cell.cx);
+        if (CG->CellType == ctNode && cell.cx > 0)
+            TextBox.Left = std::max(TextBox.Left, dest.Left + (G.GetNodeIndent(ARow) + 6) * (dest.Right - dest.Left) / cell.cx);
         return;
     }
-    TPoint gs = GetCellGraphicSize(ACol, ARow);
+    TPoint gs = G.GetCellGraphicSize(ACol, ARow);
     if (gs.X <= 0 || gs.Y <= 0) {
         // The size the screen gives the graphic (icons, self-drawing cells,
         // file pictures).
@@ -306,20 +309,20 @@ void TExStringGrid::PrintCellGraphic(TCanvas* C, Integer ACol, Integer ARow, TCe
         TCellHAlign ha;
         bool showText = true;
         Integer h = 0, w = 0;
-        GetCellGraphicInfo(ACol, ARow, va, ha, showText, h, w);
+        G.GetCellGraphicInfo(ACol, ARow, va, ha, showText, h, w);
         gs = {w, h};
     }
-    const Integer gw = Integer(std::lround(gs.X * Fontscalefactor * run.ScreenToPrint));
-    const Integer gh = Integer(std::lround(gs.Y * Fontscalefactor * run.ScreenToPrint));
+    const Integer gw = Integer(std::lround(gs.X * G.Fontscalefactor * run.ScreenToPrint));
+    const Integer gh = Integer(std::lround(gs.Y * G.Fontscalefactor * run.ScreenToPrint));
     if (gw <= 0 || gh <= 0)
         return;
     // The graphic's box on paper (y upward: Top > Bottom).
-    const Integer margin = Integer(std::lround(XYOffset().X * run.ScreenToPrint));
+    const Integer margin = Integer(std::lround(G.XYOffset().X * run.ScreenToPrint));
     Integer left = Box.Left + margin;
-    TCellHAlign ha = G->CellHAlign;
+    TCellHAlign ha = CG->CellHAlign;
     TAlignment cellHA = taLeftJustify;
-    if (IsCheckBoxType(G->CellType) && GetFormattedCell(ACol, ARow).isEmpty()) {
-        cellHA = CalcCellAlignment(ACol, ARow).first;
+    if (IsCheckBoxType(CG->CellType) && G.GetFormattedCell(ACol, ARow).isEmpty()) {
+        cellHA = G.CalcCellAlignment(ACol, ARow).first;
         ha = cellHA == taCenter ? haCenter : cellHA == taRightJustify ? haRight : ha;
     }
     switch (ha) {
@@ -329,14 +332,14 @@ void TExStringGrid::PrintCellGraphic(TCanvas* C, Integer ACol, Integer ARow, TCe
     default: break;
     }
     Integer top = Box.Top - run.E8;
-    switch (G->CellVAlign) {
+    switch (CG->CellVAlign) {
     case vaBottom: top = Box.Bottom + run.E8 + gh; break;
     case vaCenter: top = (Box.Top + Box.Bottom + gh) / 2; break;
     default: break;
     }
     TRect g(left, top, left + gw, top - gh);
-    if (ha == haFull || G->CellVAlign == vaFull)
-        g = ha == haFull && G->CellVAlign == vaFull ? Box : g;
+    if (ha == haFull || CG->CellVAlign == vaFull)
+        g = ha == haFull && CG->CellVAlign == vaFull ? Box : g;
     // The text gives way beside the graphic.
     if (ha == haLeft || ha == haBeforeText)
         TextBox.Left = std::max(TextBox.Left, g.Right + margin);
@@ -351,16 +354,16 @@ void TExStringGrid::PrintCellGraphic(TCanvas* C, Integer ACol, Integer ARow, TCe
         Integer Saved;
         ~TClipBack() { C->RestoreDC(Saved); }
     } clipBack{C, savedClip};
-    switch (G->CellType) {
+    switch (CG->CellType) {
     case ctCheckBox:
     case ctDataCheckBox:
     case ctVirtCheckBox:
     case ctRowCheckBox:
     case ctTriStateCheckBox: {
         bool checked = false;
-        GetCheckBoxState(ACol, ARow, checked);
+        G.GetCheckBoxState(ACol, ARow, checked);
         Cardinal state = DFCS_BUTTONCHECK | DFCS_FLAT;
-        if (G->CellType == ctTriStateCheckBox && G->CellCheckBoxState == cbGrayed)
+        if (CG->CellType == ctTriStateCheckBox && CG->CellCheckBoxState == cbGrayed)
             state = DFCS_BUTTON3STATE | DFCS_CHECKED | DFCS_FLAT;
         else if (checked)
             state |= DFCS_CHECKED;
@@ -369,32 +372,32 @@ void TExStringGrid::PrintCellGraphic(TCanvas* C, Integer ACol, Integer ARow, TCe
         break;
     }
     case ctBitmap:
-        if (TBitmap* bmp = GetBitmap(ACol, ARow))
+        if (TBitmap* bmp = G.GetBitmap(ACol, ARow))
             C->StretchDraw(g, bmp);
         break;
     case ctPicture:
-        if (TPicture* pic = GetPicture(ACol, ARow))
+        if (TPicture* pic = G.GetPicture(ACol, ARow))
             if (pic->Graphic())
                 C->StretchDraw(g, pic->Graphic());
         break;
     case ctIcon:
-        if (auto* icon = dynamic_cast<TIcon*>(G->CellIcon()))
+        if (auto* icon = dynamic_cast<TIcon*>(CG->CellIcon()))
             C->StretchDraw(g, icon);
         break;
     case ctImageList:
     case ctDataImage:
     case ctImages: {
-        if (FGridImages == nullptr)
+        if (G.FGridImages == nullptr)
             break;
         std::vector<Integer> images;
-        if (G->CellType == ctImageList) {
-            images.push_back(G->CellIndex);
-        } else if (G->CellType == ctDataImage) {
+        if (CG->CellType == ctImageList) {
+            images.push_back(CG->CellIndex);
+        } else if (CG->CellType == ctDataImage) {
             bool ok = false;
-            const Integer index = Cells(ACol, ARow).trimmed().toInt(&ok) + G->CellIndex;
-            if (ok && index >= 0 && index < FGridImages->Count())
+            const Integer index = G.Cells(ACol, ARow).trimmed().toInt(&ok) + CG->CellIndex;
+            if (ok && index >= 0 && index < G.FGridImages->Count())
                 images.push_back(index);
-        } else if (const auto* list = dynamic_cast<const TIntList*>(G->CellBitmap())) {
+        } else if (const auto* list = dynamic_cast<const TIntList*>(CG->CellBitmap())) {
             for (Integer i = 0; i < list->Count(); ++i)
                 images.push_back(list->Items(i));
         }
@@ -402,70 +405,71 @@ void TExStringGrid::PrintCellGraphic(TCanvas* C, Integer ACol, Integer ARow, TCe
         PrintScreenDrawing(C, g, TSize{gs.X, gs.Y}, back, [&](TCanvas* c) {
             Integer x = 0, y = 0;
             for (const Integer i : images) {
-                FGridImages->Draw(c, x, y, i, true);
-                if (G->CellBoolean)
-                    x += FGridImages->Width();
+                G.FGridImages->Draw(c, x, y, i, true);
+                if (CG->CellBoolean)
+                    x += G.FGridImages->Width();
                 else
-                    y += FGridImages->Height();
+                    y += G.FGridImages->Height();
             }
         });
         break;
     }
     case ctProgressPie:
         PrintScreenDrawing(C, g, TSize{20, 20}, clNone,
-                           [&](TCanvas* c) { DrawProgressPie(c, {0, 0, 20, 20}, G->CellBitmapColor, G->CellAngle, false); });
+                           [&](TCanvas* c) { DrawProgressPie(c, {0, 0, 20, 20}, CG->CellBitmapColor, CG->CellAngle, false); });
         break;
     case ctInterface:
-        if (ICellDraw* iface = G->CellInterface())
+        if (ICellDraw* iface = CG->CellInterface())
             PrintScreenDrawing(C, g, TSize{gs.X, gs.Y}, back,
-                               [&](TCanvas* c) { iface->Draw(c, TRect(0, 0, gs.X, gs.Y), ACol, ARow, false, this); });
+                               [&](TCanvas* c) { iface->Draw(c, TRect(0, 0, gs.X, gs.Y), ACol, ARow, false, &G); });
         break;
     case ctFilePicture:
         // Read from its file now.
-        if (const auto* picture = dynamic_cast<const TFilePicture*>(G->CellBitmap()))
+        if (const auto* picture = dynamic_cast<const TFilePicture*>(CG->CellBitmap()))
             picture->DrawPicture(C, g);
         break;
     default: break;
     }
 }
 
-void TExStringGrid::PrintCellText(TCanvas* C, Integer ACol, Integer ARow, Integer BCol, Integer BRow, const QString& Text,
+void TExGridPrinting::PrintCellText(TCanvas* C, Integer ACol, Integer ARow, Integer BCol, Integer BRow, const QString& Text,
                                   TRect Box, Integer RowH, TAlignment HA, TVAlignment VA, bool WW)
 {
+    TExStringGrid& G = Grid();
     TPrintRun& run = *FPrintRun;
     const Integer M = run.M;
     // The text area: the box less the margin across and an eighth down.
     TRect inner(Box.Left + M, Box.Top - run.E8, Box.Right - M, Box.Bottom + run.E8);
-    if (GetTextKind(Text, EnableHTML()) == 1) {
+    if (GetTextKind(Text, G.EnableHTML()) == 1) {
         TMiniHTMLRequest request;
         request.Printing = true;
-        request.PrintScale = run.ScreenToPrint * Fontscalefactor;
-        request.Images = FGridImages;
-        request.PictureContainer = FContainer;
-        request.PictureCache = FImageCache.get();
+        request.PrintScale = run.ScreenToPrint * G.Fontscalefactor;
+        request.Images = G.FGridImages;
+        request.PictureContainer = G.FContainer;
+        request.PictureCache = G.FImageCache.get();
         TMiniHTMLResult result;
         C->SetUpright(true);
         RenderMiniHTML(C, Text, C->UprightRect(inner), request, result);
         C->SetUpright(false);
         return;
     }
-    if (GetTextKind(Text, EnableHTML()) == 2) {
+    if (GetTextKind(Text, G.EnableHTML()) == 2) {
         // Rich text with its formats, laid out in device pixels.
         const TPoint a = C->LPtoDP(inner.TopLeft()), b = C->LPtoDP(inner.BottomRight());
         const Integer mode = C->MapMode();
         const TPoint org = C->WindowOrg();
         C->SetMapMode(MM_TEXT);
         C->SetWindowOrg(TPoint(0, 0));
-        DrawRichCell(BCol, BRow, TRect(std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)), C);
+        G.DrawRichCell(BCol, BRow, TRect(std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)), C);
         C->SetMapMode(mode);
         C->SetWindowOrg(org);
         return;
     }
     QString text = Text;
     Integer angle = 0;
-    const bool rotated = IsRotated(BCol, BRow, angle);
+    const bool rotated = G.IsRotated(BCol, BRow, angle);
     const Cardinal hFlag = HA == taRightJustify ? DT_RIGHT : HA == taCenter ? DT_CENTER : DT_LEFT;
-    if (WW && FPrintSettings->NoAutoSize && !rotated) {
+    if (WW && G.FPrintSettings->NoAutoSize && !rotated) {
         DrawText(C, text, inner, DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_EDITCONTROL | hFlag);
         return;
     }
@@ -473,8 +477,8 @@ void TExStringGrid::PrintCellText(TCanvas* C, Integer ACol, Integer ARow, Intege
     {
         QString rest = text;
         do {
-            QString line = ExtractLine(rest, MultilineCells());
-            if (URLShow() && !URLFull() && IsURL(line))
+            QString line = ExtractLine(rest, G.MultilineCells());
+            if (G.URLShow() && !G.URLFull() && IsURL(line))
                 StripURLProtocol(line);
             lines << line;
         } while (!rest.isEmpty());
@@ -483,7 +487,7 @@ void TExStringGrid::PrintCellText(TCanvas* C, Integer ACol, Integer ARow, Intege
         if (rotated) {
             const Integer orientation = C->Font()->Orientation();
             Integer tenths = angle * 10;
-            if (run.Mode == 1 && PrinterDriverFix() && GetPrinterLandscapeAngle() == 270)
+            if (run.Mode == 1 && G.PrinterDriverFix() && GetPrinterLandscapeAngle() == 270)
                 tenths = -tenths;
             C->Font()->SetOrientation(tenths);
             TRect u = C->UprightRect(Box);
@@ -495,9 +499,9 @@ void TExStringGrid::PrintCellText(TCanvas* C, Integer ACol, Integer ARow, Intege
             C->Font()->SetOrientation(orientation);
             return;
         }
-        if (EnhTextSize() && FPrintSettings->NoAutoSize) {
+        if (G.EnhTextSize() && G.FPrintSettings->NoAutoSize) {
             TRect r = inner;
-            r.Left += Integer(std::lround(XYOffset().X * run.ScreenToPrint));
+            r.Left += Integer(std::lround(G.XYOffset().X * run.ScreenToPrint));
             DrawText(C, lines[0], r, DT_END_ELLIPSIS | DT_EDITCONTROL | DT_NOPREFIX | DT_SINGLELINE);
             return;
         }
@@ -506,13 +510,13 @@ void TExStringGrid::PrintCellText(TCanvas* C, Integer ACol, Integer ARow, Intege
         return;
     }
     // Several lines, each placed by the alignment.
-    Integer lineH = C->TextHeight(QStringLiteral("gh")) + FPrintSettings->RowSpacing;
+    Integer lineH = C->TextHeight(QStringLiteral("gh")) + G.FPrintSettings->RowSpacing;
     lineH += lineH / 8;
     const Integer textH = C->TextHeight(QStringLiteral("gh"));
     Integer y = inner.Top;
-    const bool merged = CellSpan(BCol, BRow).Y > 0;
+    const bool merged = G.CellSpan(BCol, BRow).Y > 0;
     if (!merged && VA == vtaCenter)
-        y = inner.Top - (RowH - (lineH - FPrintSettings->RowSpacing) * Integer(lines.size())) / 2;
+        y = inner.Top - (RowH - (lineH - G.FPrintSettings->RowSpacing) * Integer(lines.size())) / 2;
     else if (!merged && VA == vtaBottom)
         y = inner.Bottom + lineH * Integer(lines.size()) - (lineH - textH);
     const Integer saved = C->SaveDC();
@@ -529,32 +533,33 @@ void TExStringGrid::PrintCellText(TCanvas* C, Integer ACol, Integer ARow, Intege
     (void)ARow;
 }
 
-Integer TExStringGrid::PrintRowCells(Integer Y, Integer FromCol, Integer ToCol, Integer ARow)
+Integer TExGridPrinting::PrintRowCells(Integer Y, Integer FromCol, Integer ToCol, Integer ARow)
 {
+    TExStringGrid& G = Grid();
     TPrintRun& run = *FPrintRun;
-    const TPrintSettings& ps = *FPrintSettings;
+    const TPrintSettings& ps = *G.FPrintSettings;
     const Integer h = GetPrintRowHeight(ARow);
     const Integer result = 2 * run.E8 + h + ps.RowSpacing;
     const Integer nr = run.PageNr();
-    if (!run.Drawing() || nr < FPrintPageFrom || nr > FPrintPageTo)
+    if (!run.Drawing() || nr < G.FPrintPageFrom || nr > G.FPrintPageTo)
         return result;
     TCanvas* C = run.Canvas;
-    Fontscalefactor = run.Scale;
+    G.Fontscalefactor = run.Scale;
     const Integer lastCol = std::min(ToCol, MAX_COLUMNS - 1);
     for (Integer c = FromCol; c <= lastCol; ++c) {
         if (!IsPrintedCol(c))
             continue;
-        const Integer rc = RealColIndex(c);
-        if (!IsBaseCell(rc, ARow))
+        const Integer rc = G.RealColIndex(c);
+        if (!G.IsBaseCell(rc, ARow))
             continue; // drawn with the base cell of its merged area
-        const TPoint span = CellSpan(rc, ARow);
-        Integer right = Indents[size_t(c)];
+        const TPoint span = G.CellSpan(rc, ARow);
+        Integer right = G.Indents[size_t(c)];
         for (Integer cc = c; cc <= std::min(c + span.X, MAX_COLUMNS - 1); ++cc)
             if (IsPrintedCol(cc))
-                right += MaxWidths[size_t(cc)] + run.S;
+                right += G.MaxWidths[size_t(cc)] + run.S;
         Integer bottom = Y - result;
-        for (Integer r = ARow + 1; r <= ARow + span.Y && r < RowCount(); ++r) {
-            const Integer rh = Integer(std::lround((RowHeights(r) - 4) * run.ScreenToPrint));
+        for (Integer r = ARow + 1; r <= ARow + span.Y && r < G.RowCount(); ++r) {
+            const Integer rh = Integer(std::lround((G.RowHeights(r) - 4) * run.ScreenToPrint));
             bottom -= rh + rh / 8 + 2 * run.E8 + ps.RowSpacing;
         }
         bool bottomLine = true;
@@ -562,11 +567,11 @@ Integer TExStringGrid::PrintRowCells(Integer Y, Integer FromCol, Integer ToCol, 
             bottom = Y - result;
             bottomLine = false;
         }
-        const TRect box(Indents[size_t(c)], Y, right, bottom);
+        const TRect box(G.Indents[size_t(c)], Y, right, bottom);
 
         // Background and font in their print form.
         TPrintLook look;
-        PrintLookOf(this, rc, ARow, C->Font(), look);
+        PrintLookOf(&G, rc, ARow, C->Font(), look);
         const TColor colorTo = look.ColorTo;
         const TAlignment ha = look.HA;
         const TVAlignment va = look.VA;
@@ -593,12 +598,12 @@ Integer TExStringGrid::PrintRowCells(Integer Y, Integer FromCol, Integer ToCol, 
         pen->SetColor(ps.BorderColor);
         pen->SetStyle(ps.BorderStyle);
         pen->SetWidth(1);
-        GetCellPrintBorder(rc, ARow, pen, sides);
+        G.GetCellPrintBorder(rc, ARow, pen, sides);
         if (run.Mode == 1)
             pen->SetWidth(std::max(1, Integer(std::lround(pen->Width() * run.ScreenToPrint))));
         if (!bottomLine)
             sides &= ~CellBorderBit(cbBottom);
-        const Integer left = c > PrintColStart() ? box.Left - pen->Width() : box.Left;
+        const Integer left = c > G.PrintColStart() ? box.Left - pen->Width() : box.Left;
         const auto line = [&](Integer X1, Integer Y1, Integer X2, Integer Y2) {
             C->MoveTo(X1, Y1);
             C->LineTo(X2, Y2);
@@ -613,13 +618,13 @@ Integer TExStringGrid::PrintRowCells(Integer Y, Integer FromCol, Integer ToCol, 
             line(box.Right, box.Top, box.Right, box.Bottom);
 
         // Graphic and text.
-        const TCellType type = GetCellType(rc, ARow);
-        QString text = PrintsNoText(type) ? QString() : GetFormattedCell(rc, ARow);
+        const TCellType type = G.GetCellType(rc, ARow);
+        QString text = PrintsNoText(type) ? QString() : G.GetFormattedCell(rc, ARow);
         if (text.startsWith(QLatin1Char('=')))
-            text = GetFormulaCellText(rc, ARow);
+            text = G.GetFormulaCellText(rc, ARow);
         TRect textBox = box;
         if (ps.PrintGraphics)
-            if (TCellGraphic* g = GetCellGraphic(rc, ARow)) {
+            if (TCellGraphic* g = G.GetCellGraphic(rc, ARow)) {
                 TRect graphicBox = box;
                 PrintCellGraphic(C, rc, ARow, g, graphicBox, textBox);
             }
@@ -628,7 +633,7 @@ Integer TExStringGrid::PrintRowCells(Integer Y, Integer FromCol, Integer ToCol, 
             PrintCellText(C, rc, ARow, rc, ARow, text, textBox, box.Top - box.Bottom, ha, va, ww);
         C->Brush()->SetStyle(bsSolid);
 
-        if (OnCustomCellDraw) {
+        if (G.OnCustomCellDraw) {
             // Device units and the print font size while the handler draws.
             const TPoint tl = C->LPtoDP(box.TopLeft()), br = C->LPtoDP(box.BottomRight());
             const Integer mode = C->MapMode();
@@ -637,11 +642,11 @@ Integer TExStringGrid::PrintRowCells(Integer Y, Integer FromCol, Integer ToCol, 
             C->SetMapMode(MM_TEXT);
             C->SetWindowOrg(TPoint(0, 0));
             C->Font()->SetSize(ps.Font()->Size());
-            OnCustomCellDraw(this, C, rc, ARow, look.State, TRect(tl.X, tl.Y, br.X, br.Y), true);
+            G.OnCustomCellDraw(&G, C, rc, ARow, look.State, TRect(tl.X, tl.Y, br.X, br.Y), true);
             C->SetMapMode(mode);
             C->SetWindowOrg(org);
         }
     }
-    Fontscalefactor = 1.0;
+    G.Fontscalefactor = 1.0;
     return result;
 }

@@ -34,117 +34,121 @@ void BodyFont(TExStringGrid* G, TFont* Out)
 
 // ------------------------------------------------------------ selected only
 
-bool TExStringGrid::IsPrintedRow(Integer ARow)
+bool TExGridPrinting::IsPrintedRow(Integer ARow)
 {
+    TExStringGrid& G = Grid();
     if (!FPrintRun || !FPrintRun->SelectedOnly)
         return true;
-    if (ARow < FixedRows() && FPrintSettings->FixedCellsAlways)
+    if (ARow < G.FixedRows() && G.FPrintSettings->FixedCellsAlways)
         return true;
-    if (FMouseActions->DisjunctRowSelect()) {
-        const Integer r = FMouseActions->RowSelectPersistent() ? RealRowIndex(ARow) : ARow;
-        return RowSelect(r);
+    if (G.FMouseActions->DisjunctRowSelect()) {
+        const Integer r = G.FMouseActions->RowSelectPersistent() ? G.RealRowIndex(ARow) : ARow;
+        return G.RowSelect(r);
     }
-    const TGridRect sel = Selection();
+    const TGridRect sel = G.Selection();
     return ARow >= sel.Top && ARow <= sel.Bottom;
 }
 
-bool TExStringGrid::IsPrintedCol(Integer ACol)
+bool TExGridPrinting::IsPrintedCol(Integer ACol)
 {
+    TExStringGrid& G = Grid();
     if (!FPrintRun || !FPrintRun->SelectedOnly)
         return true;
-    if (FMouseActions->DisjunctRowSelect())
+    if (G.FMouseActions->DisjunctRowSelect())
         return true;
-    if (ACol < FixedCols() && FPrintSettings->FixedCellsAlways)
+    if (ACol < G.FixedCols() && G.FPrintSettings->FixedCellsAlways)
         return true;
-    if (FMouseActions->DisjunctColSelect())
-        return ColSelect(ACol);
-    const TGridRect sel = Selection();
+    if (G.FMouseActions->DisjunctColSelect())
+        return G.ColSelect(ACol);
+    const TGridRect sel = G.Selection();
     return ACol >= sel.Left && ACol <= sel.Right;
 }
 
 // ------------------------------------------------------------ column widths
 
-void TExStringGrid::CalcPrintColumnWidths()
+void TExGridPrinting::CalcPrintColumnWidths()
 {
+    TExStringGrid& G = Grid();
     TPrintRun& run = *FPrintRun;
-    const Integer last = std::min(FPrintRect.Right, MAX_COLUMNS - 1);
+    const Integer last = std::min(G.FPrintRect.Right, MAX_COLUMNS - 1);
     for (Integer c = 0; c <= MAX_COLUMNS; ++c)
-        MaxWidths[size_t(c)] = 0;
-    Fontscalefactor = 1.0;
+        G.MaxWidths[size_t(c)] = 0;
+    G.Fontscalefactor = 1.0;
     const auto measure = [&](Integer c) {
         if (!IsPrintedCol(c))
             return;
-        if (FPrintSettings->NoAutoSize) {
-            MaxWidths[size_t(c)] = Integer(std::lround(ColWidths(c) * run.ScreenToPrint));
+        if (G.FPrintSettings->NoAutoSize) {
+            G.MaxWidths[size_t(c)] = Integer(std::lround(G.ColWidths(c) * run.ScreenToPrint));
             return;
         }
         Integer widest = 0;
         const auto row = [&](Integer r) {
-            if (FPrintSettings->UseFixedWidth) {
-                widest = std::max(widest, FPrintSettings->FixedWidth);
+            if (G.FPrintSettings->UseFixedWidth) {
+                widest = std::max(widest, G.FPrintSettings->FixedWidth);
                 return;
             }
-            const Integer rc = RealColIndex(c);
-            if (CellSpan(rc, r).X > 0 || !IsBaseCell(rc, r))
+            const Integer rc = G.RealColIndex(c);
+            if (G.CellSpan(rc, r).X > 0 || !G.IsBaseCell(rc, r))
                 return; // cells of a wider merged area are not measured
             TPoint size;
             CalcPrintCellSize(rc, r, size);
             widest = std::max(widest, size.X);
         };
-        if (FPrintSettings->RepeatFixedRows)
-            for (Integer r = 0; r < FixedRows() && r < FPrintRect.Top; ++r)
+        if (G.FPrintSettings->RepeatFixedRows)
+            for (Integer r = 0; r < G.FixedRows() && r < G.FPrintRect.Top; ++r)
                 row(r);
-        for (Integer r = FPrintRect.Top; r <= FPrintRect.Bottom; ++r)
+        for (Integer r = G.FPrintRect.Top; r <= G.FPrintRect.Bottom; ++r)
             if (IsPrintedRow(r))
                 row(r);
-        MaxWidths[size_t(c)] = widest;
+        G.MaxWidths[size_t(c)] = widest;
     };
-    if (FPrintSettings->RepeatFixedCols)
-        for (Integer c = 0; c < FixedCols() && c < FPrintRect.Left; ++c)
+    if (G.FPrintSettings->RepeatFixedCols)
+        for (Integer c = 0; c < G.FixedCols() && c < G.FPrintRect.Left; ++c)
             measure(c);
-    for (Integer c = FPrintRect.Left; c <= last; ++c)
+    for (Integer c = G.FPrintRect.Left; c <= last; ++c)
         measure(c);
 
     // Fit to the page width.
     run.Scale = 1.0;
-    if (FPrintSettings->FitToPage != fpNever) {
+    if (G.FPrintSettings->FitToPage != fpNever) {
         Integer sum = 0;
-        for (Integer c = FPrintRect.Left; c <= last; ++c)
+        for (Integer c = G.FPrintRect.Left; c <= last; ++c)
             if (IsPrintedCol(c))
-                sum += MaxWidths[size_t(c)] + run.S;
-        const Integer v = (last - FPrintRect.Left + 1) * run.S;
+                sum += G.MaxWidths[size_t(c)] + run.S;
+        const Integer v = (last - G.FPrintRect.Left + 1) * run.S;
         if (sum != v) {
-            double f = double(run.W - FPrintSettings->RightSize - FPrintSettings->LeftSize - v) / double(sum - v);
-            if ((f > 1 && FPrintSettings->FitToPage == fpShrink) || (f < 1 && FPrintSettings->FitToPage == fpGrow))
+            double f = double(run.W - G.FPrintSettings->RightSize - G.FPrintSettings->LeftSize - v) / double(sum - v);
+            if ((f > 1 && G.FPrintSettings->FitToPage == fpShrink) || (f < 1 && G.FPrintSettings->FitToPage == fpGrow))
                 f = 1;
-            if (FPrintSettings->FitToPage == fpCustom && f != 1) {
+            if (G.FPrintSettings->FitToPage == fpCustom && f != 1) {
                 bool allow = true;
-                if (OnFitToPage)
-                    OnFitToPage(this, f, allow);
+                if (G.OnFitToPage)
+                    G.OnFitToPage(&G, f, allow);
                 if (!allow)
                     f = 1;
             }
             if (f != 1 && f > 0) {
-                for (Integer c = FPrintRect.Left; c <= last; ++c)
-                    MaxWidths[size_t(c)] = Integer(std::trunc(MaxWidths[size_t(c)] * f));
+                for (Integer c = G.FPrintRect.Left; c <= last; ++c)
+                    G.MaxWidths[size_t(c)] = Integer(std::trunc(G.MaxWidths[size_t(c)] * f));
                 run.Scale = f;
             }
         }
     }
-    if (OnPrintSetColumnWidth)
-        for (Integer c = FPrintRect.Left; c <= last; ++c) {
-            Integer w = MaxWidths[size_t(c)];
-            OnPrintSetColumnWidth(this, c, w);
-            MaxWidths[size_t(c)] = w;
+    if (G.OnPrintSetColumnWidth)
+        for (Integer c = G.FPrintRect.Left; c <= last; ++c) {
+            Integer w = G.MaxWidths[size_t(c)];
+            G.OnPrintSetColumnWidth(&G, c, w);
+            G.MaxWidths[size_t(c)] = w;
         }
 }
 
 // ------------------------------------------------------------ page areas
 
-void TExStringGrid::CalcPageAreas(bool MeasureTitle)
+void TExGridPrinting::CalcPageAreas(bool MeasureTitle)
 {
+    TExStringGrid& G = Grid();
     TPrintRun& run = *FPrintRun;
-    const TPrintSettings* ps = FPrintSettings.get();
+    const TPrintSettings* ps = G.FPrintSettings.get();
     const Integer lines = ps->TitleLines()->Count();
     const bool top = AtTop(ps->Time) || AtTop(ps->Date) || AtTop(ps->PageNr) || AtTop(ps->Title);
     const bool bottom = AtBottom(ps->Time) || AtBottom(ps->Date) || AtBottom(ps->PageNr) || AtBottom(ps->Title);
@@ -159,7 +163,7 @@ void TExStringGrid::CalcPageAreas(bool MeasureTitle)
                     TFont keep;
                     keep.Assign(f);
                     f->Assign(ps->HeaderFont());
-                    MapFont(this, f);
+                    MapFont(&G, f);
                     TMiniHTMLRequest request;
                     request.MeasureOnly = true;
                     request.Printing = true;
@@ -190,8 +194,9 @@ void TExStringGrid::CalcPageAreas(bool MeasureTitle)
 
 // ------------------------------------------------------------ page numbers and texts
 
-QString TExStringGrid::GetPageNumberText()
+QString TExGridPrinting::GetPageNumberText()
 {
+    TExStringGrid& G = Grid();
     TPrintRun& run = *FPrintRun;
     QString text;
     if (run.TwoPartNumbers) {
@@ -199,20 +204,21 @@ QString TExStringGrid::GetPageNumberText()
         PrintGetPageNum(run.PageDown, run.PageAcross, text);
         return text;
     }
-    text = QString::number(run.PageNr() + FPrintSettings->PageNumberOffset);
-    if (!FPrintSettings->PageNumSep.isEmpty() && run.Pages > 1)
-        text += FPrintSettings->PageNumSep + QString::number(run.Pages + FPrintSettings->MaxPagesOffset);
+    text = QString::number(run.PageNr() + G.FPrintSettings->PageNumberOffset);
+    if (!G.FPrintSettings->PageNumSep.isEmpty() && run.Pages > 1)
+        text += G.FPrintSettings->PageNumSep + QString::number(run.Pages + G.FPrintSettings->MaxPagesOffset);
     PrintGetPageNum(run.PageNr(), run.PageAcross, text);
     return text;
 }
 
-Integer TExStringGrid::DrawPageTexts()
+Integer TExGridPrinting::DrawPageTexts()
 {
+    TExStringGrid& G = Grid();
     TPrintRun& run = *FPrintRun;
     const Integer nr = run.PageNr();
-    if (!run.Drawing() || nr < FPrintPageFrom || nr > FPrintPageTo)
+    if (!run.Drawing() || nr < G.FPrintPageFrom || nr > G.FPrintPageTo)
         return run.PageDown == 1 && run.PageAcross == 1 ? run.TitleHeight : 0;
-    const TPrintSettings* ps = FPrintSettings.get();
+    const TPrintSettings* ps = G.FPrintSettings.get();
     TCanvas* C = run.Canvas;
     // One text per position (index = TPrintPosition).
     QString texts[7];
@@ -242,12 +248,12 @@ Integer TExStringGrid::DrawPageTexts()
             for (Integer i = 0; i < ps->TitleLines()->Count(); ++i)
                 html += ps->TitleLines()->Strings(i);
             C->Font()->Assign(ps->HeaderFont());
-            MapFont(this, C->Font());
+            MapFont(&G, C->Font());
             const TRect band = titleTop ? TRect(ps->LeftSize, -ps->HeaderSize, run.W, -ps->HeaderSize - 65535)
                                         : TRect(ps->LeftSize, run.B + ps->FooterSize, run.W, run.B);
             TMiniHTMLRequest request;
             request.Printing = true;
-            request.Images = FGridImages;
+            request.Images = G.FGridImages;
             TMiniHTMLResult result;
             C->SetUpright(true);
             RenderMiniHTML(C, html, C->UprightRect(band), request, result);
@@ -282,7 +288,7 @@ Integer TExStringGrid::DrawPageTexts()
             C->TextOut(xOf(P, texts[P]), Y, texts[P]);
     };
     C->Font()->Assign(ps->HeaderFont());
-    MapFont(this, C->Font());
+    MapFont(&G, C->Font());
     const Integer topY = -ps->HeaderSize;
     for (TPrintPosition P : {ppTopLeft, ppTopRight, ppTopCenter})
         write(P, topY);
@@ -290,35 +296,36 @@ Integer TExStringGrid::DrawPageTexts()
         for (qsizetype i = 0; i < furtherLines.size(); ++i)
             C->TextOut(xOf(ps->Title, furtherLines[i]), topY - Integer(i + 1) * run.Hh, furtherLines[i]);
     C->Font()->Assign(ps->FooterFont());
-    MapFont(this, C->Font());
+    MapFont(&G, C->Font());
     const Integer bottomY = run.B + ps->FooterSize + run.E8 + run.Hf;
     for (TPrintPosition P : {ppBottomLeft, ppBottomRight, ppBottomCenter})
         write(P, bottomY);
     if (AtBottom(ps->Title))
         for (qsizetype i = 0; i < furtherLines.size(); ++i)
             C->TextOut(xOf(ps->Title, furtherLines[i]), bottomY - Integer(i + 1) * run.Hf, furtherLines[i]);
-    BodyFont(this, C->Font());
-    MapFont(this, C->Font());
+    BodyFont(&G, C->Font());
+    MapFont(&G, C->Font());
     C->Brush()->SetStyle(bsSolid);
     return htmlHeight;
 }
 
 // ------------------------------------------------------------ lines and page turns
 
-void TExStringGrid::DrawPageBorders(Integer FromCol, Integer ToCol, Integer Y)
+void TExGridPrinting::DrawPageBorders(Integer FromCol, Integer ToCol, Integer Y)
 {
+    TExStringGrid& G = Grid();
     TPrintRun& run = *FPrintRun;
     const Integer nr = run.PageNr();
-    if (!run.Drawing() || nr < FPrintPageFrom || nr > FPrintPageTo)
+    if (!run.Drawing() || nr < G.FPrintPageFrom || nr > G.FPrintPageTo)
         return;
     TCanvas* C = run.Canvas;
-    const TPrintBorders b = FPrintSettings->Borders;
-    const Integer left = run.RepeatCols ? Indents[0] : Indents[size_t(FromCol)];
-    const Integer right = Indents[size_t(ToCol + 1)];
-    const Integer top = -run.T - FPrintSettings->TitleSpacing;
+    const TPrintBorders b = G.FPrintSettings->Borders;
+    const Integer left = run.RepeatCols ? G.Indents[0] : G.Indents[size_t(FromCol)];
+    const Integer right = G.Indents[size_t(ToCol + 1)];
+    const Integer top = -run.T - G.FPrintSettings->TitleSpacing;
     const Integer bottom = Y + run.E8 / 2;
-    C->Pen()->SetColor(FPrintSettings->BorderColor);
-    C->Pen()->SetStyle(FPrintSettings->BorderStyle);
+    C->Pen()->SetColor(G.FPrintSettings->BorderColor);
+    C->Pen()->SetStyle(G.FPrintSettings->BorderStyle);
     C->Pen()->SetWidth(b == pbDouble ? 10 : 2);
     if (b == pbAround || b == pbAroundVertical || b == pbAroundHorizontal) {
         C->Brush()->SetStyle(bsClear);
@@ -330,26 +337,28 @@ void TExStringGrid::DrawPageBorders(Integer FromCol, Integer ToCol, Integer Y)
         C->LineTo(right, bottom);
     }
     if ((b == pbDouble || b == pbVertical || b == pbAroundVertical) && run.RepeatCols)
-        for (Integer c = 0; c <= FixedCols(); ++c) {
-            C->MoveTo(Indents[size_t(c)], top);
-            C->LineTo(Indents[size_t(c)], bottom);
+        for (Integer c = 0; c <= G.FixedCols(); ++c) {
+            C->MoveTo(G.Indents[size_t(c)], top);
+            C->LineTo(G.Indents[size_t(c)], bottom);
         }
 }
 
-void TExStringGrid::StartNextPage()
+void TExGridPrinting::StartNextPage()
 {
+    TExStringGrid& G = Grid();
     TPrintRun& run = *FPrintRun;
     const Integer finished = run.PageNr(), next = finished + 1;
-    if (next >= FPrintPageFrom && next <= FPrintPageTo && run.Mode == 1 && run.Printer != nullptr
-        && finished >= FPrintPageFrom && finished <= FPrintPageTo)
+    if (next >= G.FPrintPageFrom && next <= G.FPrintPageTo && run.Mode == 1 && run.Printer != nullptr
+        && finished >= G.FPrintPageFrom && finished <= G.FPrintPageTo)
         run.Printer->NewPage();
     run.Canvas->SetMapMode(MM_LOMETRIC);
 }
 
 // ------------------------------------------------------------ the run
 
-Integer TExStringGrid::PrintGridPages(TCanvas* Canvas, Byte Mode, bool SelectedOnly, Integer Pages)
+Integer TExGridPrinting::PrintGridPages(TCanvas* Canvas, Byte Mode, bool SelectedOnly, Integer Pages)
 {
+    TExStringGrid& G = Grid();
     TPrintRun run;
     run.Canvas = Canvas;
     run.Mode = Mode;
@@ -367,10 +376,10 @@ Integer TExStringGrid::PrintGridPages(TCanvas* Canvas, Byte Mode, bool SelectedO
             G->Fontscalefactor = 1.0;
             G->FPrintRowCacheRow = -1;
         }
-    } scope{this, FPrintRun};
+    } scope{&G, FPrintRun};
     FPrintRun = &run;
-    FPrintRowCacheRow = -1;
-    Fontscalefactor = 1.0;
+    G.FPrintRowCacheRow = -1;
+    G.Fontscalefactor = 1.0;
 
     // Page size in tenths of a millimetre.
     switch (Mode) {
@@ -381,35 +390,35 @@ Integer TExStringGrid::PrintGridPages(TCanvas* Canvas, Byte Mode, bool SelectedO
         break;
     }
     case 2:
-        run.W = PrevRect.Right;
-        run.B = -PrevRect.Bottom - PrevRect.Top;
+        run.W = G.PrevRect.Right;
+        run.B = -G.PrevRect.Bottom - G.PrevRect.Top;
         break;
     default: {
         const double kx = Canvas->DeviceDPIX() / 254.0, ky = Canvas->DeviceDPIY() / 254.0;
-        run.W = Integer(std::lround(PrevRect.Width() / kx));
-        run.B = -Integer(std::lround(PrevRect.Height() / ky));
+        run.W = Integer(std::lround(G.PrevRect.Width() / kx));
+        run.B = -Integer(std::lround(G.PrevRect.Height() / ky));
         break;
     }
     }
-    FPrintPageRect = TRect(0, 0, run.W, run.B);
+    G.FPrintPageRect = TRect(0, 0, run.W, run.B);
 
-    const TPrintSettings* ps = FPrintSettings.get();
+    const TPrintSettings* ps = G.FPrintSettings.get();
     run.S = ps->UseFixedWidth ? 0 : ps->ColumnSpacing + 20;
     TFont* font = Canvas->Font();
     font->Assign(ps->HeaderFont());
-    MapFont(this, font);
+    MapFont(&G, font);
     run.Hh = Canvas->TextHeight(QStringLiteral("gh"));
     font->Assign(ps->FooterFont());
-    MapFont(this, font);
+    MapFont(&G, font);
     run.Hf = Canvas->TextHeight(QStringLiteral("gh"));
-    BodyFont(this, font);
-    MapFont(this, font);
+    BodyFont(&G, font);
+    MapFont(&G, font);
     run.E8 = Canvas->TextHeight(QStringLiteral("gh")) >> 3;
     run.M = Canvas->TextWidth(QStringLiteral("g")) / 2;
     Canvas->Pen()->SetColor(clBlack);
     Canvas->Pen()->SetStyle(ps->BorderStyle);
     Canvas->Pen()->SetWidth(ps->Borders == pbDouble ? 10 : 2);
-    if (ps->TitleText.isEmpty() && ps->TitleLines()->Count() > 0 && EnableHTML()) {
+    if (ps->TitleText.isEmpty() && ps->TitleLines()->Count() > 0 && G.EnableHTML()) {
         QString joined;
         for (Integer i = 0; i < ps->TitleLines()->Count(); ++i)
             joined += ps->TitleLines()->Strings(i);
@@ -418,32 +427,32 @@ Integer TExStringGrid::PrintGridPages(TCanvas* Canvas, Byte Mode, bool SelectedO
 
     CalcPrintColumnWidths();
 
-    const bool allRows = FPrintRect.Top <= FixedRows() && FPrintRect.Bottom >= RowCount() - FixedFooters() - 1;
+    const bool allRows = G.FPrintRect.Top <= G.FixedRows() && G.FPrintRect.Bottom >= G.RowCount() - G.FixedFooters() - 1;
     const Integer rowState = allRows ? esExportNewRow : esExportSelRow;
-    const Integer lastCol = std::min(FPrintRect.Right, MAX_COLUMNS - 1);
+    const Integer lastCol = std::min(G.FPrintRect.Right, MAX_COLUMNS - 1);
     const TPrintSettings& s = *ps;
     // Whether a printed row is left at or after R.
     const auto printedRowFrom = [&](Integer R) {
-        for (; R <= FPrintRect.Bottom; ++R)
+        for (; R <= G.FPrintRect.Bottom; ++R)
             if (IsPrintedRow(R))
                 return true;
         return false;
     };
 
-    Integer c0 = FPrintRect.Left;
+    Integer c0 = G.FPrintRect.Left;
     while (c0 <= lastCol && !run.Cancelled) {
         // ---- one page across
         ++run.PageAcross;
         run.PageDown = 1;
-        run.RepeatCols = FixedCols() >= 1 && s.RepeatFixedCols && !(run.PageAcross == 1 && FPrintRect.Left <= FixedCols());
+        run.RepeatCols = G.FixedCols() >= 1 && s.RepeatFixedCols && !(run.PageAcross == 1 && G.FPrintRect.Left <= G.FixedCols());
         Integer fw = 0;
         if (run.RepeatCols)
-            for (Integer c = 0; c < FixedCols(); ++c)
-                fw += MaxWidths[size_t(c)] + run.S;
+            for (Integer c = 0; c < G.FixedCols(); ++c)
+                fw += G.MaxWidths[size_t(c)] + run.S;
         Integer used = fw;
         Integer last = c0 - 1;
         for (Integer c = c0; c <= lastCol; ++c) {
-            const Integer w = IsPrintedCol(c) ? MaxWidths[size_t(c)] + run.S : 0;
+            const Integer w = IsPrintedCol(c) ? G.MaxWidths[size_t(c)] + run.S : 0;
             if (used + w > run.W - s.RightSize)
                 break;
             used += w;
@@ -452,40 +461,40 @@ Integer TExStringGrid::PrintGridPages(TCanvas* Canvas, Byte Mode, bool SelectedO
         if (last < c0) {
             // Not even the first column fits: it makes a page of its own.
             last = c0;
-            used += IsPrintedCol(c0) ? MaxWidths[size_t(c0)] + run.S : 0;
+            used += IsPrintedCol(c0) ? G.MaxWidths[size_t(c0)] + run.S : 0;
         }
         if (last < lastCol)
             run.TwoPartNumbers = true;
-        SetPrintPageWidth(used);
+        G.SetPrintPageWidth(used);
         const Integer first = s.Centered ? 0 : s.LeftSize;
         Integer x = first;
         if (run.RepeatCols) {
-            for (Integer c = 0; c < FixedCols(); ++c) {
-                Indents[size_t(c)] = x;
-                x += MaxWidths[size_t(c)] + run.S;
+            for (Integer c = 0; c < G.FixedCols(); ++c) {
+                G.Indents[size_t(c)] = x;
+                x += G.MaxWidths[size_t(c)] + run.S;
             }
-            Indents[size_t(FixedCols())] = x;
+            G.Indents[size_t(G.FixedCols())] = x;
         }
         x = first;
         for (Integer c = c0; c <= last; ++c) {
-            Indents[size_t(c)] = x;
+            G.Indents[size_t(c)] = x;
             if (IsPrintedCol(c))
-                x += MaxWidths[size_t(c)] + run.S;
+                x += G.MaxWidths[size_t(c)] + run.S;
         }
-        Indents[size_t(last + 1)] = x;
+        G.Indents[size_t(last + 1)] = x;
         const Integer shift = s.Centered && used < run.W ? (run.W - used) / 2 : 0;
         if (run.RepeatCols)
-            for (Integer c = 0; c <= FixedCols(); ++c)
-                Indents[size_t(c)] += shift;
+            for (Integer c = 0; c <= G.FixedCols(); ++c)
+                G.Indents[size_t(c)] += shift;
         for (Integer c = c0; c <= last + 1; ++c)
-            Indents[size_t(c)] += shift + fw;
-        SetPrintColStart(c0);
-        SetPrintColEnd(last);
+            G.Indents[size_t(c)] += shift + fw;
+        G.SetPrintColStart(c0);
+        G.SetPrintColEnd(last);
 
         CalcPageAreas(run.PageAcross == 1);
-        Integer R = FPrintRect.Top;
-        if (run.Drawing() && OnPrintPage)
-            OnPrintPage(this, Canvas, run.PageNr(), run.W, run.B);
+        Integer R = G.FPrintRect.Top;
+        if (run.Drawing() && G.OnPrintPage)
+            G.OnPrintPage(&G, Canvas, run.PageNr(), run.W, run.B);
 
         bool bordersDrawn = false;
         Integer y = 0;
@@ -494,42 +503,42 @@ Integer TExStringGrid::PrintGridPages(TCanvas* Canvas, Byte Mode, bool SelectedO
             // ---- one page down
             bordersDrawn = false;
             y = -run.T - s.TitleSpacing - DrawPageTexts();
-            if (R > 0 && s.RepeatFixedRows && FixedRows() > 0 && (run.PageDown > 1 || FPrintRect.Top >= FixedRows()))
-                for (Integer fr = 0; fr < FixedRows(); ++fr) {
+            if (R > 0 && s.RepeatFixedRows && G.FixedRows() > 0 && (run.PageDown > 1 || G.FPrintRect.Top >= G.FixedRows()))
+                for (Integer fr = 0; fr < G.FixedRows(); ++fr) {
                     if (run.RepeatCols)
-                        PrintRowCells(y, 0, FixedCols() - 1, fr);
+                        PrintRowCells(y, 0, G.FixedCols() - 1, fr);
                     y -= PrintRowCells(y, c0, last, fr);
                 }
             bool newPage = false;
             Integer rowsOnPage = 0;
-            while (R <= FPrintRect.Bottom && !newPage) {
-                ExportNotification(rowState, R);
+            while (R <= G.FPrintRect.Bottom && !newPage) {
+                G.ExportNotification(rowState, R);
                 if (IsPrintedRow(R)) {
                     const Integer h = GetPrintRowHeight(R);
                     // A row taller than an empty page still gets that page.
                     if (!(y - h > run.B + run.Bt) && rowsOnPage > 0)
                         break;
                     if (run.RepeatCols)
-                        PrintRowCells(y, 0, FixedCols() - 1, R);
+                        PrintRowCells(y, 0, G.FixedCols() - 1, R);
                     y -= PrintRowCells(y, c0, last, R);
                     ++rowsOnPage;
                 }
                 ++R;
-                if (OnPrintNewPage)
-                    OnPrintNewPage(this, R, newPage);
+                if (G.OnPrintNewPage)
+                    G.OnPrintNewPage(&G, R, newPage);
             }
             if (run.Drawing()) {
-                if (OnPrintPageDone)
-                    OnPrintPageDone(this, Canvas, R, y, run.PageNr(), run.W, run.B);
-                if (OnPrintCancel)
-                    OnPrintCancel(this, run.PageNr(), run.Cancelled);
+                if (G.OnPrintPageDone)
+                    G.OnPrintPageDone(&G, Canvas, R, y, run.PageNr(), run.W, run.B);
+                if (G.OnPrintCancel)
+                    G.OnPrintCancel(&G, run.PageNr(), run.Cancelled);
             }
             if (run.Cancelled || !printedRowFrom(R)) {
                 rowsDone = true;
                 break;
             }
             // A fast run lays out two pages beyond the first one asked for.
-            if (FastPrint() && run.PageNr() > FPrintPageFrom + 1) {
+            if (G.FastPrint() && run.PageNr() > G.FPrintPageFrom + 1) {
                 run.Cancelled = true;
                 break;
             }
@@ -539,8 +548,8 @@ Integer TExStringGrid::PrintGridPages(TCanvas* Canvas, Byte Mode, bool SelectedO
             ++run.PageCount;
             ++run.PageDown;
             CalcPageAreas(false);
-            if (run.Drawing() && OnPrintPage)
-                OnPrintPage(this, Canvas, run.PageNr(), run.W, run.B);
+            if (run.Drawing() && G.OnPrintPage)
+                G.OnPrintPage(&G, Canvas, run.PageNr(), run.W, run.B);
         }
         if (!bordersDrawn)
             DrawPageBorders(c0, last, y);

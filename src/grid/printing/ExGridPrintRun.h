@@ -5,7 +5,7 @@
 
 class TPrinter;
 
-struct TExStringGrid::TPrintRun {
+struct TExGridPrinting::TPrintRun {
     TCanvas* Canvas = nullptr;
     TPrinter* Printer = nullptr; // the printer whose pages mode 1 turns; null when drawing elsewhere
     Byte Mode = 0;               // 0 preview, 1 print or draw, 2 count for print, 3 count for preview
