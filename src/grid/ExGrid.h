@@ -69,6 +69,12 @@
 #include "grid/ExStyleIF.h"
 #include "grid/ExUtil.h"
 #include "grid/exchange/ExGridExchange.h"
+#include "grid/input/ExGridWheelZoom.h"
+#include "grid/input/ExGridTabWalking.h"
+#include "grid/features/ExGridColumnOrder.h"
+#include "grid/ExGridSettingsFiles.h"
+#include "grid/exchange/ExGridRowsCols.h"
+#include "grid/painting/ExGridCellLook.h"
 #include "grid/editors/ExGridCellEditors.h"
 #include "grid/ExGridSizingPart.h"
 #include "grid/ExGridScrolling.h"
@@ -90,19 +96,9 @@
 #include "grid/input/ExGridCellAccess.h"
 #include "grid/printing/ExGridPrinting.h"
 
-class TBitmap;
-class TScrollBar;
-class TFilePicture;
-class TIcon;
-class TPicture;
 class TCellGraphic;
 class TEditLink;
 class TExInplaceEdit;
-class TFilter;
-class TFilterDropDown;
-class TDropList;
-class TDropCheckList;
-class TCellNode;
 class TGridCheckBox;
 class TGridCombo;
 class TGridSpin;
@@ -113,38 +109,12 @@ class TGridUnitEditBtn;
 class TGridButton;
 class TGridTransEdit;
 class TGridTransCombo;
-class TControlEdit;
-class TControlCombo;
 class TExRichEdit;
-class TRichEdit;
-class TGridTrackbarDropDown;
-class TGridMemoDropDown;
-class TGridCalculatorDropDown;
-class TGridTimepickerDropDown;
-class TGridDetailPickerDropDown;
-class TGridGridDropDown;
-class TGridExGridDropDown;
-class TGridColorDropDown;
-class TGridImageDropDown;
 class TExCustomDropDown;
 class TBalloonTip;
-class THintWindow;
-class TPen;
-class TTimer;
-class DAriViziveVudaDodav;
-class TCustomImageList;
-class TGridItem;
-class THTMLPictureCache;
 class TInplaceEdit;
-class TPictureContainer;
-class TPopupMenu;
-class TListBox;
 class TForm;
-class TStream;
 class TExStringGrid;
-class TFooterPanel;
-class TSearchPanel;
-class TScrollControl;
 struct TMiniHTMLResult;
 
 class THeaderDragButton;
@@ -152,12 +122,43 @@ class THeaderDragButton;
 // The class lists what the grid does; its stored-only properties, its plain
 // state, its event handlers and the objects it owns are records of their own
 // it derives from.
-class TExStringGrid : public TBaseGrid, public TExGridStoredProps, public TExGridState, public TExGridEvents,
-                      public TExGridOwned, public TExGridPrinting, public TExGridCellObjects,
-                      public TExGridDataExchange, public TExGridCellRanges, public TExGridAutoSize,
-                      public TExGridFiltering, public TExGridStyling, public TExGridCellAccess,
-                      public TExGridMarking, public TExGridNodes, public TExGridFinding, public TExGridGrouping,
-                      public TExGridCheckBoxes, public TExGridCellTypes, public TExGridSelectionQueries, public TExGridAppearance, public TExGridFocusFrame, public TExGridScrolling, public TExGridSizing, public TExGridCellEditors {
+class TExStringGrid : public TBaseGrid,
+                      public TExGridStoredProps,
+                      public TExGridState,
+                      public TExGridEvents,
+                      public TExGridOwned,
+                      public TExGridPrinting,
+                      public TExGridCellObjects,
+                      public TExGridDataExchange,
+                      public TExGridCellRanges,
+                      public TExGridAutoSize,
+                      public TExGridFiltering,
+                      public TExGridStyling,
+                      public TExGridCellAccess,
+                      public TExGridMarking,
+                      public TExGridNodes,
+                      public TExGridFinding,
+                      public TExGridGrouping,
+                      public TExGridCheckBoxes,
+                      public TExGridCellTypes,
+                      public TExGridSelectionQueries,
+                      public TExGridAppearance,
+                      public TExGridFocusFrame,
+                      public TExGridScrolling,
+                      public TExGridSizing,
+                      public TExGridCellEditors,
+                      public TExGridCellLook,
+                      public TExGridRowsCols,
+                      public TExGridSettingsFiles,
+                      public TExGridColumnOrder,
+                      public TExGridTabWalk,
+                      public TExGridWheel {
+    friend class TExGridWheel;
+    friend class TExGridTabWalk;
+    friend class TExGridColumnOrder;
+    friend class TExGridSettingsFiles;
+    friend class TExGridRowsCols;
+    friend class TExGridCellLook;
     friend class TExGridCellEditors;
     friend class TExGridSizing;
     friend class TExGridScrolling;
@@ -273,19 +274,6 @@ public:
     virtual void RemoveRowsEx(Integer RowIndex, Integer RCount);
 
     // ================================================= column order
-    // Records the present order: FColumnOrder = 0 .. total - 1.
-    void SetColumnOrder();
-    // Shows every column and moves the columns to the recorded order.
-    void ResetColumnOrder();
-    // Present display position of the column first at ACol (ACol when no
-    // order is recorded or the column is not in it).
-    Integer ColumnPosition(Integer ACol) const;
-    // First-order index of the column at display position ACol (records
-    // the order when none is); a position outside the record raises the
-    // list's index error.
-    Integer ColumnAtPosition(Integer ACol);
-    // The first column whose row-0 text equals AValue exactly, -1 for none.
-    Integer ColumnByHeader(const QString& AValue) const;
 
     // ================================================= update locking
     // Counted lock on painting; BeginUpdate and EndUpdate act only while the
@@ -326,18 +314,6 @@ public:
     virtual void RecalcFooterColumn(Integer ACol) { CalcFooter(ACol); }
 
     // ================================================= settings files
-    void SaveColSizes();
-    void LoadColSizes();
-    virtual void SaveColPositions();
-    virtual void LoadColPositions();
-    QString ColumnStatesToString();
-    void StringToColumnStates(const QString& Value);
-    // Raise "Cannot Create " / "Cannot open file " + FileName when the file
-    // cannot be written or read.
-    void SaveVisualProps(const QString& FileName);
-    void LoadVisualProps(const QString& FileName);
-    void SavePrintSettings(const QString& Key, const QString& Section);
-    void LoadPrintSettings(const QString& Key, const QString& Section);
 
     // ============================================ hooks for later work
     virtual void CellSelectorClick(Integer ACol, Integer ARow) {}
@@ -374,34 +350,7 @@ public:
     Integer GetNodeIndent(Integer ARow) override;
 
     // ================================================= painting
-    void DrawSortIndicator(TCanvas* Canvas, Integer ACol, Integer X, Integer Y);
-    // Xor guide lines: drawing the same line twice removes it.
-    void DrawColSizingLine(Integer X);
-    void DrawRowSizingLine(Integer Y);
-    // The look of a cell: brush, gradient partners, font, alignment, word
-    // wrap and the final drawing state (see the definition for the order).
-    void GetFontProperties(Integer ACol, Integer RCol, bool Remap, TBrush* ABrush, TFont* AFont,
-                           TGridDrawState& AState, Integer ARow);
     std::pair<TAlignment, TVAlignment> CalcCellAlignment(Integer ACol, Integer ARow);
-    static TColor MixSelectionColor(TColor Sel, TColor Cell, bool Mixer, Integer Factor);
-    // A changed factor is kept within 0 .. 100 and repaints.
-    void SetSelectionColorMixerFactor(Integer Value);
-    // Size, alignment and text room of the cell's graphic (real column);
-    // nullptr when it has none.
-    TCellGraphic* GetCellGraphicInfo(Integer ACol, Integer ARow, TCellVAlign& VA, TCellHAlign& HA, bool& ShowText,
-                                     Integer& H, Integer& W);
-    void DrawCheckBox(TRect R, bool Checked, bool Enabled, bool Grayed, TGridControlStyle Style, bool TriState,
-                      TCheckBoxState State);
-    void DrawRadioGroup(TCanvas* Canvas, TRect R, Integer Count, Integer Index, bool Horizontal, bool Disabled,
-                        TStrings* Items, bool Selected, Integer ACol, Integer ARow, TGridControlStyle Style,
-                        double Scale, bool Print);
-    static double ClampPercent(double X) { return std::clamp(X, 0.0, 100.0); }
-    // The pixel size of a cell's text (real column).
-    TPoint GetCellTextSize(Integer ACol, Integer ARow, bool WithButton, bool LimitWidth);
-    TPoint CalcCellTextSize(Integer ACol, Integer DisplCol, bool WithButton, bool LimitWidth, Integer ARow);
-    void SetURLShow(bool Value);
-    void SetURLShowInText(bool Value);
-    void SetURLFull(bool Value);
 
     // ===================================== formatted cell text and hooks
     // The display text through the number format of OnGetFloatFormat.
@@ -483,21 +432,6 @@ public:
     void AutoAppendRow();
 
     // ============================================== Tab walk (input/ExGridTabWalk.cpp)
-    // One Tab (or with Backwards a Shift+Tab) step over the cells that may be
-    // entered; false when Tab went on to the parent form.
-    bool TabToNextCell(bool Backwards);
-    // Closes the open editor, gives the grid the focus and tabs on.
-    void TabOutOfEditor(bool Backwards);
-    // Right fixed columns that are shown.
-    Integer VisibleFixedRightCols() const;
-    // Editable (editing grid) or not fixed, as OnSelectCell leaves it.
-    bool CanEnterCell(Integer ACol, Integer ARow);
-    // First (last) column of the row that CanEnterCell accepts, -1 for none.
-    Integer FirstEnterableCol(Integer ARow);
-    Integer LastEnterableCol(Integer ARow);
-    virtual void GotoFirstRow();
-    // A click on the cell that the program's mouse events do not see.
-    void SimulateCellClick(Integer ACol, Integer ARow);
 
     // ==================== selection queries and current cell (input/ExGridSelectionQueries.cpp)
 
@@ -516,20 +450,7 @@ public:
     void MoveRows(Integer FromIndex, Integer ToIndex, Integer Count);
 
     // ======= wheel, panning, zoom, cell controls (input/ExGridWheel.cpp)
-    // Adds Delta to every column width and row height (ZoomFactor stays
-    // within -10 .. 10).
-    void Zoom(Integer Delta);
-    void InitOrigColSizes();
-    // With ColumnSize.SynchWithGrid: the columns recorded by InitOrigColSizes
-    // take the grid's width in the proportions they had at FOldSize.
-    void SynchColumnsWithWidth();
-    // The control placed in a cell (real column, displayed row); nil when none.
-    TControl* CellControls(Integer ACol, Integer ARow) const;
-    void SetCellControls(Integer ACol, Integer ARow, TControl* Value);
-    // Places every cell control over its cell, hidden out of view.
-    void CellControlsUpdate(bool RebuildList);
     void UpdateAutoRangeScrollBar(Integer ACol, Integer ARow) override;
-    virtual void MouseWheelDone(Integer RowDelta, bool& Handled) {}
 
     // ==================== enhanced column and row moving (input/ExGridMove.cpp)
     THeaderDragButton* MoveButton();
@@ -612,21 +533,6 @@ public:
     void UpdateEditMode() { SelectCell(Col(), Row()); }
 
     // ============ row and column insertion and removal (exchange/ExGridRowCol.cpp)
-    // Display rows; columns are real (hidden ones counted).
-    virtual void RemoveRows(Integer RowIndex, Integer RCount);
-    virtual void DoRemoveRows(Integer RowIndex, Integer RCount);
-    virtual void InsertRows(Integer RowIndex, Integer RCount, bool UpdateCellControls = true);
-    virtual void InsertCols(Integer ColIndex, Integer CCount);
-    virtual void RemoveCols(Integer ColIndex, Integer CCount);
-    void AddColumn() { InsertCols(ColCount(), 1); }
-    void RemoveCheckedRows(Integer CheckBoxColumn, bool RemoveChecked);
-    void RemoveDuplicates(Integer ACol, bool DoCase);
-    void RemoveSelectedRows();
-    void RemoveUnSelectedRows();
-    void RemoveSelectedCols();
-    void RemoveUnSelectedCols();
-    void HideSelectedRows();
-    void HideUnSelectedRows();
 
     // ============================ reading order, active cell, border, style
     // Reading order: right to left mirrors the floating footer's strip and

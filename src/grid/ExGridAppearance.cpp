@@ -15,7 +15,6 @@
 TExStringGrid& TExGridAppearance::Grid() { return static_cast<TExStringGrid&>(*this); }
 const TExStringGrid& TExGridAppearance::Grid() const { return static_cast<const TExStringGrid&>(*this); }
 
-
 void TExGridAppearance::CanEditCell(Integer ACol, Integer ARow, bool& CanEdit)
 {
     TExStringGrid& G = Grid();
@@ -114,7 +113,8 @@ void TExGridAppearance::GetCellColor(Integer ACol, Integer ARow, TGridDrawState 
         G.OnGetCellColor(&G, ARow, ACol, AState, ABrush, AFont);
 }
 
-void TExGridAppearance::GetCellPrintColor(Integer ACol, Integer ARow, TGridDrawState AState, TBrush* ABrush, TFont* AFont)
+void TExGridAppearance::GetCellPrintColor(Integer ACol, Integer ARow, TGridDrawState AState, TBrush* ABrush,
+                                          TFont* AFont)
 {
     TExStringGrid& G = Grid();
     if (G.OnGetCellPrintColor)
@@ -182,8 +182,9 @@ void TExGridAppearance::IsFixedCell(Integer ACol, Integer ARow, bool& IsFixed)
     TExStringGrid& G = Grid();
     if (IsFixed)
         return;
-    IsFixed = (G.FixedRowAlways() && G.RowCount() == G.FFixedRowsMin) || (G.FixedColAlways() && G.ColCount() == G.FFixedColsMin)
-              || ACol < G.FixedCols() || ARow < G.FixedRows();
+    IsFixed = (G.FixedRowAlways() && G.RowCount() == G.FFixedRowsMin)
+              || (G.FixedColAlways() && G.ColCount() == G.FFixedColsMin) || ACol < G.FixedCols()
+              || ARow < G.FixedRows();
     if (!IsFixed && G.OnIsFixedCell)
         G.OnIsFixedCell(&G, ARow, ACol, IsFixed);
 }

@@ -26,7 +26,6 @@ void TExGridCellEditors::SetComboSelection(Integer Index) { Grid().FComboIdx = I
 
 void TExGridCellEditors::SetSizeWhileTyping(const TSizeWhileTyping* Value) { Grid().FSizeWhileTyping->Assign(Value); }
 
-
 // The grid's helpers that only this source uses.
 struct TExStringGrid::TEditorSteps {
     // The start character of an edit, typed into the editor just opened.
@@ -606,11 +605,12 @@ void TExStringGrid::ValidatePressedEdit()
         ValidateCell(GetGridCell(RealColIndex(FOldCol), FOldRow));
 }
 
-void TExStringGrid::TabOutOfEditor(bool Backwards)
+void TExGridTabWalk::TabOutOfEditor(bool Backwards)
 {
-    HideInplaceEdit();
-    if (CanFocus())
-        SetFocus();
+    TExStringGrid& G = Grid();
+    G.HideInplaceEdit();
+    if (G.CanFocus())
+        G.SetFocus();
     TabToNextCell(Backwards);
 }
 

@@ -27,10 +27,11 @@ using TComboChangeEvent =
 using TCheckBoxClickEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, bool State)>;
 using TGetEditorTypeEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, TEditorType& AEditor)>;
 using TCellsChangedEvent = std::function<void(TObject* Sender, TRect R)>;
-using TCellValidateEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, QString& Value, bool& Valid)>;
+using TCellValidateEvent =
+    std::function<void(TObject* Sender, Integer ACol, Integer ARow, QString& Value, bool& Valid)>;
 using TEllipsClickEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, QString& S)>;
-using TGetCellColorEvent =
-    std::function<void(TObject* Sender, Integer ARow, Integer ACol, TGridDrawState AState, TBrush* ABrush, TFont* AFont)>;
+using TGetCellColorEvent = std::function<void(TObject* Sender, Integer ARow, Integer ACol, TGridDrawState AState,
+                                              TBrush* ABrush, TFont* AFont)>;
 using TGetCellBorderEvent =
     std::function<void(TObject* Sender, Integer ARow, Integer ACol, TPen* APen, TCellBorders& Borders)>;
 using TGetAlignmentEvent =
@@ -73,8 +74,9 @@ using TRowDisjunctSelectEvent = std::function<void(TObject* Sender, Integer ARow
 using TCustomFilterEvent = std::function<void(TObject* Sender, Integer ARow, bool& Allow)>;
 using TFilterSelectEvent = std::function<void(TObject* Sender, Integer Column, Integer ItemIndex,
                                               const QString& FriendlyName, QString& FilterCondition)>;
-using TFilterCheckEvent = std::function<void(TObject* Sender, Integer Column, Integer ItemIndex,
-                                             const QString& FriendlyName, QString& FilterCondition, TStrings* CheckList)>;
+using TFilterCheckEvent =
+    std::function<void(TObject* Sender, Integer Column, Integer ItemIndex, const QString& FriendlyName,
+                       QString& FilterCondition, TStrings* CheckList)>;
 
 using TCheckBoxChangeEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, bool State)>;
 using TCustomCellDrawEvent = std::function<void(TObject* Sender, TCanvas* Canvas, Integer ACol, Integer ARow,
@@ -97,7 +99,8 @@ using TImageSelectEvent = std::function<void(TObject* Sender, Integer ACol, Inte
 
 // The special editors' events.
 using TSpinClickEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, Integer AValue, bool UpDown)>;
-using TFloatSpinClickEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, double AValue, bool UpDown)>;
+using TFloatSpinClickEvent =
+    std::function<void(TObject* Sender, Integer ACol, Integer ARow, double AValue, bool UpDown)>;
 using TDateSpinClickEvent =
     std::function<void(TObject* Sender, Integer ACol, Integer ARow, TDateTime AValue, bool UpDown)>;
 using TUnitChangedEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, const QString& NewUnit)>;
@@ -112,8 +115,8 @@ using TCellControlEvent = std::function<void(TObject* Sender, Integer ARow, Inte
 using TCellComboControlEvent =
     std::function<void(TObject* Sender, Integer ARow, Integer ACol, const QString& CtrlID, const QString& CtrlType,
                        const QString& CtrlVal, TStrings* Values, bool& Edit, Integer& DropCount)>;
-using TCellComboControlSelectEvent = std::function<void(TObject* Sender, Integer ARow, Integer ACol,
-                                                        Integer ItemIndex, const QString& CtrlID, const QString& CtrlValue)>;
+using TCellComboControlSelectEvent = std::function<void(TObject* Sender, Integer ARow, Integer ACol, Integer ItemIndex,
+                                                        const QString& CtrlID, const QString& CtrlValue)>;
 using TFixedEditEvent =
     std::function<void(TObject* Sender, Integer ACol, Integer ARow, TGridFixedCellEditor& AEditor, TStrings* Values)>;
 
@@ -124,8 +127,10 @@ using TGridClipboardAfterPasteCellEvent =
     std::function<void(TObject* Sender, Integer ACol, Integer ARow, const QString& Value)>;
 
 using TFileProgressEvent = std::function<void(TObject* Sender, Integer Progress)>;
-using TColumnCalcEvent = std::function<void(TObject* Sender, Integer ACol, Integer FromRow, Integer ToRow, double& Res)>;
-using TOleDragDropEvent = std::function<void(TObject* Sender, Integer ARow, Integer ACol, const QString& Data, bool& Allow)>;
+using TColumnCalcEvent =
+    std::function<void(TObject* Sender, Integer ACol, Integer FromRow, Integer ToRow, double& Res)>;
+using TOleDragDropEvent =
+    std::function<void(TObject* Sender, Integer ARow, Integer ACol, const QString& Data, bool& Allow)>;
 using TOleDragOverEvent = std::function<void(TObject* Sender, Integer ARow, Integer ACol, bool& Allow)>;
 using TOleDragStartEvent = std::function<void(TObject* Sender, Integer ARow, Integer ACol)>;
 using TOleDragStopEvent = std::function<void(TObject* Sender, Integer OLEEffect)>;
@@ -230,7 +235,8 @@ struct TExGridEvents {
     TScrollHintEvent OnScrollHint;
     // The in-cell scroll bar moved: the cell (displayed column), the new
     // position and the bar's range.
-    std::function<void(TObject* Sender, Integer ACol, Integer ARow, Integer Position, Integer Min, Integer Max)> OnScrollCell;
+    std::function<void(TObject* Sender, Integer ACol, Integer ARow, Integer Position, Integer Min, Integer Max)>
+        OnScrollCell;
     TDragScrollEvent OnDragScroll;
     TIndexEvent OnEndColumnSize;
     TIndexEvent OnEndRowSize;

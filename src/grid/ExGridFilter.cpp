@@ -17,7 +17,6 @@ const TExStringGrid& TExGridFiltering::Grid() const { return static_cast<const T
 
 TFilter* TExGridFiltering::Filter() const { return Grid().FFilter.get(); }
 
-
 namespace {
 
 // Splits a dropdown entry "name=condition" (or a bare value) in two.
@@ -200,7 +199,8 @@ void TExGridFiltering::NarrowDown(const QString& ACondition, Integer AColumn)
         if (AColumn != -1 && ACondition.contains(QLatin1Char(' ')))
             G.FFilter->Items(0)->Condition = QStringLiteral("\"*") + ACondition + QStringLiteral("*\"");
         ApplyFilter();
-    } else if (!ACondition.isEmpty() && ACondition.size() + 1 == G.FLastFilter.size() && G.FLastFilter.startsWith(ACondition)) {
+    } else if (!ACondition.isEmpty() && ACondition.size() + 1 == G.FLastFilter.size()
+               && G.FLastFilter.startsWith(ACondition)) {
         RemoveLastFilter();
     } else {
         RemoveAllFilters();
@@ -270,7 +270,8 @@ void TExGridFiltering::FilterCheck()
     for (Integer i = G.FFilter->Count() - 1; i >= 0; --i)
         if (G.FFilter->Items(i)->Column == G.FFilterCol)
             G.FFilter->Delete(i);
-    if (G.FFilter->Count() > 0 && (G.FFilter->Items(0)->Operation == foNONE || G.FFilter->Items(0)->Operation == foSHORT))
+    if (G.FFilter->Count() > 0
+        && (G.FFilter->Items(0)->Operation == foNONE || G.FFilter->Items(0)->Operation == foSHORT))
         G.FFilter->Items(0)->Operation = foAND;
     Integer at = 0;
     TStrings* entries = FilterCheckList()->Items();

@@ -21,7 +21,6 @@
 TExStringGrid& TExGridFocusFrame::Grid() { return static_cast<TExStringGrid&>(*this); }
 const TExStringGrid& TExGridFocusFrame::Grid() const { return static_cast<const TExStringGrid&>(*this); }
 
-
 namespace {
 
 // The grid whose frame is shown (one for the program).
@@ -85,9 +84,9 @@ void TExGridFocusFrame::ShowFocusWindow(const TRect& R)
     ApplyAlphaMask(G.FFocusWindow, &alpha);
 
     // Only the ring around the cell is part of the window.
-    const TWindowRegion frame = CombineRgn(TWindowRegion(TRect(0, 0, W, H)),
-                                           TWindowRegion(TRect(kFrame, kFrame, kFrame + R.Width(), kFrame + R.Height())),
-                                           RGN_XOR);
+    const TWindowRegion frame =
+        CombineRgn(TWindowRegion(TRect(0, 0, W, H)),
+                   TWindowRegion(TRect(kFrame, kFrame, kFrame + R.Width(), kFrame + R.Height())), RGN_XOR);
     SetWindowRgn(G.FFocusWindow, frame, true);
 
     const TPoint p = G.ClientToScreen(TPoint(R.Left, R.Top));

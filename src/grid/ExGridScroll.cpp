@@ -25,14 +25,16 @@ void TExGridScrolling::StretchRightColumn() { StretchColumn(-1); }
 
 void TExGridScrolling::ColumnHeadersChanging() {}
 
-void TExGridScrolling::RegisterSelListener(std::shared_ptr<ITExStringGridSelect> AListener) { Grid().FISelect = std::move(AListener); }
+void TExGridScrolling::RegisterSelListener(std::shared_ptr<ITExStringGridSelect> AListener)
+{
+    Grid().FISelect = std::move(AListener);
+}
 
 void TExGridScrolling::UnRegisterSelListener(const std::shared_ptr<ITExStringGridSelect>&) { Grid().FISelect.reset(); }
 
 bool TExGridScrolling::DragScrollTimerRunning() const { return Grid().FDragTmr != nullptr; }
 
 Integer TExGridScrolling::FixedColWidth() const { return Grid().ColWidths(0); }
-
 
 // The grid's helpers that only this source uses.
 struct TExStringGrid::TScrollSteps {
@@ -149,7 +151,8 @@ bool TExStringGrid::TScrollSteps::LastRowAboveSearchPanel(TExStringGrid& G)
 
 void TExStringGrid::KeepRowsAboveSearchPanel()
 {
-    if (!FSearchFooter->Visible() || SearchPanelHeight() == 0 || ClientHeight() <= DefaultRowHeight() + SearchPanelHeight())
+    if (!FSearchFooter->Visible() || SearchPanelHeight() == 0
+        || ClientHeight() <= DefaultRowHeight() + SearchPanelHeight())
         return;
     for (;;) {
         const TRect r = CellRect(0, RowCount() - 1);
@@ -293,7 +296,8 @@ void TExStringGrid::ColWidthsChanged()
         StretchColumn(FColumnSize->StretchColumn());
     TBaseGrid::ColWidthsChanged();
     ColSizeFlg = true;
-    if (ColSized && FMouseActions->AllColumnSize() && Colclickedsize > 0 && Colclicked >= 0 && Colclicked < ColCount()) {
+    if (ColSized && FMouseActions->AllColumnSize() && Colclickedsize > 0 && Colclicked >= 0
+        && Colclicked < ColCount()) {
         const double factor = double(ColWidths(Colclicked)) / double(Colclickedsize);
         ColSized = false;
         for (Integer c = FixedCols(); c < ColCount(); ++c)

@@ -14,7 +14,6 @@
 TExStringGrid& TExGridMarking::Grid() { return static_cast<TExStringGrid&>(*this); }
 const TExStringGrid& TExGridMarking::Grid() const { return static_cast<const TExStringGrid&>(*this); }
 
-
 // The grid's helpers that only this source uses.
 struct TExStringGrid::TSelectionSteps {
     // Ranges (left, top, right, bottom cells) of a column, a row or the
@@ -90,7 +89,8 @@ QString TExGridMarking::UnMarkText(const QString& S)
     return UnhighlightHTMLText(S, kMarkTag);
 }
 
-void TExStringGrid::TSelectionSteps::MarkRange(TExStringGrid& G, const TRect& R, const std::function<QString(QString)>& Fn)
+void TExStringGrid::TSelectionSteps::MarkRange(TExStringGrid& G, const TRect& R,
+                                               const std::function<QString(QString)>& Fn)
 {
     for (Integer r = R.Top; r <= R.Bottom; ++r)
         for (Integer c = R.Left; c <= R.Right; ++c) {
@@ -102,7 +102,8 @@ void TExStringGrid::TSelectionSteps::MarkRange(TExStringGrid& G, const TRect& R,
         }
 }
 
-void TExStringGrid::TSelectionSteps::HiMark(TExStringGrid& G, const TRect& R, const QString& Text, const QString& Tag, bool DoCase)
+void TExStringGrid::TSelectionSteps::HiMark(TExStringGrid& G, const TRect& R, const QString& Text, const QString& Tag,
+                                            bool DoCase)
 {
     // Only a cell the text is found in changes: its text escaped (so that
     // it shows as it is between the tags) and the matches tagged.
@@ -157,20 +158,23 @@ void TExGridMarking::HilightInCell(Integer Col, Integer Row, const QString& HiTe
 void TExGridMarking::HilightInCol(Integer Col, const QString& HiText, bool DoFixed, bool DoCase)
 {
     TExStringGrid& G = Grid();
-    TExStringGrid::TSelectionSteps::HiMark(G, TExStringGrid::TSelectionSteps::ColumnRange(G, Col, DoFixed), HiText, kHighlightTag, DoCase);
+    TExStringGrid::TSelectionSteps::HiMark(G, TExStringGrid::TSelectionSteps::ColumnRange(G, Col, DoFixed), HiText,
+                                           kHighlightTag, DoCase);
 }
 
 void TExGridMarking::HilightInRow(Integer Row, const QString& HiText, bool DoFixed, bool DoCase)
 {
     TExStringGrid& G = Grid();
-    TExStringGrid::TSelectionSteps::HiMark(G, TExStringGrid::TSelectionSteps::RowRange(G, Row, DoFixed, false), HiText, kHighlightTag, DoCase);
+    TExStringGrid::TSelectionSteps::HiMark(G, TExStringGrid::TSelectionSteps::RowRange(G, Row, DoFixed, false), HiText,
+                                           kHighlightTag, DoCase);
 }
 
 void TExGridMarking::HilightInGrid(const QString& HiText, bool DoFixed, bool DoCase)
 {
     TExStringGrid& G = Grid();
     // Without the fixed cells the hidden columns are highlighted too.
-    TExStringGrid::TSelectionSteps::HiMark(G, TExStringGrid::TSelectionSteps::GridRange(G, DoFixed, !DoFixed), HiText, kHighlightTag, DoCase);
+    TExStringGrid::TSelectionSteps::HiMark(G, TExStringGrid::TSelectionSteps::GridRange(G, DoFixed, !DoFixed), HiText,
+                                           kHighlightTag, DoCase);
 }
 
 void TExGridMarking::UnHilightInCell(Integer Col, Integer Row)
@@ -182,19 +186,22 @@ void TExGridMarking::UnHilightInCell(Integer Col, Integer Row)
 void TExGridMarking::UnHilightInCol(Integer Col, bool DoFixed)
 {
     TExStringGrid& G = Grid();
-    TExStringGrid::TSelectionSteps::UnHiMark(G, TExStringGrid::TSelectionSteps::ColumnRange(G, Col, DoFixed), kHighlightTag);
+    TExStringGrid::TSelectionSteps::UnHiMark(G, TExStringGrid::TSelectionSteps::ColumnRange(G, Col, DoFixed),
+                                             kHighlightTag);
 }
 
 void TExGridMarking::UnHilightInRow(Integer Row, bool DoFixed)
 {
     TExStringGrid& G = Grid();
-    TExStringGrid::TSelectionSteps::UnHiMark(G, TExStringGrid::TSelectionSteps::RowRange(G, Row, DoFixed, true), kHighlightTag);
+    TExStringGrid::TSelectionSteps::UnHiMark(G, TExStringGrid::TSelectionSteps::RowRange(G, Row, DoFixed, true),
+                                             kHighlightTag);
 }
 
 void TExGridMarking::UnHilightInGrid(bool DoFixed)
 {
     TExStringGrid& G = Grid();
-    TExStringGrid::TSelectionSteps::UnHiMark(G, TExStringGrid::TSelectionSteps::GridRange(G, DoFixed, true), kHighlightTag);
+    TExStringGrid::TSelectionSteps::UnHiMark(G, TExStringGrid::TSelectionSteps::GridRange(G, DoFixed, true),
+                                             kHighlightTag);
 }
 
 void TExGridMarking::MarkInCell(Integer Col, Integer Row, const QString& HiText, bool DoCase)
@@ -206,19 +213,22 @@ void TExGridMarking::MarkInCell(Integer Col, Integer Row, const QString& HiText,
 void TExGridMarking::MarkInCol(Integer Col, const QString& HiText, bool DoFixed, bool DoCase)
 {
     TExStringGrid& G = Grid();
-    TExStringGrid::TSelectionSteps::HiMark(G, TExStringGrid::TSelectionSteps::ColumnRange(G, Col, DoFixed), HiText, kMarkTag, DoCase);
+    TExStringGrid::TSelectionSteps::HiMark(G, TExStringGrid::TSelectionSteps::ColumnRange(G, Col, DoFixed), HiText,
+                                           kMarkTag, DoCase);
 }
 
 void TExGridMarking::MarkInRow(Integer Row, const QString& HiText, bool DoFixed, bool DoCase)
 {
     TExStringGrid& G = Grid();
-    TExStringGrid::TSelectionSteps::HiMark(G, TExStringGrid::TSelectionSteps::RowRange(G, Row, DoFixed, false), HiText, kMarkTag, DoCase);
+    TExStringGrid::TSelectionSteps::HiMark(G, TExStringGrid::TSelectionSteps::RowRange(G, Row, DoFixed, false), HiText,
+                                           kMarkTag, DoCase);
 }
 
 void TExGridMarking::MarkInGrid(const QString& HiText, bool DoFixed, bool DoCase)
 {
     TExStringGrid& G = Grid();
-    TExStringGrid::TSelectionSteps::HiMark(G, TExStringGrid::TSelectionSteps::GridRange(G, DoFixed, false), HiText, kMarkTag, DoCase);
+    TExStringGrid::TSelectionSteps::HiMark(G, TExStringGrid::TSelectionSteps::GridRange(G, DoFixed, false), HiText,
+                                           kMarkTag, DoCase);
 }
 
 void TExGridMarking::UnMarkInCell(Integer Col, Integer Row)
@@ -236,7 +246,8 @@ void TExGridMarking::UnMarkInCol(Integer Col, bool DoFixed)
 void TExGridMarking::UnMarkInRow(Integer Row, bool DoFixed)
 {
     TExStringGrid& G = Grid();
-    TExStringGrid::TSelectionSteps::UnHiMark(G, TExStringGrid::TSelectionSteps::RowRange(G, Row, DoFixed, true), kMarkTag);
+    TExStringGrid::TSelectionSteps::UnHiMark(G, TExStringGrid::TSelectionSteps::RowRange(G, Row, DoFixed, true),
+                                             kMarkTag);
 }
 
 void TExGridMarking::UnMarkInGrid(bool DoFixed)
@@ -311,7 +322,8 @@ bool TExGridMarking::CheckCol(Integer Col, bool DoFixed)
 bool TExGridMarking::CheckRow(Integer Row, bool DoFixed)
 {
     TExStringGrid& G = Grid();
-    return TExStringGrid::TSelectionSteps::CheckRange(G, TExStringGrid::TSelectionSteps::RowRange(G, Row, DoFixed, false));
+    return TExStringGrid::TSelectionSteps::CheckRange(G,
+                                                      TExStringGrid::TSelectionSteps::RowRange(G, Row, DoFixed, false));
 }
 
 bool TExGridMarking::CheckGrid(bool DoFixed)
@@ -322,7 +334,8 @@ bool TExGridMarking::CheckGrid(bool DoFixed)
 
 // ------------------------------------------------------------ fills
 
-void TExStringGrid::TSelectionSteps::FillRange(TExStringGrid& G, bool DoFixed, const std::function<void(Integer C, Integer R)>& Fn)
+void TExStringGrid::TSelectionSteps::FillRange(TExStringGrid& G, bool DoFixed,
+                                               const std::function<void(Integer C, Integer R)>& Fn)
 {
     const TRect R = TExStringGrid::TSelectionSteps::GridRange(G, DoFixed, false);
     for (Integer r = R.Top; r <= R.Bottom; ++r)
@@ -340,7 +353,9 @@ void TExGridMarking::TextFill(bool DoFixed, const QString& Txt)
 void TExGridMarking::FormatFill(bool DoFixed, const QString& Fmt)
 {
     TExStringGrid& G = Grid();
-    TExStringGrid::TSelectionSteps::FillRange(G, DoFixed, [&](Integer c, Integer r) { G.SetCells(c, r, Format(Fmt, {c, r})); });
+    TExStringGrid::TSelectionSteps::FillRange(G, DoFixed, [&](Integer c, Integer r) {
+        G.SetCells(c, r, Format(Fmt, {c, r}));
+    });
 }
 
 void TExGridMarking::RandomFill(bool DoFixed, Integer Rnd)
@@ -354,7 +369,8 @@ void TExGridMarking::RandomFill(bool DoFixed, Integer Rnd)
 void TExGridMarking::LinearFill(bool DoFixed)
 {
     TExStringGrid& G = Grid();
-    TExStringGrid::TSelectionSteps::FillRange(G, DoFixed, [&](Integer c, Integer r) { G.SetCells(c, r, QStringLiteral("%1:%2").arg(c).arg(r)); });
+    TExStringGrid::TSelectionSteps::FillRange(
+        G, DoFixed, [&](Integer c, Integer r) { G.SetCells(c, r, QStringLiteral("%1:%2").arg(c).arg(r)); });
 }
 
 // ------------------------------------------------------------ row selection
@@ -695,5 +711,6 @@ void TExGridMarking::RepaintRect(TRect R)
         G.Invalidate();
         return;
     }
-    G.InvalidateRect(GridRect({R.Left, R.Top}, {std::min(R.Right, G.ColCount() - 1), std::min(R.Bottom, G.RowCount() - 1)}));
+    G.InvalidateRect(
+        GridRect({R.Left, R.Top}, {std::min(R.Right, G.ColCount() - 1), std::min(R.Bottom, G.RowCount() - 1)}));
 }

@@ -18,6 +18,9 @@
 #include "platform/Streams.h"
 #include "platform/Text.h"
 
+TExStringGrid& TExGridSettingsFiles::Grid() { return static_cast<TExStringGrid&>(*this); }
+const TExStringGrid& TExGridSettingsFiles::Grid() const { return static_cast<const TExStringGrid&>(*this); }
+
 // The grid's helpers that only this source uses.
 struct TExStringGrid::TColumnOrderSteps {
     static void MoveColumnsToOrder(TExStringGrid& G, const std::vector<Integer>& Order);
@@ -225,32 +228,35 @@ void AddEnum(TVisualProps& P, const QString& Key, QStringList Names, std::functi
 
 // ------------------------------------------------------------ column sizes
 
-void TExStringGrid::SaveColSizes()
+void TExGridSettingsFiles::SaveColSizes()
 {
+    TExStringGrid& G = Grid();
     TColumnStore store;
-    if (!OpenStore(FColumnSize.get(), IsDesigning(), store))
+    if (!OpenStore(G.FColumnSize.get(), G.IsDesigning(), store))
         return;
-    for (Integer n = 0; n < ColCount(); ++n)
-        store.Ini->WriteInteger(store.Section, QStringLiteral("Col%1").arg(n), ColWidths(n));
+    for (Integer n = 0; n < G.ColCount(); ++n)
+        store.Ini->WriteInteger(store.Section, QStringLiteral("Col%1").arg(n), G.ColWidths(n));
 }
 
-void TExStringGrid::LoadColSizes()
+void TExGridSettingsFiles::LoadColSizes()
 {
+    TExStringGrid& G = Grid();
     TColumnStore store;
-    if (!OpenStore(FColumnSize.get(), IsDesigning(), store))
+    if (!OpenStore(G.FColumnSize.get(), G.IsDesigning(), store))
         return;
-    for (Integer n = 0; n < ColCount(); ++n) {
-        const Integer w = store.Ini->ReadInteger(store.Section, QStringLiteral("Col%1").arg(n), ColWidths(n));
-        if (w != ColWidths(n))
-            SetColWidths(n, w);
+    for (Integer n = 0; n < G.ColCount(); ++n) {
+        const Integer w = store.Ini->ReadInteger(store.Section, QStringLiteral("Col%1").arg(n), G.ColWidths(n));
+        if (w != G.ColWidths(n))
+            G.SetColWidths(n, w);
     }
 }
 
-void TExStringGrid::SetColumnOrder()
+void TExGridColumnOrder::SetColumnOrder()
 {
-    FColumnOrder->Clear();
-    for (Integer c = 0; c < TotalColCount(); ++c)
-        FColumnOrder->Add(c);
+    TExStringGrid& G = Grid();
+    G.FColumnOrder->Clear();
+    for (Integer c = 0; c < G.TotalColCount(); ++c)
+        G.FColumnOrder->Add(c);
 }
 
 void TExStringGrid::TColumnOrderSteps::MoveColumnsToOrder(TExStringGrid& G, const std::vector<Integer>& Order)
@@ -277,22 +283,24 @@ void TExStringGrid::TColumnOrderSteps::MoveColumnsToOrder(TExStringGrid& G, cons
     }
 }
 
-void TExStringGrid::ResetColumnOrder()
+void TExGridColumnOrder::ResetColumnOrder()
 {
-    UnHideColumnsAll();
-    if (FColumnOrder->Count() == 0) {
+    TExStringGrid& G = Grid();
+    G.UnHideColumnsAll();
+    if (G.FColumnOrder->Count() == 0) {
         SetColumnOrder();
         return;
     }
     std::vector<Integer> order;
-    for (Integer i = 0; i < FColumnOrder->Count(); ++i)
-        order.push_back(FColumnOrder->Items(i));
-    TColumnOrderSteps::MoveColumnsToOrder(*this, order);
+    for (Integer i = 0; i < G.FColumnOrder->Count(); ++i)
+        order.push_back(G.FColumnOrder->Items(i));
+    TExStringGrid::TColumnOrderSteps::MoveColumnsToOrder(G, order);
 }
 
 // Fills the order list with the inverse of Values: for every column p, the
 // position at which p occurs.
-void TExStringGrid::TColumnOrderSteps::ReadColumnOrder(TExStringGrid& G, const std::vector<Integer>& Values, Integer Total)
+void TExStringGrid::TColumnOrderSteps::ReadColumnOrder(TExStringGrid& G, const std::vector<Integer>& Values,
+                                                       Integer Total)
 {
     G.FColumnOrder->Clear();
     for (Integer p = 0; p < Total; ++p) {
@@ -302,59 +310,63 @@ void TExStringGrid::TColumnOrderSteps::ReadColumnOrder(TExStringGrid& G, const s
     }
 }
 
-void TExStringGrid::SaveColPositions()
+void TExGridSettingsFiles::SaveColPositions()
 {
+    TExStringGrid& G = Grid();
     TColumnStore store;
-    if (!OpenStore(FColumnSize.get(), IsDesigning(), store))
+    if (!OpenStore(G.FColumnSize.get(), G.IsDesigning(), store))
         return;
-    for (Integer n = 0; n < FColumnOrder->Count(); ++n)
-        store.Ini->WriteInteger(store.Section, QStringLiteral("Pos%1").arg(n), FColumnOrder->Items(n));
+    for (Integer n = 0; n < G.FColumnOrder->Count(); ++n)
+        store.Ini->WriteInteger(store.Section, QStringLiteral("Pos%1").arg(n), G.FColumnOrder->Items(n));
 }
 
-void TExStringGrid::LoadColPositions()
+void TExGridSettingsFiles::LoadColPositions()
 {
+    TExStringGrid& G = Grid();
     TColumnStore store;
-    if (!OpenStore(FColumnSize.get(), IsDesigning(), store))
+    if (!OpenStore(G.FColumnSize.get(), G.IsDesigning(), store))
         return;
     if (store.Ini->ReadInteger(store.Section, QStringLiteral("Pos0"), -1) == -1)
         return;
-    const Integer total = TotalColCount();
+    const Integer total = G.TotalColCount();
     std::vector<Integer> values;
     for (Integer n = 0; n < total; ++n) {
         const Integer v = store.Ini->ReadInteger(store.Section, QStringLiteral("Pos%1").arg(n), -1);
         if (v != -1)
             values.push_back(v);
     }
-    TColumnOrderSteps::ReadColumnOrder(*this, values, total);
+    TExStringGrid::TColumnOrderSteps::ReadColumnOrder(G, values, total);
     std::vector<Integer> hidden;
     for (Integer c = 0; c < total; ++c)
-        if (IsHiddenColumn(c))
+        if (G.IsHiddenColumn(c))
             hidden.push_back(c);
-    ResetColumnOrder();
+    G.ResetColumnOrder();
     for (Integer c : hidden)
-        HideColumn(c);
-    FColumnOrder->Clear();
+        G.HideColumn(c);
+    G.FColumnOrder->Clear();
     for (Integer v : values)
-        FColumnOrder->Add(v);
+        G.FColumnOrder->Add(v);
 }
 
 // ------------------------------------------------------------ column states
 
-QString TExStringGrid::ColumnStatesToString()
+QString TExGridSettingsFiles::ColumnStatesToString()
 {
-    const Integer total = TotalColCount();
+    TExStringGrid& G = Grid();
+    const Integer total = G.TotalColCount();
     QStringList widths, order, visible;
     for (Integer c = 0; c < total; ++c) {
-        widths << QString::number(c < ColCount() ? ColWidths(c) : DefaultColWidth());
-        order << QString::number(FColumnOrder->Count() > 0 ? (c < FColumnOrder->Count() ? FColumnOrder->Items(c) : c)
-                                                            : c);
-        visible << (IsHiddenColumn(c) ? QStringLiteral("0") : QStringLiteral("1"));
+        widths << QString::number(c < G.ColCount() ? G.ColWidths(c) : G.DefaultColWidth());
+        order << QString::number(
+            G.FColumnOrder->Count() > 0 ? (c < G.FColumnOrder->Count() ? G.FColumnOrder->Items(c) : c) : c);
+        visible << (G.IsHiddenColumn(c) ? QStringLiteral("0") : QStringLiteral("1"));
     }
     return QString::number(total) + u'#' + widths.join(u',') + u'#' + order.join(u',') + u'#' + visible.join(u',');
 }
 
-void TExStringGrid::StringToColumnStates(const QString& Value)
+void TExGridSettingsFiles::StringToColumnStates(const QString& Value)
 {
+    TExStringGrid& G = Grid();
     if (!Value.contains(u'#'))
         return;
     const QStringList parts = Value.split(u'#');
@@ -379,7 +391,7 @@ void TExStringGrid::StringToColumnStates(const QString& Value)
     // A count the text's own lists do not bear out (beyond the columns the
     // grid has) would make a grid of columns nobody asked for.
     const qsizetype listed = std::max({widths.size(), positions.size(), size_t(shown.size())});
-    if (total < 1 || total > std::max<qsizetype>(TotalColCount(), listed))
+    if (total < 1 || total > std::max<qsizetype>(G.TotalColCount(), listed))
         refuse(QStringLiteral("column count"));
     for (Integer w : widths)
         if (w < 0 || w > 32767)
@@ -388,37 +400,37 @@ void TExStringGrid::StringToColumnStates(const QString& Value)
         if (p < -1 || p >= total)
             refuse(QStringLiteral("column position"));
 
-    FColumnOrder->Clear();
-    UnHideColumnsAll();
-    SetColCount(total);
+    G.FColumnOrder->Clear();
+    G.UnHideColumnsAll();
+    G.SetColCount(total);
 
     if (!positions.empty()) {
         std::vector<Integer> values;
         for (Integer v : positions)
-            if (v != -1 && Integer(values.size()) < ColCount())
+            if (v != -1 && Integer(values.size()) < G.ColCount())
                 values.push_back(v);
-        TColumnOrderSteps::ReadColumnOrder(*this, values, ColCount());
-        if (FColumnOrder->Count() > 0)
-            ResetColumnOrder();
-        FColumnOrder->Clear();
+        TExStringGrid::TColumnOrderSteps::ReadColumnOrder(G, values, G.ColCount());
+        if (G.FColumnOrder->Count() > 0)
+            G.ResetColumnOrder();
+        G.FColumnOrder->Clear();
         for (Integer v : values)
-            FColumnOrder->Add(v);
+            G.FColumnOrder->Add(v);
     }
 
     for (Integer c = Integer(shown.size()) - 1; c >= 0; --c)
         if (shown[c].trimmed() == QStringLiteral("0"))
-            HideColumn(c);
+            G.HideColumn(c);
 
-    const bool stretch = FColumnSize->Stretch();
+    const bool stretch = G.FColumnSize->Stretch();
     if (stretch) {
-        FColumnSize->SetStretch(false);
-        const Integer sc = FColumnSize->StretchColumn() < 0 ? ColCount() - 1 : FColumnSize->StretchColumn();
-        if (sc >= 0 && sc < ColCount())
-            SetDefaultColWidth(ColWidths(sc));
+        G.FColumnSize->SetStretch(false);
+        const Integer sc = G.FColumnSize->StretchColumn() < 0 ? G.ColCount() - 1 : G.FColumnSize->StretchColumn();
+        if (sc >= 0 && sc < G.ColCount())
+            G.SetDefaultColWidth(G.ColWidths(sc));
     }
-    for (Integer c = 0; c < ColCount() && c < Integer(widths.size()); ++c)
-        SetColWidths(c, widths[size_t(c)]);
-    FColumnSize->SetStretch(stretch);
+    for (Integer c = 0; c < G.ColCount() && c < Integer(widths.size()); ++c)
+        G.SetColWidths(c, widths[size_t(c)]);
+    G.FColumnSize->SetStretch(stretch);
 }
 
 // --------------------------------------------------------- visual properties
@@ -473,7 +485,8 @@ TVisualProps VisualProps(TExStringGrid* G)
     AddColor(P, "FloatingFooter.Color", [footer] { return footer->Color(); },
              [footer](TColor C) { footer->SetColor(C); });
     TControlLook* look = G->ControlLook();
-    AddInt(P, "ControlLook.CheckSize", [look] { return look->CheckSize(); }, [look](Integer V) { look->SetCheckSize(V); });
+    AddInt(
+        P, "ControlLook.CheckSize", [look] { return look->CheckSize(); }, [look](Integer V) { look->SetCheckSize(V); });
     AddColor(P, "ControlLook.Color", [look] { return look->Color(); }, [look](TColor C) { look->SetColor(C); });
     AddColor(P, "ControlLook.CommentColor", [look] { return look->CommentColor(); },
              [look](TColor C) { look->SetCommentColor(C); });
@@ -485,7 +498,8 @@ TVisualProps VisualProps(TExStringGrid* G)
              [look](TColor C) { look->SetFixedGradientFrom(C); });
     AddColor(P, "ControlLook.FixedGradientTo", [look] { return look->FixedGradientTo(); },
              [look](TColor C) { look->SetFixedGradientTo(C); });
-    AddInt(P, "ControlLook.RadioSize", [look] { return look->RadioSize(); }, [look](Integer V) { look->SetRadioSize(V); });
+    AddInt(
+        P, "ControlLook.RadioSize", [look] { return look->RadioSize(); }, [look](Integer V) { look->SetRadioSize(V); });
     AddBool(P, "ControlLook.FlatButton", [look] { return look->FlatButton(); },
             [look](bool B) { look->SetFlatButton(B); });
     AddColor(P, "ControlLook.ProgressBorderColor", [look] { return look->ProgressBorderColor; },
@@ -541,13 +555,14 @@ TVisualProps VisualProps(TExStringGrid* G)
 
 } // namespace
 
-void TExStringGrid::SaveVisualProps(const QString& FileName)
+void TExGridSettingsFiles::SaveVisualProps(const QString& FileName)
 {
+    TExStringGrid& G = Grid();
     QSaveFile file(FileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw EStreamError(QStringLiteral("Cannot Create ") + FileName);
     QString text;
-    for (const TVisualProp& p : VisualProps(this))
+    for (const TVisualProp& p : VisualProps(&G))
         text += p.Key + u'=' + p.Get() + QStringLiteral("\r\n");
     // The 8-bit code page, or UTF-8 with its byte-order mark for a text
     // (a font name) the code page cannot hold.
@@ -556,8 +571,9 @@ void TExStringGrid::SaveVisualProps(const QString& FileName)
         throw EStreamError(QStringLiteral("Cannot Create ") + FileName);
 }
 
-void TExStringGrid::LoadVisualProps(const QString& FileName)
+void TExGridSettingsFiles::LoadVisualProps(const QString& FileName)
 {
+    TExStringGrid& G = Grid();
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EStreamError(QStringLiteral("Cannot open file ") + FileName);
@@ -574,7 +590,7 @@ void TExStringGrid::LoadVisualProps(const QString& FileName)
     };
     // The look goes first: it brings its preset of colours, and the file's
     // own colours must win over them.
-    const TVisualProps props = VisualProps(this);
+    const TVisualProps props = VisualProps(&G);
     const QString look = QStringLiteral("Look");
     const auto apply = [&](const auto& Value) {
         for (const TVisualProp& p : props)
@@ -598,10 +614,11 @@ void TExStringGrid::LoadVisualProps(const QString& FileName)
 
 // ------------------------------------------------------------ print settings
 
-void TExStringGrid::SavePrintSettings(const QString& Key, const QString& Section)
+void TExGridSettingsFiles::SavePrintSettings(const QString& Key, const QString& Section)
 {
+    TExStringGrid& G = Grid();
     TIniFile ini(Key);
-    const TPrintSettings* ps = FPrintSettings.get();
+    const TPrintSettings* ps = G.FPrintSettings.get();
     const auto yn = [](bool B) { return B ? QStringLiteral("Y") : QStringLiteral("N"); };
     const auto wi = [&](const char* K, Integer V) { ini.WriteInteger(Section, QLatin1String(K), V); };
     const auto ws = [&](const char* K, const QString& V) { ini.WriteString(Section, QLatin1String(K), V); };
@@ -653,10 +670,11 @@ void TExStringGrid::SavePrintSettings(const QString& Key, const QString& Section
     ws("PrintGraphics", yn(ps->PrintGraphics));
 }
 
-void TExStringGrid::LoadPrintSettings(const QString& Key, const QString& Section)
+void TExGridSettingsFiles::LoadPrintSettings(const QString& Key, const QString& Section)
 {
+    TExStringGrid& G = Grid();
     const TIniFile ini(Key);
-    TPrintSettings* ps = FPrintSettings.get();
+    TPrintSettings* ps = G.FPrintSettings.get();
     const auto ri = [&](const char* K, Integer D) { return ini.ReadInteger(Section, QLatin1String(K), D); };
     const auto rs = [&](const char* K, const QString& D) { return ini.ReadString(Section, QLatin1String(K), D); };
     const auto yn = [&](const char* K, const char* D) { return rs(K, QLatin1String(D)) == QStringLiteral("Y"); };

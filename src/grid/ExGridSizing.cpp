@@ -27,7 +27,6 @@ Integer TExGridSizing::IncRowCount() { return Grid().RowCount() + 1; }
 
 void TExGridSizing::UpdateXYOffset(Integer X, Integer Y) { Grid().FXYOffset = {X, Y}; }
 
-
 void TExStringGrid::Invalidate()
 {
     // The cell selection switches goEditing by itself; the repaint that the
@@ -56,25 +55,26 @@ void TExStringGrid::Resize()
         Invalidate();
 }
 
-void TExStringGrid::SynchColumnsWithWidth()
+void TExGridWheel::SynchColumnsWithWidth()
 {
-    if (FOldSize <= 0 || !FColumnSize->SynchWithGrid() || FOrigColSizes->Count() == 0)
+    TExStringGrid& G = Grid();
+    if (G.FOldSize <= 0 || !G.FColumnSize->SynchWithGrid() || G.FOrigColSizes->Count() == 0)
         return;
-    HideInplaceEdit();
+    G.HideInplaceEdit();
     // The widths recorded with FOldSize scaled to the new width; taken from
     // the record each time, so that sizes going back and forth do not drift
     // and a size message that keeps the width keeps the columns.
-    const double factor = double(Width()) / double(FOldSize);
-    const bool normalOnly = FColumnSize->SynchNormalCellsOnly();
-    const Integer from = normalOnly ? FixedCols() : 0;
-    const Integer to = normalOnly ? ColCount() - FixedRightCols() - 1 : ColCount() - 1;
-    BeginLayout();
-    for (Integer c = std::max<Integer>(from, 0); c <= to && c < FOrigColSizes->Count(); ++c) {
-        const Integer recorded = FOrigColSizes->Items(c);
+    const double factor = double(G.Width()) / double(G.FOldSize);
+    const bool normalOnly = G.FColumnSize->SynchNormalCellsOnly();
+    const Integer from = normalOnly ? G.FixedCols() : 0;
+    const Integer to = normalOnly ? G.ColCount() - G.FixedRightCols() - 1 : G.ColCount() - 1;
+    G.BeginLayout();
+    for (Integer c = std::max<Integer>(from, 0); c <= to && c < G.FOrigColSizes->Count(); ++c) {
+        const Integer recorded = G.FOrigColSizes->Items(c);
         if (recorded >= 0)
-            SetColWidths(c, Integer(std::trunc(recorded * factor)));
+            G.SetColWidths(c, Integer(std::trunc(recorded * factor)));
     }
-    EndLayout();
+    G.EndLayout();
 }
 
 void TExStringGrid::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight)

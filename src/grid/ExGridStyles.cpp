@@ -29,22 +29,49 @@ void TExGridStyling::SetDragScrollOptions(const TDragScrollOptions* Value) { Gri
 
 TScrollStyle TExGridStyling::ScrollBarsSetting() const { return Grid().FScrollBars; }
 
-void TExGridStyling::SetSelectionColor(TColor Value) { TExStringGrid& G = Grid(); G.SetRepaint(G.FSelectionColor, Value); }
+void TExGridStyling::SetSelectionColor(TColor Value)
+{
+    TExStringGrid& G = Grid();
+    G.SetRepaint(G.FSelectionColor, Value);
+}
 
-void TExGridStyling::SetSelectionColorTo(TColor Value) { TExStringGrid& G = Grid(); G.SetRepaint(G.FSelectionColorTo, Value); }
+void TExGridStyling::SetSelectionColorTo(TColor Value)
+{
+    TExStringGrid& G = Grid();
+    G.SetRepaint(G.FSelectionColorTo, Value);
+}
 
-void TExGridStyling::SetSelectionMirrorColor(TColor Value) { TExStringGrid& G = Grid(); G.SetRepaint(G.FSelectionMirrorColor, Value); }
+void TExGridStyling::SetSelectionMirrorColor(TColor Value)
+{
+    TExStringGrid& G = Grid();
+    G.SetRepaint(G.FSelectionMirrorColor, Value);
+}
 
-void TExGridStyling::SetSelectionMirrorColorTo(TColor Value) { TExStringGrid& G = Grid(); G.SetRepaint(G.FSelectionMirrorColorTo, Value); }
+void TExGridStyling::SetSelectionMirrorColorTo(TColor Value)
+{
+    TExStringGrid& G = Grid();
+    G.SetRepaint(G.FSelectionMirrorColorTo, Value);
+}
 
-void TExGridStyling::SetSelectionTextColor(TColor Value) { TExStringGrid& G = Grid(); G.SetRepaint(G.FSelectionTextColor, Value); }
+void TExGridStyling::SetSelectionTextColor(TColor Value)
+{
+    TExStringGrid& G = Grid();
+    G.SetRepaint(G.FSelectionTextColor, Value);
+}
 
-void TExGridStyling::SetActiveCellColor(TColor Value) { TExStringGrid& G = Grid(); G.SetRepaint(G.FActiveCellColor, Value); }
+void TExGridStyling::SetActiveCellColor(TColor Value)
+{
+    TExStringGrid& G = Grid();
+    G.SetRepaint(G.FActiveCellColor, Value);
+}
 
-void TExGridStyling::SetActiveCellColorTo(TColor Value) { TExStringGrid& G = Grid(); G.SetRepaint(G.FActiveCellColorTo, Value); }
+void TExGridStyling::SetActiveCellColorTo(TColor Value)
+{
+    TExStringGrid& G = Grid();
+    G.SetRepaint(G.FActiveCellColorTo, Value);
+}
 
 void TExGridStyling::SetURLColor(TColor Value) { TExStringGrid& G = Grid(); G.SetRepaint(G.FURLColor, Value); }
-
 
 namespace {
 
@@ -70,14 +97,14 @@ const TStyleRow Styles[] = {
      TColor(0x94E6FB), clBlack, clSilver, clGray, TColor(0xECE2E1), clNone, true},
     {tsOffice2003Olive, glXP, TColor(0xCFF0EA), TColor(0x8CC0B1), clNone, clNone, TColor(0x94E6FB), TColor(0x1595EE),
      TColor(0x94E6FB), clBlack, clSilver, clGray, TColor(0xCFF0EA), clNone, true},
-    {tsOffice2003Classic, glXP, clWhite, TColor(0xCCD4D8), clNone, clNone, TColor(0xD8D5D4), TColor(0xD8D5D4), clHighlight,
-     clHighlightText, clSilver, clGray, clWhite, clNone, false},
+    {tsOffice2003Classic, glXP, clWhite, TColor(0xCCD4D8), clNone, clNone, TColor(0xD8D5D4), TColor(0xD8D5D4),
+     clHighlight, clHighlightText, clSilver, clGray, clWhite, clNone, false},
     {tsOffice2007Luna, glOffice2007, TColor(0xFBF9F6), TColor(0xE8DBD2), clNone, clNone, TColor(0x9DD8F9),
      TColor(0x5EC1F1), TColor(0x5EC1F1), clBlack, TColor(0xF1EDEB), TColor(0xD1BBA4), TColor(0xFBF9F6), clNone, true},
     {tsOffice2007Obsidian, glOffice2007, TColor(0xF7F7F7), TColor(0xDEDEDE), clNone, clNone, TColor(0x9DD8F9),
      TColor(0x5EC1F1), TColor(0x5EC1F1), clBlack, TColor(0xE5D7D0), clGray, TColor(0xF7F7F7), clNone, true},
-    {tsWindowsXP, glXP, clBtnFace, clBtnFace, clNone, clNone, clBtnFace, clBtnFace, clHighlight, clHighlightText, clSilver,
-     clGray, clBtnFace, clNone, false},
+    {tsWindowsXP, glXP, clBtnFace, clBtnFace, clNone, clNone, clBtnFace, clBtnFace, clHighlight, clHighlightText,
+     clSilver, clGray, clBtnFace, clNone, false},
     {tsWhidbey, std::nullopt, clWhite, clBtnFace, clNone, clNone, TColor(0x94E6FB), TColor(0x1595EE), clHighlight,
      clHighlightText, clSilver, clGray, clWhite, clNone, false},
     {tsCustom, std::nullopt, Keep, Keep, Keep, Keep, Keep, Keep, clHighlight, clHighlightText, Keep, Keep, Keep, Keep,
@@ -225,10 +252,10 @@ void TExStringGrid::ApplyLook(TGridLook Value)
             FSearchFooter->SetColorTo(KavroGradientTo());
             FControlLook->SetFixedGradientFrom(clWhite);
             FControlLook->SetFixedGradientTo(Value == glXP ? clBtnFace : clSilver);
-            SetHover(FControlLook.get(),
-                     {TColor(0xCFD0D1), TColor(0xBEC6C8), TColor(0xBEC6C8), TColor(0xABBCBF), FControlLook->FixedGradientHoverBorder()});
-            SetDown(FControlLook.get(),
-                    {TColor(0x868788), TColor(0x737C7E), TColor(0x737C7E), TColor(0x627376), FControlLook->FixedGradientDownBorder()});
+            SetHover(FControlLook.get(), {TColor(0xCFD0D1), TColor(0xBEC6C8), TColor(0xBEC6C8), TColor(0xABBCBF),
+                                          FControlLook->FixedGradientHoverBorder()});
+            SetDown(FControlLook.get(), {TColor(0x868788), TColor(0x737C7E), TColor(0x737C7E), TColor(0x627376),
+                                         FControlLook->FixedGradientDownBorder()});
         } else {
             SetActiveCellColor(clGray);
             SetActiveCellColorTo(clNone);
@@ -506,12 +533,13 @@ void TExGridStyling::ApplyVCLStyle()
 
 // ------------------------------------------------------------------ setters
 
-void TExStringGrid::SetSelectionColorMixerFactor(Integer Value)
+void TExGridCellLook::SetSelectionColorMixerFactor(Integer Value)
 {
-    if (Value == FSelectionColorMixerFactor)
+    TExStringGrid& G = Grid();
+    if (Value == G.FSelectionColorMixerFactor)
         return;
-    FSelectionColorMixerFactor = std::clamp<Integer>(Value, 0, 100);
-    Invalidate();
+    G.FSelectionColorMixerFactor = std::clamp<Integer>(Value, 0, 100);
+    G.Invalidate();
 }
 
 void TExGridStyling::SetSelectionColorMixer(bool Value)

@@ -20,7 +20,6 @@ TCellGraphic* TExGridCellTypes::CellGraphics(Integer ACol, Integer ARow) { retur
 
 TCellType TExGridCellTypes::CellTypes(Integer ACol, Integer ARow) { return GetCellType(ACol, ARow); }
 
-
 // ------------------------------------------------------------ graphics
 
 TCellGraphic* TExGridCellTypes::GetCellGraphic(Integer ACol, Integer ARow)
@@ -448,7 +447,8 @@ void TExStringGrid::GetDisplText(Integer ACol, Integer ARow, QString& Value) con
     // A group header shows the number of its data rows.
     if (ACol == 1 && FNumNodes > 0 && FGrouping->ShowGroupCount)
         if (const TCellProperties* p = PropsOf(0, ARow))
-            if (const auto* g = dynamic_cast<const TCellGraphic*>(p->GraphicObject()); g != nullptr && g->CellType == ctNode) {
+            if (const auto* g = dynamic_cast<const TCellGraphic*>(p->GraphicObject());
+                g != nullptr && g->CellType == ctNode) {
                 const Integer n = g->CellIndex - g->CellErrFrom - 1;
                 QString count = QStringLiteral(" (%1)").arg(n);
                 if (!FGrouping->GroupCountFormat.isEmpty()) {
@@ -461,7 +461,8 @@ void TExStringGrid::GetDisplText(Integer ACol, Integer ARow, QString& Value) con
                 Value += count;
             }
     if (URLShowInText()) {
-        static const char* const prefixes[] = {"HTTP://", "WWW.", "MAILTO:", "HTTPS://", "NNTP://", "FILE://", "FTP://"};
+        static const char* const prefixes[] = {"HTTP://", "WWW.",    "MAILTO:", "HTTPS://",
+                                               "NNTP://", "FILE://", "FTP://"};
         for (const char* prefix : prefixes) {
             const QString p = QString::fromLatin1(prefix);
             if (Value.contains(p, Qt::CaseInsensitive)) {

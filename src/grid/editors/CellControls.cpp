@@ -176,7 +176,8 @@ void TExGridCellEditors::StartControlEdit(const QString& HTML, const QString& Ct
 {
     TExStringGrid& G = Grid();
     const QString type = CtrlType.toUpper();
-    const bool edit = type == QLatin1String("EDIT") || type == QLatin1String("PASSWORD") || type == QLatin1String("MASK");
+    const bool edit =
+        type == QLatin1String("EDIT") || type == QLatin1String("PASSWORD") || type == QLatin1String("MASK");
     if (!edit && type != QLatin1String("COMBO"))
         return;
     G.FCtrlXY = {RealCol, ARow};
@@ -257,7 +258,8 @@ void TExGridCellEditors::ControlComboSelect(TObject*)
     if (!G.OnControlComboSelect)
         return;
     const Integer i = G.FComboControl->ItemIndex();
-    const QString item = i >= 0 && i < G.FComboControl->Items()->Count() ? G.FComboControl->Items()->Strings(i) : QString();
+    const QString item =
+        i >= 0 && i < G.FComboControl->Items()->Count() ? G.FComboControl->Items()->Strings(i) : QString();
     G.OnControlComboSelect(&G, G.FCtrlXY.Y, G.FCtrlXY.X, i, G.FCtrlID, item);
 }
 

@@ -283,8 +283,8 @@ TGridColorDropDown* TExGridCellEditors::ColorPickerDropDown()
         MakeDropDown(&G, G.FEditColorPicker, false);
         G.FEditColorPicker->AddDefaultColors();
         G.FEditColorPicker->OnSelect = [this](TObject*) {
-            Grid().ColorSelect(Grid().RealColIndex(Grid().Col()), Grid().Row(), Grid().FEditColorPicker->SelectedColor(),
-                        Grid().FEditColorPicker->SelectedColorText());
+            Grid().ColorSelect(Grid().RealColIndex(Grid().Col()), Grid().Row(),
+                               Grid().FEditColorPicker->SelectedColor(), Grid().FEditColorPicker->SelectedColorText());
         };
     }
     return G.FEditColorPicker;

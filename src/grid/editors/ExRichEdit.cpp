@@ -107,12 +107,13 @@ void TExRichEdit::Dispatch(TMessage& Message)
         if (FGrid != nullptr && FGrid->InvokedFocusChange)
             return;
         // The focus back on the grid ends the edit.
-        if (FGrid != nullptr && this == FGrid->FInplaceRichEdit && FindControl(reinterpret_cast<HWND>(Message.WParam)) == FGrid
-            && !FGrid->FBlockKill && FGrid->EditMode)
+        if (FGrid != nullptr && this == FGrid->FInplaceRichEdit
+            && FindControl(reinterpret_cast<HWND>(Message.WParam)) == FGrid && !FGrid->FBlockKill && FGrid->EditMode)
             FGrid->HideInplaceEdit();
         break;
     case CN_NOTIFY:
-        if (const auto* hdr = reinterpret_cast<const TNMHdr*>(Message.LParam); hdr != nullptr && hdr->code == EN_REQUESTRESIZE)
+        if (const auto* hdr = reinterpret_cast<const TNMHdr*>(Message.LParam);
+            hdr != nullptr && hdr->code == EN_REQUESTRESIZE)
             ResizeRequest(reinterpret_cast<const TReqSize*>(Message.LParam)->rc);
         break;
     default: break;
@@ -157,7 +158,8 @@ void TExGridCellEditors::DrawRichCell(Integer ACol, Integer ARow, TRect R, TCanv
     TExRichEdit* re = RichEdit();
     CellToRich(ACol, ARow, re);
     const Integer dc = G.RealToDisplCol(ACol);
-    const bool focusedCell = ARow == G.Row() && dc == G.Col() && G.Focused() && (G.Options() & goDrawFocusSelected) == 0;
+    const bool focusedCell =
+        ARow == G.Row() && dc == G.Col() && G.Focused() && (G.Options() & goDrawFocusSelected) == 0;
     const TGridRect sel = G.Selection();
     const bool inSelection = dc >= sel.Left && dc <= sel.Right && ARow >= sel.Top && ARow <= sel.Bottom;
     const bool disjunctRows = G.FMouseActions->DisjunctRowSelect();

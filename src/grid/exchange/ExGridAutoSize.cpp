@@ -13,10 +13,17 @@
 TExStringGrid& TExGridAutoSize::Grid() { return static_cast<TExStringGrid&>(*this); }
 const TExStringGrid& TExGridAutoSize::Grid() const { return static_cast<const TExStringGrid&>(*this); }
 
-Integer TExGridAutoSize::GetXPadding() const { const TExStringGrid& G = Grid(); return G.XYOffsetTopLeftOnly() ? G.XYOffset().X : 2 * G.XYOffset().X; }
+Integer TExGridAutoSize::GetXPadding() const
+{
+    const TExStringGrid& G = Grid();
+    return G.XYOffsetTopLeftOnly() ? G.XYOffset().X : 2 * G.XYOffset().X;
+}
 
-Integer TExGridAutoSize::GetYPadding() const { const TExStringGrid& G = Grid(); return G.XYOffsetTopLeftOnly() ? G.XYOffset().Y : 2 * G.XYOffset().Y; }
-
+Integer TExGridAutoSize::GetYPadding() const
+{
+    const TExStringGrid& G = Grid();
+    return G.XYOffsetTopLeftOnly() ? G.XYOffset().Y : 2 * G.XYOffset().Y;
+}
 
 // ------------------------------------------------------------- columns
 
@@ -224,7 +231,8 @@ void TExGridAutoSize::AutoFitColumns(bool DoFixedCells)
         for (Integer c = to + 1; c < G.ColCount(); ++c)
             A -= G.ColWidths(c);
     }
-    Integer lines = (G.Options() & goVertLine) != 0 ? G.GridLineWidth() * (G.ColCount() - G.FixedCols() - G.FixedRightCols()) : 0;
+    Integer lines =
+        (G.Options() & goVertLine) != 0 ? G.GridLineWidth() * (G.ColCount() - G.FixedCols() - G.FixedRightCols()) : 0;
     if ((G.Options() & goFixedVertLine) != 0 && DoFixedCells)
         lines += G.FixedCols() + G.FixedRightCols();
     if (G.ColCount() < 2) {

@@ -29,7 +29,16 @@
 
 namespace {
 
-enum : Byte { vaNull = 0, vaList = 1, vaInt32 = 3, vaDouble = 5, vaFalse = 8, vaTrue = 9, vaBinary = 10, vaWString = 18 };
+enum : Byte {
+    vaNull = 0,
+    vaList = 1,
+    vaInt32 = 3,
+    vaDouble = 5,
+    vaFalse = 8,
+    vaTrue = 9,
+    vaBinary = 10,
+    vaWString = 18
+};
 
 const QByteArray Signature("TPF0");
 
@@ -711,7 +720,9 @@ void TExGridDataExchange::ReadBlock(TPoint Point, TStream* Stream, bool Apply)
         case ctImages: {
             auto* list = new TIntList(tc, tr);
             list->SetStrValue(ListOf(payload, "Strings.Strings").join(QLatin1Char(',')));
-            list->OnChange = [this](TObject*, Integer Col, Integer Row) { Grid().RepaintCell(Grid().RealToDisplCol(Col), Row); };
+            list->OnChange = [this](TObject*, Integer Col, Integer Row) {
+                Grid().RepaintCell(Grid().RealToDisplCol(Col), Row);
+            };
             g->SetCellBitmap(list);
             break;
         }

@@ -158,7 +158,8 @@ void TExGridDataExchange::ReadCSVStream(TStream* Stream, bool Insert, Integer Ma
     const Integer first = G.LoadFirstRow() ? 0 : 1;
     const Integer N = Integer(lines.size()) - first;
     if (G.OnFileProgress)
-        G.SetRowCount(Insert ? G.RowCount() + Integer(lines.size()) : G.SaveStartRow() + Integer(lines.size()) + G.FixedFooters());
+        G.SetRowCount(Insert ? G.RowCount() + Integer(lines.size())
+                             : G.SaveStartRow() + Integer(lines.size()) + G.FixedFooters());
     // Rows for every line to be read, made at once: a visible footer row
     // then moves once, before any row is written.
     {

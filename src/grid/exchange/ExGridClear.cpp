@@ -13,7 +13,6 @@
 TExStringGrid& TExGridCellRanges::Grid() { return static_cast<TExStringGrid&>(*this); }
 const TExStringGrid& TExGridCellRanges::Grid() const { return static_cast<const TExStringGrid&>(*this); }
 
-
 // ------------------------------------------------------------ clearing
 
 void TExGridCellRanges::ClearRows(Integer RowIndex, Integer RCount)
@@ -37,7 +36,8 @@ void TExGridCellRanges::ClearNormalRows(Integer RowIndex, Integer RCount)
     TExStringGrid& G = Grid();
     if (G.RowCount() <= 0 || G.ColCount() <= 0 || RCount <= 0)
         return;
-    G.ClearRect(G.FixedCols(), RowIndex, G.ColCount() + G.NumHiddenColumns() - G.FixedRightCols() - 1, RowIndex + RCount - 1);
+    G.ClearRect(G.FixedCols(), RowIndex, G.ColCount() + G.NumHiddenColumns() - G.FixedRightCols() - 1,
+                RowIndex + RCount - 1);
 }
 
 void TExGridCellRanges::ClearNormalCols(Integer ColIndex, Integer CCount)
@@ -157,7 +157,8 @@ void TExGridCellRanges::MergeColumnCells(Integer ColIndex, bool MainMerge)
             G.MergeCells(ColIndex, start, 1, len);
     };
     for (Integer r = first + 1; r <= last; ++r) {
-        const bool same = G.Cells(ColIndex, r) == G.Cells(ColIndex, r - 1) && (MainMerge || G.RowSpanIdentical(r - 1, r));
+        const bool same =
+            G.Cells(ColIndex, r) == G.Cells(ColIndex, r - 1) && (MainMerge || G.RowSpanIdentical(r - 1, r));
         if (same) {
             ++len;
             continue;
@@ -181,7 +182,8 @@ void TExGridCellRanges::MergeRowCells(Integer RowIndex, bool MainMerge)
             G.MergeCells(start, RowIndex, len, 1);
     };
     for (Integer c = first + 1; c <= last; ++c) {
-        const bool same = G.Cells(c, RowIndex) == G.Cells(c - 1, RowIndex) && (MainMerge || G.ColSpanIdentical(c - 1, c));
+        const bool same =
+            G.Cells(c, RowIndex) == G.Cells(c - 1, RowIndex) && (MainMerge || G.ColSpanIdentical(c - 1, c));
         if (same) {
             ++len;
             continue;

@@ -137,7 +137,8 @@ QString TExGridDataExchange::GetRangeAsText(const TGridRect& ARect, bool Disjunc
         const bool persistent = G.FMouseActions->RowSelectPersistent();
         for (Integer r = ARect.Top; r <= ARect.Bottom; ++r) {
             const Integer R = persistent ? G.RealRowIndex(r) : r;
-            if (Disjunct && G.FMouseActions->DisjunctRowSelect() && !G.FMouseActions->DisjunctColSelect() && !G.RowSelect(R))
+            if (Disjunct && G.FMouseActions->DisjunctRowSelect() && !G.FMouseActions->DisjunctColSelect()
+                && !G.RowSelect(R))
                 continue;
             G.ExportNotification(esExportNewRow, r);
             for (Integer c = ARect.Left; c <= ARect.Right; ++c) {
@@ -216,7 +217,8 @@ void TExGridDataExchange::CopySelectionToClipboard()
     TExStringGrid& G = Grid();
     ExtendSelectionToMergedCells();
     if (G.FMouseActions->DisjunctRowSelect() && !G.FNavigation->AllowFmtClipboard())
-        CopyRangeToClipboard(TGridRect{G.FixedCols(), G.SaveStartRow(), G.ColCount() - G.FixedRightCols() - 1, G.SaveEndRow()}, true);
+        CopyRangeToClipboard(
+            TGridRect{G.FixedCols(), G.SaveStartRow(), G.ColCount() - G.FixedRightCols() - 1, G.SaveEndRow()}, true);
     else if (G.FMouseActions->DisjunctColSelect() && !G.FNavigation->AllowFmtClipboard())
         CopyRangeToClipboard(TGridRect{G.SaveStartCol(), G.SaveStartRow(), G.SaveEndCol(), G.SaveEndRow()}, true);
     else

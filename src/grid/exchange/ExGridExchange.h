@@ -20,7 +20,6 @@ class TStringList;
 // TExportState of the grid).
 enum TImportState { isImportStart, isImportNewRow, isImportSelRow, isImportDone };
 
-
 // How the HTML export writes the grid.
 class THTMLSettings : public TPersistent {
 public:

@@ -152,9 +152,12 @@ void TExGridDataExchange::ReadXLSFile(const QString& FileName, const QString& Sh
     const bool single = !address.contains(u':');
     try {
         if (single) {
-            values = sheet.GetObject(QStringLiteral("Rows")).CallObject(QStringLiteral("Cells"), {R1, C1}).Get(QStringLiteral("Value"));
+            values = sheet.GetObject(QStringLiteral("Rows"))
+                         .CallObject(QStringLiteral("Cells"), {R1, C1})
+                         .Get(QStringLiteral("Value"));
         } else {
-            const QString range = ColumnLetters(C1) + QString::number(R1) + u':' + ColumnLetters(C2) + QString::number(R2);
+            const QString range =
+                ColumnLetters(C1) + QString::number(R1) + u':' + ColumnLetters(C2) + QString::number(R2);
             values = sheet.GetObject(QStringLiteral("Range"), {range}).Get(QStringLiteral("Value"));
         }
     } catch (const std::exception&) {
@@ -267,7 +270,8 @@ void TExGridDataExchange::WriteXLSFile(const QString& FileName, const QString& S
     G.ExportNotification(esExportDone, -1);
     const Integer N = G.ColCount() - SC;
     if (N > 0 && !data.empty()) {
-        const QString target = QStringLiteral("A%1:%2%3").arg(D).arg(TargetLetters(N)).arg(D + Integer(data.size()) - 1);
+        const QString target =
+            QStringLiteral("A%1:%2%3").arg(D).arg(TargetLetters(N)).arg(D + Integer(data.size()) - 1);
         sheet.GetObject(QStringLiteral("Range"), {target}).Set(QStringLiteral("Value"), TOleVariant(std::move(data)));
     }
     // A workbook that could not be saved is reported, not passed as written.
@@ -277,7 +281,8 @@ void TExGridDataExchange::WriteXLSFile(const QString& FileName, const QString& S
         wb.Call(QStringLiteral("Save"));
 }
 
-void TExGridDataExchange::WriteDOCFile(const QString& FileName, const QString& Bookmark, bool Append, bool CreateNewDocument)
+void TExGridDataExchange::WriteDOCFile(const QString& FileName, const QString& Bookmark, bool Append,
+                                       bool CreateNewDocument)
 {
     TExStringGrid& G = Grid();
     const THourGlass hourGlass;
@@ -320,7 +325,8 @@ void TExGridDataExchange::WriteDOCFile(const QString& FileName, const QString& B
         for (Integer c = 1; c <= G.ColCount(); ++c) {
             QString s;
             G.SaveCell(G.RealColIndex(c - 1), r - 1, s);
-            const TOleObject cellRange = table.CallObject(QStringLiteral("Cell"), {r, c}).GetObject(QStringLiteral("Range"));
+            const TOleObject cellRange =
+                table.CallObject(QStringLiteral("Cell"), {r, c}).GetObject(QStringLiteral("Range"));
             cellRange.Call(QStringLiteral("InsertAfter"), {s});
             const TAlignment a = G.CalcCellAlignment(c - 1, r - 1).first;
             if (a == taRightJustify)
@@ -337,7 +343,8 @@ void TExGridDataExchange::LoadFromMDBSQL(const QString& FileName, const QString&
 {
     TExStringGrid& G = Grid();
     const TOleObject connection = CreateOleObject(QStringLiteral("ADODB.Connection"));
-    connection.Call(QStringLiteral("Open"), {QStringLiteral("Driver={Microsoft Access Driver (*.mdb)};DBQ=") + FileName});
+    connection.Call(QStringLiteral("Open"),
+                    {QStringLiteral("Driver={Microsoft Access Driver (*.mdb)};DBQ=") + FileName});
     const TOleObject records = CreateOleObject(QStringLiteral("ADODB.RecordSet"));
     records.Set(QStringLiteral("ActiveConnection"), connection);
     records.Call(QStringLiteral("Open"), {SQL});
@@ -346,7 +353,8 @@ void TExGridDataExchange::LoadFromMDBSQL(const QString& FileName, const QString&
     G.SetColCount(N + G.FixedCols());
     if (G.FixedRows() > 0)
         for (Integer i = 0; i < N; ++i)
-            G.SetCells(G.FixedCols() + i, G.FixedRows() - 1, records.GetObject(QStringLiteral("Fields"), {i}).Get(QStringLiteral("Name")).ToString());
+            G.SetCells(G.FixedCols() + i, G.FixedRows() - 1,
+                       records.GetObject(QStringLiteral("Fields"), {i}).Get(QStringLiteral("Name")).ToString());
     const Int64 count = records.Get(QStringLiteral("RecordCount")).ToInt();
     if (count > 0)
         G.SetRowCount(G.FixedRows() + Integer(count));

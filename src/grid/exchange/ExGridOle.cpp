@@ -481,8 +481,9 @@ bool TExGridDataExchange::StartOleDragFromMouse(TShiftState Shift, Integer X, In
     std::unique_ptr<TMemoryStream> cells;
     if (G.FNavigation->AllowFmtClipboard()) {
         cells = std::make_unique<TMemoryStream>();
-        SaveRectToBinStream(TRect(G.FDropSelection.Left, G.FDropSelection.Top, G.FDropSelection.Right, G.FDropSelection.Bottom),
-                            cells.get());
+        SaveRectToBinStream(
+            TRect(G.FDropSelection.Left, G.FDropSelection.Top, G.FDropSelection.Right, G.FDropSelection.Bottom),
+            cells.get());
     }
     const HRESULT res = StartOleTextDrag(&source, SelectedText(), G.Cells(ACol, ARow), effect, ok, cells.get());
     if (res != DRAGDROP_S_CANCEL) {
@@ -495,7 +496,8 @@ bool TExGridDataExchange::StartOleDragFromMouse(TShiftState Shift, Integer X, In
             } else if (G.FMouseActions->DisjunctRowSelect()) {
                 G.ClearSelection();
             } else {
-                G.ClearRect(G.FDropSelection.Left, G.FDropSelection.Top, G.FDropSelection.Right, G.FDropSelection.Bottom);
+                G.ClearRect(G.FDropSelection.Left, G.FDropSelection.Top, G.FDropSelection.Right,
+                            G.FDropSelection.Bottom);
             }
         }
         if (G.OnOleDragStop)

@@ -266,7 +266,8 @@ void TExGridDataExchange::PasteSelectionFromClipboard()
     } else if (n > 1 && (S.Left == S.Right || S.Top == S.Bottom)) {
         const bool column = S.Left == S.Right;
         const QString V1 = G.Cells(G.RealColIndex(S.Left), S.Top);
-        const QString V2 = column ? G.Cells(G.RealColIndex(S.Left), S.Top + 1) : G.Cells(G.RealColIndex(S.Left + 1), S.Top);
+        const QString V2 =
+            column ? G.Cells(G.RealColIndex(S.Left), S.Top + 1) : G.Cells(G.RealColIndex(S.Left + 1), S.Top);
         // Walks S column by column, row by row, giving each cell the running
         // value; the value advances at every cell, written or not.
         auto series = [&](const std::function<QString(Integer)>& ValueAt, bool MarkRefused) {

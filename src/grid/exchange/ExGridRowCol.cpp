@@ -12,6 +12,11 @@
 
 #include "grid/ExGridCellGraphic.h"
 
+TExStringGrid& TExGridRowsCols::Grid() { return static_cast<TExStringGrid&>(*this); }
+const TExStringGrid& TExGridRowsCols::Grid() const { return static_cast<const TExStringGrid&>(*this); }
+
+void TExGridRowsCols::AddColumn() { InsertCols(Grid().ColCount(), 1); }
+
 namespace {
 
 // A merged area: its base cell and its size in cells.
@@ -92,162 +97,169 @@ void DeleteEntry(List* L, Integer Index)
 
 // ------------------------------------------------------------------ rows
 
-void TExStringGrid::RemoveRows(Integer RowIndex, Integer RCount)
+void TExGridRowsCols::RemoveRows(Integer RowIndex, Integer RCount)
 {
-    if (RowIndex > RowCount() || RCount <= 0 || RowIndex < 0)
+    TExStringGrid& G = Grid();
+    if (RowIndex > G.RowCount() || RCount <= 0 || RowIndex < 0)
         return;
-    RCount = std::min(RCount, RowCount() - RowIndex);
+    RCount = std::min(RCount, G.RowCount() - RowIndex);
     if (RCount <= 0)
         return;
     // The current cell is placed again afterwards: any edit ends.
-    RowsAboutToMove(0, RowIndex, RCount);
-    const std::vector<TMergeArea> merges = MergesIn(this, true, RowIndex, RowIndex + RCount - 1);
+    G.RowsAboutToMove(0, RowIndex, RCount);
+    const std::vector<TMergeArea> merges = MergesIn(&G, true, RowIndex, RowIndex + RCount - 1);
     // The removed rows' objects go with them.
-    FreeCellGraphics(0, RowIndex, TotalColCount() - 1, RowIndex + RCount - 1);
-    const Integer lastWidth = ColWidths(ColCount() - 1);
-    const bool entered = FEntered;
-    FEntered = false;
-    SelectCell(Col(), Row());
-    BeginUpdate();
+    G.FreeCellGraphics(0, RowIndex, G.TotalColCount() - 1, RowIndex + RCount - 1);
+    const Integer lastWidth = G.ColWidths(G.ColCount() - 1);
+    const bool entered = G.FEntered;
+    G.FEntered = false;
+    G.SelectCell(G.Col(), G.Row());
+    G.BeginUpdate();
     try {
-        const Integer oldTop = TopRow();
-        const Integer oldRow = Row();
-        ShiftHiddenRowsForRemoval(RowIndex, RCount);
+        const Integer oldTop = G.TopRow();
+        const Integer oldRow = G.Row();
+        G.ShiftHiddenRowsForRemoval(RowIndex, RCount);
         for (Integer i = 0; i < RCount; ++i) {
-            if (FShowModified->Enabled())
-                DeleteEntry(FModifiedRows.get(), RowIndex);
-            if (FUseEnabledRows)
-                DeleteEntry(FEnabledRows.get(), RowIndex);
-            if (FMouseActions->DisjunctRowSelect())
-                DeleteEntry(FRowSelect.get(), RowIndex);
+            if (G.FShowModified->Enabled())
+                DeleteEntry(G.FModifiedRows.get(), RowIndex);
+            if (G.FUseEnabledRows)
+                DeleteEntry(G.FEnabledRows.get(), RowIndex);
+            if (G.FMouseActions->DisjunctRowSelect())
+                DeleteEntry(G.FRowSelect.get(), RowIndex);
         }
         // Whole rows (hidden columns included) move up with their heights;
         // the emptied rows end up past the new count.
         for (Integer r = RowIndex; r < RowIndex + RCount; ++r)
-            ResetRow(r);
-        FRowGapMove = true;
+            G.ResetRow(r);
+        G.FRowGapMove = true;
         for (Integer i = 0; i < RCount; ++i)
-            MoveRow(RowIndex, RowCount() - 1);
-        FRowGapMove = false;
-        TCustomGrid::SetRowCount(RowCount() - RCount);
-        FNormalRowCount = RowCount();
-        FMaxRowCount = std::max(RowCount(), FMaxRowCount - RCount);
-        if (oldRow < RowCount() - FixedFooters()) {
-            if (!FMouseActions->DisjunctRowSelect() && oldRow >= FixedRows())
-                MoveColRow(Col(), oldRow, true, false);
-            if (oldTop < RowCount())
-                TCustomGrid::SetTopRow(std::max(oldTop, FixedRows()));
-        } else if (FixedRows() < RowCount() - FixedFooters()) {
-            MoveColRow(Col(), RowCount() - FixedFooters() - 1, true, false);
+            G.MoveRow(RowIndex, G.RowCount() - 1);
+        G.FRowGapMove = false;
+        G.TCustomGrid::SetRowCount(G.RowCount() - RCount);
+        G.FNormalRowCount = G.RowCount();
+        G.FMaxRowCount = std::max(G.RowCount(), G.FMaxRowCount - RCount);
+        if (oldRow < G.RowCount() - G.FixedFooters()) {
+            if (!G.FMouseActions->DisjunctRowSelect() && oldRow >= G.FixedRows())
+                G.MoveColRow(G.Col(), oldRow, true, false);
+            if (oldTop < G.RowCount())
+                G.TCustomGrid::SetTopRow(std::max(oldTop, G.FixedRows()));
+        } else if (G.FixedRows() < G.RowCount() - G.FixedFooters()) {
+            G.MoveColRow(G.Col(), G.RowCount() - G.FixedFooters() - 1, true, false);
         } else {
-            HideSelection();
+            G.HideSelection();
         }
-        FSelHidden = false;
-        SetColWidths(ColCount() - 1, lastWidth);
+        G.FSelHidden = false;
+        G.SetColWidths(G.ColCount() - 1, lastWidth);
     } catch (...) {
-        EndUpdate();
-        FEntered = entered;
+        G.EndUpdate();
+        G.FEntered = entered;
         throw;
     }
-    EndUpdate();
-    FEntered = entered;
-    ShrinkMerges(this, true, merges, RowIndex, RCount);
-    CellsChanged({0, RowIndex, ColCount() - 1, RowIndex + RCount});
+    G.EndUpdate();
+    G.FEntered = entered;
+    ShrinkMerges(&G, true, merges, RowIndex, RCount);
+    G.CellsChanged({0, RowIndex, G.ColCount() - 1, RowIndex + RCount});
 }
 
-void TExStringGrid::DoRemoveRows(Integer RowIndex, Integer RCount)
+void TExGridRowsCols::DoRemoveRows(Integer RowIndex, Integer RCount)
 {
-    if (RowIndex < 0 || RowIndex >= RowCount() || RCount <= 0)
+    TExStringGrid& G = Grid();
+    if (RowIndex < 0 || RowIndex >= G.RowCount() || RCount <= 0)
         return;
-    RCount = std::min(RCount, RowCount() - RowIndex);
-    RowsAboutToMove(RowIndex, RowIndex, RCount);
-    const bool persistent = FMouseActions->RowSelectPersistent();
-    if (FMouseActions->DisjunctRowSelect() && !persistent)
+    RCount = std::min(RCount, G.RowCount() - RowIndex);
+    G.RowsAboutToMove(RowIndex, RowIndex, RCount);
+    const bool persistent = G.FMouseActions->RowSelectPersistent();
+    if (G.FMouseActions->DisjunctRowSelect() && !persistent)
         for (Integer i = 0; i < RCount; ++i)
-            DeleteEntry(FRowSelect.get(), RowIndex);
-    const Integer oldRow = Row();
-    const std::vector<TMergeArea> merges = MergesIn(this, true, RowIndex, RowIndex + RCount - 1);
-    DoDeleteRows(RowIndex, RCount, true);
-    ShrinkMerges(this, true, merges, RowIndex, RCount);
-    if (oldRow >= RowCount() - FixedFooters()) {
-        if (FixedRows() < RowCount() - FixedFooters())
-            MoveColRow(Col(), RowCount() - FixedFooters() - 1, true, false);
+            DeleteEntry(G.FRowSelect.get(), RowIndex);
+    const Integer oldRow = G.Row();
+    const std::vector<TMergeArea> merges = MergesIn(&G, true, RowIndex, RowIndex + RCount - 1);
+    G.DoDeleteRows(RowIndex, RCount, true);
+    ShrinkMerges(&G, true, merges, RowIndex, RCount);
+    if (oldRow >= G.RowCount() - G.FixedFooters()) {
+        if (G.FixedRows() < G.RowCount() - G.FixedFooters())
+            G.MoveColRow(G.Col(), G.RowCount() - G.FixedFooters() - 1, true, false);
         else
-            HideSelection();
-        FSelHidden = false;
+            G.HideSelection();
+        G.FSelHidden = false;
     }
 }
 
-void TExStringGrid::InsertRows(Integer RowIndex, Integer RCount, bool UpdateCellControls)
+void TExGridRowsCols::InsertRows(Integer RowIndex, Integer RCount, bool UpdateCellControls)
 {
-    if (RCount <= 0 || RowIndex < 0 || RowIndex > RowCount())
+    TExStringGrid& G = Grid();
+    if (RCount <= 0 || RowIndex < 0 || RowIndex > G.RowCount())
         return;
-    RowsAboutToMove(RowIndex);
-    const Integer lastWidth = ColWidths(ColCount() - 1);
-    if (FSelHidden || Col() >= ColCount() || Row() >= RowCount())
-        UnHideSelection();
+    G.RowsAboutToMove(RowIndex);
+    const Integer lastWidth = G.ColWidths(G.ColCount() - 1);
+    if (G.FSelHidden || G.Col() >= G.ColCount() || G.Row() >= G.RowCount())
+        G.UnHideSelection();
     // A visible floating footer keeps the last row: the new rows go above it.
-    const Integer at = FFloatingFooter->Visible() && RowIndex >= RowCount() ? RowCount() - 1 : RowIndex;
-    const std::vector<TMergeArea> merges = MergesIn(this, true, std::max(at, 0), std::min(std::max(at, 0), RowCount() - 1));
-    ShiftHiddenRowsForInsertion(std::max(at, 0), RCount);
-    DoInsertRows(std::max(at, 0), RCount);
-    GrowMerges(this, true, merges, std::max(at, 0), RCount);
-    if (FShowModified->Enabled())
+    const Integer at = G.FFloatingFooter->Visible() && RowIndex >= G.RowCount() ? G.RowCount() - 1 : RowIndex;
+    const std::vector<TMergeArea> merges =
+        MergesIn(&G, true, std::max(at, 0), std::min(std::max(at, 0), G.RowCount() - 1));
+    G.ShiftHiddenRowsForInsertion(std::max(at, 0), RCount);
+    G.DoInsertRows(std::max(at, 0), RCount);
+    GrowMerges(&G, true, merges, std::max(at, 0), RCount);
+    if (G.FShowModified->Enabled())
         for (Integer i = 0; i < RCount; ++i)
-            if (RowIndex < FModifiedRows->Count())
-                FModifiedRows->Insert(RowIndex, 0);
-    if (FUseEnabledRows)
+            if (RowIndex < G.FModifiedRows->Count())
+                G.FModifiedRows->Insert(RowIndex, 0);
+    if (G.FUseEnabledRows)
         for (Integer i = 0; i < RCount; ++i)
-            if (RowIndex < FEnabledRows->Count())
-                FEnabledRows->Insert(RowIndex, 0);
-    SetColWidths(ColCount() - 1, lastWidth);
+            if (RowIndex < G.FEnabledRows->Count())
+                G.FEnabledRows->Insert(RowIndex, 0);
+    G.SetColWidths(G.ColCount() - 1, lastWidth);
     (void)UpdateCellControls;
-    if (!IsDestroying())
-        CellsChanged({0, RowIndex, ColCount() - 1, RowIndex + RCount});
+    if (!G.IsDestroying())
+        G.CellsChanged({0, RowIndex, G.ColCount() - 1, RowIndex + RCount});
 }
 
 // --------------------------------------------------------------- columns
 
-void TExStringGrid::InsertCols(Integer ColIndex, Integer CCount)
+void TExGridRowsCols::InsertCols(Integer ColIndex, Integer CCount)
 {
-    if (CCount <= 0 || ColIndex < 0 || ColIndex > ColCount() + FNumHidden)
+    TExStringGrid& G = Grid();
+    if (CCount <= 0 || ColIndex < 0 || ColIndex > G.ColCount() + G.FNumHidden)
         return;
     // The visibility store ends at the last real column that can be hidden.
-    CCount = std::min(CCount, MAX_COLUMNS - (ColCount() + FNumHidden));
+    CCount = std::min(CCount, MAX_COLUMNS - (G.ColCount() + G.FNumHidden));
     if (CCount <= 0)
         return;
-    const Integer rows = AllRowCount();
-    const std::vector<TMergeArea> merges = MergesIn(this, false, ColIndex, std::min(ColIndex, ColCount() + FNumHidden - 1));
-    SetColCount(ColCount() + CCount);
-    const Integer total = ColCount() + FNumHidden;
+    const Integer rows = G.AllRowCount();
+    const std::vector<TMergeArea> merges =
+        MergesIn(&G, false, ColIndex, std::min(ColIndex, G.ColCount() + G.FNumHidden - 1));
+    G.SetColCount(G.ColCount() + CCount);
+    const Integer total = G.ColCount() + G.FNumHidden;
     for (Integer i = total - 1; i >= ColIndex + CCount; --i) {
         for (Integer r = 0; r < rows; ++r) {
-            SetGridCell(i, r, GetGridCell(i - CCount, r));
-            SetGridObject(i, r, GetGridObject(i - CCount, r));
+            G.SetGridCell(i, r, G.GetGridCell(i - CCount, r));
+            G.SetGridObject(i, r, G.GetGridObject(i - CCount, r));
         }
-        if (i < ColCount())
-            SetColWidths(i, ColWidths(i - CCount));
-        FVisibleCol[size_t(i)] = FVisibleCol[size_t(i - CCount)];
+        if (i < G.ColCount())
+            G.SetColWidths(i, G.ColWidths(i - CCount));
+        G.FVisibleCol[size_t(i)] = G.FVisibleCol[size_t(i - CCount)];
         // A hidden column's remembered width travels with it.
-        FAllColWidths[size_t(i)] = FAllColWidths[size_t(i - CCount)];
+        G.FAllColWidths[size_t(i)] = G.FAllColWidths[size_t(i - CCount)];
     }
     for (Integer i = ColIndex; i < ColIndex + CCount; ++i) {
-        if (i < ColCount())
-            SetColWidths(i, DefaultColWidth());
-        FVisibleCol[size_t(i)] = true;
+        if (i < G.ColCount())
+            G.SetColWidths(i, G.DefaultColWidth());
+        G.FVisibleCol[size_t(i)] = true;
         // Emptied without freeing: the objects moved right.
         for (Integer r = 0; r < rows; ++r) {
-            SetGridCell(i, r, QString());
-            SetGridObject(i, r, nullptr);
+            G.SetGridCell(i, r, QString());
+            G.SetGridObject(i, r, nullptr);
         }
     }
-    GrowMerges(this, false, merges, ColIndex, CCount);
-    Invalidate();
+    GrowMerges(&G, false, merges, ColIndex, CCount);
+    G.Invalidate();
 }
 
-void TExStringGrid::RemoveCols(Integer ColIndex, Integer CCount)
+void TExGridRowsCols::RemoveCols(Integer ColIndex, Integer CCount)
 {
-    const Integer total = ColCount() + FNumHidden;
+    TExStringGrid& G = Grid();
+    const Integer total = G.ColCount() + G.FNumHidden;
     if (ColIndex < 0 || ColIndex >= total || CCount <= 0)
         return;
     if (ColIndex + CCount > total)
@@ -256,55 +268,57 @@ void TExStringGrid::RemoveCols(Integer ColIndex, Integer CCount)
     auto shownIn = [this](Integer From, Integer Count) {
         Integer n = 0;
         for (Integer i = From; i < From + Count; ++i)
-            if (i >= MAX_COLUMNS || FVisibleCol[size_t(i)])
+            if (i >= MAX_COLUMNS || Grid().FVisibleCol[size_t(i)])
                 ++n;
         return n;
     };
-    while (CCount > 0 && shownIn(ColIndex, CCount) >= ColCount())
+    while (CCount > 0 && shownIn(ColIndex, CCount) >= G.ColCount())
         --CCount;
     if (CCount <= 0)
         return;
     const Integer shown = shownIn(ColIndex, CCount);
-    const Integer rows = AllRowCount();
-    const std::vector<TMergeArea> merges = MergesIn(this, false, ColIndex, ColIndex + CCount - 1);
-    FreeCellGraphics(ColIndex, 0, ColIndex + CCount - 1, rows - 1);
+    const Integer rows = G.AllRowCount();
+    const std::vector<TMergeArea> merges = MergesIn(&G, false, ColIndex, ColIndex + CCount - 1);
+    G.FreeCellGraphics(ColIndex, 0, ColIndex + CCount - 1, rows - 1);
     for (Integer i = ColIndex; i < total; ++i) {
         const bool inside = i + CCount < total;
         for (Integer r = 0; r < rows; ++r) {
-            SetGridCell(i, r, inside ? GetGridCell(i + CCount, r) : QString());
-            SetGridObject(i, r, inside ? GetGridObject(i + CCount, r) : nullptr);
+            G.SetGridCell(i, r, inside ? G.GetGridCell(i + CCount, r) : QString());
+            G.SetGridObject(i, r, inside ? G.GetGridObject(i + CCount, r) : nullptr);
         }
-        if (inside && i + CCount < ColCount())
-            SetColWidths(i, ColWidths(i + CCount));
-        FVisibleCol[size_t(i)] = inside ? FVisibleCol[size_t(i + CCount)] : true;
-        FAllColWidths[size_t(i)] = inside ? FAllColWidths[size_t(i + CCount)] : SmallInt(0);
+        if (inside && i + CCount < G.ColCount())
+            G.SetColWidths(i, G.ColWidths(i + CCount));
+        G.FVisibleCol[size_t(i)] = inside ? G.FVisibleCol[size_t(i + CCount)] : true;
+        G.FAllColWidths[size_t(i)] = inside ? G.FAllColWidths[size_t(i + CCount)] : SmallInt(0);
     }
     // Hidden columns removed leave the hidden count, shown ones the displayed.
-    FNumHidden -= CCount - shown;
-    SetColCount(ColCount() - shown);
-    ShrinkMerges(this, false, merges, ColIndex, CCount);
-    CellsChanged({ColIndex, 0, ColIndex + CCount, RowCount() - 1});
+    G.FNumHidden -= CCount - shown;
+    G.SetColCount(G.ColCount() - shown);
+    ShrinkMerges(&G, false, merges, ColIndex, CCount);
+    G.CellsChanged({ColIndex, 0, ColIndex + CCount, G.RowCount() - 1});
 }
 
 // ------------------------------------------ removal by selection and state
 
-void TExStringGrid::RemoveCheckedRows(Integer CheckBoxColumn, bool RemoveChecked)
+void TExGridRowsCols::RemoveCheckedRows(Integer CheckBoxColumn, bool RemoveChecked)
 {
-    BeginUpdate();
-    for (Integer r = RowCount() - 1; r >= FixedRows(); --r)
-        if (IsChecked(CheckBoxColumn, r) == RemoveChecked)
+    TExStringGrid& G = Grid();
+    G.BeginUpdate();
+    for (Integer r = G.RowCount() - 1; r >= G.FixedRows(); --r)
+        if (G.IsChecked(CheckBoxColumn, r) == RemoveChecked)
             RemoveRows(r, 1);
-    EndUpdate();
+    G.EndUpdate();
 }
 
-void TExStringGrid::RemoveDuplicates(Integer ACol, bool DoCase)
+void TExGridRowsCols::RemoveDuplicates(Integer ACol, bool DoCase)
 {
-    const Integer c = RealColIndex(ACol);
+    TExStringGrid& G = Grid();
+    const Integer c = G.RealColIndex(ACol);
     QStringList kept;
-    BeginUpdate();
-    Integer r = FixedRows();
-    while (r < RowCount() - FixedFooters()) {
-        const QString s = Cells(c, r);
+    G.BeginUpdate();
+    Integer r = G.FixedRows();
+    while (r < G.RowCount() - G.FixedFooters()) {
+        const QString s = G.Cells(c, r);
         if (kept.contains(s, Qt::CaseInsensitive)) {
             DoRemoveRows(r, 1);
             continue;
@@ -312,97 +326,103 @@ void TExStringGrid::RemoveDuplicates(Integer ACol, bool DoCase)
         kept.append(DoCase ? s : s.toUpper());
         ++r;
     }
-    EndUpdate();
+    G.EndUpdate();
 }
 
-void TExStringGrid::RemoveSelectedRows()
+void TExGridRowsCols::RemoveSelectedRows()
 {
-    if (FMouseActions->DisjunctRowSelect()) {
+    TExStringGrid& G = Grid();
+    if (G.FMouseActions->DisjunctRowSelect()) {
         std::vector<Integer> rows;
-        for (Integer r = RowCount() - FixedFooters() - 1; r >= FixedRows(); --r)
-            if (RowSelect(FMouseActions->RowSelectPersistent() ? RealRowIndex(r) : r))
+        for (Integer r = G.RowCount() - G.FixedFooters() - 1; r >= G.FixedRows(); --r)
+            if (G.RowSelect(G.FMouseActions->RowSelectPersistent() ? G.RealRowIndex(r) : r))
                 rows.push_back(r);
         for (Integer r : rows)
             DoRemoveRows(r, 1);
-        ClearRowSelect();
+        G.ClearRowSelect();
         return;
     }
-    const TGridRect s = Selection();
-    BeginUpdate();
+    const TGridRect s = G.Selection();
+    G.BeginUpdate();
     for (Integer r = std::max(s.Top, s.Bottom); r >= std::min(s.Top, s.Bottom); --r)
         DoRemoveRows(r, 1);
-    EndUpdate();
+    G.EndUpdate();
 }
 
-void TExStringGrid::RemoveUnSelectedRows()
+void TExGridRowsCols::RemoveUnSelectedRows()
 {
-    for (Integer r = RowCount() - FixedFooters() - 1; r >= FixedRows(); --r)
-        if (!RowSelect(FMouseActions->RowSelectPersistent() ? RealRowIndex(r) : r))
+    TExStringGrid& G = Grid();
+    for (Integer r = G.RowCount() - G.FixedFooters() - 1; r >= G.FixedRows(); --r)
+        if (!G.RowSelect(G.FMouseActions->RowSelectPersistent() ? G.RealRowIndex(r) : r))
             DoRemoveRows(r, 1);
-    if (FMouseActions->RowSelectPersistent())
-        SelectRows(FixedRows(), RowCount() - FixedRows());
+    if (G.FMouseActions->RowSelectPersistent())
+        G.SelectRows(G.FixedRows(), G.RowCount() - G.FixedRows());
     else
-        ClearRowSelect();
+        G.ClearRowSelect();
 }
 
-void TExStringGrid::RemoveSelectedCols()
+void TExGridRowsCols::RemoveSelectedCols()
 {
-    if (FMouseActions->DisjunctColSelect()) {
-        for (Integer c = ColCount() - 1; c >= FixedCols(); --c)
-            if (ColSelect(c)) {
+    TExStringGrid& G = Grid();
+    if (G.FMouseActions->DisjunctColSelect()) {
+        for (Integer c = G.ColCount() - 1; c >= G.FixedCols(); --c)
+            if (G.ColSelect(c)) {
                 RemoveCols(c, 1);
-                DeleteEntry(FColSelect.get(), c);
+                DeleteEntry(G.FColSelect.get(), c);
             }
         return;
     }
-    const TGridRect s = Selection();
+    const TGridRect s = G.Selection();
     const Integer l = std::min(s.Left, s.Right), r = std::max(s.Left, s.Right);
     RemoveCols(l, r - l + 1);
 }
 
-void TExStringGrid::RemoveUnSelectedCols()
+void TExGridRowsCols::RemoveUnSelectedCols()
 {
-    if (FMouseActions->DisjunctColSelect()) {
-        for (Integer c = ColCount() - 1; c >= FixedCols(); --c)
-            if (!ColSelect(c)) {
+    TExStringGrid& G = Grid();
+    if (G.FMouseActions->DisjunctColSelect()) {
+        for (Integer c = G.ColCount() - 1; c >= G.FixedCols(); --c)
+            if (!G.ColSelect(c)) {
                 RemoveCols(c, 1);
-                DeleteEntry(FColSelect.get(), c);
+                DeleteEntry(G.FColSelect.get(), c);
             }
-        ClearColSelect();
+        G.ClearColSelect();
         return;
     }
-    const TGridRect s = Selection();
+    const TGridRect s = G.Selection();
     const Integer l = std::min(s.Left, s.Right), r = std::max(s.Left, s.Right);
-    RemoveCols(r + 1, ColCount() - r);
-    RemoveCols(FixedCols(), l - FixedCols());
-    ClearColSelect();
+    RemoveCols(r + 1, G.ColCount() - r);
+    RemoveCols(G.FixedCols(), l - G.FixedCols());
+    G.ClearColSelect();
 }
 
-void TExStringGrid::HideSelectedRows()
+void TExGridRowsCols::HideSelectedRows()
 {
-    BeginUpdate();
-    for (Integer r = RowCount() - 1; r >= FixedRows(); --r)
-        if (RowSelect(FMouseActions->RowSelectPersistent() ? RealRowIndex(r) : r)) {
-            const Integer real = RealRowIndex(r);
-            HideRows(real, real);
+    TExStringGrid& G = Grid();
+    G.BeginUpdate();
+    for (Integer r = G.RowCount() - 1; r >= G.FixedRows(); --r)
+        if (G.RowSelect(G.FMouseActions->RowSelectPersistent() ? G.RealRowIndex(r) : r)) {
+            const Integer real = G.RealRowIndex(r);
+            G.HideRows(real, real);
         }
-    EndUpdate();
+    G.EndUpdate();
 }
 
-void TExStringGrid::HideUnSelectedRows()
+void TExGridRowsCols::HideUnSelectedRows()
 {
-    BeginUpdate();
-    Integer r = FixedRows();
-    while (r < RowCount()) {
-        if (RowSelect(FMouseActions->RowSelectPersistent() ? RealRowIndex(r) : r)) {
+    TExStringGrid& G = Grid();
+    G.BeginUpdate();
+    Integer r = G.FixedRows();
+    while (r < G.RowCount()) {
+        if (G.RowSelect(G.FMouseActions->RowSelectPersistent() ? G.RealRowIndex(r) : r)) {
             ++r;
             continue;
         }
-        const Integer real = RealRowIndex(r);
-        const Integer before = RowCount();
-        HideRows(real, real);
-        if (RowCount() == before)
+        const Integer real = G.RealRowIndex(r);
+        const Integer before = G.RowCount();
+        G.HideRows(real, real);
+        if (G.RowCount() == before)
             ++r;  // nothing was hidden: go on rather than loop
     }
-    EndUpdate();
+    G.EndUpdate();
 }

@@ -16,34 +16,61 @@
 TExStringGrid& TExGridDataExchange::Grid() { return static_cast<TExStringGrid&>(*this); }
 const TExStringGrid& TExGridDataExchange::Grid() const { return static_cast<const TExStringGrid&>(*this); }
 
-void TExGridDataExchange::SaveToASCII(const QString& FileName, bool Unicode) { WriteASCIIFile(FileName, false, Unicode); }
+void TExGridDataExchange::SaveToASCII(const QString& FileName, bool Unicode)
+{
+    WriteASCIIFile(FileName, false, Unicode);
+}
 
-void TExGridDataExchange::AppendToASCII(const QString& FileName, bool Unicode) { WriteASCIIFile(FileName, true, Unicode); }
+void TExGridDataExchange::AppendToASCII(const QString& FileName, bool Unicode)
+{
+    WriteASCIIFile(FileName, true, Unicode);
+}
 
 void TExGridDataExchange::SaveToCSV(const QString& FileName, bool Unicode) { WriteCSVFile(FileName, false, Unicode); }
 
 void TExGridDataExchange::AppendToCSV(const QString& FileName, bool Unicode) { WriteCSVFile(FileName, true, Unicode); }
 
-void TExGridDataExchange::LoadFromCSV(const QString& FileName, Integer MaxRows) { ReadCSVFile(FileName, false, MaxRows); }
+void TExGridDataExchange::LoadFromCSV(const QString& FileName, Integer MaxRows)
+{
+    ReadCSVFile(FileName, false, MaxRows);
+}
 
-void TExGridDataExchange::InsertFromCSV(const QString& FileName, Integer MaxRows) { ReadCSVFile(FileName, true, MaxRows); }
+void TExGridDataExchange::InsertFromCSV(const QString& FileName, Integer MaxRows)
+{
+    ReadCSVFile(FileName, true, MaxRows);
+}
 
-void TExGridDataExchange::LoadFromCSVStream(TStream* AStream, Integer MaxRows) { ReadCSVStream(AStream, false, MaxRows); }
+void TExGridDataExchange::LoadFromCSVStream(TStream* AStream, Integer MaxRows)
+{
+    ReadCSVStream(AStream, false, MaxRows);
+}
 
 void TExGridDataExchange::LoadFromXLS(const QString& FileName) { ReadXLSFile(FileName, QString()); }
 
-void TExGridDataExchange::LoadFromXLSSheet(const QString& FileName, const QString& SheetName) { ReadXLSFile(FileName, SheetName); }
+void TExGridDataExchange::LoadFromXLSSheet(const QString& FileName, const QString& SheetName)
+{
+    ReadXLSFile(FileName, SheetName);
+}
 
-void TExGridDataExchange::SaveToXLS(const QString& FileName, bool CreateNewSheet) { WriteXLSFile(FileName, QString(), CreateNewSheet); }
+void TExGridDataExchange::SaveToXLS(const QString& FileName, bool CreateNewSheet)
+{
+    WriteXLSFile(FileName, QString(), CreateNewSheet);
+}
 
-void TExGridDataExchange::SaveToXLSSheet(const QString& FileName, const QString& SheetName) { WriteXLSFile(FileName, SheetName, true); }
+void TExGridDataExchange::SaveToXLSSheet(const QString& FileName, const QString& SheetName)
+{
+    WriteXLSFile(FileName, SheetName, true);
+}
 
 void TExGridDataExchange::SaveToDOC(const QString& FileName, bool CreateNewDocument)
 {
     WriteDOCFile(FileName, QString(), false, CreateNewDocument);
 }
 
-void TExGridDataExchange::AppendToDoc(const QString& FileName, const QString& Bookmark) { WriteDOCFile(FileName, Bookmark, true, false); }
+void TExGridDataExchange::AppendToDoc(const QString& FileName, const QString& Bookmark)
+{
+    WriteDOCFile(FileName, Bookmark, true, false);
+}
 
 void TExGridDataExchange::LoadFromMDBTable(const QString& FileName, const QString& Table)
 {
@@ -55,7 +82,6 @@ QString TExGridDataExchange::GetSelectionAsText() { return GetRangeAsText(Grid()
 void TExGridDataExchange::BeginPaste() {}
 
 void TExGridDataExchange::EndPaste() {}
-
 
 namespace {
 
@@ -88,7 +114,8 @@ Integer StrictInt(const QString& Text)
 void SaveExchangeLines(const TStringList& Lines, const QString& FileName, bool Unicode)
 {
     QString err;
-    const bool ok = Unicode ? Lines.SaveToFile(FileName, TTextEncoding::UTF16LE, &err) : Lines.SaveToFile(FileName, &err);
+    const bool ok =
+        Unicode ? Lines.SaveToFile(FileName, TTextEncoding::UTF16LE, &err) : Lines.SaveToFile(FileName, &err);
     if (!ok)
         throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, err));
 }
@@ -195,7 +222,10 @@ void TExGridDataExchange::SaveToStream(TStream* Stream)
             QString s;
             G.SaveCell(c, r, s);
             if (!s.isEmpty())
-                line(QStringLiteral("%1,%2,%3").arg(c - G.SaveStartCol()).arg(r - G.SaveStartRow()).arg(EncodeLineBreaks(s)));
+                line(QStringLiteral("%1,%2,%3")
+                         .arg(c - G.SaveStartCol())
+                         .arg(r - G.SaveStartRow())
+                         .arg(EncodeLineBreaks(s)));
         }
     }
     G.ExportNotification(esExportDone, -1);
@@ -266,7 +296,8 @@ void TExGridDataExchange::LoadFromStream(TStream* Stream)
         if (it.Width) {
             if (it.A >= 0 && it.A < G.ColCount())
                 G.SetColWidths(it.A, it.B);
-        } else if (it.A >= 0 && it.B >= 0 && it.A < G.ColCount() - G.SaveStartCol() && it.B < G.RowCount() - G.SaveStartRow()) {
+        } else if (it.A >= 0 && it.B >= 0 && it.A < G.ColCount() - G.SaveStartCol()
+                   && it.B < G.RowCount() - G.SaveStartRow()) {
             // Cells outside the grid are no cells of it, as in the file.
             G.LoadCell(it.A + G.SaveStartCol(), it.B + G.SaveStartRow(), DecodeLineBreaks(it.Text, G.MultilineCells()));
         }

@@ -137,9 +137,10 @@ void TExGridDataExchange::LoadFromXML(const QString& FileName, bool LevelToRow, 
     TXMLDocument doc;
     if (!doc.LoadFromFile(FileName)) {
         const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("line (\\d+)")).match(doc.ErrorMessage());
-        throw std::runtime_error(
-            QStringLiteral("XMLDOM Parsing error %1 on line %2").arg(1).arg(m.hasMatch() ? m.captured(1) : QStringLiteral("0"))
-                .toStdString());
+        throw std::runtime_error(QStringLiteral("XMLDOM Parsing error %1 on line %2")
+                                     .arg(1)
+                                     .arg(m.hasMatch() ? m.captured(1) : QStringLiteral("0"))
+                                     .toStdString());
     }
     TXMLNode root;
     for (Integer i = 0; i < doc.ChildCount(); ++i)

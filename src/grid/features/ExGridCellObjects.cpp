@@ -16,56 +16,109 @@ const TExStringGrid& TExGridCellObjects::Grid() const { return static_cast<const
 
 bool TExGridCellObjects::HasBitmap(Integer ACol, Integer ARow) { return GetBitmap(ACol, ARow) != nullptr; }
 
-void TExGridCellObjects::RemoveBitmap(Integer ACol, Integer ARow) { Grid().RemoveCellGraphicOfType(ACol, ARow, ctBitmap); }
+void TExGridCellObjects::RemoveBitmap(Integer ACol, Integer ARow)
+{
+    Grid().RemoveCellGraphicOfType(ACol, ARow, ctBitmap);
+}
 
 bool TExGridCellObjects::HasPicture(Integer ACol, Integer ARow) { return GetPicture(ACol, ARow) != nullptr; }
 
-void TExGridCellObjects::RemovePicture(Integer ACol, Integer ARow) { Grid().RemoveCellGraphicOfType(ACol, ARow, ctPicture); }
+void TExGridCellObjects::RemovePicture(Integer ACol, Integer ARow)
+{
+    Grid().RemoveCellGraphicOfType(ACol, ARow, ctPicture);
+}
 
-void TExGridCellObjects::RemoveFilePicture(Integer ACol, Integer ARow) { Grid().RemoveCellGraphicOfType(ACol, ARow, ctFilePicture); }
+void TExGridCellObjects::RemoveFilePicture(Integer ACol, Integer ARow)
+{
+    Grid().RemoveCellGraphicOfType(ACol, ARow, ctFilePicture);
+}
 
 void TExGridCellObjects::RemoveIcon(Integer ACol, Integer ARow) { Grid().RemoveCellGraphicOfType(ACol, ARow, ctIcon); }
 
-void TExGridCellObjects::RemoveImageIdx(Integer ACol, Integer ARow) { Grid().RemoveCellGraphicOfType(ACol, ARow, ctImageList); }
+void TExGridCellObjects::RemoveImageIdx(Integer ACol, Integer ARow)
+{
+    Grid().RemoveCellGraphicOfType(ACol, ARow, ctImageList);
+}
 
 bool TExGridCellObjects::HasDataImage(Integer ACol, Integer ARow) { return HasCellType(ACol, ARow, {ctDataImage}); }
 
-void TExGridCellObjects::RemoveMultiImage(Integer ACol, Integer ARow) { Grid().RemoveCellGraphicOfType(ACol, ARow, ctImages); }
+void TExGridCellObjects::RemoveMultiImage(Integer ACol, Integer ARow)
+{
+    Grid().RemoveCellGraphicOfType(ACol, ARow, ctImages);
+}
 
-void TExGridCellObjects::RemoveRotated(Integer ACol, Integer ARow) { Grid().RemoveCellGraphicOfType(ACol, ARow, ctRotated); }
+void TExGridCellObjects::RemoveRotated(Integer ACol, Integer ARow)
+{
+    Grid().RemoveCellGraphicOfType(ACol, ARow, ctRotated);
+}
 
 bool TExGridCellObjects::HasProgress(Integer ACol, Integer ARow) { return HasCellType(ACol, ARow, {ctProgress}); }
 
-void TExGridCellObjects::RemoveProgress(Integer ACol, Integer ARow) { Grid().RemoveCellGraphicOfType(ACol, ARow, ctProgress); }
+void TExGridCellObjects::RemoveProgress(Integer ACol, Integer ARow)
+{
+    Grid().RemoveCellGraphicOfType(ACol, ARow, ctProgress);
+}
 
-void TExGridCellObjects::RemoveExProgress(Integer ACol, Integer ARow) { Grid().RemoveCellGraphicOfType(ACol, ARow, ctXPProgress); }
+void TExGridCellObjects::RemoveExProgress(Integer ACol, Integer ARow)
+{
+    Grid().RemoveCellGraphicOfType(ACol, ARow, ctXPProgress);
+}
 
-void TExGridCellObjects::RemoveProgressPie(Integer ACol, Integer ARow) { Grid().RemoveCellGraphicOfType(ACol, ARow, ctProgressPie); }
+void TExGridCellObjects::RemoveProgressPie(Integer ACol, Integer ARow)
+{
+    Grid().RemoveCellGraphicOfType(ACol, ARow, ctProgressPie);
+}
 
-void TExGridCellObjects::RemoveRangeIndicator(Integer ACol, Integer ARow) { Grid().RemoveCellGraphicOfType(ACol, ARow, ctRangeIndicator); }
+void TExGridCellObjects::RemoveRangeIndicator(Integer ACol, Integer ARow)
+{
+    Grid().RemoveCellGraphicOfType(ACol, ARow, ctRangeIndicator);
+}
 
-void TExGridCellObjects::RemoveComment(Integer ACol, Integer ARow) { Grid().RemoveCellGraphicOfType(ACol, ARow, ctComment); }
+void TExGridCellObjects::RemoveComment(Integer ACol, Integer ARow)
+{
+    Grid().RemoveCellGraphicOfType(ACol, ARow, ctComment);
+}
 
-void TExGridCellObjects::RemoveShape(Integer ACol, Integer ARow) { Grid().RemoveCellGraphicOfType(ACol, ARow, ctShape); }
+void TExGridCellObjects::RemoveShape(Integer ACol, Integer ARow)
+{
+    Grid().RemoveCellGraphicOfType(ACol, ARow, ctShape);
+}
 
 bool TExGridCellObjects::HasRating(Integer ACol, Integer ARow) { return HasCellType(ACol, ARow, {ctRating}); }
 
-void TExGridCellObjects::RemoveRating(Integer ACol, Integer ARow) { Grid().RemoveCellGraphicOfType(ACol, ARow, ctRating); }
+void TExGridCellObjects::RemoveRating(Integer ACol, Integer ARow)
+{
+    Grid().RemoveCellGraphicOfType(ACol, ARow, ctRating);
+}
 
 bool TExGridCellObjects::HasScrollBar(Integer ACol, Integer ARow) { return HasCellType(ACol, ARow, {ctScrollbar}); }
 
-void TExGridCellObjects::RemoveScrollBar(Integer ACol, Integer ARow) { Grid().RemoveCellGraphicOfType(ACol, ARow, ctScrollbar); }
+void TExGridCellObjects::RemoveScrollBar(Integer ACol, Integer ARow)
+{
+    Grid().RemoveCellGraphicOfType(ACol, ARow, ctScrollbar);
+}
 
-bool TExGridCellObjects::HasButton(Integer ACol, Integer ARow) { return HasCellType(ACol, ARow, {ctButton, ctBitButton}); }
+bool TExGridCellObjects::HasButton(Integer ACol, Integer ARow)
+{
+    return HasCellType(ACol, ARow, {ctButton, ctBitButton});
+}
 
-void TExGridCellObjects::RemoveBitButton(Integer ACol, Integer ARow) { Grid().RemoveCellGraphicOfType(ACol, ARow, ctBitButton); }
+void TExGridCellObjects::RemoveBitButton(Integer ACol, Integer ARow)
+{
+    Grid().RemoveCellGraphicOfType(ACol, ARow, ctBitButton);
+}
 
 bool TExGridCellObjects::HasExpand(Integer ACol, Integer ARow) { return HasCellType(ACol, ARow, {ctExpand}); }
 
-void TExGridCellObjects::RemoveExpand(Integer ACol, Integer ARow) { Grid().RemoveCellGraphicOfType(ACol, ARow, ctExpand); }
+void TExGridCellObjects::RemoveExpand(Integer ACol, Integer ARow)
+{
+    Grid().RemoveCellGraphicOfType(ACol, ARow, ctExpand);
+}
 
-void TExGridCellObjects::RemoveInterfacedCell(Integer ACol, Integer ARow) { Grid().RemoveCellGraphicOfType(ACol, ARow, ctInterface); }
-
+void TExGridCellObjects::RemoveInterfacedCell(Integer ACol, Integer ARow)
+{
+    Grid().RemoveCellGraphicOfType(ACol, ARow, ctInterface);
+}
 
 TCellGraphic* TExStringGrid::NewGraphic(Integer ACol, Integer ARow, TCellType Kind, TCellHAlign HAl, TCellVAlign VAl)
 {
@@ -97,7 +150,8 @@ void TExGridCellObjects::AddBitmap(Integer ACol, Integer ARow, TBitmap* ABmp, bo
     g->CellTransparent = Transparent;
 }
 
-TBitmap* TExGridCellObjects::CreateBitmap(Integer ACol, Integer ARow, bool Transparent, TCellHAlign HAl, TCellVAlign VAl)
+TBitmap* TExGridCellObjects::CreateBitmap(Integer ACol, Integer ARow, bool Transparent, TCellHAlign HAl,
+                                          TCellVAlign VAl)
 {
     TExStringGrid& G = Grid();
     auto* bmp = new TBitmap();
@@ -293,8 +347,8 @@ void TExGridCellObjects::AddProgress(Integer ACol, Integer ARow, TColor BarColor
     G.GetCellGraphic(ACol, ARow)->CellBoolean = false;
 }
 
-void TExGridCellObjects::AddProgressEx(Integer ACol, Integer ARow, TColor BarColor, TColor BarTextColor, TColor RestColor,
-                                  TColor RestTextColor)
+void TExGridCellObjects::AddProgressEx(Integer ACol, Integer ARow, TColor BarColor, TColor BarTextColor,
+                                       TColor RestColor, TColor RestTextColor)
 {
     AddProgressFormatted(ACol, ARow, BarColor, BarTextColor, RestColor, RestTextColor, QString(), 0, 100);
 }
@@ -523,8 +577,8 @@ void TExGridCellObjects::AddButton(Integer ACol, Integer ARow, Integer BWidth, I
     g->CellText = Caption;
 }
 
-void TExGridCellObjects::AddBitButton(Integer ACol, Integer ARow, Integer BWidth, Integer BHeight, const QString& Caption,
-                                 TBitmap* Glyph, TCellHAlign HAl, TCellVAlign VAl)
+void TExGridCellObjects::AddBitButton(Integer ACol, Integer ARow, Integer BWidth, Integer BHeight,
+                                      const QString& Caption, TBitmap* Glyph, TCellHAlign HAl, TCellVAlign VAl)
 {
     TExStringGrid& G = Grid();
     AddButton(ACol, ARow, BWidth, BHeight, Caption, HAl, VAl);
@@ -822,27 +876,30 @@ void TExGridCellObjects::ImageSelect(Integer ACol, Integer ARow, Integer ItemInd
 
 // ------------------------------------------------------------ URL settings
 
-void TExStringGrid::SetURLShow(bool Value)
+void TExGridCellLook::SetURLShow(bool Value)
 {
-    if (Value != FURLShow) {
-        FURLShow = Value;
-        Invalidate();
+    TExStringGrid& G = Grid();
+    if (Value != G.FURLShow) {
+        G.FURLShow = Value;
+        G.Invalidate();
     }
 }
 
-void TExStringGrid::SetURLShowInText(bool Value)
+void TExGridCellLook::SetURLShowInText(bool Value)
 {
-    if (Value != FURLShowInText) {
-        FURLShowInText = Value;
-        Invalidate();
+    TExStringGrid& G = Grid();
+    if (Value != G.FURLShowInText) {
+        G.FURLShowInText = Value;
+        G.Invalidate();
     }
 }
 
-void TExStringGrid::SetURLFull(bool Value)
+void TExGridCellLook::SetURLFull(bool Value)
 {
-    FURLFull = Value;
-    if (FURLShow)
-        Invalidate();
+    TExStringGrid& G = Grid();
+    G.FURLFull = Value;
+    if (G.FURLShow)
+        G.Invalidate();
 }
 
 void TExStringGrid::RepaintRealCell(Integer ACol, Integer ARow)

@@ -12,16 +12,21 @@ const TExStringGrid& TExGridCheckBoxes::Grid() const { return static_cast<const 
 
 bool TExGridCheckBoxes::ToggleCheckBox(Integer ACol, Integer ARow) { return DoToggleCheckBox(ACol, ARow, false); }
 
-void TExGridCheckBoxes::RemoveRadioButton(Integer ACol, Integer ARow) { Grid().RemoveCellGraphicOfType(ACol, ARow, ctRadioButton); }
+void TExGridCheckBoxes::RemoveRadioButton(Integer ACol, Integer ARow)
+{
+    Grid().RemoveCellGraphicOfType(ACol, ARow, ctRadioButton);
+}
 
-bool TExGridCheckBoxes::HasRadioButton(Integer ACol, Integer ARow) { return Grid().HasCellType(ACol, ARow, {ctRadioButton}); }
+bool TExGridCheckBoxes::HasRadioButton(Integer ACol, Integer ARow)
+{
+    return Grid().HasCellType(ACol, ARow, {ctRadioButton});
+}
 
 void TExGridCheckBoxes::RemoveRadio(Integer ACol, Integer ARow) { Grid().RemoveCellGraphicOfType(ACol, ARow, ctRadio); }
 
 bool TExGridCheckBoxes::IsRadio(Integer ACol, Integer ARow) { return Grid().HasCellType(ACol, ARow, {ctRadio}); }
 
 TCheckBoxState TExGridCheckBoxes::BoolToCheckBoxState(bool Value) { return Value ? cbChecked : cbUnchecked; }
-
 
 // The grid's helpers that only this source uses.
 struct TExStringGrid::TCheckBoxSteps {
@@ -62,7 +67,8 @@ void TExGridCheckBoxes::AddCheckBox(Integer ACol, Integer ARow, bool State, bool
     TExStringGrid& G = Grid();
     if (ACol < 0 || ARow < 0 || ACol >= G.TotalColCount() || ARow >= G.TotalRowCount())
         throw DOzeDidoRivar(QStringLiteral("Invalid cell"));
-    TCellGraphic* g = G.NewGraphic(ACol, ARow, Data ? ctDataCheckBox : ctCheckBox, haBeforeText, TExStringGrid::TCheckBoxSteps::GridCellVAlign(G));
+    TCellGraphic* g = G.NewGraphic(ACol, ARow, Data ? ctDataCheckBox : ctCheckBox, haBeforeText,
+                                   TExStringGrid::TCheckBoxSteps::GridCellVAlign(G));
     g->CellBoolean = State;
     g->CellAngle = 0;
     g->CellTransparent = true;
@@ -180,7 +186,8 @@ bool TExGridCheckBoxes::IsChecked(Integer ACol, Integer ARow)
 
 // The descriptor that holds a check box's state (ARow real while rows are
 // hidden): Full tells that it came from the full store, Text is its cell text.
-TCellGraphic* TExStringGrid::TCheckBoxSteps::StateGraphic(TExStringGrid& G, Integer ACol, Integer ARow, bool& Full, QString& Text)
+TCellGraphic* TExStringGrid::TCheckBoxSteps::StateGraphic(TExStringGrid& G, Integer ACol, Integer ARow, bool& Full,
+                                                          QString& Text)
 {
     Full = false;
     if (G.NumHiddenRows() > 0 && ARow >= 0) {
@@ -495,7 +502,8 @@ void TExGridCheckBoxes::AddRadioButton(Integer ACol, Integer ARow, bool State)
     TExStringGrid& G = Grid();
     if (ACol < 0 || ARow < 0 || ACol >= G.TotalColCount() || ARow >= G.TotalRowCount())
         throw DOzeDidoRivar(QStringLiteral("Invalid cell"));
-    TCellGraphic* g = G.NewGraphic(ACol, ARow, ctRadioButton, haBeforeText, TExStringGrid::TCheckBoxSteps::GridCellVAlign(G));
+    TCellGraphic* g =
+        G.NewGraphic(ACol, ARow, ctRadioButton, haBeforeText, TExStringGrid::TCheckBoxSteps::GridCellVAlign(G));
     g->CellBoolean = State;
     g->CellAngle = 0;
     g->CellTransparent = true;

@@ -12,7 +12,6 @@
 TExStringGrid& TExGridFinding::Grid() { return static_cast<TExStringGrid&>(*this); }
 const TExStringGrid& TExGridFinding::Grid() const { return static_cast<const TExStringGrid&>(*this); }
 
-
 // The grid's helpers that only this source uses.
 struct TExStringGrid::TFindSteps {
     static bool MatchFindCell(TExStringGrid& G, Integer ACol, Integer ARow, bool Wide);
@@ -58,7 +57,8 @@ bool TExStringGrid::TFindSteps::MatchFindCell(TExStringGrid& G, Integer ACol, In
     return found;
 }
 
-TPoint TExStringGrid::TFindSteps::DoFind(TExStringGrid& G, TPoint StartCell, const QString& S, TFindParameters FindParams, bool Wide)
+TPoint TExStringGrid::TFindSteps::DoFind(TExStringGrid& G, TPoint StartCell, const QString& S,
+                                         TFindParameters FindParams, bool Wide)
 {
     TPoint result{-1, -1};
     G.FFindParams = FindParams;
@@ -214,7 +214,8 @@ TPoint TExGridFinding::Find(TPoint StartCell, const QString& S, TFindParameters 
     G.ExportNotification(result.X >= 0 ? 4 : 2, -1);
     if (Has(FindParams, fnAutoGoto)) {
         const Integer a = G.FFloatingFooter->Visible() ? 2 : 0;
-        if (G.Row() > G.TopRow() + G.VisibleRowCount() - a - 2 && G.RowCount() > G.VisibleRowCount() + G.FixedRows() + a)
+        if (G.Row() > G.TopRow() + G.VisibleRowCount() - a - 2
+            && G.RowCount() > G.VisibleRowCount() + G.FixedRows() + a)
             G.SetTopRow(std::min(G.TopRow() + a + 1, G.RowCount() - 1));
     }
     return result;
@@ -363,7 +364,8 @@ TColor TExGridFinding::SearchEditChange(const QString& Text, bool MatchCase, boo
     return clWindow;
 }
 
-void TExStringGrid::TFindSteps::SearchStep(TExStringGrid& G, const QString& Text, bool MatchCase, bool Highlight, bool Backward)
+void TExStringGrid::TFindSteps::SearchStep(TExStringGrid& G, const QString& Text, bool MatchCase, bool Highlight,
+                                           bool Backward)
 {
     if (!G.FSearchFooter->AutoSearch() && Text != G.FSearchFooter->LastSearch()) {
         G.SearchCell = {-1, -1};
@@ -383,7 +385,8 @@ void TExStringGrid::TFindSteps::SearchStep(TExStringGrid& G, const QString& Text
     if (!Backward && G.SearchCell.X >= 0)
         G.ScrollInView(G.SearchCell.X, G.SearchCell.Y);
     const Integer footer = G.FFloatingFooter->Visible() ? 0 : 1;
-    if (G.Row() > G.TopRow() + G.VisibleRowCount() + footer - 3 && G.RowCount() > G.VisibleRowCount() + G.FixedRows() + 1 - footer)
+    if (G.Row() > G.TopRow() + G.VisibleRowCount() + footer - 3
+        && G.RowCount() > G.VisibleRowCount() + G.FixedRows() + 1 - footer)
         G.SetTopRow(std::min(G.TopRow() + 2, std::max(G.FixedRows(), G.RowCount() - G.VisibleRowCount())));
     if (Backward && G.SearchCell.X >= 0)
         G.ScrollInView(G.SearchCell.X, G.SearchCell.Y);

@@ -482,11 +482,12 @@ void TExGridSizing::DoCalcFooter(Integer ACol)
             // Texts are passed over, the first row's too: a footer does not
             // fail on the data it sums up.
             const bool min = G.PropsOf(c, F)->CalcType() == acMIN;
-            G.SetFloats(c, F,
-                      ColumnExtreme(
-                          &G, c, from, to, min, false,
-                          [&](Integer r, bool real, std::unique_ptr<TIntList>& h) { return G.StatRowCounts(c, r, real, h); },
-                          [this](Integer& f, Integer& t, bool& real) { Grid().StatRange(f, t, real); }));
+            G.SetFloats(
+                c, F,
+                ColumnExtreme(
+                    &G, c, from, to, min, false,
+                    [&](Integer r, bool real, std::unique_ptr<TIntList>& h) { return G.StatRowCounts(c, r, real, h); },
+                    [this](Integer& f, Integer& t, bool& real) { Grid().StatRange(f, t, real); }));
             break;
         }
         case acDISTINCT: G.SetFloats(c, F, ColumnDistinct(c, from, to)); break;

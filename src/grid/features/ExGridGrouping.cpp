@@ -13,7 +13,6 @@
 TExStringGrid& TExGridGrouping::Grid() { return static_cast<TExStringGrid&>(*this); }
 const TExStringGrid& TExGridGrouping::Grid() const { return static_cast<const TExStringGrid&>(*this); }
 
-
 // The grid's helpers that only this source uses.
 struct TExStringGrid::TGroupSteps {
     static void ColorGroupRow(TExStringGrid& G, Integer ARow, bool Header, bool AsStored);
@@ -394,18 +393,34 @@ void TExGridGrouping::GroupCalc(Integer ACol, Integer Method)
     }
 }
 
-void TExStringGrid::TGroupSteps::GroupFooterCalc(TExStringGrid& G, Integer Colindex, Integer Method, TColumnCalcType Calc)
+void TExStringGrid::TGroupSteps::GroupFooterCalc(TExStringGrid& G, Integer Colindex, Integer Method,
+                                                 TColumnCalcType Calc)
 {
     G.GroupCalc(Colindex, Method);
     if (G.FFloatingFooter->Visible() && G.RowCount() > 0)
         G.GetCellProperties(Colindex, G.RowCount() - 1)->SetCalcType(Calc);
 }
 
-void TExGridGrouping::GroupSum(Integer Colindex) { TExStringGrid::TGroupSteps::GroupFooterCalc(Grid(), Colindex, 1, acSUM); }
-void TExGridGrouping::GroupAvg(Integer Colindex) { TExStringGrid::TGroupSteps::GroupFooterCalc(Grid(), Colindex, 2, acAVG); }
-void TExGridGrouping::GroupMin(Integer Colindex) { TExStringGrid::TGroupSteps::GroupFooterCalc(Grid(), Colindex, 3, acMIN); }
-void TExGridGrouping::GroupMax(Integer Colindex) { TExStringGrid::TGroupSteps::GroupFooterCalc(Grid(), Colindex, 4, acMAX); }
-void TExGridGrouping::GroupCount(Integer Colindex) { TExStringGrid::TGroupSteps::GroupFooterCalc(Grid(), Colindex, 5, acCOUNT); }
+void TExGridGrouping::GroupSum(Integer Colindex)
+{
+    TExStringGrid::TGroupSteps::GroupFooterCalc(Grid(), Colindex, 1, acSUM);
+}
+void TExGridGrouping::GroupAvg(Integer Colindex)
+{
+    TExStringGrid::TGroupSteps::GroupFooterCalc(Grid(), Colindex, 2, acAVG);
+}
+void TExGridGrouping::GroupMin(Integer Colindex)
+{
+    TExStringGrid::TGroupSteps::GroupFooterCalc(Grid(), Colindex, 3, acMIN);
+}
+void TExGridGrouping::GroupMax(Integer Colindex)
+{
+    TExStringGrid::TGroupSteps::GroupFooterCalc(Grid(), Colindex, 4, acMAX);
+}
+void TExGridGrouping::GroupCount(Integer Colindex)
+{
+    TExStringGrid::TGroupSteps::GroupFooterCalc(Grid(), Colindex, 5, acCOUNT);
+}
 void TExGridGrouping::GroupCustomCalc(Integer Colindex) { GroupCalc(Colindex, 6); }
 void TExGridGrouping::GroupDistinct(Integer Colindex) { GroupCalc(Colindex, 7); }
 void TExGridGrouping::GroupStdDev(Integer Colindex) { GroupCalc(Colindex, 8); }

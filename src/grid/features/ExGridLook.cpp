@@ -131,7 +131,8 @@ void TExStringGrid::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count)
     // Merged areas among the rows the move shifts are split first: their
     // cells would land apart.
     if (MergeCount() > 0)
-        for (Integer r = std::min(FromIndex, ToIndex); r <= std::min(std::max(FromIndex + Count, ToIndex), RowCount() - 1); ++r)
+        for (Integer r = std::min(FromIndex, ToIndex);
+             r <= std::min(std::max(FromIndex + Count, ToIndex), RowCount() - 1); ++r)
             for (Integer c = 0; c < total; ++c)
                 if (IsMergedCell(c, r))
                     SplitCells(c, r);

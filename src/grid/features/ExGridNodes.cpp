@@ -16,7 +16,6 @@
 TExStringGrid& TExGridNodes::Grid() { return static_cast<TExStringGrid&>(*this); }
 const TExStringGrid& TExGridNodes::Grid() const { return static_cast<const TExStringGrid&>(*this); }
 
-
 // The grid's helpers that only this source uses.
 struct TExStringGrid::TNodeSteps {
     static void ExpandSingleNode(TExStringGrid& G, Integer ARow);

@@ -8,6 +8,9 @@
 
 #include "platform/Bitmap.h"
 
+TExStringGrid& TExGridColumnOrder::Grid() { return static_cast<TExStringGrid&>(*this); }
+const TExStringGrid& TExGridColumnOrder::Grid() const { return static_cast<const TExStringGrid&>(*this); }
+
 // ------------------------------------------------------------ background
 
 void TBackGround::Repaint()
@@ -215,38 +218,41 @@ void TExStringGrid::RowMoved(Integer FromIndex, Integer ToIndex)
     }
 }
 
-Integer TExStringGrid::ColumnPosition(Integer ACol) const
+Integer TExGridColumnOrder::ColumnPosition(Integer ACol) const
 {
-    if (FColumnOrder->Count() == 0)
+    const TExStringGrid& G = Grid();
+    if (G.FColumnOrder->Count() == 0)
         return ACol;
     Integer result = ACol;
-    const Integer n = std::min(FColumnOrder->Count(), ColCount() + NumHiddenColumns());
+    const Integer n = std::min(G.FColumnOrder->Count(), G.ColCount() + G.NumHiddenColumns());
     for (Integer p = 0; p < n; ++p)
-        if (FColumnOrder->Items(p) == ACol) {
+        if (G.FColumnOrder->Items(p) == ACol) {
             result = p;
             break;
         }
-    if (GroupColumn() != -1 && GroupColumn() <= ACol)
+    if (G.GroupColumn() != -1 && G.GroupColumn() <= ACol)
         --result;
     return result;
 }
 
-Integer TExStringGrid::ColumnAtPosition(Integer ACol)
+Integer TExGridColumnOrder::ColumnAtPosition(Integer ACol)
 {
-    if (FColumnOrder->Count() == 0)
+    TExStringGrid& G = Grid();
+    if (G.FColumnOrder->Count() == 0)
         SetColumnOrder();
-    if (FColumnOrder->Count() == 0)
+    if (G.FColumnOrder->Count() == 0)
         return ACol;
-    Integer result = FColumnOrder->Items(ACol);
-    if (GroupColumn() != -1 && GroupColumn() <= result)
+    Integer result = G.FColumnOrder->Items(ACol);
+    if (G.GroupColumn() != -1 && G.GroupColumn() <= result)
         ++result;
     return result;
 }
 
-Integer TExStringGrid::ColumnByHeader(const QString& AValue) const
+Integer TExGridColumnOrder::ColumnByHeader(const QString& AValue) const
 {
-    for (Integer i = 0; i < TotalColCount(); ++i)
-        if (Cells(i, 0) == AValue)
+    const TExStringGrid& G = Grid();
+    for (Integer i = 0; i < G.TotalColCount(); ++i)
+        if (G.Cells(i, 0) == AValue)
             return i;
     return -1;
 }

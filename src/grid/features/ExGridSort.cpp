@@ -834,7 +834,6 @@ void TExStringGrid::TSortSteps::SortRows(TExStringGrid& G, Integer Left, Integer
     TSortSteps::ApplyRowOrder(G, Left, order);
 }
 
-
 // The sort column's keys sorted as flat values, with the following columns
 // asked only on ties: the same order as the general comparison, for every
 // style whose comparison reads the keys alone.
@@ -903,7 +902,8 @@ bool TExStringGrid::TSortRun::SortByKeys(std::vector<Integer>& Order)
     return true;
 }
 
-void TExStringGrid::TSortSteps::SortFrame(TExStringGrid& G, bool HideFooter, bool Indexed, const std::function<void()>& Body)
+void TExStringGrid::TSortSteps::SortFrame(TExStringGrid& G, bool HideFooter, bool Indexed,
+                                          const std::function<void()>& Body)
 {
     G.RowsAboutToMove(G.FixedRows());
     const Integer oldTop = G.TopRow();
@@ -1078,7 +1078,8 @@ void TExStringGrid::QUnSort()
         std::vector<Integer>& order = kept.V;
         order.resize(static_cast<size_t>(n));
         std::iota(order.begin(), order.end(), 0);
-        StableSort(order, SortRoom.OrderMerge, [this](Integer a, Integer b) { return FUnSortRowXRef->Items(a) < FUnSortRowXRef->Items(b); });
+        StableSort(order, SortRoom.OrderMerge,
+                   [this](Integer a, Integer b) { return FUnSortRowXRef->Items(a) < FUnSortRowXRef->Items(b); });
         const Integer savedRow = Row();
         SortRow = savedRow;
         TSortSteps::ApplyRowOrder(*this, 0, order);

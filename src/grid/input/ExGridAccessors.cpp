@@ -14,18 +14,27 @@ const TExStringGrid& TExGridCellAccess::Grid() const { return static_cast<const 
 
 QString TExGridCellAccess::AllWideCells(Integer ACol, Integer ARow) const { return GetAllCells(ACol, ARow); }
 
-void TExGridCellAccess::SetAllWideCells(Integer ACol, Integer ARow, const QString& Value) { SetAllCells(ACol, ARow, Value); }
+void TExGridCellAccess::SetAllWideCells(Integer ACol, Integer ARow, const QString& Value)
+{
+    SetAllCells(ACol, ARow, Value);
+}
 
 Integer TExGridCellAccess::AllColCount() const { const TExStringGrid& G = Grid(); return G.ColCount() + G.FNumHidden; }
 
-Integer TExGridCellAccess::AllRowCount() const { const TExStringGrid& G = Grid(); return G.RowCount() + G.NumHiddenRows(); }
+Integer TExGridCellAccess::AllRowCount() const
+{
+    const TExStringGrid& G = Grid();
+    return G.RowCount() + G.NumHiddenRows();
+}
 
 bool TExGridCellAccess::ReadOnly(Integer ACol, Integer ARow) const { return Grid().GetReadOnly(ACol, ARow); }
 
 QString TExGridCellAccess::WideCells(Integer ACol, Integer ARow) const { return Grid().GetCellEx(ACol, ARow); }
 
-void TExGridCellAccess::SetWideCells(Integer ACol, Integer ARow, const QString& Value) { Grid().SetCellEx(ACol, ARow, Value); }
-
+void TExGridCellAccess::SetWideCells(Integer ACol, Integer ARow, const QString& Value)
+{
+    Grid().SetCellEx(ACol, ARow, Value);
+}
 
 // The grid's helpers that only this source uses.
 struct TExStringGrid::TAccessorSteps {

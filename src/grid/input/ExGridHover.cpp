@@ -168,7 +168,8 @@ void TExStringGrid::MouseMove(TShiftState Shift, Integer X, Integer Y)
             Invokedchange = true;
             // The platform's nearest shapes stand for the grid's own select
             // cursors: an arrow for columns and rows, a cross for all.
-            THoverSteps::SetCursorByGrid(*this, FMouseSelectMode == msAll || FMouseSelectMode == msResize ? crCross : crUpArrow);
+            THoverSteps::SetCursorByGrid(*this, FMouseSelectMode == msAll || FMouseSelectMode == msResize ? crCross
+                                                                                                          : crUpArrow);
         }
     }
 
@@ -194,7 +195,8 @@ void TExStringGrid::MouseMove(TShiftState Shift, Integer X, Integer Y)
             TMiniHTMLResult hit;
             const QString anchor = HitTestMiniHTML(s, r, {X, Y}, hit) ? hit.AnchorUnderPoint : QString();
             const Integer link = anchor.isEmpty() ? -1 : hit.HoveredAnchor;
-            if (URLUnderlineOnHover() && (FHoverCell.X != ACol || FHoverCell.Y != ARow || FHoverlink != -1 || link != -1)) {
+            if (URLUnderlineOnHover()
+                && (FHoverCell.X != ACol || FHoverCell.Y != ARow || FHoverlink != -1 || link != -1)) {
                 if (FHoverCell.X >= 0 && FHoverCell.Y >= 0 && (FHoverCell.X != ACol || FHoverCell.Y != ARow))
                     RepaintCell(FHoverCell.X, FHoverCell.Y);
                 FHoverCell = {ACol, ARow};
@@ -343,14 +345,17 @@ void TExStringGrid::THoverSteps::PlaceCellScrollBar(TExStringGrid& G, Integer AC
         G.FScrollBar->SetTabStop(false);
         G.FScrollBar->SetVisible(false);
         G.FScrollBar->SetParent(&G);
-        G.FScrollBar->OnScroll = [Gp = &G](TObject*, TScrollCode Code, Integer& Pos) { CellScrollBarScroll(*Gp, Code, Pos); };
+        G.FScrollBar->OnScroll = [Gp = &G](TObject*, TScrollCode Code, Integer& Pos) {
+            CellScrollBarScroll(*Gp, Code, Pos);
+        };
     }
     G.FScrollCol = ACol;
     G.FScrollRow = ARow;
     const TRect R = G.CellRect(ACol, ARow);
     const Integer lw = G.GridLineWidth();
     constexpr Integer BarWidth = 17;
-    if (G.FScrollBar->Visible() && G.FScrollBar->Top() == R.Top + lw && G.FScrollBar->Left() == R.Right - G.FScrollBar->Width() - lw) {
+    if (G.FScrollBar->Visible() && G.FScrollBar->Top() == R.Top + lw
+        && G.FScrollBar->Left() == R.Right - G.FScrollBar->Width() - lw) {
         G.FScrollBar->SetPosition(G.GetScrollPosition(rc, ARow));
         return;
     }

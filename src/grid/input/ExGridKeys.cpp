@@ -110,7 +110,8 @@ bool TExStringGrid::TKeySteps::HomeEndMove(TExStringGrid& G, Word Key, TShiftSta
         const Integer r0 = G.Row();
         Integer target = G.FixedRows();
         if (!home) {
-            target = G.FFloatingFooter->Visible() && G.RowCount() > 2 ? G.RowCount() - 2 : G.RowCount() - G.FixedFooters() - 1;
+            target = G.FFloatingFooter->Visible() && G.RowCount() > 2 ? G.RowCount() - 2
+                                                                      : G.RowCount() - G.FixedFooters() - 1;
             if (G.FixedFooters() > 0 && !G.FFloatingFooter->Visible())
                 G.SetTopRow(std::max(G.FixedRows(), G.RowCount() - G.VisibleRowCount()));
         }
@@ -140,7 +141,8 @@ bool TExStringGrid::TKeySteps::HomeEndMove(TExStringGrid& G, Word Key, TShiftSta
         } else if (rowSelect) {
             return false;
         } else if (shift) {
-            G.SetSelection(TGridRect{G.Col(), G.Row(), home ? G.FixedCols() : G.ColCount() - G.FixedRightCols() - 1, G.Row()});
+            G.SetSelection(
+                TGridRect{G.Col(), G.Row(), home ? G.FixedCols() : G.ColCount() - G.FixedRightCols() - 1, G.Row()});
             G.RepaintRow(G.Row());
             TKeySteps::FireKeyDown(G, Key, Shift);
             return true;
@@ -310,7 +312,8 @@ void TExStringGrid::WMKeyDown(TMessage& Message)
         SetLeftCol(x0);
         EndUpdate();
     }
-    const Integer selRow = FMouseActions->DisjunctRowSelect() && FMouseActions->RowSelectPersistent() ? RealRowIndex(Row()) : Row();
+    const Integer selRow =
+        FMouseActions->DisjunctRowSelect() && FMouseActions->RowSelectPersistent() ? RealRowIndex(Row()) : Row();
 
     // Clipboard shortcuts; a matched one ends the handler.
     if (FNavigation->AllowClipboardShortCuts()) {
@@ -377,7 +380,8 @@ void TExStringGrid::WMKeyDown(TMessage& Message)
         CalcFooter(-1);
     }
     if (key == 'A' && ctrl && (Options() & (goRowSelect | goRangeSelect)) != 0) {
-        const TGridRect r{FirstNormalCol(), FixedRows(), ColCount() - FixedRightCols() - 1, RowCount() - FixedFooters() - 1};
+        const TGridRect r{FirstNormalCol(), FixedRows(), ColCount() - FixedRightCols() - 1,
+                          RowCount() - FixedFooters() - 1};
         if (FMouseActions->DisjunctRowSelect())
             for (Integer row = r.Top; row <= r.Bottom; ++row)
                 SetRowSelect(row, true);
@@ -388,7 +392,8 @@ void TExStringGrid::WMKeyDown(TMessage& Message)
         TKeySteps::ReportSelectionMove(*this);
         return;
     }
-    const bool nav = key == VK_PRIOR || key == VK_NEXT || key == VK_END || key == VK_HOME || (key >= VK_LEFT && key <= VK_DOWN);
+    const bool nav =
+        key == VK_PRIOR || key == VK_NEXT || key == VK_END || key == VK_HOME || (key >= VK_LEFT && key <= VK_DOWN);
     if (nav && FMouseActions->DisjunctRowSelect()) {
         if (!shift.Contains(ssShift) && !ctrl)
             ClearRowSelect();

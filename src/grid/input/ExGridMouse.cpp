@@ -18,7 +18,8 @@
 struct TExStringGrid::TPressSteps {
     // The press on the resizer handle: the selection is copied and a
     // range drag starts from its first cell (Inherited: the platform press).
-    static void StartSelectionResize(TExStringGrid& G, Integer X, Integer Y, bool Inherited, const std::function<void()>& PlatformPress);
+    static void StartSelectionResize(TExStringGrid& G, Integer X, Integer Y, bool Inherited,
+                                     const std::function<void()>& PlatformPress);
     static bool PressResizerHandle(TExStringGrid& G, TLeftPress& p);
     static bool PressIntercepted(TExStringGrid& G, TLeftPress& p);
     static bool PressBegin(TExStringGrid& G, TLeftPress& p);
@@ -94,7 +95,8 @@ void TExStringGrid::WMLButtonDown(TMessage& Msg)
     MouseToCell(p.X, p.Y, p.ACol, p.ARow);
     p.SelOld = Selection();
 
-    if (TPressSteps::PressResizerHandle(*this, p) || TPressSteps::PressIntercepted(*this, p) || TPressSteps::PressBegin(*this, p) || TPressSteps::PressFixedBorder(*this, p))
+    if (TPressSteps::PressResizerHandle(*this, p) || TPressSteps::PressIntercepted(*this, p)
+        || TPressSteps::PressBegin(*this, p) || TPressSteps::PressFixedBorder(*this, p))
         return;
     p.IsFixed = IsFixed(p.ACol, p.ARow);
     if (p.FixedClick || p.IsFixed)
@@ -102,7 +104,8 @@ void TExStringGrid::WMLButtonDown(TMessage& Msg)
     p.DeclaredFixed = p.IsFixed && !p.FixedClick;
     p.RealCol = DisplToRealCol(p.ACol);
 
-    if (TPressSteps::PressSpinNodeRadio(*this, p) || TPressSteps::PressOleDragStart(*this, p) || TPressSteps::PressCellGraphic(*this, p) || TPressSteps::PressMergedOrPast(*this, p)
+    if (TPressSteps::PressSpinNodeRadio(*this, p) || TPressSteps::PressOleDragStart(*this, p)
+        || TPressSteps::PressCellGraphic(*this, p) || TPressSteps::PressMergedOrPast(*this, p)
         || TPressSteps::PressDisjunctLines(*this, p) || TPressSteps::PressLinkOrControl(*this, p))
         return;
     TPressSteps::PressHeaderSelect(*this, p);
@@ -127,8 +130,8 @@ bool TExStringGrid::TPressSteps::PressResizerHandle(TExStringGrid& G, TLeftPress
 {
     if (!(G.SelectionResizer() && G.SelectionRectangle() && G.OnSelectionResizer(p.At.X, p.At.Y)))
         return false;
-    TPressSteps::StartSelectionResize(G, p.X, p.Y, (G.Options() & goEditing) == 0 && !G.FMouseActions->RangeSelectAndEdit(),
-                         p.Platform);
+    TPressSteps::StartSelectionResize(
+        G, p.X, p.Y, (G.Options() & goEditing) == 0 && !G.FMouseActions->RangeSelectAndEdit(), p.Platform);
     p.Msg.Result = 1;
     return true;
 }
@@ -282,7 +285,8 @@ bool TExStringGrid::TPressSteps::PressOleDragStart(TExStringGrid& G, TLeftPress&
     if (!((G.IsSelected(ACol, ARow) || (ARow < G.FixedRows() && !G.EnhRowColMove())) && (G.Options() & goEditing) == 0
           && !G.HasButton(realCol, ARow) && !G.HasCheckBox(realCol, ARow) && G.FDragDropSettings->OleDropSource
           && !((G.FMouseActions->ColSelect() || G.FMouseActions->AllSelect()) && ARow < G.FixedRows())
-          && ACol >= G.FixedCols() && !((X - cellR.Left < 4 || cellR.Right - X < 4) && (G.Options() & goColSizing) != 0)))
+          && ACol >= G.FixedCols()
+          && !((X - cellR.Left < 4 || cellR.Right - X < 4) && (G.Options() & goColSizing) != 0)))
         return false;
     if (G.CanFocus())
         G.SetFocus();
@@ -330,7 +334,8 @@ bool TExStringGrid::TPressSteps::PressCellGraphic(TExStringGrid& G, TLeftPress& 
     };
     if (pushAt(G.HasButton(realCol, ARow), G.HasButton(realCol, ARow) ? G.GetButtonRect(ACol, ARow) : TRect{}, true))
         return true;
-    return pushAt(G.HasExpand(realCol, ARow), G.HasExpand(realCol, ARow) ? G.GetExpandRect(ACol, ARow) : TRect{}, false);
+    return pushAt(G.HasExpand(realCol, ARow), G.HasExpand(realCol, ARow) ? G.GetExpandRect(ACol, ARow) : TRect{},
+                  false);
 }
 
 // A press on the covered part of a merged cell lands on its base cell; one
@@ -409,7 +414,8 @@ bool TExStringGrid::TPressSteps::PressLinkOrControl(TExStringGrid& G, TLeftPress
     }
     if (!anchor.isEmpty()) {
         bool autoHandle = true;
-        bool canEdit = ((G.Options() & goEditing) != 0 || G.FEditDisable) && !G.ReadOnly(G.RealColIndex(origCol), origRow);
+        bool canEdit =
+            ((G.Options() & goEditing) != 0 || G.FEditDisable) && !G.ReadOnly(G.RealColIndex(origCol), origRow);
         if (!hit.ControlID.isEmpty())
             G.CanEditCell(G.RealColIndex(origCol), origRow, canEdit);
         if (!hit.ControlID.isEmpty() && canEdit) {
@@ -470,8 +476,8 @@ void TExStringGrid::TPressSteps::PressHeaderSelect(TExStringGrid& G, TLeftPress&
 {
     const Integer ACol = p.ACol, ARow = p.ARow;
     G.Movecell = -1;
-    if (ACol < G.FixedCols() && ARow < G.FixedRows() && G.FMouseActions->AllSelect() && (G.Options() & goRangeSelect) != 0
-        && G.FMouseSelectMode == msAll) {
+    if (ACol < G.FixedCols() && ARow < G.FixedRows() && G.FMouseActions->AllSelect()
+        && (G.Options() & goRangeSelect) != 0 && G.FMouseSelectMode == msAll) {
         if (G.CanFocus())
             G.SetFocus();
         G.HideSelection();
@@ -496,8 +502,8 @@ void TExStringGrid::TPressSteps::PressHeaderSelect(TExStringGrid& G, TLeftPress&
         if (G.FRowIndicator && !G.FRowIndicator->Empty())
             G.RepaintCol(0);
     }
-    if (ACol >= G.FixedCols() && ARow < G.FixedRows() && G.FMouseActions->ColSelect() && (G.Options() & goRangeSelect) != 0
-        && G.FMouseSelectMode == msColumn) {
+    if (ACol >= G.FixedCols() && ARow < G.FixedRows() && G.FMouseActions->ColSelect()
+        && (G.Options() & goRangeSelect) != 0 && G.FMouseSelectMode == msColumn) {
         const TGridRect s0 = G.Selection();
         if (G.CanFocus())
             G.SetFocus();
@@ -824,7 +830,8 @@ bool TExStringGrid::OnSelectionResizer(Integer X, Integer Y) const
     return PtInRect(R, TPoint(X, Y));
 }
 
-void TExStringGrid::TPressSteps::StartSelectionResize(TExStringGrid& G, Integer X, Integer Y, bool Inherited, const std::function<void()>& PlatformPress)
+void TExStringGrid::TPressSteps::StartSelectionResize(TExStringGrid& G, Integer X, Integer Y, bool Inherited,
+                                                      const std::function<void()>& PlatformPress)
 {
     G.FDropSelection = G.Selection();
     G.CopySelectionToClipboard();

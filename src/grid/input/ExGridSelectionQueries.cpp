@@ -11,7 +11,6 @@ QString TExGridSelectionQueries::CurrentCell() const { return GetCurrentCell(); 
 
 Cardinal TExGridSelectionQueries::VersionNr() const { return Grid().GetVersionNr(); }
 
-
 namespace {
 
 // One cell of the disjunct cell list: row in the high, column in the low 16 bits.
@@ -181,5 +180,9 @@ QString TExGridSelectionQueries::VersionString() const
 {
     const TExStringGrid& G = Grid();
     const Cardinal v = G.GetVersionNr();
-    return QStringLiteral("%1.%2.%3.%4 Sep, 2012").arg(v >> 24).arg((v >> 16) & 0xFF).arg((v >> 8) & 0xFF).arg(v & 0xFF);
+    return QStringLiteral("%1.%2.%3.%4 Sep, 2012")
+        .arg(v >> 24)
+        .arg((v >> 16) & 0xFF)
+        .arg((v >> 8) & 0xFF)
+        .arg(v & 0xFF);
 }

@@ -9,71 +9,80 @@
 #include "platform/Messages.h"
 #include "platform/ScopeExit.h"
 
+TExStringGrid& TExGridTabWalk::Grid() { return static_cast<TExStringGrid&>(*this); }
+const TExStringGrid& TExGridTabWalk::Grid() const { return static_cast<const TExStringGrid&>(*this); }
+
 // The grid's helpers that only this source uses.
 struct TExStringGrid::TTabSteps {
     static void SelectTabCell(TExStringGrid& G, Integer ACol, Integer ARow);
     static void MoveToMergeBase(TExStringGrid& G);
 };
 
-Integer TExStringGrid::VisibleFixedRightCols() const
+Integer TExGridTabWalk::VisibleFixedRightCols() const
 {
-    if (FNumHidden == 0)
-        return FixedRightCols();
+    const TExStringGrid& G = Grid();
+    if (G.FNumHidden == 0)
+        return G.FixedRightCols();
     Integer shown = 0;
-    const Integer last = ColCount() + FNumHidden - 1;
-    for (Integer c = last; c > last - FixedRightCols() && c >= 0; --c)
-        if (!IsHiddenColumn(c))
+    const Integer last = G.ColCount() + G.FNumHidden - 1;
+    for (Integer c = last; c > last - G.FixedRightCols() && c >= 0; --c)
+        if (!G.IsHiddenColumn(c))
             ++shown;
     return shown;
 }
 
-bool TExStringGrid::CanEnterCell(Integer ACol, Integer ARow)
+bool TExGridTabWalk::CanEnterCell(Integer ACol, Integer ARow)
 {
-    bool can = (Options() & goEditing) != 0 ? IsEditable(ACol, ARow) : !IsFixed(ACol, ARow);
-    if (OnSelectCell)
-        OnSelectCell(this, ACol, ARow, can);
+    TExStringGrid& G = Grid();
+    bool can = (G.Options() & goEditing) != 0 ? G.IsEditable(ACol, ARow) : !G.IsFixed(ACol, ARow);
+    if (G.OnSelectCell)
+        G.OnSelectCell(&G, ACol, ARow, can);
     return can;
 }
 
-Integer TExStringGrid::FirstEnterableCol(Integer ARow)
+Integer TExGridTabWalk::FirstEnterableCol(Integer ARow)
 {
-    for (Integer c = 0; c < ColCount(); ++c)
+    TExStringGrid& G = Grid();
+    for (Integer c = 0; c < G.ColCount(); ++c)
         if (CanEnterCell(c, ARow))
             return c;
     return -1;
 }
 
-Integer TExStringGrid::LastEnterableCol(Integer ARow)
+Integer TExGridTabWalk::LastEnterableCol(Integer ARow)
 {
-    for (Integer c = ColCount() - 1; c >= 0; --c)
+    TExStringGrid& G = Grid();
+    for (Integer c = G.ColCount() - 1; c >= 0; --c)
         if (CanEnterCell(c, ARow))
             return c;
     return -1;
 }
 
-void TExStringGrid::GotoFirstRow()
+void TExGridTabWalk::GotoFirstRow()
 {
-    SetRow(FixedRows());
+    TExStringGrid& G = Grid();
+    G.SetRow(G.FixedRows());
 }
 
-void TExStringGrid::SimulateCellClick(Integer ACol, Integer ARow)
+void TExGridTabWalk::SimulateCellClick(Integer ACol, Integer ARow)
 {
-    const TRect r = CellRect(ACol, ARow);
+    TExStringGrid& G = Grid();
+    const TRect r = G.CellRect(ACol, ARow);
     {
         // The program's own mouse handlers do not see this click.
-        const auto force = ScopedValue(FForceSel, true);
-        const TMouseEvent down = std::move(OnMouseDown), up = std::move(OnMouseUp);
-        OnMouseDown = nullptr;
-        OnMouseUp = nullptr;
-        TCustomGrid::MouseDown(mbLeft, TShiftState(), r.Left + 2, r.Top + 2);
-        TCustomGrid::MouseUp(mbLeft, TShiftState(), r.Left + 2, r.Top + 2);
-        OnMouseDown = down;
-        OnMouseUp = up;
+        const auto force = ScopedValue(G.FForceSel, true);
+        const TMouseEvent down = std::move(G.OnMouseDown), up = std::move(G.OnMouseUp);
+        G.OnMouseDown = nullptr;
+        G.OnMouseUp = nullptr;
+        G.TCustomGrid::MouseDown(mbLeft, TShiftState(), r.Left + 2, r.Top + 2);
+        G.TCustomGrid::MouseUp(mbLeft, TShiftState(), r.Left + 2, r.Top + 2);
+        G.OnMouseDown = down;
+        G.OnMouseUp = up;
     }
     // A click on the current cell of an editing grid opens its editor.
-    if ((Options() & goEditing) != 0 && !EditMode && !EditorMode() && Col() == ACol && Row() == ARow
-        && IsEditable(ACol, ARow))
-        ShowInplaceEdit();
+    if ((G.Options() & goEditing) != 0 && !G.EditMode && !G.EditorMode() && G.Col() == ACol && G.Row() == ARow
+        && G.IsEditable(ACol, ARow))
+        G.ShowInplaceEdit();
 }
 
 void TExStringGrid::TTabSteps::SelectTabCell(TExStringGrid& G, Integer ACol, Integer ARow)
@@ -90,13 +99,14 @@ void TExStringGrid::TTabSteps::MoveToMergeBase(TExStringGrid& G)
     }
 }
 
-bool TExStringGrid::TabToNextCell(bool Backwards)
+bool TExGridTabWalk::TabToNextCell(bool Backwards)
 {
+    TExStringGrid& G = Grid();
     // The walk repeats itself past read-only and covered cells: it stops
     // once it has gone round the whole grid.
-    const bool outer = FTabSteps == 0;
+    const bool outer = G.FTabSteps == 0;
     if (outer)
-        FTabStart = TPoint{Col(), Row()};
+        G.FTabStart = TPoint{G.Col(), G.Row()};
     struct TDepth {
         Integer& N;
         bool Outer;
@@ -105,159 +115,159 @@ bool TExStringGrid::TabToNextCell(bool Backwards)
             if (Outer)
                 N = 0;
         }
-    } depth{FTabSteps, outer};
-    if (++FTabSteps > std::max<Integer>(ColCount() * RowCount(), 1) + 2)
+    } depth{G.FTabSteps, outer};
+    if (++G.FTabSteps > std::max<Integer>(G.ColCount() * G.RowCount(), 1) + 2)
         return true;
-    if (!outer && Col() == FTabStart.X && Row() == FTabStart.Y && FTabSteps > 2)
+    if (!outer && G.Col() == G.FTabStart.X && G.Row() == G.FTabStart.Y && G.FTabSteps > 2)
         return true;
 
-    if (OnKeyDown) {
+    if (G.OnKeyDown) {
         Word key = VK_TAB;
-        OnKeyDown(this, key, Backwards ? TShiftState{ssShift} : TShiftState());
+        G.OnKeyDown(&G, key, Backwards ? TShiftState{ssShift} : TShiftState());
         if (key != VK_TAB)
             return true;
     }
-    const Integer C = Col(), R = Row();
-    if (C == FLastTabCol && R == FLastTabRow)
+    const Integer C = G.Col(), R = G.Row();
+    if (C == G.FLastTabCol && R == G.FLastTabRow)
         return true;
-    FLastTabCol = C;
-    FLastTabRow = R;
+    G.FLastTabCol = C;
+    G.FLastTabRow = R;
 
-    const Integer fnc = FirstNormalCol();
+    const Integer fnc = G.FirstNormalCol();
     const Integer vfr = VisibleFixedRightCols();
-    const Integer lnc = ColCount() - vfr - 1;
-    const Integer ldr = RowCount() - FixedFooters() - 1;
-    const bool columnWise = FNavigation->TabAdvanceDirection() != adLeftRight;
+    const Integer lnc = G.ColCount() - vfr - 1;
+    const Integer ldr = G.RowCount() - G.FixedFooters() - 1;
+    const bool columnWise = G.FNavigation->TabAdvanceDirection() != adLeftRight;
     bool handOff = false;
     bool again = false;
 
     if (Backwards) {
         if (columnWise) {
-            if (R > FixedRows()) {
-                SetRow(R - 1);
+            if (R > G.FixedRows()) {
+                G.SetRow(R - 1);
             } else {
-                MoveColRow(C > fnc ? C - 1 : lnc, ldr, true, true);
+                G.MoveColRow(C > fnc ? C - 1 : lnc, ldr, true, true);
             }
         } else if (C > fnc) {
             Integer c = C - 1;
-            while (c >= fnc && !(CanEnterCell(c, R) && IsBaseCell(RealColIndex(c), R)))
+            while (c >= fnc && !(CanEnterCell(c, R) && G.IsBaseCell(G.RealColIndex(c), R)))
                 --c;
             if (c >= fnc) {
-                SetCol(c);
-            } else if (R > FixedRows()) {
+                G.SetCol(c);
+            } else if (R > G.FixedRows()) {
                 if (const Integer p = LastEnterableCol(R - 1); p >= 0)
-                    TTabSteps::SelectTabCell(*this, p, R - 1);
+                    TExStringGrid::TTabSteps::SelectTabCell(G, p, R - 1);
             } else if (const Integer p = LastEnterableCol(ldr); p >= 0) {
-                MoveColRow(p, ldr, true, true);
+                G.MoveColRow(p, ldr, true, true);
             }
-            TTabSteps::MoveToMergeBase(*this);
+            TExStringGrid::TTabSteps::MoveToMergeBase(G);
         } else {
             Integer c = lnc;
-            while (c >= FixedCols() && !CanEnterCell(c, R))
+            while (c >= G.FixedCols() && !CanEnterCell(c, R))
                 --c;
-            if (c >= FixedCols())
-                SetCol(c);
-            SetRow(R > FixedRows() ? R - 1 : ldr);
+            if (c >= G.FixedCols())
+                G.SetCol(c);
+            G.SetRow(R > G.FixedRows() ? R - 1 : ldr);
         }
     } else {
-        const TPoint span = CellSpan(RealColIndex(C), R);
+        const TPoint span = G.CellSpan(G.RealColIndex(C), R);
         if (columnWise) {
-            if (R + span.Y + 1 < RowCount() - FixedFooters()) {
-                SetRow(R + span.Y + 1);
+            if (R + span.Y + 1 < G.RowCount() - G.FixedFooters()) {
+                G.SetRow(R + span.Y + 1);
             } else {
                 GotoFirstRow();
                 if (C < lnc) {
-                    SetCol(C + 1);
+                    G.SetCol(C + 1);
                 } else {
-                    SetCol(fnc);
+                    G.SetCol(fnc);
                     handOff = true;
                 }
             }
-        } else if (C + span.X + 1 < ColCount() - vfr) {
+        } else if (C + span.X + 1 < G.ColCount() - vfr) {
             Integer c = C + span.X + 1;
-            while (c < ColCount() - vfr && !CanEnterCell(c, R))
+            while (c < G.ColCount() - vfr && !CanEnterCell(c, R))
                 ++c;
-            if (c == ColCount() - vfr) {
-                const auto force = ScopedValue(FForceSel, true);
+            if (c == G.ColCount() - vfr) {
+                const auto force = ScopedValue(G.FForceSel, true);
                 if (R < ldr) {
                     const Integer n = FirstEnterableCol(R + 1);
                     bool allow = true;
-                    if (OnRowChanging)
-                        OnRowChanging(this, R, R + 1, allow);
-                    if (OnCellChanging)
-                        OnCellChanging(this, R, C, R + 1, n, allow);
-                    if (OnColChanging)
-                        OnColChanging(this, C, n, allow);
+                    if (G.OnRowChanging)
+                        G.OnRowChanging(&G, R, R + 1, allow);
+                    if (G.OnCellChanging)
+                        G.OnCellChanging(&G, R, C, R + 1, n, allow);
+                    if (G.OnColChanging)
+                        G.OnColChanging(&G, C, n, allow);
                     if (allow)
-                        MoveColRow(n < 0 ? FixedCols() : n, R + 1, true, true);
+                        G.MoveColRow(n < 0 ? G.FixedCols() : n, R + 1, true, true);
                 } else {
-                    if (const Integer n = FirstEnterableCol(FixedRows()); n >= 0)
-                        TTabSteps::SelectTabCell(*this, n, FixedRows());
+                    if (const Integer n = FirstEnterableCol(G.FixedRows()); n >= 0)
+                        TExStringGrid::TTabSteps::SelectTabCell(G, n, G.FixedRows());
                     handOff = true;
                 }
             } else {
                 if (CanEnterCell(c, R)) {
-                    SetCol(c);
+                    G.SetCol(c);
                 } else {
-                    const Integer r = R + 1 == RowCount() ? FixedRows() : R + 1;
+                    const Integer r = R + 1 == G.RowCount() ? G.FixedRows() : R + 1;
                     if (const Integer n = FirstEnterableCol(r); n >= 0)
-                        TTabSteps::SelectTabCell(*this, n, r);
+                        TExStringGrid::TTabSteps::SelectTabCell(G, n, r);
                 }
-                again = IsMergedNonBaseCell(RealColIndex(Col()), Row());
+                again = G.IsMergedNonBaseCell(G.RealColIndex(G.Col()), G.Row());
             }
         } else if (R < ldr) {
             Integer c = fnc;
-            while (c < ColCount() && !(IsBaseCell(RealColIndex(c), R + 1) && CanEnterCell(c, R + 1)))
+            while (c < G.ColCount() && !(G.IsBaseCell(G.RealColIndex(c), R + 1) && CanEnterCell(c, R + 1)))
                 ++c;
-            if (c < ColCount()) {
+            if (c < G.ColCount()) {
                 {
-                    const auto force = ScopedValue(FForceSel, true);
-                    SetCol(c);
+                    const auto force = ScopedValue(G.FForceSel, true);
+                    G.SetCol(c);
                 }
-                SetRow(R + 1);
+                G.SetRow(R + 1);
             } else {
                 Integer r = R + 2;
-                while (r < RowCount() && FirstEnterableCol(r) < 0)
+                while (r < G.RowCount() && FirstEnterableCol(r) < 0)
                     ++r;
-                if (r < RowCount()) {
-                    MoveColRow(FirstEnterableCol(r), r, true, true);
+                if (r < G.RowCount()) {
+                    G.MoveColRow(FirstEnterableCol(r), r, true, true);
                 } else {
-                    MoveColRow(ColCount() - 1, RowCount() - 1, true, true);
+                    G.MoveColRow(G.ColCount() - 1, G.RowCount() - 1, true, true);
                     again = true;
                 }
             }
         } else {
-            bool add = !FNavigation->TabToNextAtEnd() && FNavigation->AdvanceInsert();
+            bool add = !G.FNavigation->TabToNextAtEnd() && G.FNavigation->AdvanceInsert();
             if (add)
-                CanAddRow(add);
+                G.CanAddRow(add);
             if (add) {
-                const bool footer = FFloatingFooter->Visible();
-                AddRow();
-                SetRow(footer ? RowCount() - 2 : RowCount() - 1);
-                if (OnAutoAddRow)
-                    OnAutoAddRow(this, RowCount() - FixedFooters() - 1);
+                const bool footer = G.FFloatingFooter->Visible();
+                G.AddRow();
+                G.SetRow(footer ? G.RowCount() - 2 : G.RowCount() - 1);
+                if (G.OnAutoAddRow)
+                    G.OnAutoAddRow(&G, G.RowCount() - G.FixedFooters() - 1);
             } else {
                 GotoFirstRow();
             }
-            if (const Integer n = FirstEnterableCol(Row()); n >= 0)
-                SetCol(n);
+            if (const Integer n = FirstEnterableCol(G.Row()); n >= 0)
+                G.SetCol(n);
             handOff = true;
         }
     }
 
     bool result = true;
-    if (handOff && Parent() != nullptr && FNavigation->TabToNextAtEnd()) {
-        PostMessage(Parent(), WM_KEYDOWN, VK_TAB, 0);
+    if (handOff && G.Parent() != nullptr && G.FNavigation->TabToNextAtEnd()) {
+        PostMessage(G.Parent(), WM_KEYDOWN, VK_TAB, 0);
         result = false;
     }
     if (again)
         return TabToNextCell(false) && result;
-    if ((Options() & goEditing) != 0 && !IsEditable(Col(), Row()))
+    if ((G.Options() & goEditing) != 0 && !G.IsEditable(G.Col(), G.Row()))
         return TabToNextCell(Backwards) && result;
-    if (FNavigation->AdvanceAutoEdit() && !IsControlCell(RealColIndex(Col()), Row()))
-        SimulateCellClick(Col(), Row());
-    FLastTabCol = FLastTabRow = -1;
-    if (FNavigation->AlwaysEdit() && CanFocus() && !Focused() && !EditMode)
-        SetFocus();
+    if (G.FNavigation->AdvanceAutoEdit() && !G.IsControlCell(G.RealColIndex(G.Col()), G.Row()))
+        SimulateCellClick(G.Col(), G.Row());
+    G.FLastTabCol = G.FLastTabRow = -1;
+    if (G.FNavigation->AlwaysEdit() && G.CanFocus() && !G.Focused() && !G.EditMode)
+        G.SetFocus();
     return result;
 }

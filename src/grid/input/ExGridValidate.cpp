@@ -25,7 +25,8 @@ void TExStringGrid::StoreOldCellState(Integer ACol, Integer ARow)
     FOldModifiedValue = Modified();
 }
 
-void TExStringGrid::TValidateSteps::ReopenRefusedCell(TExStringGrid& G, Integer C, Integer R, const QString& Text, bool ResetFirst)
+void TExStringGrid::TValidateSteps::ReopenRefusedCell(TExStringGrid& G, Integer C, Integer R, const QString& Text,
+                                                      bool ResetFirst)
 {
     if (ResetFirst)
         G.FValidating = false;

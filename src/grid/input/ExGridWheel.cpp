@@ -15,6 +15,11 @@
 #include "platform/Form.h"
 #include "platform/Messages.h"
 
+TExStringGrid& TExGridWheel::Grid() { return static_cast<TExStringGrid&>(*this); }
+const TExStringGrid& TExGridWheel::Grid() const { return static_cast<const TExStringGrid&>(*this); }
+
+void TExGridWheel::MouseWheelDone(Integer RowDelta, bool& Handled) {}
+
 // The grid's helpers that only this source uses.
 struct TExStringGrid::TWheelSteps {
     static bool WheelStep(TExStringGrid& G, bool Down, TShiftState Shift, TPoint MousePos);
@@ -83,12 +88,12 @@ TCursor PanCursorFor(Integer V, Integer H)
 
 bool TExStringGrid::DoMouseWheelDown(TShiftState Shift, TPoint MousePos)
 {
-    return TWheelSteps::WheelStep(*this, true, Shift, MousePos);
+    return TExStringGrid::TWheelSteps::WheelStep(*this, true, Shift, MousePos);
 }
 
 bool TExStringGrid::DoMouseWheelUp(TShiftState Shift, TPoint MousePos)
 {
-    return TWheelSteps::WheelStep(*this, false, Shift, MousePos);
+    return TExStringGrid::TWheelSteps::WheelStep(*this, false, Shift, MousePos);
 }
 
 bool TExStringGrid::TWheelSteps::WheelStep(TExStringGrid& G, bool Down, TShiftState Shift, TPoint MousePos)
@@ -108,7 +113,8 @@ bool TExStringGrid::TWheelSteps::WheelStep(TExStringGrid& G, bool Down, TShiftSt
         if (Down ? bool(G.OnMouseWheelDown) : bool(G.OnMouseWheelUp))
             (Down ? G.OnMouseWheelDown : G.OnMouseWheelUp)(&G, Shift, MousePos, handled);
         if (!handled)
-            result = Down ? G.TBaseGrid::DoMouseWheelDown(Shift, MousePos) : G.TBaseGrid::DoMouseWheelUp(Shift, MousePos);
+            result =
+                Down ? G.TBaseGrid::DoMouseWheelDown(Shift, MousePos) : G.TBaseGrid::DoMouseWheelUp(Shift, MousePos);
     };
     try {
         if ((G.Options() & goRowSelect) != 0 && G.FNavigation->KeepHorizScroll()) {
@@ -222,11 +228,11 @@ bool TExStringGrid::PanMessage(TMessage& Message)
     switch (Message.Msg) {
     case WM_MBUTTONDOWN:
         if (wheelpan) {
-            TWheelSteps::StopPanning(*this);
+            TExStringGrid::TWheelSteps::StopPanning(*this);
             return true;
         }
         if (wheelmsg != 0 && IntelliPan() != ipNone && RowCount() > FixedRows()) {
-            TWheelSteps::StartPanning(*this, PointFromLParam(Message.LParam));
+            TExStringGrid::TWheelSteps::StartPanning(*this, PointFromLParam(Message.LParam));
             return true;
         }
         return false;
@@ -234,13 +240,13 @@ bool TExStringGrid::PanMessage(TMessage& Message)
     case WM_RBUTTONDOWN:
     case WM_KEYDOWN:
         if (wheelpan) {
-            TWheelSteps::StopPanning(*this);
+            TExStringGrid::TWheelSteps::StopPanning(*this);
             return true;
         }
         return false;
     case WM_TIMER:
         if (wheelpan && Message.WParam == WPARAM(kPanTimer)) {
-            TWheelSteps::PanStep(*this);
+            TExStringGrid::TWheelSteps::PanStep(*this);
             return true;
         }
         return false;
@@ -336,9 +342,11 @@ void TExStringGrid::TWheelSteps::PanStep(TExStringGrid& G)
         TWheelSteps::InvalidatePanMark(G);
     if (G.FMouseActions->WheelAction() == waScroll) {
         if (h != 0)
-            G.SetLeftCol(std::clamp(G.LeftCol() + h, G.FixedCols(), std::max(G.FixedCols(), G.ColCount() - G.VisibleColCount())));
+            G.SetLeftCol(std::clamp(G.LeftCol() + h, G.FixedCols(),
+                                    std::max(G.FixedCols(), G.ColCount() - G.VisibleColCount())));
         if (v != 0)
-            G.SetTopRow(std::clamp(G.TopRow() + v, G.FixedRows(), std::max(G.FixedRows(), G.RowCount() - G.VisibleRowCount())));
+            G.SetTopRow(
+                std::clamp(G.TopRow() + v, G.FixedRows(), std::max(G.FixedRows(), G.RowCount() - G.VisibleRowCount())));
     } else {
         if (h != 0)
             G.SetCol(std::clamp(G.Col() + h, G.FixedCols(), lastCol));
@@ -354,33 +362,35 @@ void TExStringGrid::TWheelSteps::PanStep(TExStringGrid& G)
 
 // ------------------------------------------------------------ zoom
 
-void TExStringGrid::Zoom(Integer Delta)
+void TExGridWheel::Zoom(Integer Delta)
 {
-    const Integer next = ZoomFactor() + Delta;
+    TExStringGrid& G = Grid();
+    const Integer next = G.ZoomFactor() + Delta;
     if (next < -10 || next > 10)
         return;
-    FScrollLock = true;
-    SetZoomFactor(next);
-    for (Integer c = 0; c < ColCount(); ++c)
-        if (ColWidths(c) > 0 && ColWidths(c) + Delta > 0)
-            SetColWidths(c, ColWidths(c) + Delta);
-    for (Integer r = 0; r < RowCount(); ++r)
-        if (RowHeights(r) > 0 && RowHeights(r) + Delta > 0)
-            SetRowHeights(r, RowHeights(r) + Delta);
-    FScrollLock = false;
-    if (ScrollProportional()) {
-        UpdateProportionalVScroll();
-        UpdateProportionalHScroll();
+    G.FScrollLock = true;
+    G.SetZoomFactor(next);
+    for (Integer c = 0; c < G.ColCount(); ++c)
+        if (G.ColWidths(c) > 0 && G.ColWidths(c) + Delta > 0)
+            G.SetColWidths(c, G.ColWidths(c) + Delta);
+    for (Integer r = 0; r < G.RowCount(); ++r)
+        if (G.RowHeights(r) > 0 && G.RowHeights(r) + Delta > 0)
+            G.SetRowHeights(r, G.RowHeights(r) + Delta);
+    G.FScrollLock = false;
+    if (G.ScrollProportional()) {
+        G.UpdateProportionalVScroll();
+        G.UpdateProportionalHScroll();
     }
-    Invalidate();
+    G.Invalidate();
 }
 
-void TExStringGrid::InitOrigColSizes()
+void TExGridWheel::InitOrigColSizes()
 {
-    FOrigColSizes->Clear();
-    for (Integer c = 0; c < ColCount(); ++c)
-        FOrigColSizes->Add(ColWidths(c));
-    FOldSize = Width();
+    TExStringGrid& G = Grid();
+    G.FOrigColSizes->Clear();
+    for (Integer c = 0; c < G.ColCount(); ++c)
+        G.FOrigColSizes->Add(G.ColWidths(c));
+    G.FOldSize = G.Width();
 }
 
 // ------------------------------------------------------------ top-left change
@@ -420,75 +430,79 @@ void TExStringGrid::TopLeftChanged()
 
 // ------------------------------------------------------------ cell controls
 
-TControl* TExStringGrid::CellControls(Integer ACol, Integer ARow) const
+TControl* TExGridWheel::CellControls(Integer ACol, Integer ARow) const
 {
-    const TCellProperties* p = PropsOf(ACol, ARow);
+    const TExStringGrid& G = Grid();
+    const TCellProperties* p = G.PropsOf(ACol, ARow);
     return p != nullptr ? p->Control() : nullptr;
 }
 
-void TExStringGrid::SetCellControls(Integer ACol, Integer ARow, TControl* Value)
+void TExGridWheel::SetCellControls(Integer ACol, Integer ARow, TControl* Value)
 {
-    const Integer real = RealRowIndex(ARow);
-    const Integer at = FControlList->ControlIndex(ACol, real);
-    TCellProperties* props = Value != nullptr ? GetCellProperties(ACol, ARow) : PropsOf(ACol, ARow);
+    TExStringGrid& G = Grid();
+    const Integer real = G.RealRowIndex(ARow);
+    const Integer at = G.FControlList->ControlIndex(ACol, real);
+    TCellProperties* props = Value != nullptr ? G.GetCellProperties(ACol, ARow) : G.PropsOf(ACol, ARow);
     if (Value == nullptr) {
         if (at >= 0)
-            FControlList->RemoveControl(at);
+            G.FControlList->RemoveControl(at);
         if (props != nullptr)
             props->SetControl(nullptr);
         return;
     }
     if (at >= 0)
-        FControlList->RemoveControl(at);
+        G.FControlList->RemoveControl(at);
     if (props->Control() == nullptr)
-        ++FNumCellControls;
-    FControlList->AddControl(ACol, real, Value);
+        ++G.FNumCellControls;
+    G.FControlList->AddControl(ACol, real, Value);
     props->SetControl(Value);
-    Value->SetParent(this);
-    const TRect r = CellRect(RealToDisplCol(ACol), ARow);
+    Value->SetParent(&G);
+    const TRect r = G.CellRect(G.RealToDisplCol(ACol), ARow);
     Value->SetBounds(r.Left - 1, r.Top - 1, r.Right - r.Left + 1, r.Bottom - r.Top + 1);
 }
 
-void TExStringGrid::CellControlsUpdate(bool RebuildList)
+void TExGridWheel::CellControlsUpdate(bool RebuildList)
 {
-    if (!HandleAllocated())
+    TExStringGrid& G = Grid();
+    if (!G.HandleAllocated())
         return;
     if (RebuildList) {
-        FControlList->Clear();
-        for (Integer r = 0; r < RowCount(); ++r)
-            for (Integer c = 0; c < ColCount() + FNumHidden; ++c)
+        G.FControlList->Clear();
+        for (Integer r = 0; r < G.RowCount(); ++r)
+            for (Integer c = 0; c < G.ColCount() + G.FNumHidden; ++c)
                 if (TControl* ctl = CellControls(c, r))
-                    FControlList->AddControl(c, RealRowIndex(r), ctl);
+                    G.FControlList->AddControl(c, G.RealRowIndex(r), ctl);
     }
     // The in-cell scroll bar stays on its cell's right edge, or goes with
     // the cell out of view.
-    if (FScrollBar != nullptr && FScrollBar->Visible()) {
-        const TRect R = CellRect(FScrollCol, FScrollRow);
-        const Integer lw = GridLineWidth();
+    if (G.FScrollBar != nullptr && G.FScrollBar->Visible()) {
+        const TRect R = G.CellRect(G.FScrollCol, G.FScrollRow);
+        const Integer lw = G.GridLineWidth();
         if (R.IsEmpty())
-            FScrollBar->SetBounds(FScrollBar->Left(), FScrollBar->Top(), FScrollBar->Width(), 0);
+            G.FScrollBar->SetBounds(G.FScrollBar->Left(), G.FScrollBar->Top(), G.FScrollBar->Width(), 0);
         else
-            FScrollBar->SetBounds(R.Right - FScrollBar->Width() - lw, R.Top + lw, FScrollBar->Width(), R.Bottom - R.Top - 2 * lw);
+            G.FScrollBar->SetBounds(R.Right - G.FScrollBar->Width() - lw, R.Top + lw, G.FScrollBar->Width(),
+                                    R.Bottom - R.Top - 2 * lw);
     }
-    if (FNumCellControls == 0 && FControlList->Count() == 0)
+    if (G.FNumCellControls == 0 && G.FControlList->Count() == 0)
         return;
-    for (Integer i = 0; i < FControlList->Count(); ++i) {
-        const TControlItem* it = FControlList->Control(i);
+    for (Integer i = 0; i < G.FControlList->Count(); ++i) {
+        const TControlItem* it = G.FControlList->Control(i);
         TControl* ctl = it->Object();
         if (ctl == nullptr)
             continue;
-        const bool hidden = IsHiddenColumn(it->X()) || IsHiddenRow(it->Y());
-        const Integer c = RealToDisplCol(it->X());
-        const Integer r = DisplRowIndex(it->Y());
-        const bool normal = c >= FixedCols() && r >= FixedRows();
-        const bool outside = hidden || c < LeftCol() || c > LeftCol() + VisibleColCount() || r < TopRow()
-                             || r > TopRow() + VisibleRowCount() || r >= RowCount() || c >= ColCount();
+        const bool hidden = G.IsHiddenColumn(it->X()) || G.IsHiddenRow(it->Y());
+        const Integer c = G.RealToDisplCol(it->X());
+        const Integer r = G.DisplRowIndex(it->Y());
+        const bool normal = c >= G.FixedCols() && r >= G.FixedRows();
+        const bool outside = hidden || c < G.LeftCol() || c > G.LeftCol() + G.VisibleColCount() || r < G.TopRow()
+                             || r > G.TopRow() + G.VisibleRowCount() || r >= G.RowCount() || c >= G.ColCount();
         if (outside) {
             if (normal || hidden)
                 ctl->SetVisible(false);
             continue;
         }
-        const TRect cr = CellRect(c, r);
+        const TRect cr = G.CellRect(c, r);
         ctl->SetBounds(cr.Left - 1, cr.Top - 1, cr.Right - cr.Left + 1, cr.Bottom - cr.Top + 1);
         ctl->SetVisible(true);
         if (normal) {

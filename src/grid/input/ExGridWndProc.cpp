@@ -175,7 +175,8 @@ void TExStringGrid::WndProc(TMessage& Message)
     case WM_HSCROLL:
     case WM_VSCROLL: {
         const Integer pos = Message.LParam != 0 ? Integer(Message.LParam) : Integer(Message.WParamHi());
-        Message.Result = Message.Msg == WM_HSCROLL ? WMHScroll(Message.WParamLo(), pos) : WMVScroll(Message.WParamLo(), pos);
+        Message.Result =
+            Message.Msg == WM_HSCROLL ? WMHScroll(Message.WParamLo(), pos) : WMVScroll(Message.WParamLo(), pos);
         return;
     }
     case WM_GETDLGCODE:

@@ -37,10 +37,11 @@ double CellNumber(const QString& Text)
 
 } // namespace
 
-TCellGraphic* TExStringGrid::GetCellGraphicInfo(Integer ACol, Integer ARow, TCellVAlign& VA, TCellHAlign& HA,
+TCellGraphic* TExGridCellLook::GetCellGraphicInfo(Integer ACol, Integer ARow, TCellVAlign& VA, TCellHAlign& HA,
                                                 bool& ShowText, Integer& H, Integer& W)
 {
-    TCellGraphic* g = GetCellGraphic(ACol, ARow);
+    TExStringGrid& G = Grid();
+    TCellGraphic* g = G.GetCellGraphic(ACol, ARow);
     W = 0;
     H = 0;
     ShowText = true;
@@ -63,21 +64,21 @@ TCellGraphic* TExStringGrid::GetCellGraphicInfo(Integer ACol, Integer ARow, TCel
         break;
     case ctImageList:
     case ctDataImage:
-        if (FGridImages != nullptr) {
-            W = FGridImages->Width();
-            H = FGridImages->Height();
+        if (G.FGridImages != nullptr) {
+            W = G.FGridImages->Width();
+            H = G.FGridImages->Height();
             if (g->CellType == ctDataImage)
                 ShowText = false;
         }
         break;
     case ctCheckBox:
     case ctTriStateCheckBox:
-        W = H = FControlLook->CheckSize();
+        W = H = G.FControlLook->CheckSize();
         break;
     case ctDataCheckBox:
     case ctVirtCheckBox:
     case ctRowCheckBox:
-        W = H = FControlLook->CheckSize();
+        W = H = G.FControlLook->CheckSize();
         ShowText = false;
         break;
     case ctRotated:
@@ -88,19 +89,19 @@ TCellGraphic* TExStringGrid::GetCellGraphicInfo(Integer ACol, Integer ARow, TCel
         ShowText = false;
         break;
     case ctImages:
-        if (const auto* list = dynamic_cast<const TIntList*>(g->CellBitmap()); list != nullptr && FGridImages) {
+        if (const auto* list = dynamic_cast<const TIntList*>(g->CellBitmap()); list != nullptr && G.FGridImages) {
             if (g->CellBoolean) {
-                W = list->Count() * FGridImages->Width();
-                H = FGridImages->Height();
+                W = list->Count() * G.FGridImages->Width();
+                H = G.FGridImages->Height();
             } else {
-                W = FGridImages->Width();
-                H = list->Count() * FGridImages->Height();
+                W = G.FGridImages->Width();
+                H = list->Count() * G.FGridImages->Height();
             }
         }
         break;
     case ctPicture:
     case ctFilePicture: {
-        const TPoint cell = CellSize(RealToDisplCol(ACol), ARow);
+        const TPoint cell = G.CellSize(G.RealToDisplCol(ACol), ARow);
         W = cell.X;
         H = cell.Y;
         g->GetPictureSize(W, H);
@@ -121,10 +122,10 @@ TCellGraphic* TExStringGrid::GetCellGraphicInfo(Integer ACol, Integer ARow, TCel
         }
         break;
     case ctRadioButton:
-        W = H = FControlLook->RadioSize() + 4;
+        W = H = G.FControlLook->RadioSize() + 4;
         break;
     case ctShape:
-        W = H = RowHeights(ARow) - 2 * XYOffset().Y;
+        W = H = G.RowHeights(ARow) - 2 * G.XYOffset().Y;
         break;
     case ctRating:
         W = g->CellAngle * 18;
@@ -485,10 +486,11 @@ void TExStringGrid::DrawCellGraphic(TCanvas* C, TCellPaint& P, TRect R)
     }
 }
 
-void TExStringGrid::DrawCheckBox(TRect R, bool Checked, bool Enabled, bool Grayed, TGridControlStyle Style,
+void TExGridCellLook::DrawCheckBox(TRect R, bool Checked, bool Enabled, bool Grayed, TGridControlStyle Style,
                                  bool TriState, TCheckBoxState State)
 {
-    TCanvas* C = Canvas();
+    TExStringGrid& G = Grid();
+    TCanvas* C = G.Canvas();
     // Read right to left the box stands at its mirrored place but keeps its
     // look: every style draws it upright there.
     if (C->Flipped() && C->MapMode() == MM_TEXT) {
@@ -498,15 +500,15 @@ void TExStringGrid::DrawCheckBox(TRect R, bool Checked, bool Enabled, bool Graye
         C->SetUpright(false);
         return;
     }
-    if (FControlLook->NoDisabledCheckRadioLook() || FControlLook->CheckAlwaysActive)
+    if (G.FControlLook->NoDisabledCheckRadioLook() || G.FControlLook->CheckAlwaysActive)
         Enabled = true;
     if (TriState) {
         Checked = State == cbChecked;
         Grayed = State == cbGrayed;
     }
-    if (Style == csTheme && !(FIsComCtl6 && ThemesOn()))
+    if (Style == csTheme && !(G.FIsComCtl6 && ThemesOn()))
         Style = csClassic;
-    const Integer size = FControlLook->CheckSize();
+    const Integer size = G.FControlLook->CheckSize();
     switch (Style) {
     case csWinXP:
         DrawGridGlyph(C, Checked ? (Enabled ? QStringLiteral("ESGCHK05") : QStringLiteral("ESGCHK07"))
@@ -530,7 +532,7 @@ void TExStringGrid::DrawCheckBox(TRect R, bool Checked, bool Enabled, bool Graye
         C->LineTo(R.Right - 1, R.Bottom - 1);
         C->LineTo(R.Left, R.Bottom - 1);
         if (Checked) {
-            C->Pen()->SetColor(Enabled ? FControlLook->Color() : clGray);
+            C->Pen()->SetColor(Enabled ? G.FControlLook->Color() : clGray);
             C->Pen()->SetWidth(1);
             const Integer top = R.Top - 1, bottom = R.Bottom - 1;
             const Integer mid = top + size / 2;
@@ -546,7 +548,7 @@ void TExStringGrid::DrawCheckBox(TRect R, bool Checked, bool Enabled, bool Graye
         break;
     }
     case csGlyph: {
-        TBitmap* glyph = Checked ? FControlLook->CheckedGlyph() : FControlLook->UnCheckedGlyph();
+        TBitmap* glyph = Checked ? G.FControlLook->CheckedGlyph() : G.FControlLook->UnCheckedGlyph();
         if (!glyph->Empty()) {
             glyph->SetTransparent(true);
             C->Draw(R.Left, R.Top, glyph);
@@ -558,7 +560,7 @@ void TExStringGrid::DrawCheckBox(TRect R, bool Checked, bool Enabled, bool Graye
                               : Checked ? (Enabled ? CBS_CHECKEDNORMAL : CBS_CHECKEDNORMAL + 3)
                                         : (Enabled ? CBS_UNCHECKEDNORMAL : CBS_UNCHECKEDNORMAL + 3);
         const TRect box(R.Left, R.Top, R.Left + size, R.Top + size);
-        if (DrawThemed(C, Handle(), "button", BP_CHECKBOX, state, box))
+        if (DrawThemed(C, G.Handle(), "button", BP_CHECKBOX, state, box))
             break;
         [[fallthrough]];
     }
@@ -581,11 +583,12 @@ void TExStringGrid::DrawCheckBox(TRect R, bool Checked, bool Enabled, bool Graye
     }
 }
 
-void TExStringGrid::DrawRadioGroup(TCanvas* C, TRect R, Integer Count, Integer Index, bool Horizontal, bool Disabled,
+void TExGridCellLook::DrawRadioGroup(TCanvas* C, TRect R, Integer Count, Integer Index, bool Horizontal, bool Disabled,
                                    TStrings* Items, bool Selected, Integer ACol, Integer ARow,
                                    TGridControlStyle Style, double Scale, bool Print)
 {
-    if (FControlLook->NoDisabledCheckRadioLook() || FControlLook->RadioAlwaysActive)
+    TExStringGrid& G = Grid();
+    if (G.FControlLook->NoDisabledCheckRadioLook() || G.FControlLook->RadioAlwaysActive)
         Disabled = false;
     const Integer step = Print ? -1 : 1;
     Integer extra = 0;
@@ -594,16 +597,16 @@ void TExStringGrid::DrawRadioGroup(TCanvas* C, TRect R, Integer Count, Integer I
         return;
     if (Style == csTheme && !ThemesOn())
         Style = csClassic;
-    const QString cellText = Cells(ACol, ARow);
+    const QString cellText = G.Cells(ACol, ARow);
     const Integer lineHeight = C->TextHeight(QStringLiteral("gh"));
-    const Integer radio = FControlLook->RadioSize();
+    const Integer radio = G.FControlLook->RadioSize();
     for (Integer i = 1; i <= Count; ++i) {
         QString text;
         const bool hasText = Items != nullptr && i - 1 < Items->Count();
         if (hasText) {
             text = Items->Strings(i - 1);
-            if (Selected && ShowSelection())
-                C->Font()->SetColor(FSelectionTextColor);
+            if (Selected && G.ShowSelection())
+                C->Font()->SetColor(G.FSelectionTextColor);
         }
         const bool on = (Index == -1 && text == cellText && hasText) || i == Index + 1;
         if (Style == csClassic || Style == csFlat) {
@@ -664,8 +667,8 @@ void TExStringGrid::DrawRadioGroup(TCanvas* C, TRect R, Integer Count, Integer I
             C->Pen()->SetColor(on ? clWhite : clGray);
             C->Polyline({TPoint(left + 14, top + 8), TPoint(left + 8, top + 14), TPoint(left + 2, top + 8)});
             if (on) {
-                C->Brush()->SetColor(FControlLook->Color());
-                C->Pen()->SetColor(FControlLook->Color());
+                C->Brush()->SetColor(G.FControlLook->Color());
+                C->Pen()->SetColor(G.FControlLook->Color());
                 C->Polygon({TPoint(left + 6, top + 8), TPoint(left + 8, top + 6), TPoint(left + 10, top + 8),
                             TPoint(left + 8, top + 10)});
             }
@@ -674,7 +677,7 @@ void TExStringGrid::DrawRadioGroup(TCanvas* C, TRect R, Integer Count, Integer I
         case csTheme: {
             const Integer state = on ? (Disabled ? RBS_CHECKEDNORMAL + 3 : RBS_CHECKEDNORMAL)
                                      : (Disabled ? RBS_UNCHECKEDNORMAL + 3 : RBS_UNCHECKEDNORMAL);
-            DrawThemed(C, Handle(), "button", BP_RADIOBUTTON, state, {left, top, left + 16, top + 16});
+            DrawThemed(C, G.Handle(), "button", BP_RADIOBUTTON, state, {left, top, left + 16, top + 16});
             break;
         }
         case csWinXP:
@@ -688,7 +691,7 @@ void TExStringGrid::DrawRadioGroup(TCanvas* C, TRect R, Integer Count, Integer I
                           left, top);
             break;
         case csGlyph: {
-            TBitmap* glyph = on ? FControlLook->RadioOnGlyph() : FControlLook->RadioOffGlyph();
+            TBitmap* glyph = on ? G.FControlLook->RadioOnGlyph() : G.FControlLook->RadioOffGlyph();
             if (!glyph->Empty()) {
                 glyph->SetTransparent(true);
                 C->Draw(left, top, glyph);

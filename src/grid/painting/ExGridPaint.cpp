@@ -116,7 +116,7 @@ void TExStringGrid::PaintBackground()
             DrawGradient(canvas, FBackGround->Color, FBackGround->ColorTo, 128, paint,
                          FBackGround->Display == bdGradientHorz);
     } else if (FBackGround->Display != bdTile) {
-        TPaintSteps::PaintBackgroundFixed(*this, paint);
+        TExStringGrid::TPaintSteps::PaintBackgroundFixed(*this, paint);
     } else {
         TRect tile = client;
         if (FBackGround->Cells == bcNormal) {
@@ -127,7 +127,7 @@ void TExStringGrid::PaintBackground()
         tile.Left += XYOffset().X;
         tile.Top += XYOffset().Y;
         if (FBackGround->Cells != bcFixed)
-            TPaintSteps::PaintBackgroundTiled(*this, tile);
+            TExStringGrid::TPaintSteps::PaintBackgroundTiled(*this, tile);
     }
     canvas->RestoreDC(saved);
 }
@@ -237,7 +237,7 @@ void TExStringGrid::DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, TR
 
     // 11. Fixed-cell background of the gradient looks.
     if (P.FixedLook && IsGradientLook(FLook))
-        TPaintSteps::DrawFixedCellBackground(*this, Canvas, P, R);
+        TExStringGrid::TPaintSteps::DrawFixedCellBackground(*this, Canvas, P, R);
 
     // 12. Row indicator.
     const bool indicator = P.RCol == 0 && ARow == Row() && FixedCols() > 0 && !FRowIndicator->Empty()
@@ -295,7 +295,8 @@ void TExStringGrid::DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, TR
     }
 
     // 17. An interfaced cell that draws under the text.
-    ICellDraw* iface = P.Graphic != nullptr && P.Graphic->CellType == ctInterface ? P.Graphic->CellInterface() : nullptr;
+    ICellDraw* iface =
+        P.Graphic != nullptr && P.Graphic->CellType == ctInterface ? P.Graphic->CellInterface() : nullptr;
     if (iface != nullptr && iface->DrawFirst()) {
         TRect ir = R;
         InflateRect(ir, 1, 1);
@@ -312,13 +313,13 @@ void TExStringGrid::DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, TR
     Canvas->Brush()->SetColor(P.BrushColor);
     Canvas->Font()->SetColor(P.FontColor);
     InflateRect(R, 1, 1);
-    TPaintSteps::DrawCellBorders(*this, Canvas, P, R);
+    TExStringGrid::TPaintSteps::DrawCellBorders(*this, Canvas, P, R);
     if (indicator)
         R.Left -= FRowIndicator->Width() + 2;
 
     // 21. Fixed-cell edges.
     if (P.FixedLook)
-        TPaintSteps::DrawFixedCellEdges(*this, Canvas, P, R);
+        TExStringGrid::TPaintSteps::DrawFixedCellEdges(*this, Canvas, P, R);
 
     // 22. Right fixed columns of a flat grid.
     if (FFixedRightCols > 0 && FFixedRightCols >= ColCount() + FNumHidden - P.RCol && FLook != glClassic && Flat()) {
@@ -409,7 +410,8 @@ void TExStringGrid::TPaintSteps::DrawFixedCellBackground(TExStringGrid& G, TCanv
         TRect r = R;
         ++r.Bottom;
         const bool pressed = G.FMouseDownMove || (colMoving && G.FMoveColInd >= 0);
-        const bool dropButton = G.FControlLook->FixedDropDownButton && (G.FFixedDropDownMenu != nullptr || G.OnFixedDropDownClick)
+        const bool dropButton = G.FControlLook->FixedDropDownButton
+                                && (G.FFixedDropDownMenu != nullptr || G.OnFixedDropDownClick)
                                 && G.CanShowFixedDropDown(P.RCol);
         const auto hover = [&](TRect Part) {
             DrawCellBackground(Canvas, Part, G.KavroGradientHoverFrom(), G.KavroGradientHoverTo(),
@@ -448,7 +450,8 @@ void TExStringGrid::TPaintSteps::DrawFixedCellBackground(TExStringGrid& G, TCanv
     if (G.FActiveCellShow
         && ((ARow == G.Row() && ACol == G.FixedCols() - 1 && G.FixedCols() > 0)
             || (ACol == G.Col() && ARow == G.FixedRows() - 1 && G.FixedRows() > 0))) {
-        DrawCellBackground(Canvas, R, G.FActiveCellColor, G.FActiveCellColorTo, clNone, clNone, true, clNone, false, true);
+        DrawCellBackground(Canvas, R, G.FActiveCellColor, G.FActiveCellColorTo, clNone, clNone, true, clNone, false,
+                           true);
         return;
     }
     const TSortSettings* sort = G.FSortSettings.get();
@@ -576,15 +579,16 @@ void TExStringGrid::TPaintSteps::DrawCellBorders(TExStringGrid& G, TCanvas* Canv
 
 // ------------------------------------------------------------------ sort indicator, guides
 
-void TExStringGrid::DrawSortIndicator(TCanvas* Canvas, Integer ACol, Integer X, Integer Y)
+void TExGridCellLook::DrawSortIndicator(TCanvas* Canvas, Integer ACol, Integer X, Integer Y)
 {
-    const TSortSettings* sort = FSortSettings.get();
+    TExStringGrid& G = Grid();
+    const TSortSettings* sort = G.FSortSettings.get();
     const TPenKeeper keep(Canvas);
     Canvas->Pen()->SetWidth(1);
     const bool indexGlyphs = !sort->IndexUpGlyph()->Empty() && !sort->IndexDownGlyph()->Empty();
     const bool sortGlyphs = !sort->UpGlyph()->Empty() && !sort->DownGlyph()->Empty();
     if (sort->IndexShow) {
-        const Integer index = FSortIndexes->FindIndex(ACol);
+        const Integer index = G.FSortIndexes->FindIndex(ACol);
         if (index < 0)
             return;
         Canvas->Brush()->SetColor(sort->IndexColor);
@@ -592,7 +596,7 @@ void TExStringGrid::DrawSortIndicator(TCanvas* Canvas, Integer ACol, Integer X, 
         Canvas->SetBkMode(TRANSPARENT);
         Canvas->Font()->SetColor(clBlack);
         Canvas->Font()->SetSize(6);
-        if (!FSortIndexes->SortDirections(index)) {
+        if (!G.FSortIndexes->SortDirections(index)) {
             if (indexGlyphs) {
                 sort->IndexUpGlyph()->SetTransparent(true);
                 Canvas->Draw(X - 7, Y - 7, sort->IndexUpGlyph());
@@ -615,7 +619,7 @@ void TExStringGrid::DrawSortIndicator(TCanvas* Canvas, Integer ACol, Integer X, 
         if (sortGlyphs) {
             sort->DownGlyph()->SetTransparent(true);
             Canvas->Draw(X - 4, Y - 4, sort->DownGlyph());
-            Canvas->Brush()->SetColor(FixedColor());
+            Canvas->Brush()->SetColor(G.FixedColor());
             return;
         }
         Canvas->Pen()->SetColor(clWhite);
@@ -628,7 +632,7 @@ void TExStringGrid::DrawSortIndicator(TCanvas* Canvas, Integer ACol, Integer X, 
         if (sortGlyphs) {
             sort->UpGlyph()->SetTransparent(true);
             Canvas->Draw(X - 4, Y - 4, sort->UpGlyph());
-            Canvas->Brush()->SetColor(FixedColor());
+            Canvas->Brush()->SetColor(G.FixedColor());
             return;
         }
         Canvas->Pen()->SetColor(clWhite);
@@ -651,12 +655,14 @@ static void DrawXorGuide(TCanvas* Canvas, Integer X1, Integer Y1, Integer X2, In
     Line(Canvas, X1, Y1, X2, Y2);
 }
 
-void TExStringGrid::DrawColSizingLine(Integer X)
+void TExGridCellLook::DrawColSizingLine(Integer X)
 {
-    DrawXorGuide(Canvas(), X, 0, X, std::max(Height(), CellRect(0, RowCount() - 1).Bottom));
+    TExStringGrid& G = Grid();
+    DrawXorGuide(G.Canvas(), X, 0, X, std::max(G.Height(), G.CellRect(0, G.RowCount() - 1).Bottom));
 }
 
-void TExStringGrid::DrawRowSizingLine(Integer Y)
+void TExGridCellLook::DrawRowSizingLine(Integer Y)
 {
-    DrawXorGuide(Canvas(), 0, Y, std::max(Width(), CellRect(ColCount() - 1, 0).Right), Y);
+    TExStringGrid& G = Grid();
+    DrawXorGuide(G.Canvas(), 0, Y, std::max(G.Width(), G.CellRect(G.ColCount() - 1, 0).Right), Y);
 }

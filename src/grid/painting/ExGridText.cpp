@@ -323,35 +323,38 @@ void TExStringGrid::DrawCellText(TCanvas* Canvas, TCellPaint& P, TRect R)
         Canvas->Font()->SetStyle(styleBefore);
 }
 
-TPoint TExStringGrid::GetCellTextSize(Integer ACol, Integer ARow, bool WithButton, bool LimitWidth)
+TPoint TExGridCellLook::GetCellTextSize(Integer ACol, Integer ARow, bool WithButton, bool LimitWidth)
 {
-    return CalcCellTextSize(ACol, RealToDisplCol(ACol), WithButton, LimitWidth, ARow);
+    TExStringGrid& G = Grid();
+    return CalcCellTextSize(ACol, G.RealToDisplCol(ACol), WithButton, LimitWidth, ARow);
 }
 
-TPoint TExStringGrid::CalcCellTextSize(Integer ACol, Integer DisplCol, bool WithButton, bool LimitWidth, Integer ARow)
+TPoint TExGridCellLook::CalcCellTextSize(Integer ACol, Integer DisplCol, bool WithButton, bool LimitWidth, Integer ARow)
 {
-    TCanvas* canvas = Canvas();
-    QString text = GetFormattedCell(ACol, ARow);
-    Integer kind = GetTextKind(text, EnableHTML());
+    TExStringGrid& G = Grid();
+    TCanvas* canvas = G.Canvas();
+    QString text = G.GetFormattedCell(ACol, ARow);
+    Integer kind = GetTextKind(text, G.EnableHTML());
     TGridDrawState state = 0;
     TBrush brush;
     GetFontProperties(DisplCol, ACol, true, &brush, canvas->Font(), state, ARow);
-    if (FActiveCellShow && (DisplCol < FixedCols() || ARow < FixedRows()) && FActiveCellFont->Style().Contains(fsBold))
+    if (G.FActiveCellShow && (DisplCol < G.FixedCols() || ARow < G.FixedRows())
+        && G.FActiveCellFont->Style().Contains(fsBold))
         canvas->Font()->SetStyle(canvas->Font()->Style() | fsBold);
-    canvas->Font()->SetSize(canvas->Font()->Size() + ZoomFactor());
+    canvas->Font()->SetSize(canvas->Font()->Size() + G.ZoomFactor());
     if (kind == kFormula) {
-        text = GetFormulaCellText(ACol, ARow);
-        kind = GetTextKind(text, EnableHTML());
+        text = G.GetFormulaCellText(ACol, ARow);
+        kind = GetTextKind(text, G.EnableHTML());
     }
     if (kind == kWide)
         text = DecodeWideCellText(text);
 
-    TRect R = CellRect(DisplCol, ARow);
-    if (XYOffsetTopLeftOnly()) {
-        R.Left += XYOffset().X;
-        R.Top += XYOffset().Y;
+    TRect R = G.CellRect(DisplCol, ARow);
+    if (G.XYOffsetTopLeftOnly()) {
+        R.Left += G.XYOffset().X;
+        R.Top += G.XYOffset().Y;
     } else {
-        InflateRect(R, -XYOffset().X, -XYOffset().Y);
+        InflateRect(R, -G.XYOffset().X, -G.XYOffset().Y);
     }
     if (WithButton)
         R.Right -= 17;
@@ -362,33 +365,33 @@ TPoint TExStringGrid::CalcCellTextSize(Integer ACol, Integer DisplCol, bool With
             R.Right = 65535;
         TMiniHTMLRequest request;
         request.MeasureOnly = true;
-        request.Images = FGridImages;
+        request.Images = G.FGridImages;
         request.WordWrap = LimitWidth;
-        request.PictureContainer = FContainer;
-        request.PictureCache = FImageCache.get();
+        request.PictureContainer = G.FContainer;
+        request.PictureCache = G.FImageCache.get();
         TMiniHTMLResult result;
         RenderMiniHTML(canvas, text, R, request, result);
         return {result.Width + 2, result.Height + 2};
     }
     TExRichEdit* rich = nullptr;
-    if (kind == kRich && !IsDesigning()) {
+    if (kind == kRich && !G.IsDesigning()) {
         // Measured as its formatted text: the plain text in the font it starts with.
-        rich = RichEdit();
+        rich = G.RichEdit();
         rich->Clear();
         rich->SetBounds(0, 0, 0, 0);
         rich->SetWordWrap(false);
-        CellToRich(ACol, ARow, rich);
+        G.CellToRich(ACol, ARow, rich);
         canvas->Font()->SetName(rich->SelAttributes()->Name());
         canvas->Font()->SetSize(rich->SelAttributes()->Size());
         canvas->Font()->SetStyle(rich->SelAttributes()->Style());
         text = rich->Text();
     }
     Integer angle = 0;
-    const bool rotated = IsRotated(ACol, ARow, angle);
+    const bool rotated = G.IsRotated(ACol, ARow, angle);
     Integer width = 0, height = 0;
     if (LimitWidth) {
         InflateRect(R, -2, -2);
-        if (EditMode && FEditing && RealColIndex(Col()) == ACol && Row() == ARow && text.endsWith(QChar(10)))
+        if (G.EditMode && G.FEditing && G.RealColIndex(G.Col()) == ACol && G.Row() == ARow && text.endsWith(QChar(10)))
             text += QLatin1Char('w');
         width = R.Width();
         TRect calc = R;
@@ -399,8 +402,8 @@ TPoint TExStringGrid::CalcCellTextSize(Integer ACol, Integer DisplCol, bool With
         QString rest = text;
         Integer lines = 0;
         do {
-            QString line = MultilineCells() ? ExtractLine(rest, true) : ExtractLine(rest, false);
-            if (URLShow() && !URLFull() && IsURL(line))
+            QString line = G.MultilineCells() ? ExtractLine(rest, true) : ExtractLine(rest, false);
+            if (G.URLShow() && !G.URLFull() && IsURL(line))
                 StripURLProtocol(line);
             width = std::max(width, canvas->TextWidth(line));
             ++lines;
@@ -419,7 +422,7 @@ TPoint TExStringGrid::CalcCellTextSize(Integer ACol, Integer DisplCol, bool With
         rich->SetBounds(0, 0, R.Width(), R.Height());
         rich->SetWordWrap(true);
         rich->SetWordWrap(false);
-        rich->SetWordWrap(WordWrap());
+        rich->SetWordWrap(G.WordWrap());
         return {rich->ReqWidth(), rich->ReqHeight() + 4};
     }
     return {width, height};

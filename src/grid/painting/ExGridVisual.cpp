@@ -11,7 +11,12 @@
 #include "grid/ExUtil.h"
 #include "platform/Graphics.h"
 
-TColor TExStringGrid::MixSelectionColor(TColor Sel, TColor Cell, bool Mixer, Integer Factor)
+TExStringGrid& TExGridCellLook::Grid() { return static_cast<TExStringGrid&>(*this); }
+const TExStringGrid& TExGridCellLook::Grid() const { return static_cast<const TExStringGrid&>(*this); }
+
+double TExGridCellLook::ClampPercent(double X) { return std::clamp(X, 0.0, 100.0); }
+
+TColor TExGridCellLook::MixSelectionColor(TColor Sel, TColor Cell, bool Mixer, Integer Factor)
 {
     if (!Mixer || Factor >= 100)
         return Sel;
@@ -179,18 +184,19 @@ void TExStringGrid::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawSta
     std::tie(Alignment, VAlignment) = CalcCellAlignment(rc, ARow);
 }
 
-void TExStringGrid::GetFontProperties(Integer ACol, Integer RCol, bool Remap, TBrush* ABrush, TFont* AFont,
+void TExGridCellLook::GetFontProperties(Integer ACol, Integer RCol, bool Remap, TBrush* ABrush, TFont* AFont,
                                       TGridDrawState& AState, Integer ARow)
 {
+    TExStringGrid& G = Grid();
     (void)Remap;
-    if (IsFixed(ACol, ARow) || ACol < FixedCols() || ARow < FixedRows())
-        AFont->Assign(FFixedFont.get());
+    if (G.IsFixed(ACol, ARow) || ACol < G.FixedCols() || ARow < G.FixedRows())
+        AFont->Assign(G.FFixedFont.get());
     else
-        AFont->Assign(Font());
-    if (const TCellProperties* p = PropsOf(RCol, ARow)) {
+        AFont->Assign(G.Font());
+    if (const TCellProperties* p = G.PropsOf(RCol, ARow)) {
         p->ApplyFont(AFont);
     }
-    GetCellColor(RCol, ARow, AState, ABrush, AFont);
+    G.GetCellColor(RCol, ARow, AState, ABrush, AFont);
 }
 
 std::pair<TAlignment, TVAlignment> TExStringGrid::CalcCellAlignment(Integer ACol, Integer ARow)

@@ -41,7 +41,8 @@ bool GraphicIsTheText(TCellType T)
 // A drawing made in screen pixels (Paint on a canvas of Size pixels, over
 // Back unless that is clNone) put on paper into Box, rendered at the
 // paper's resolution so that it stays sharp.
-void PrintScreenDrawing(TCanvas* C, const TRect& Box, TSize Size, TColor Back, const std::function<void(TCanvas*)>& Paint)
+void PrintScreenDrawing(TCanvas* C, const TRect& Box, TSize Size, TColor Back,
+                        const std::function<void(TCanvas*)>& Paint)
 {
     if (Size.cx <= 0 || Size.cy <= 0)
         return;
@@ -102,8 +103,8 @@ void PrintLookOf(TExStringGrid* G, Integer RCol, Integer ARow, TFont* Font, TPri
 
 // ------------------------------------------------------------ rotated text
 
-void TExGridPrinting::PlaceRotatedText(TRect& R, Byte HAlign, Byte VAlign, Integer Yc, Integer Xs, Integer Ys, Integer Xc,
-                                     Integer Angle)
+void TExGridPrinting::PlaceRotatedText(TRect& R, Byte HAlign, Byte VAlign, Integer Yc, Integer Xs, Integer Ys,
+                                       Integer Xc, Integer Angle)
 {
     const Integer q = Angle <= 90 ? 0 : Angle <= 180 ? 1 : Angle <= 270 ? 2 : 3;
     const Integer L = R.Left, Rt = R.Right, T = R.Top, Bm = R.Bottom;
@@ -183,7 +184,8 @@ void TExGridPrinting::CalcPrintCellSize(Integer ACol, Integer ARow, TPoint& Size
         TPoint g(0, 0);
         if (G.FPrintSettings->PrintGraphics) {
             const TPoint gs = G.GetCellGraphicSize(ACol, ARow);
-            g = TPoint(Integer(std::lround(gs.X * G.Fontscalefactor * stp)), Integer(std::lround(gs.Y * G.Fontscalefactor * stp)));
+            g = TPoint(Integer(std::lround(gs.X * G.Fontscalefactor * stp)),
+                       Integer(std::lround(gs.Y * G.Fontscalefactor * stp)));
         }
         if (text.isEmpty())
             text = QStringLiteral("gh");
@@ -211,8 +213,9 @@ void TExGridPrinting::CalcPrintCellSize(Integer ACol, Integer ARow, TPoint& Size
         if (rotated) {
             const double a = angle * std::numbers::pi / 180.0;
             const Integer x = Size.X, y = Size.Y;
-            Size = TPoint(Integer(std::abs(std::lround(std::cos(a) * x)) + std::abs(std::lround(std::sin(a) * y))),
-                          Integer(std::abs(std::lround(std::sin(a) * widest)) + std::abs(std::lround(std::cos(a) * y))));
+            Size =
+                TPoint(Integer(std::abs(std::lround(std::cos(a) * x)) + std::abs(std::lround(std::sin(a) * y))),
+                       Integer(std::abs(std::lround(std::sin(a) * widest)) + std::abs(std::lround(std::cos(a) * y))));
         }
         Size.X = std::max(Size.X, g.X);
         Size.Y = std::max(Size.Y, g.Y);
@@ -263,7 +266,8 @@ Integer TExGridPrinting::GetPrintRowHeight(Integer ARow)
 
 // ------------------------------------------------------------ drawing a row
 
-void TExGridPrinting::PrintCellGraphic(TCanvas* C, Integer ACol, Integer ARow, TCellGraphic* CG, TRect& Box, TRect& TextBox)
+void TExGridPrinting::PrintCellGraphic(TCanvas* C, Integer ACol, Integer ARow, TCellGraphic* CG, TRect& Box,
+                                       TRect& TextBox)
 {
     TExStringGrid& G = Grid();
     TPrintRun& run = *FPrintRun;
@@ -298,7 +302,8 @@ void TExGridPrinting::PrintCellGraphic(TCanvas* C, Integer ACol, Integer ARow, T
             TextBox = TRect(Box.Left, Box.Top, Box.Left, Box.Top);
         // A node's text stands right of its box, as on screen.
         if (CG->CellType == ctNode && cell.cx > 0)
-            TextBox.Left = std::max(TextBox.Left, dest.Left + (G.GetNodeIndent(ARow) + 6) * (dest.Right - dest.Left) / cell.cx);
+            TextBox.Left =
+                std::max(TextBox.Left, dest.Left + (G.GetNodeIndent(ARow) + 6) * (dest.Right - dest.Left) / cell.cx);
         return;
     }
     TPoint gs = G.GetCellGraphicSize(ACol, ARow);
@@ -415,8 +420,9 @@ void TExGridPrinting::PrintCellGraphic(TCanvas* C, Integer ACol, Integer ARow, T
         break;
     }
     case ctProgressPie:
-        PrintScreenDrawing(C, g, TSize{20, 20}, clNone,
-                           [&](TCanvas* c) { DrawProgressPie(c, {0, 0, 20, 20}, CG->CellBitmapColor, CG->CellAngle, false); });
+        PrintScreenDrawing(C, g, TSize{20, 20}, clNone, [&](TCanvas* c) {
+            DrawProgressPie(c, {0, 0, 20, 20}, CG->CellBitmapColor, CG->CellAngle, false);
+        });
         break;
     case ctInterface:
         if (ICellDraw* iface = CG->CellInterface())
@@ -432,8 +438,9 @@ void TExGridPrinting::PrintCellGraphic(TCanvas* C, Integer ACol, Integer ARow, T
     }
 }
 
-void TExGridPrinting::PrintCellText(TCanvas* C, Integer ACol, Integer ARow, Integer BCol, Integer BRow, const QString& Text,
-                                  TRect Box, Integer RowH, TAlignment HA, TVAlignment VA, bool WW)
+void TExGridPrinting::PrintCellText(TCanvas* C, Integer ACol, Integer ARow, Integer BCol, Integer BRow,
+                                    const QString& Text, TRect Box, Integer RowH, TAlignment HA, TVAlignment VA,
+                                    bool WW)
 {
     TExStringGrid& G = Grid();
     TPrintRun& run = *FPrintRun;
@@ -460,7 +467,8 @@ void TExGridPrinting::PrintCellText(TCanvas* C, Integer ACol, Integer ARow, Inte
         const TPoint org = C->WindowOrg();
         C->SetMapMode(MM_TEXT);
         C->SetWindowOrg(TPoint(0, 0));
-        G.DrawRichCell(BCol, BRow, TRect(std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)), C);
+        G.DrawRichCell(BCol, BRow,
+                       TRect(std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)), C);
         C->SetMapMode(mode);
         C->SetWindowOrg(org);
         return;

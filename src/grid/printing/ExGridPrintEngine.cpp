@@ -169,7 +169,8 @@ void TExGridPrinting::CalcPageAreas(bool MeasureTitle)
                     request.Printing = true;
                     TMiniHTMLResult result;
                     run.Canvas->SetUpright(true);
-                    RenderMiniHTML(run.Canvas, ps->TitleLines()->Text().remove(QLatin1Char('\r')).remove(QLatin1Char('\n')),
+                    RenderMiniHTML(run.Canvas,
+                                   ps->TitleLines()->Text().remove(QLatin1Char('\r')).remove(QLatin1Char('\n')),
                                    TRect(ps->LeftSize, 0, run.W, 65535), request, result);
                     run.Canvas->SetUpright(false);
                     f->Assign(&keep);
@@ -427,7 +428,8 @@ Integer TExGridPrinting::PrintGridPages(TCanvas* Canvas, Byte Mode, bool Selecte
 
     CalcPrintColumnWidths();
 
-    const bool allRows = G.FPrintRect.Top <= G.FixedRows() && G.FPrintRect.Bottom >= G.RowCount() - G.FixedFooters() - 1;
+    const bool allRows =
+        G.FPrintRect.Top <= G.FixedRows() && G.FPrintRect.Bottom >= G.RowCount() - G.FixedFooters() - 1;
     const Integer rowState = allRows ? esExportNewRow : esExportSelRow;
     const Integer lastCol = std::min(G.FPrintRect.Right, MAX_COLUMNS - 1);
     const TPrintSettings& s = *ps;
@@ -444,7 +446,8 @@ Integer TExGridPrinting::PrintGridPages(TCanvas* Canvas, Byte Mode, bool Selecte
         // ---- one page across
         ++run.PageAcross;
         run.PageDown = 1;
-        run.RepeatCols = G.FixedCols() >= 1 && s.RepeatFixedCols && !(run.PageAcross == 1 && G.FPrintRect.Left <= G.FixedCols());
+        run.RepeatCols =
+            G.FixedCols() >= 1 && s.RepeatFixedCols && !(run.PageAcross == 1 && G.FPrintRect.Left <= G.FixedCols());
         Integer fw = 0;
         if (run.RepeatCols)
             for (Integer c = 0; c < G.FixedCols(); ++c)
@@ -503,7 +506,8 @@ Integer TExGridPrinting::PrintGridPages(TCanvas* Canvas, Byte Mode, bool Selecte
             // ---- one page down
             bordersDrawn = false;
             y = -run.T - s.TitleSpacing - DrawPageTexts();
-            if (R > 0 && s.RepeatFixedRows && G.FixedRows() > 0 && (run.PageDown > 1 || G.FPrintRect.Top >= G.FixedRows()))
+            if (R > 0 && s.RepeatFixedRows && G.FixedRows() > 0
+                && (run.PageDown > 1 || G.FPrintRect.Top >= G.FixedRows()))
                 for (Integer fr = 0; fr < G.FixedRows(); ++fr) {
                     if (run.RepeatCols)
                         PrintRowCells(y, 0, G.FixedCols() - 1, fr);

@@ -1,0 +1,48 @@
+#pragma once
+// How the string grid's cells look when painted: fonts, alignment,
+// selection colours, check boxes, radio groups, text sizes, sizing guide
+// lines and URL display; a part the grid derives from.
+
+#include <QString>
+
+#include "grid/ExGridDefs.h"
+
+class TExStringGrid;
+
+class TExGridCellLook {
+public:
+    void DrawSortIndicator(TCanvas* Canvas, Integer ACol, Integer X, Integer Y);
+    // Xor guide lines: drawing the same line twice removes it.
+    void DrawColSizingLine(Integer X);
+    void DrawRowSizingLine(Integer Y);
+    // The look of a cell: brush, gradient partners, font, alignment, word
+    // wrap and the final drawing state (see the definition for the order).
+    void GetFontProperties(Integer ACol, Integer RCol, bool Remap, TBrush* ABrush, TFont* AFont,
+                           TGridDrawState& AState, Integer ARow);
+    static TColor MixSelectionColor(TColor Sel, TColor Cell, bool Mixer, Integer Factor);
+    // A changed factor is kept within 0 .. 100 and repaints.
+    void SetSelectionColorMixerFactor(Integer Value);
+    // Size, alignment and text room of the cell's graphic (real column);
+    // nullptr when it has none.
+    TCellGraphic* GetCellGraphicInfo(Integer ACol, Integer ARow, TCellVAlign& VA, TCellHAlign& HA, bool& ShowText,
+                                     Integer& H, Integer& W);
+    void DrawCheckBox(TRect R, bool Checked, bool Enabled, bool Grayed, TGridControlStyle Style, bool TriState,
+                      TCheckBoxState State);
+    void DrawRadioGroup(TCanvas* Canvas, TRect R, Integer Count, Integer Index, bool Horizontal, bool Disabled,
+                        TStrings* Items, bool Selected, Integer ACol, Integer ARow, TGridControlStyle Style,
+                        double Scale, bool Print);
+    static double ClampPercent(double X);
+    // The pixel size of a cell's text (real column).
+    TPoint GetCellTextSize(Integer ACol, Integer ARow, bool WithButton, bool LimitWidth);
+    TPoint CalcCellTextSize(Integer ACol, Integer DisplCol, bool WithButton, bool LimitWidth, Integer ARow);
+    void SetURLShow(bool Value);
+    void SetURLShowInText(bool Value);
+    void SetURLFull(bool Value);
+
+protected:
+    ~TExGridCellLook() = default;
+
+private:
+    TExStringGrid& Grid();
+    const TExStringGrid& Grid() const;
+};
