@@ -73,23 +73,23 @@ void Create_Deferred(TApplication& App, T*& Ref)
 void Create_Windows(TApplication& App)
 {
     App.CreateForm(FArvintoFirmWare);
-    App.CreateForm(FNew_Project);
-    App.CreateForm(FOpenConf);
-    App.CreateForm(FAbout);
+    Create_Deferred(App, FNew_Project);
+    Create_Deferred(App, FOpenConf);
+    Create_Deferred(App, FAbout);
     Create_Deferred(App, FSoftOptions);
     Create_Deferred(App, FParGen);
-    App.CreateForm(FBoot);
+    Create_Deferred(App, FBoot);
     Create_Deferred(App, FLoRa_Set_Access);
     Create_Deferred(App, FBACnetAccess);
     Create_Deferred(App, FImportEDEFile);
-    App.CreateForm(FBACnet_Eng_Unit);
+    Create_Deferred(App, FBACnet_Eng_Unit);
     Create_Deferred(App, FBACnetSlaveSetAccess);
     Create_Deferred(App, FMeter_Bus);
     Create_Deferred(App, FNewIDNode);
-    App.CreateForm(FInsertKeyWireless);
-    App.CreateForm(FModbusStartAdd_SD);
+    Create_Deferred(App, FInsertKeyWireless);
+    Create_Deferred(App, FModbusStartAdd_SD);
     Create_Deferred(App, FScanDecode);
-    App.CreateForm(FScanModbusStart);
+    Create_Deferred(App, FScanModbusStart);
     Create_Deferred(App, FSetAccess);
     Create_Deferred(App, FModbus_TCP_Master_Set_Access);
     Create_Deferred(App, FReceiveCAN);
@@ -107,20 +107,20 @@ void Create_Windows(TApplication& App)
     Create_Deferred(App, FKNXAccess);
     Create_Deferred(App, FReceiveNMEA);
     Create_Deferred(App, FTransmitNMEA);
-    App.CreateForm(FProfinetFileName);
+    Create_Deferred(App, FProfinetFileName);
     Create_Deferred(App, FIEC_61850_Access);
     Create_Deferred(App, FIEC61850_Variables);
     Create_Deferred(App, FTLS_Server_Known_Cert);
     Create_Deferred(App, FMQTT_Set_Topic);
-    App.CreateForm(FTopicTemplate);
-    App.CreateForm(FOPC_UA_Add_Server);
+    Create_Deferred(App, FTopicTemplate);
+    Create_Deferred(App, FOPC_UA_Add_Server);
     Create_Deferred(App, FOPC_UA_Client_Access);
     Create_Deferred(App, FOPC_UA_Scan_Server);
     Create_Deferred(App, FOPC_UA_Server_Access);
     Create_Deferred(App, FS7_Protocol_Set_Access);
     Create_Deferred(App, FSNMPManagerAccess);
     Create_Deferred(App, FSNMP_Trap_Access);
-    App.CreateForm(FEtherNetIP_Data_Seg);
+    Create_Deferred(App, FEtherNetIP_Data_Seg);
 
     // The options dialog asks through the main window's HTTP client and has
     // every window take a newly chosen language; the main window's timer

@@ -1,4 +1,5 @@
 #include "bacnet/UBACnet_Eng_Unit.h"
+#include "platform/FormBuild.h"
 
 #include "shell/ULanguage.h"
 
@@ -53,36 +54,38 @@ QString TFBACnet_Eng_Unit::Desc_Unit(Integer Unit)
 TFBACnet_Eng_Unit::TFBACnet_Eng_Unit(TComponent* AOwner)
     : TStepDialog(AOwner, QStringLiteral("FBACnet_Eng_Unit"), 548, 306)
 {
-    Label1->SetBounds(16, 78, 300, 14);
-    E_Selected_EU = Make<TEdit>(this, "E_Selected_EU", 16, 96, 90, 21);
-    Label5 = Make<TLabel>(this, "Label5", 116, 99, 416, 14);
-    Label5->SetCaption(QStringLiteral("-> unknown"));
-    Label5->Font()->SetStyle(fsBold);
-    Label5->Font()->SetColor(clNavy);
+    Form_Build_Step(this, [this] {
+        Label1->SetBounds(16, 78, 300, 14);
+        E_Selected_EU = Make<TEdit>(this, "E_Selected_EU", 16, 96, 90, 21);
+        Label5 = Make<TLabel>(this, "Label5", 116, 99, 416, 14);
+        Label5->SetCaption(QStringLiteral("-> unknown"));
+        Label5->Font()->SetStyle(fsBold);
+        Label5->Font()->SetColor(clNavy);
 
-    Shape1 = Make<TShape>(this, "Shape1", 16, 128, 516, 1);
-    Label2 = Make<TLabel>(this, "Label2", 16, 138, 400, 14);
-    Label2->Font()->SetStyle(fsBold);
-    Label3 = Make<TLabel>(this, "Label3", 16, 160, 200, 14);
-    CB_Select_Type = Make<TComboBox>(this, "CB_Select_Type", 16, 177, 190, 21);
-    Label4 = Make<TLabel>(this, "Label4", 220, 160, 200, 14);
-    CB_Select_Unit = Make<TComboBox>(this, "CB_Select_Unit", 220, 177, 312, 21);
-    for (TComboBox* list : {CB_Select_Type, CB_Select_Unit}) {
-        list->SetStyle(csDropDownList);
-        list->SetDropDownCount(16);
-    }
-    for (std::size_t c = 0; c < BACnet_Eng_Unit_Category_Count; ++c)
-        CB_Select_Type->Items()->Add(QLatin1String(BACnet_Eng_Unit_Categories[c].Name));
-    CB_Select_Type->SetItemIndex(0);
-    CB_Select_Type->OnSelect = [this](TObject* Sender) { CB_Select_TypeSelect(Sender); };
+        Shape1 = Make<TShape>(this, "Shape1", 16, 128, 516, 1);
+        Label2 = Make<TLabel>(this, "Label2", 16, 138, 400, 14);
+        Label2->Font()->SetStyle(fsBold);
+        Label3 = Make<TLabel>(this, "Label3", 16, 160, 200, 14);
+        CB_Select_Type = Make<TComboBox>(this, "CB_Select_Type", 16, 177, 190, 21);
+        Label4 = Make<TLabel>(this, "Label4", 220, 160, 200, 14);
+        CB_Select_Unit = Make<TComboBox>(this, "CB_Select_Unit", 220, 177, 312, 21);
+        for (TComboBox* list : {CB_Select_Type, CB_Select_Unit}) {
+            list->SetStyle(csDropDownList);
+            list->SetDropDownCount(16);
+        }
+        for (std::size_t c = 0; c < BACnet_Eng_Unit_Category_Count; ++c)
+            CB_Select_Type->Items()->Add(QLatin1String(BACnet_Eng_Unit_Categories[c].Name));
+        CB_Select_Type->SetItemIndex(0);
+        CB_Select_Type->OnSelect = [this](TObject* Sender) { CB_Select_TypeSelect(Sender); };
 
-    Btn_Select_Eng_Unit = Make<TFxButton>(this, "Btn_Select_Eng_Unit", 342, 210, 190, 30);
-    Btn_Select_Eng_Unit->OnClick = [this](TObject* Sender) { Btn_Select_Eng_UnitClick(Sender); };
-    Shape2 = Make<TShape>(this, "Shape2", 16, 252, 516, 1);
-    for (TShape* line : {Shape1, Shape2})
-        line->Pen()->SetColor(clGray);
+        Btn_Select_Eng_Unit = Make<TFxButton>(this, "Btn_Select_Eng_Unit", 342, 210, 190, 30);
+        Btn_Select_Eng_Unit->OnClick = [this](TObject* Sender) { Btn_Select_Eng_UnitClick(Sender); };
+        Shape2 = Make<TShape>(this, "Shape2", 16, 252, 516, 1);
+        for (TShape* line : {Shape1, Shape2})
+            line->Pen()->SetColor(clGray);
 
-    Btn_OK->SetModalResult(mrOk);
+        Btn_OK->SetModalResult(mrOk);
+    });
     OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
     OnShow = [this](TObject* Sender) { FormShow(Sender); };
 }

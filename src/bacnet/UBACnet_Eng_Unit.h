@@ -36,16 +36,16 @@ public:
     ~TFBACnet_Eng_Unit() override;
     QString ClassName() const override { return QStringLiteral("TFBACnet_Eng_Unit"); }
 
-    TEdit* E_Selected_EU;
-    TLabel* Label5;
-    TShape* Shape1;
-    TShape* Shape2;
-    TLabel* Label2;
-    TLabel* Label3;
-    TComboBox* CB_Select_Type;
-    TLabel* Label4;
-    TComboBox* CB_Select_Unit;
-    TFxButton* Btn_Select_Eng_Unit;
+    TEdit* E_Selected_EU = nullptr;
+    TLabel* Label5 = nullptr;
+    TShape* Shape1 = nullptr;
+    TShape* Shape2 = nullptr;
+    TLabel* Label2 = nullptr;
+    TLabel* Label3 = nullptr;
+    TComboBox* CB_Select_Type = nullptr;
+    TLabel* Label4 = nullptr;
+    TComboBox* CB_Select_Unit = nullptr;
+    TFxButton* Btn_Select_Eng_Unit = nullptr;
 
     // The unit's name, "unknown" for a number outside 0 to 236.
     static QString Desc_Unit(Integer Unit);

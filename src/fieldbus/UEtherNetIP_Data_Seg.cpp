@@ -1,4 +1,5 @@
 #include "fieldbus/UEtherNetIP_Data_Seg.h"
+#include "platform/FormBuild.h"
 
 #include <limits>
 
@@ -24,20 +25,21 @@ constexpr Integer Column_Widths[Columns] = {45, 100, 60, 60, 200, 60, 60, 60, 60
 TFEtherNetIP_Data_Seg::TFEtherNetIP_Data_Seg(TComponent* AOwner)
     : TStepDialog(AOwner, QStringLiteral("FEtherNetIP_Data_Seg"), 800, 337)
 {
-    Label1->SetVisible(false);
-    Btn_OK->SetModalResult(mrNone);
-    Btn_OK->OnClick = [this](TObject* s) { Btn_OKClick(s); };
+    Form_Build_Step(this, [this] {
+        Label1->SetVisible(false);
+        Btn_OK->SetModalResult(mrNone);
+        Btn_OK->OnClick = [this](TObject* s) { Btn_OKClick(s); };
 
-    ESG_DataSeg = Make_Control<TExStringGrid>(this, this, "ESG_DataSeg");
-    ESG_DataSeg->SetAlign(alClient);
-    ESG_DataSeg->SetOptions(ESG_DataSeg->Options() | goEditing);
-    ESG_DataSeg->OnGetEditorType = [this](TObject* s, Integer c, Integer r, TEditorType& e) {
-        ESG_DataSegGetEditorType(s, c, r, e);
-    };
-    ESG_DataSeg->OnComboChange = [this](TObject* s, Integer c, Integer r, Integer i, const QString& t) {
-        ESG_DataSegComboChange(s, c, r, i, t);
-    };
-
+        ESG_DataSeg = Make_Control<TExStringGrid>(this, this, "ESG_DataSeg");
+        ESG_DataSeg->SetAlign(alClient);
+        ESG_DataSeg->SetOptions(ESG_DataSeg->Options() | goEditing);
+        ESG_DataSeg->OnGetEditorType = [this](TObject* s, Integer c, Integer r, TEditorType& e) {
+            ESG_DataSegGetEditorType(s, c, r, e);
+        };
+        ESG_DataSeg->OnComboChange = [this](TObject* s, Integer c, Integer r, Integer i, const QString& t) {
+            ESG_DataSegComboChange(s, c, r, i, t);
+        };
+    });
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
 }

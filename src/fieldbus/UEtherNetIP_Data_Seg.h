@@ -34,7 +34,7 @@ public:
     // A deep copy of a configuration, for TC.
     static std::unique_ptr<TTargetConfig> CopyTargetConf(const TTargetConfig& Source);
 
-    TExStringGrid* ESG_DataSeg;
+    TExStringGrid* ESG_DataSeg = nullptr;
     // The configuration being edited (the caller's copy).
     std::unique_ptr<TTargetConfig> TC;
 };

@@ -1,4 +1,5 @@
 #include "fieldbus/UProfinetFileName.h"
+#include "platform/FormBuild.h"
 
 #include "shell/ULanguage.h"
 
@@ -7,7 +8,6 @@
 #include "platform/StdControls.h"
 #include "platform/StringList.h"
 
-#include <QDate>
 
 TFProfinetFileName* FProfinetFileName = nullptr;
 
@@ -27,27 +27,30 @@ TLabel* Make_Label(TForm* Form, const char* Name, Integer Left, Integer Top, Int
 TFProfinetFileName::TFProfinetFileName(TComponent* AOwner)
     : TStepDialog(AOwner, QStringLiteral("FProfinetFileName"), 540, 205)
 {
-    // The frame's label above the controls asks for the name.
-    L_Select_Name = Label1;
-    L_Select_Name->SetName(QStringLiteral("L_Select_Name"));
-    L_Select_Name->SetBounds(16, 80, 400, 14);
-    L_Select_Name->Font()->SetStyle(fsBold);
+    Form_Build_Step(this, [this] {
+        // The frame's label above the controls asks for the name.
+        L_Select_Name = Label1;
+        L_Select_Name->SetName(QStringLiteral("L_Select_Name"));
+        L_Select_Name->SetBounds(16, 80, 400, 14);
+        L_Select_Name->Font()->SetStyle(fsBold);
 
-    L_FixPart_1 = Make_Label(this, "L_FixPart_1", 16, 106, 150);
-    L_XML_Fix1 = Make_Label(this, "L_XML_Fix1", 16, 127, 160);
-    L_XML_Fix1->SetCaption(QStringLiteral("GSDML-V2.25-Velmora-"));
-    L_UsedPart = Make_Label(this, "L_UsedPart", 0, 106, 150);
-    E_XML_User = new TEdit(this);
-    E_XML_User->SetName(QStringLiteral("E_XML_User"));
-    E_XML_User->SetParent(this);
-    E_XML_User->SetBounds(0, 124, 260, 21);
-    L_FixPart_2 = Make_Label(this, "L_FixPart_2", 0, 106, 90);
-    L_XML_Fix2 = Make_Label(this, "L_XML_Fix2", 0, 127, 90);
-    for (TLabel* fixed : {L_XML_Fix1, L_XML_Fix2})
-        fixed->Font()->SetColor(clNavy);
+        L_FixPart_1 = Make_Label(this, "L_FixPart_1", 16, 106, 150);
+        L_XML_Fix1 = Make_Label(this, "L_XML_Fix1", 16, 127, 160);
+        L_XML_Fix1->SetCaption(QStringLiteral("GSDML-V2.25-Velmora-"));
+        L_UsedPart = Make_Label(this, "L_UsedPart", 0, 106, 150);
+        E_XML_User = new TEdit(this);
+        E_XML_User->SetName(QStringLiteral("E_XML_User"));
+        E_XML_User->SetParent(this);
+        E_XML_User->SetBounds(0, 124, 260, 21);
+        L_FixPart_2 = Make_Label(this, "L_FixPart_2", 0, 106, 90);
+        L_XML_Fix2 = Make_Label(this, "L_XML_Fix2", 0, 127, 90);
+        for (TLabel* fixed : {L_XML_Fix1, L_XML_Fix2})
+            fixed->Font()->SetColor(clNavy);
 
-    Btn_OK->SetModalResult(mrNone);
-    Btn_OK->OnClick = [this](TObject* Sender) { Btn_OK_Click(Sender); };
+        Btn_OK->SetModalResult(mrNone);
+        Btn_OK->OnClick = [this](TObject* Sender) { Btn_OK_Click(Sender); };
+    });
+    Start_Date = QDate::currentDate();
     OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
 }
 
@@ -65,7 +68,7 @@ void TFProfinetFileName::FormCreate(TObject*)
     L_FixPart_2->SetLeft(447);
     L_XML_Fix2->SetLeft(447);
     // The date part stays the program's start date for the whole run.
-    L_XML_Fix2->SetCaption(u'-' + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".xml"));
+    L_XML_Fix2->SetCaption(u'-' + Start_Date.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".xml"));
     Set_Lang();
 }
 

@@ -4,6 +4,8 @@
 
 #include "shell/DialogFrame.h"
 
+#include <QDate>
+
 class TEdit;
 
 class TFProfinetFileName : public TStepDialog {
@@ -12,13 +14,13 @@ public:
     ~TFProfinetFileName() override;
     QString ClassName() const override { return QStringLiteral("TFProfinetFileName"); }
 
-    TLabel* L_Select_Name;
-    TLabel* L_FixPart_1;
-    TLabel* L_XML_Fix1;
-    TLabel* L_UsedPart;
-    TEdit* E_XML_User;
-    TLabel* L_FixPart_2;
-    TLabel* L_XML_Fix2;
+    TLabel* L_Select_Name = nullptr;
+    TLabel* L_FixPart_1 = nullptr;
+    TLabel* L_XML_Fix1 = nullptr;
+    TLabel* L_UsedPart = nullptr;
+    TEdit* E_XML_User = nullptr;
+    TLabel* L_FixPart_2 = nullptr;
+    TLabel* L_XML_Fix2 = nullptr;
 
     // The composed file name, set by OK.
     QString Name_File_XML;
@@ -27,6 +29,11 @@ public:
     // Composes Name_File_XML and closes the dialog with result 1.
     void Btn_OK_Click(TObject* Sender);
     void Set_Lang();
+
+private:
+    // The day the dialog was made, the program's start: the date part of
+    // the name, also when the controls wait for the first show.
+    QDate Start_Date;
 };
 
 extern TFProfinetFileName* FProfinetFileName;

@@ -1,4 +1,5 @@
 #include "image/UBoot.h"
+#include "platform/FormBuild.h"
 
 #include <QFileInfo>
 
@@ -59,49 +60,51 @@ TFBoot::TFBoot(TComponent* AOwner) : TForm(AOwner), Ping(std::make_unique<TIcmpE
     Set_Window_Look(this);
     SetShowHint(true);
 
-    P_Title = Make_Panel(this, 0, Title_Height, alTop);
-    L_SW_Code = Make<TLabel>(this, P_Title, 10, 6);
-    L_SW_Code->Font()->SetSize(18);
-    L_SW_Code->Font()->SetColor(clGray);
-    L_SW_Code->Font()->SetStyle(fsBold);
-    L_SW_Desc = Make<TLabel>(this, P_Title, 10, 44);
-    L_SW_Desc->Font()->SetStyle(fsBold);
+    Form_Build_Step(this, [this] {
+        P_Title = Make_Panel(this, 0, Title_Height, alTop);
+        L_SW_Code = Make<TLabel>(this, P_Title, 10, 6);
+        L_SW_Code->Font()->SetSize(18);
+        L_SW_Code->Font()->SetColor(clGray);
+        L_SW_Code->Font()->SetStyle(fsBold);
+        L_SW_Desc = Make<TLabel>(this, P_Title, 10, 44);
+        L_SW_Desc->Font()->SetStyle(fsBold);
 
-    P_IP_Address = Make_Panel(this, Title_Height, IP_Address_Height, alTop);
-    L_IP_Address = Make<TLabel>(this, P_IP_Address, 12, 4);
-    TEdit** edits[4] = {&E_IP1, &E_IP2, &E_IP3, &E_IP4};
-    for (int i = 0; i < 4; ++i) {
-        const Integer left = 12 + i * 52;
-        TEdit* e = Make<TEdit>(this, P_IP_Address, left, 21, 40);
-        e->SetText(QStringLiteral("0"));
-        e->SetAlignment(taCenter);
-        e->OnKeyPress = [this](TObject* sender, QChar& key) { KeyPress(sender, key); };
-        *edits[i] = e;
-        if (i < 3)
-            Make<TLabel>(this, P_IP_Address, left + 44, 24)->SetCaption(QStringLiteral("."));
-    }
+        P_IP_Address = Make_Panel(this, Title_Height, IP_Address_Height, alTop);
+        L_IP_Address = Make<TLabel>(this, P_IP_Address, 12, 4);
+        TEdit** edits[4] = {&E_IP1, &E_IP2, &E_IP3, &E_IP4};
+        for (int i = 0; i < 4; ++i) {
+            const Integer left = 12 + i * 52;
+            TEdit* e = Make<TEdit>(this, P_IP_Address, left, 21, 40);
+            e->SetText(QStringLiteral("0"));
+            e->SetAlignment(taCenter);
+            e->OnKeyPress = [this](TObject* sender, QChar& key) { KeyPress(sender, key); };
+            *edits[i] = e;
+            if (i < 3)
+                Make<TLabel>(this, P_IP_Address, left + 44, 24)->SetCaption(QStringLiteral("."));
+        }
 
-    P_Options = Make_Panel(this, Title_Height + IP_Address_Height, Options_Height, alTop);
-    L_Update_Option = Make<TLabel>(this, P_Options, 12, 4);
-    CB_Update_Options = Make<TComboBox>(this, P_Options, 12, 21, 220);
-    CB_Update_Options->SetStyle(csDropDownList);
-    CB_Update_Option_Read_Back = Make<TCheckBox>(this, P_Options, 12, 48, 300);
-    CB_Update_Option_Read_Back->SetChecked(true);
+        P_Options = Make_Panel(this, Title_Height + IP_Address_Height, Options_Height, alTop);
+        L_Update_Option = Make<TLabel>(this, P_Options, 12, 4);
+        CB_Update_Options = Make<TComboBox>(this, P_Options, 12, 21, 220);
+        CB_Update_Options->SetStyle(csDropDownList);
+        CB_Update_Option_Read_Back = Make<TCheckBox>(this, P_Options, 12, 48, 300);
+        CB_Update_Option_Read_Back->SetChecked(true);
 
-    P_Button = Make_Panel(this, Title_Height + IP_Address_Height + Options_Height, Button_Height, alBottom);
-    Btn_Update = Make<TFxButton>(this, P_Button, Dialog_Width - 8 - 190, 5, 190);
-    Btn_Update->OnClick = [this](TObject* sender) { Btn_UpdateClick(sender); };
-    Btn_Cancel = Make<TFxButton>(this, P_Button, Dialog_Width - 8 - 190 - 8 - 90, 5, 90);
-    Btn_Cancel->SetModalResult(mrCancel);
-    for (TFxButton* b : {Btn_Update, Btn_Cancel}) {
-        b->SetHeight(30);
-        b->SetShowHint(true);
-    }
+        P_Button = Make_Panel(this, Title_Height + IP_Address_Height + Options_Height, Button_Height, alBottom);
+        Btn_Update = Make<TFxButton>(this, P_Button, Dialog_Width - 8 - 190, 5, 190);
+        Btn_Update->OnClick = [this](TObject* sender) { Btn_UpdateClick(sender); };
+        Btn_Cancel = Make<TFxButton>(this, P_Button, Dialog_Width - 8 - 190 - 8 - 90, 5, 90);
+        Btn_Cancel->SetModalResult(mrCancel);
+        for (TFxButton* b : {Btn_Update, Btn_Cancel}) {
+            b->SetHeight(30);
+            b->SetShowHint(true);
+        }
 
-    Set_Buttons_Look(this);
+        Set_Buttons_Look(this);
+        SetClientSize(Dialog_Width, Title_Height + IP_Address_Height + Options_Height + Button_Height);
+        Set_Lang();
+    });
     OnShow = [this](TObject* sender) { FormShow(sender); };
-    SetClientSize(Dialog_Width, Title_Height + IP_Address_Height + Options_Height + Button_Height);
-    Set_Lang();
 }
 
 TFBoot::~TFBoot()

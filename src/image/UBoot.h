@@ -86,22 +86,22 @@ public:
     // True while an update (ping, job file, updater) runs.
     bool Updating() const { return FUpdating; }
 
-    TPanel* P_Title;
-    TLabel* L_SW_Code;
-    TLabel* L_SW_Desc;
-    TPanel* P_IP_Address;
-    TLabel* L_IP_Address;
-    TEdit* E_IP1;
-    TEdit* E_IP2;
-    TEdit* E_IP3;
-    TEdit* E_IP4;
-    TPanel* P_Options;
-    TLabel* L_Update_Option;
-    TComboBox* CB_Update_Options;
-    TCheckBox* CB_Update_Option_Read_Back;
-    TPanel* P_Button;
-    TFxButton* Btn_Cancel;
-    TFxButton* Btn_Update;
+    TPanel* P_Title = nullptr;
+    TLabel* L_SW_Code = nullptr;
+    TLabel* L_SW_Desc = nullptr;
+    TPanel* P_IP_Address = nullptr;
+    TLabel* L_IP_Address = nullptr;
+    TEdit* E_IP1 = nullptr;
+    TEdit* E_IP2 = nullptr;
+    TEdit* E_IP3 = nullptr;
+    TEdit* E_IP4 = nullptr;
+    TPanel* P_Options = nullptr;
+    TLabel* L_Update_Option = nullptr;
+    TComboBox* CB_Update_Options = nullptr;
+    TCheckBox* CB_Update_Option_Read_Back = nullptr;
+    TPanel* P_Button = nullptr;
+    TFxButton* Btn_Cancel = nullptr;
+    TFxButton* Btn_Update = nullptr;
 
     std::unique_ptr<TIcmpEcho> Ping;
     std::unique_ptr<TXMLDocument> XML1;

@@ -1,4 +1,5 @@
 #include "mbus/UInsertKeyWireless.h"
+#include "platform/FormBuild.h"
 
 #include "controls/FxButton.h"
 #include "mbus/UMeter_BusTexts.h"
@@ -29,23 +30,25 @@ TFInsertKeyWireless::TFInsertKeyWireless(TComponent* AOwner) : TForm(AOwner)
     Font()->SetSize(8);
     SetClientSize(Client_Width, Client_Height);
 
-    Shape1 = Make_Control<TShape>(this, this, "Shape1");
-    Shape1->SetAlign(alClient);
-    Shape1->Pen()->SetColor(clGray);
-    Shape1->Brush()->SetColor(RGB(248, 247, 237));
-    L_InsKey = Make_Control<TLabel>(this, this, "L_InsKey");
-    L_InsKey->SetBounds(10, 16, 110, 14);
-    E_Key = Make_Control<TEdit>(this, this, "E_Key");
-    E_Key->SetBounds(124, 12, 200, 21);
-    E_Key->SetCharCase(ecUpperCase);
-    E_Key->SetMaxLength(Key_Length);
-    Btn_OK = Make_Control<TFxButton>(this, this, "Btn_OK");
-    Btn_OK->SetBounds(332, 9, 70, 28);
-    Btn_Cancel = Make_Control<TFxButton>(this, this, "Btn_Cancel");
-    Btn_Cancel->SetBounds(406, 9, 70, 28);
-    Btn_Cancel->SetModalResult(mrCancel);
-    Btn_OK->OnClick = [this](TObject* s) { Btn_OKClick(s); };
-    Set_Buttons_Look(this);
+    Form_Build_Step(this, [this] {
+        Shape1 = Make_Control<TShape>(this, this, "Shape1");
+        Shape1->SetAlign(alClient);
+        Shape1->Pen()->SetColor(clGray);
+        Shape1->Brush()->SetColor(RGB(248, 247, 237));
+        L_InsKey = Make_Control<TLabel>(this, this, "L_InsKey");
+        L_InsKey->SetBounds(10, 16, 110, 14);
+        E_Key = Make_Control<TEdit>(this, this, "E_Key");
+        E_Key->SetBounds(124, 12, 200, 21);
+        E_Key->SetCharCase(ecUpperCase);
+        E_Key->SetMaxLength(Key_Length);
+        Btn_OK = Make_Control<TFxButton>(this, this, "Btn_OK");
+        Btn_OK->SetBounds(332, 9, 70, 28);
+        Btn_Cancel = Make_Control<TFxButton>(this, this, "Btn_Cancel");
+        Btn_Cancel->SetBounds(406, 9, 70, 28);
+        Btn_Cancel->SetModalResult(mrCancel);
+        Btn_OK->OnClick = [this](TObject* s) { Btn_OKClick(s); };
+        Set_Buttons_Look(this);
+    });
     OnCreate = [this](TObject* s) { FormCreate(s); };
 }
 
@@ -63,9 +66,9 @@ void TFInsertKeyWireless::FormCreate(TObject*)
 
 void TFInsertKeyWireless::Set_Lang()
 {
-    L_InsKey->SetCaption(mbus_editor::Lang(2300));
-    Btn_OK->SetCaption(mbus_editor::Lang(2301));
-    Btn_Cancel->SetCaption(mbus_editor::Lang(2302));
+    L_InsKey->SetCaption(Start_Texts(2300));
+    Btn_OK->SetCaption(Start_Texts(2301));
+    Btn_Cancel->SetCaption(Start_Texts(2302));
 }
 
 bool TFInsertKeyWireless::Check_Data(const QString& Key)

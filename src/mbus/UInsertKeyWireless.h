@@ -4,6 +4,8 @@
 
 #include "platform/Form.h"
 
+#include "mbus/UMeter_BusTexts.h"
+
 class TEdit;
 class TFxButton;
 class TLabel;
@@ -23,11 +25,16 @@ public:
     // True when every character is 0..9 or A..F.
     static bool Check_Data(const QString& Key);
 
-    TShape* Shape1;
-    TLabel* L_InsKey;
-    TEdit* E_Key;
-    TFxButton* Btn_OK;
-    TFxButton* Btn_Cancel;
+    TShape* Shape1 = nullptr;
+    TLabel* L_InsKey = nullptr;
+    TEdit* E_Key = nullptr;
+    TFxButton* Btn_OK = nullptr;
+    TFxButton* Btn_Cancel = nullptr;
+
+private:
+    // Its texts as they stood when it was made, also when its controls wait
+    // for the first show.
+    mbus_editor::TStart_Texts Start_Texts{2300, 2302};
 };
 
 // The one instance, made at start-up.

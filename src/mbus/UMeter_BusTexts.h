@@ -8,10 +8,28 @@
 #include "platform/StringList.h"
 #include "shell/ULanguage.h"
 
+#include <QStringList>
+
 namespace mbus_editor {
 
 // The language list's text n (Lang_Text), by the short name these windows use.
 inline constexpr auto& Lang = Lang_Text;
+
+// Texts First..Last of the language list as they stand when made: the scan
+// dialogs take their texts once, at the program's start.
+class TStart_Texts {
+public:
+    TStart_Texts(Integer First, Integer Last) : FFirst(First)
+    {
+        for (Integer n = First; n <= Last; ++n)
+            FTexts << Lang(n);
+    }
+    const QString& operator()(Integer n) const { return FTexts[n - FFirst]; }
+
+private:
+    Integer FFirst;
+    QStringList FTexts;
+};
 
 // An error box (error icon, one OK button).
 inline void Error_Box(const QString& Text)

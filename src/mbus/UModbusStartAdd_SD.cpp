@@ -1,4 +1,5 @@
 #include "mbus/UModbusStartAdd_SD.h"
+#include "platform/FormBuild.h"
 
 #include "controls/FxButton.h"
 #include "grid/columns/ExColumnGrid.h"
@@ -22,32 +23,35 @@ constexpr Integer Start_Col = 1;
 TFModbusStartAdd_SD::TFModbusStartAdd_SD(TComponent* AOwner)
     : TStepDialog(AOwner, QStringLiteral("FModbusStartAdd_SD"), Client_Width, Client_Height)
 {
-    Label1->SetVisible(false);
-    P_Options = Make_Control<TPanel>(this, this, "P_Options");
-    P_Options->SetAlign(alTop);
-    P_Options->SetHeight(30);
-    P_Options->SetTop(P_Title->Top() + P_Title->Height());
-    P_Options->SetBevelOuter(bvNone);
-    P_Options->SetShowCaption(false);
-    CB_En_NodeState = Make_Control<TCheckBox>(this, P_Options, "CB_En_NodeState");
-    CB_En_NodeState->SetBounds(12, 6, 220, 17);
-    CB_En_IndNum = Make_Control<TCheckBox>(this, P_Options, "CB_En_IndNum");
-    CB_En_IndNum->SetBounds(250, 6, 250, 17);
+    Form_Build_Step(this, [this] {
+        Label1->SetVisible(false);
+        P_Options = Make_Control<TPanel>(this, this, "P_Options");
+        P_Options->SetAlign(alTop);
+        P_Options->SetHeight(30);
+        P_Options->SetTop(P_Title->Top() + P_Title->Height());
+        P_Options->SetBevelOuter(bvNone);
+        P_Options->SetShowCaption(false);
+        CB_En_NodeState = Make_Control<TCheckBox>(this, P_Options, "CB_En_NodeState");
+        CB_En_NodeState->SetBounds(12, 6, 220, 17);
+        CB_En_IndNum = Make_Control<TCheckBox>(this, P_Options, "CB_En_IndNum");
+        CB_En_IndNum->SetBounds(250, 6, 250, 17);
 
-    sga = Make_Control<TExColumnGrid>(this, this, "sga");
-    sga->SetAlign(alClient);
-    sga->SetColCount(2);
-    sga->SetFixedCols(0);
-    sga->SetRowCount(31);
-    sga->SetFixedRows(1);
-    sga->SetDefaultRowHeight(21);
-    sga->SetOptions(sga->Options() | goEditing | goColSizing);
-    for (Integer c = 0; c < 2; ++c) {
-        sga->Columns()->Items(c)->SetWidth(200);
-        sga->Columns()->Items(c)->SetEditor(edNormal);
-    }
+        sga = Make_Control<TExColumnGrid>(this, this, "sga");
+        sga->SetAlign(alClient);
+        sga->SetColCount(2);
+        sga->SetFixedCols(0);
+        sga->SetRowCount(31);
+        sga->SetFixedRows(1);
+        sga->SetDefaultRowHeight(21);
+        sga->SetOptions(sga->Options() | goEditing | goColSizing);
+        for (Integer c = 0; c < 2; ++c) {
+            sga->Columns()->Items(c)->SetWidth(200);
+            sga->Columns()->Items(c)->SetEditor(edNormal);
+        }
 
-    Btn_OK->OnClick = [this](TObject* s) { Btn_OKClick(s); };
+        Btn_OK->OnClick = [this](TObject* s) { Btn_OKClick(s); };
+    });
+    SetCaption(Start_Texts(2400));
     OnCreate = [this](TObject* s) { FormCreate(s); };
 }
 
@@ -65,14 +69,14 @@ void TFModbusStartAdd_SD::FormCreate(TObject*)
 
 void TFModbusStartAdd_SD::Set_Lang()
 {
-    SetCaption(mbus_editor::Lang(2400));
-    L_SW_Desc->SetCaption(mbus_editor::Lang(2401));
-    CB_En_NodeState->SetCaption(mbus_editor::Lang(2402));
-    CB_En_IndNum->SetCaption(mbus_editor::Lang(2403));
-    sga->Columns()->Items(0)->SetHeader(mbus_editor::Lang(2404));
-    sga->Columns()->Items(1)->SetHeader(mbus_editor::Lang(2405));
-    Btn_OK->SetCaption(mbus_editor::Lang(2406));
-    Btn_Cancel->SetCaption(mbus_editor::Lang(2407));
+    SetCaption(Start_Texts(2400));
+    L_SW_Desc->SetCaption(Start_Texts(2401));
+    CB_En_NodeState->SetCaption(Start_Texts(2402));
+    CB_En_IndNum->SetCaption(Start_Texts(2403));
+    sga->Columns()->Items(0)->SetHeader(Start_Texts(2404));
+    sga->Columns()->Items(1)->SetHeader(Start_Texts(2405));
+    Btn_OK->SetCaption(Start_Texts(2406));
+    Btn_Cancel->SetCaption(Start_Texts(2407));
 }
 
 bool TFModbusStartAdd_SD::Check_Data()

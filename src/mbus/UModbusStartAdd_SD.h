@@ -6,6 +6,8 @@
 
 #include "shell/DialogFrame.h"
 
+#include "mbus/UMeter_BusTexts.h"
+
 class TCheckBox;
 class TExColumnGrid;
 class TPanel;
@@ -24,10 +26,15 @@ public:
     // Closes with OK when Check_Data passes.
     void Btn_OKClick(TObject* Sender);
 
-    TPanel* P_Options;
-    TCheckBox* CB_En_NodeState;
-    TCheckBox* CB_En_IndNum;
-    TExColumnGrid* sga;
+    TPanel* P_Options = nullptr;
+    TCheckBox* CB_En_NodeState = nullptr;
+    TCheckBox* CB_En_IndNum = nullptr;
+    TExColumnGrid* sga = nullptr;
+
+private:
+    // Its texts as they stood when it was made, also when its controls wait
+    // for the first show.
+    mbus_editor::TStart_Texts Start_Texts{2400, 2407};
 };
 
 // The one instance, made at start-up.

@@ -2,6 +2,7 @@
 // per-meter start positions of the save dialog, with the writer's options
 // read from it.
 #include "mbus/UScanDecode.h"
+#include "platform/FormBuild.h"
 
 #include "grid/ExGrid.h"
 #include "grid/columns/ExColumnGrid.h"
@@ -46,6 +47,7 @@ void TFScanDecode::Carica_Dati_Modbus_Start_Add()
 {
     if (!FModbusStartAdd_SD)
         return;
+    Ensure_Form_Built(FModbusStartAdd_SD);
     TExColumnGrid* sga = FModbusStartAdd_SD->sga;
     const bool wireless = Form_Type == 1 && CB_ScanMethod->ItemIndex() == 1;
     auto lock = TR_ScanDecode->Lock_Lists();
@@ -76,6 +78,7 @@ TSaveConfXML TFScanDecode::Save_Options(bool Append, Integer Start_Modbus, Integ
     o.Node_ID_Type = CB_ScanBy->ItemIndex();
     o.StartModnode = Start_Modbus_node;
     if (FModbusStartAdd_SD) {
+        Ensure_Form_Built(FModbusStartAdd_SD);
         const TExColumnGrid* sga = FModbusStartAdd_SD->sga;
         for (Integer r = 1; r < sga->GetRowCount(); ++r)
             o.SMN_Array.push_back(Text_To_Int(sga->GetCellEx(1, r), 1));

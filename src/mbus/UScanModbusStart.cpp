@@ -1,4 +1,5 @@
 #include "mbus/UScanModbusStart.h"
+#include "platform/FormBuild.h"
 
 #include "controls/FxButton.h"
 #include "platform/Dialogs.h"
@@ -18,12 +19,15 @@ constexpr Integer Client_Height = 162;
 TFScanModbusStart::TFScanModbusStart(TComponent* AOwner)
     : TStepDialog(AOwner, QStringLiteral("FScanModbusStart"), Client_Width, Client_Height)
 {
-    Label1->SetVisible(false);
-    L_StartModAdd = Make_Control<TLabel>(this, this, "L_StartModAdd");
-    L_StartModAdd->SetBounds(12, 74, 300, 14);
-    E_StartModAdd = Make_Control<TEdit>(this, this, "E_StartModAdd");
-    E_StartModAdd->SetBounds(12, 91, 120, 21);
-    Btn_OK->OnClick = [this](TObject* s) { Btn_OKClick(s); };
+    Form_Build_Step(this, [this] {
+        Label1->SetVisible(false);
+        L_StartModAdd = Make_Control<TLabel>(this, this, "L_StartModAdd");
+        L_StartModAdd->SetBounds(12, 74, 300, 14);
+        E_StartModAdd = Make_Control<TEdit>(this, this, "E_StartModAdd");
+        E_StartModAdd->SetBounds(12, 91, 120, 21);
+        Btn_OK->OnClick = [this](TObject* s) { Btn_OKClick(s); };
+    });
+    SetCaption(Start_Texts(2200));
     OnCreate = [this](TObject* s) { FormCreate(s); };
 }
 
@@ -42,12 +46,12 @@ void TFScanModbusStart::FormCreate(TObject*)
 
 void TFScanModbusStart::Set_Lang()
 {
-    SetCaption(mbus_editor::Lang(2200));
-    L_SW_Code->SetCaption(mbus_editor::Lang(2201));
-    L_SW_Desc->SetCaption(mbus_editor::Lang(2202));
-    L_StartModAdd->SetCaption(mbus_editor::Lang(2203));
-    Btn_OK->SetCaption(mbus_editor::Lang(2204));
-    Btn_Cancel->SetCaption(mbus_editor::Lang(2205));
+    SetCaption(Start_Texts(2200));
+    L_SW_Code->SetCaption(Start_Texts(2201));
+    L_SW_Desc->SetCaption(Start_Texts(2202));
+    L_StartModAdd->SetCaption(Start_Texts(2203));
+    Btn_OK->SetCaption(Start_Texts(2204));
+    Btn_Cancel->SetCaption(Start_Texts(2205));
 }
 
 void TFScanModbusStart::Btn_OKClick(TObject*)

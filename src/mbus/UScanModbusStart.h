@@ -4,6 +4,8 @@
 
 #include "shell/DialogFrame.h"
 
+#include "mbus/UMeter_BusTexts.h"
+
 class TEdit;
 
 class TFScanModbusStart : public TStepDialog {
@@ -18,9 +20,14 @@ public:
     // error box and the dialog stays open.
     void Btn_OKClick(TObject* Sender);
 
-    TLabel* L_StartModAdd;
-    TEdit* E_StartModAdd;
+    TLabel* L_StartModAdd = nullptr;
+    TEdit* E_StartModAdd = nullptr;
     Integer StartModAdd = 1;
+
+private:
+    // Its texts as they stood when it was made, also when its controls wait
+    // for the first show.
+    mbus_editor::TStart_Texts Start_Texts{2200, 2205};
 };
 
 // The one instance, made at start-up.

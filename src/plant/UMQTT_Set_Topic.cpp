@@ -211,6 +211,7 @@ void TFMQTT_Set_Topic::Show_Form_Topic(TExColumnGrid* Grid, Integer ARow, Intege
 {
     if (!FTopicTemplate)
         return;
+    Ensure_Form_Built(FTopicTemplate);
     FTopicTemplate->TopicTemplate = ACol == (Grid == ACG_Pub ? Pub_Template : Sub_Template) ? 1 : 0;
     FTopicTemplate->Working_Mode = Working_Mode;
     FTopicTemplate->Pub_Sub = Grid == ACG_Pub ? 0 : 1;

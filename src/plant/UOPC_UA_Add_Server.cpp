@@ -1,4 +1,5 @@
 #include "plant/UOPC_UA_Add_Server.h"
+#include "platform/FormBuild.h"
 
 #include "controls/FxButton.h"
 #include "platform/Dialogs.h"
@@ -46,48 +47,50 @@ void Fill(TComboBox* Combo, std::initializer_list<const char*> Items)
 TFOPC_UA_Add_Server::TFOPC_UA_Add_Server(TComponent* AOwner)
     : TStepDialog(AOwner, QStringLiteral("FOPC_UA_Add_Server"), 407, 308)
 {
-    Label1->SetVisible(false);
-    P_Button->SetHeight(Button_Panel_Height);
-    Btn_OK->SetTop(5);
-    Btn_Cancel->SetTop(5);
+    Form_Build_Step(this, [this] {
+        Label1->SetVisible(false);
+        P_Button->SetHeight(Button_Panel_Height);
+        Btn_OK->SetTop(5);
+        Btn_Cancel->SetTop(5);
 
-    CB_OPC_UA_Server_Enable = Make_Control<TCheckBox>(this, this, "CB_OPC_UA_Server_Enable");
-    CB_OPC_UA_Server_Enable->SetBounds(Label_Left, 75, 300, 17);
-    CB_OPC_UA_Server_Enable->SetShowHint(true);
-    L_Server_Add = Field_Label(this, "L_Server_Add", 104);
-    E_Server_Add = Field<TEdit>(this, "E_Server_Add", 104);
-    L_Auth = Field_Label(this, "L_Auth", 136);
-    CB_Auth = Field<TComboBox>(this, "CB_Auth", 136);
-    Fill(CB_Auth, {"Anonymous", "Username and Password", "Certificate"});
-    L_User = Field_Label(this, "L_User", 168);
-    E_User = Field<TEdit>(this, "E_User", 168);
-    L_Pass = Field_Label(this, "L_Pass", 200);
-    E_Pass = Field<TEdit>(this, "E_Pass", 200);
-    L_Certificate = Field_Label(this, "L_Certificate", 168);
-    RE_Certificate = Field<TMemo>(this, "RE_Certificate", 168, Memo_Height);
-    L_Priv_Key = Field_Label(this, "L_Priv_Key", 268);
-    RE_Priv_Key = Field<TMemo>(this, "RE_Priv_Key", 268, Memo_Height);
-    for (TMemo* memo : {RE_Certificate, RE_Priv_Key}) {
-        memo->SetScrollBars(ssVertical);
-        memo->SetWordWrap(false);
-    }
-    L_Sec_Type = Field_Label(this, "L_Sec_Type", 168);
-    CB_Sec_Type = Field<TComboBox>(this, "CB_Sec_Type", 168);
-    Fill(CB_Sec_Type, {"None", "Sign", "Sign and Encrypt"});
-    L_Sec_Policy = Field_Label(this, "L_Sec_Policy", 200);
-    CB_Sec_Policy = Field<TComboBox>(this, "CB_Sec_Policy", 200);
-    Fill(CB_Sec_Policy, {"None", "Basic 128 RSA 15", "Basic 256", "Basic 256 SHA 256", "AES 128 SHA 256 RSA OAEP",
-                         "AES 256 SHA 256 RSA PSS"});
-    L_Mnemonic = Field_Label(this, "L_Mnemonic", 232);
-    E_Mnemonic = Field<TEdit>(this, "E_Mnemonic", 232);
-    for (TComboBox* combo : {CB_Auth, CB_Sec_Type, CB_Sec_Policy}) {
-        combo->SetStyle(csDropDown);
-        combo->SetItemIndex(0);
-    }
-    CB_Auth->OnChange = [this](TObject* s) { CB_AuthChange(s); };
-    CB_Sec_Type->OnChange = [this](TObject* s) { CB_Sec_TypeChange(s); };
+        CB_OPC_UA_Server_Enable = Make_Control<TCheckBox>(this, this, "CB_OPC_UA_Server_Enable");
+        CB_OPC_UA_Server_Enable->SetBounds(Label_Left, 75, 300, 17);
+        CB_OPC_UA_Server_Enable->SetShowHint(true);
+        L_Server_Add = Field_Label(this, "L_Server_Add", 104);
+        E_Server_Add = Field<TEdit>(this, "E_Server_Add", 104);
+        L_Auth = Field_Label(this, "L_Auth", 136);
+        CB_Auth = Field<TComboBox>(this, "CB_Auth", 136);
+        Fill(CB_Auth, {"Anonymous", "Username and Password", "Certificate"});
+        L_User = Field_Label(this, "L_User", 168);
+        E_User = Field<TEdit>(this, "E_User", 168);
+        L_Pass = Field_Label(this, "L_Pass", 200);
+        E_Pass = Field<TEdit>(this, "E_Pass", 200);
+        L_Certificate = Field_Label(this, "L_Certificate", 168);
+        RE_Certificate = Field<TMemo>(this, "RE_Certificate", 168, Memo_Height);
+        L_Priv_Key = Field_Label(this, "L_Priv_Key", 268);
+        RE_Priv_Key = Field<TMemo>(this, "RE_Priv_Key", 268, Memo_Height);
+        for (TMemo* memo : {RE_Certificate, RE_Priv_Key}) {
+            memo->SetScrollBars(ssVertical);
+            memo->SetWordWrap(false);
+        }
+        L_Sec_Type = Field_Label(this, "L_Sec_Type", 168);
+        CB_Sec_Type = Field<TComboBox>(this, "CB_Sec_Type", 168);
+        Fill(CB_Sec_Type, {"None", "Sign", "Sign and Encrypt"});
+        L_Sec_Policy = Field_Label(this, "L_Sec_Policy", 200);
+        CB_Sec_Policy = Field<TComboBox>(this, "CB_Sec_Policy", 200);
+        Fill(CB_Sec_Policy, {"None", "Basic 128 RSA 15", "Basic 256", "Basic 256 SHA 256", "AES 128 SHA 256 RSA OAEP",
+                             "AES 256 SHA 256 RSA PSS"});
+        L_Mnemonic = Field_Label(this, "L_Mnemonic", 232);
+        E_Mnemonic = Field<TEdit>(this, "E_Mnemonic", 232);
+        for (TComboBox* combo : {CB_Auth, CB_Sec_Type, CB_Sec_Policy}) {
+            combo->SetStyle(csDropDown);
+            combo->SetItemIndex(0);
+        }
+        CB_Auth->OnChange = [this](TObject* s) { CB_AuthChange(s); };
+        CB_Sec_Type->OnChange = [this](TObject* s) { CB_Sec_TypeChange(s); };
 
-    Btn_OK->OnClick = [this](TObject* s) { Btn_OKClick(s); };
+        Btn_OK->OnClick = [this](TObject* s) { Btn_OKClick(s); };
+    });
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
 }

@@ -21,25 +21,25 @@ public:
     // 1 add (the fields start over), 2 modify (the caller fills them).
     Integer FormType = 1;
 
-    TCheckBox* CB_OPC_UA_Server_Enable;
-    TLabel* L_Server_Add;
-    TEdit* E_Server_Add;
-    TLabel* L_Auth;
-    TComboBox* CB_Auth;
-    TLabel* L_User;
-    TEdit* E_User;
-    TLabel* L_Pass;
-    TEdit* E_Pass;
-    TLabel* L_Certificate;
-    TMemo* RE_Certificate;
-    TLabel* L_Priv_Key;
-    TMemo* RE_Priv_Key;
-    TLabel* L_Sec_Type;
-    TComboBox* CB_Sec_Type;
-    TLabel* L_Sec_Policy;
-    TComboBox* CB_Sec_Policy;
-    TLabel* L_Mnemonic;
-    TEdit* E_Mnemonic;
+    TCheckBox* CB_OPC_UA_Server_Enable = nullptr;
+    TLabel* L_Server_Add = nullptr;
+    TEdit* E_Server_Add = nullptr;
+    TLabel* L_Auth = nullptr;
+    TComboBox* CB_Auth = nullptr;
+    TLabel* L_User = nullptr;
+    TEdit* E_User = nullptr;
+    TLabel* L_Pass = nullptr;
+    TEdit* E_Pass = nullptr;
+    TLabel* L_Certificate = nullptr;
+    TMemo* RE_Certificate = nullptr;
+    TLabel* L_Priv_Key = nullptr;
+    TMemo* RE_Priv_Key = nullptr;
+    TLabel* L_Sec_Type = nullptr;
+    TComboBox* CB_Sec_Type = nullptr;
+    TLabel* L_Sec_Policy = nullptr;
+    TComboBox* CB_Sec_Policy = nullptr;
+    TLabel* L_Mnemonic = nullptr;
+    TEdit* E_Mnemonic = nullptr;
 
     void FormCreate(TObject* Sender);
     void FormShow(TObject* Sender);

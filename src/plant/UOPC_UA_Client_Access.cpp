@@ -483,6 +483,7 @@ void TFOPC_UA_Client_Access::Modify_Server()
     if (index >= 0) {
         TOPC_UA_Server& s = *OPC_UA_Server_List[size_t(index)];
         TFOPC_UA_Add_Server& d = *FOPC_UA_Add_Server;
+        Ensure_Form_Built(&d);
         d.FormType = 2;
         d.CB_OPC_UA_Server_Enable->SetChecked(s.Enable());
         d.E_Server_Add->SetText(s.ServerAddress());

@@ -1,4 +1,5 @@
 #include "plant/UTopicTemplate.h"
+#include "platform/FormBuild.h"
 
 #include "controls/FxButton.h"
 #include "grid/ExGrid.h"
@@ -12,34 +13,35 @@ TFTopicTemplate* FTopicTemplate = nullptr;
 TFTopicTemplate::TFTopicTemplate(TComponent* AOwner)
     : TStepDialog(AOwner, QStringLiteral("FTopicTemplate"), 635, 396)
 {
-    Label1->SetVisible(false);
-    Btn_OK->SetModalResult(mrOk);
+    Form_Build_Step(this, [this] {
+        Label1->SetVisible(false);
+        Btn_OK->SetModalResult(mrOk);
 
-    // The legend sits above the button panel.
-    P_Legend = Make_Control<TPanel>(this, this, "P_Legend");
-    P_Legend->SetBounds(0, 0, 635, 150);
-    P_Legend->SetAlign(alBottom);
-    P_Legend->SetCaption(QString());
-    L_List_Keywords = Make_Control<TLabel>(this, P_Legend, "L_List_Keywords");
-    L_List_Keywords->SetAlign(alTop);
-    ESG_Keywords = Make_Control<TExStringGrid>(this, P_Legend, "ESG_Keywords");
-    ESG_Keywords->SetAlign(alClient);
-    ESG_Keywords->SetColCount(2);
-    ESG_Keywords->SetFixedCols(0);
-    ESG_Keywords->SetRowCount(2);
-    ESG_Keywords->SetColWidths(0, 200);
-    ESG_Keywords->SetColWidths(1, 380);
-    ESG_Keywords->SetOptions(ESG_Keywords->Options() | goEditing);
+        // The legend sits above the button panel.
+        P_Legend = Make_Control<TPanel>(this, this, "P_Legend");
+        P_Legend->SetBounds(0, 0, 635, 150);
+        P_Legend->SetAlign(alBottom);
+        P_Legend->SetCaption(QString());
+        L_List_Keywords = Make_Control<TLabel>(this, P_Legend, "L_List_Keywords");
+        L_List_Keywords->SetAlign(alTop);
+        ESG_Keywords = Make_Control<TExStringGrid>(this, P_Legend, "ESG_Keywords");
+        ESG_Keywords->SetAlign(alClient);
+        ESG_Keywords->SetColCount(2);
+        ESG_Keywords->SetFixedCols(0);
+        ESG_Keywords->SetRowCount(2);
+        ESG_Keywords->SetColWidths(0, 200);
+        ESG_Keywords->SetColWidths(1, 380);
+        ESG_Keywords->SetOptions(ESG_Keywords->Options() | goEditing);
 
-    // Above the legend: aligned to the bottom after it.
-    Splitter1 = Make_Control<TSplitter>(this, this, "Splitter1");
-    Splitter1->SetAlign(alBottom);
-    Splitter1->SetBounds(0, 0, 635, 4);
+        // Above the legend: aligned to the bottom after it.
+        Splitter1 = Make_Control<TSplitter>(this, this, "Splitter1");
+        Splitter1->SetAlign(alBottom);
+        Splitter1->SetBounds(0, 0, 635, 4);
 
-    RE_TopicTemplate = Make_Control<TMemo>(this, this, "RE_TopicTemplate");
-    RE_TopicTemplate->SetAlign(alClient);
-    RE_TopicTemplate->SetScrollBars(ssVertical);
-
+        RE_TopicTemplate = Make_Control<TMemo>(this, this, "RE_TopicTemplate");
+        RE_TopicTemplate->SetAlign(alClient);
+        RE_TopicTemplate->SetScrollBars(ssVertical);
+    });
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
 }

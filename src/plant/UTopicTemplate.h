@@ -21,12 +21,12 @@ public:
     // Fills the keyword legend (one blank row: this build has no keywords).
     void Laod_Keywords();
 
-    TMemo* RE_TopicTemplate;
+    TMemo* RE_TopicTemplate = nullptr;
     // Moves the border between the text and the legend.
-    TSplitter* Splitter1;
-    TPanel* P_Legend;
-    TLabel* L_List_Keywords;
-    TExStringGrid* ESG_Keywords;
+    TSplitter* Splitter1 = nullptr;
+    TPanel* P_Legend = nullptr;
+    TLabel* L_List_Keywords = nullptr;
+    TExStringGrid* ESG_Keywords = nullptr;
 
     // Non-zero when the edited cell is a template cell.
     Integer TopicTemplate = 0;

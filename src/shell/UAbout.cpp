@@ -1,5 +1,6 @@
 #include "shell/ButtonLook.h"
 #include "shell/UAbout.h"
+#include "platform/FormBuild.h"
 
 #include "shell/DialogFrame.h"
 #include "shell/MakerSite.h"
@@ -58,7 +59,12 @@ TFAbout::TFAbout(TComponent* AOwner) : TForm(AOwner)
     Set_Window_Look(this);
     SetCaption(QStringLiteral("About"));
     SetClientSize(About_Width, About_Height);
+    Form_Build_Step(this, [this] { Make_Controls(); });
+    OnShow = [this](TObject* Sender) { FormShow(Sender); };
+}
 
+void TFAbout::Make_Controls()
+{
     Image2 = new TImage(this);
     Image2->SetName(QStringLiteral("Image2"));
     Image2->SetParent(this);
@@ -93,8 +99,6 @@ TFAbout::TFAbout(TComponent* AOwner) : TForm(AOwner)
     FxButton1->SetCaption(QStringLiteral("OK"));
     FxButton1->SetModalResult(mrOk);
     Set_Buttons_Look(this);
-
-    OnShow = [this](TObject* Sender) { FormShow(Sender); };
 }
 
 TFAbout::~TFAbout()

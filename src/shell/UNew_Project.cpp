@@ -1,4 +1,5 @@
 #include "shell/UNew_Project.h"
+#include "platform/FormBuild.h"
 
 #include "shell/ProjectFolders.h"
 #include "shell/UComon.h"
@@ -15,17 +16,18 @@ TFNew_Project* FNew_Project = nullptr;
 TFNew_Project::TFNew_Project(TComponent* AOwner)
     : TStepDialog(AOwner, QStringLiteral("FNew_Project"), 331, 162)
 {
-    E_New_Proj = new TEdit(this);
-    E_New_Proj->SetName(QStringLiteral("E_New_Proj"));
-    E_New_Proj->SetParent(this);
-    E_New_Proj->SetBounds(12, 95, 307, 21);
-    E_New_Proj->SetShowHint(true);
-    E_New_Proj->OnKeyPress = [this](TObject* Sender, QChar& Key) { E_New_ProjKeyPress(Sender, Key); };
+    Form_Build_Step(this, [this] {
+        E_New_Proj = new TEdit(this);
+        E_New_Proj->SetName(QStringLiteral("E_New_Proj"));
+        E_New_Proj->SetParent(this);
+        E_New_Proj->SetBounds(12, 95, 307, 21);
+        E_New_Proj->SetShowHint(true);
+        E_New_Proj->OnKeyPress = [this](TObject* Sender, QChar& Key) { E_New_ProjKeyPress(Sender, Key); };
 
-    // OK closes the dialog itself once the name has passed.
-    Btn_OK->SetModalResult(mrNone);
-    Btn_OK->OnClick = [this](TObject* Sender) { Btn_OKClick(Sender); };
-
+        // OK closes the dialog itself once the name has passed.
+        Btn_OK->SetModalResult(mrNone);
+        Btn_OK->OnClick = [this](TObject* Sender) { Btn_OKClick(Sender); };
+    });
     OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
     OnShow = [this](TObject* Sender) { FormShow(Sender); };
 }

@@ -12,7 +12,7 @@ public:
     ~TFNew_Project() override;
     QString ClassName() const override { return QStringLiteral("TFNew_Project"); }
 
-    TEdit* E_New_Proj;
+    TEdit* E_New_Proj = nullptr;
 
     void FormCreate(TObject* Sender);
     void FormShow(TObject* Sender);

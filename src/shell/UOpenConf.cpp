@@ -1,4 +1,5 @@
 #include "shell/UOpenConf.h"
+#include "platform/FormBuild.h"
 
 #include "shell/ProjectFolders.h"
 #include "shell/UComon.h"
@@ -17,16 +18,17 @@ TFOpenConf::TFOpenConf(TComponent* AOwner)
     SetBorderStyle(bsSizeable);
     SetBorderIcons(biSystemMenu | biMinimize | biMaximize);
 
-    ListBox1 = new TListBox(this);
-    ListBox1->SetName(QStringLiteral("ListBox1"));
-    ListBox1->SetParent(this);
-    ListBox1->SetBounds(12, 94, 353, 206);
-    ListBox1->SetAnchors(akLeft | akTop | akRight | akBottom);
-    ListBox1->SetShowHint(true);
-    ListBox1->OnClick = [this](TObject* Sender) { ListBox1Click(Sender); };
+    Form_Build_Step(this, [this] {
+        ListBox1 = new TListBox(this);
+        ListBox1->SetName(QStringLiteral("ListBox1"));
+        ListBox1->SetParent(this);
+        ListBox1->SetBounds(12, 94, 353, 206);
+        ListBox1->SetAnchors(akLeft | akTop | akRight | akBottom);
+        ListBox1->SetShowHint(true);
+        ListBox1->OnClick = [this](TObject* Sender) { ListBox1Click(Sender); };
 
-    Btn_OK->SetModalResult(mrOk);
-
+        Btn_OK->SetModalResult(mrOk);
+    });
     OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
     OnShow = [this](TObject* Sender) { FormShow(Sender); };
 }

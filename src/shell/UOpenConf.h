@@ -15,7 +15,7 @@ public:
     ~TFOpenConf() override;
     QString ClassName() const override { return QStringLiteral("TFOpenConf"); }
 
-    TListBox* ListBox1;
+    TListBox* ListBox1 = nullptr;
 
     // The configuration folder names found, and the chosen name.
     std::unique_ptr<TStringList> SL;

@@ -288,7 +288,10 @@ TEST_F(OptionsTest, ChosenLanguageChangesEveryWindowAtOnceAndOkKeepsIt)
 
     Restart();
     EXPECT_EQ(main->Btn_New->Caption(), "Nuova Configurazione");
-    EXPECT_EQ(FOpenConf->Caption(), "Apri Configurazione");
+    WhileModal([&] { TestInput::Click(main->Btn_Open); }, [&] {
+        EXPECT_EQ(FOpenConf->Caption(), "Apri Configurazione");
+        TestInput::Click(FOpenConf->Btn_Cancel);
+    });
 }
 
 TEST_F(OptionsTest, LanguageChosenThenCancelLastsUntilTheProgramEnds)

@@ -11,6 +11,7 @@
 #include "mbus/UModbusStartAdd_SD.h"
 #include "mbus/UScanDecode.h"
 #include "mbus/UScanModbusStart.h"
+#include "platform/FormBuild.h"
 #include "platform/StdControls.h"
 #include "platform/StringList.h"
 #include "platform/TestHooks.h"
@@ -111,6 +112,9 @@ TEST_F(ScanStepTest, TheScanWindowsKeepTheTextsOfTheProgramStart)
     Language_Texts->Put(2300, "Chiave");
     Language_Texts->Put(2400, "Indirizzi iniziali");
     main->Change_Language();
+    // Their controls are made after the change, as at a first opening.
+    for (TCustomForm* f : std::initializer_list<TCustomForm*>{FScanModbusStart, FInsertKeyWireless, FModbusStartAdd_SD})
+        Ensure_Form_Built(f);
     EXPECT_EQ(FScanDecode->Caption(), "Scan & Decode");
     EXPECT_EQ(FScanModbusStart->Caption(), "Start Modbus Register");
     EXPECT_EQ(FInsertKeyWireless->L_InsKey->Caption(), "Insert Key (HEX)");
