@@ -265,7 +265,9 @@ bool TFxButton::ParentShowing() const
 
 void TFxButton::PaintNow()
 {
-    if (HandleAllocated())
+    // Before its window's first paint nothing of the button is on the
+    // screen yet, and that paint draws the button as it then is.
+    if (HandleAllocated() && FPainted)
         Paint();
 }
 
@@ -418,6 +420,9 @@ TCustomForm* TFxButton::FindOwnerForm() const
 void TFxButton::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
+    case WM_PAINT:
+        FPainted = true;
+        break;
     case CN_KEYDOWN:
         TCustomControl::Dispatch(Message);
         // Enter or Space held on the focused button presses it, unless the

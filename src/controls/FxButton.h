@@ -174,6 +174,7 @@ private:
     bool bDown = false;
     bool bCursorOnButton = false;
     bool FFocusDrawn = false;  // the focus state the face was last drawn with
+    bool FPainted = false;  // its window has had its first paint
     std::unique_ptr<TFxButtonThread> FThread;
     Integer FHotTrackStep = 0;
     bool FDestroying = false;

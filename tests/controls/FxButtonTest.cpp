@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <vector>
 
+#include "EditFormTest.h"
 #include "Screenshot.h"
 #include "controls/FxButton.h"
 #include "controls/FxButtons.h"
@@ -571,6 +572,29 @@ TEST(FxButton, FocusRingFollowsTheFocusedButton)
     EXPECT_EQ(GrabControl(t.button), ringed);
     EXPECT_EQ(GrabControl(second), plain);
     EXPECT_EQ(GrabControl(third), plain);
+}
+
+TEST(FxButton, TheWindowsFirstPaintShowsTheFocusedButtonAsEveryLaterPaint)
+{
+    // The form focuses its first button as it shows; the window becomes the
+    // active one before anything of it is painted.
+    TForm form(nullptr);
+    form.SetCaption(QStringLiteral("First paint"));
+    form.SetClientSize(120, 70);
+    TFxButton* buttons[2];
+    for (int i = 0; i < 2; ++i) {
+        buttons[i] = new TFxButton(&form);
+        buttons[i]->SetParent(&form);
+        buttons[i]->SetBounds(10, 10 + 30 * i, 100, 23);
+        buttons[i]->SetCaption(QStringLiteral("OK"));
+    }
+    form.Show();
+    ActivateForm(&form);
+    ASSERT_TRUE(buttons[0]->Focused());
+    const QImage first = GrabControl(&form);
+    EXPECT_EQ(GrabControl(&form), first);
+    // The focused one shows its ring, the other none.
+    EXPECT_NE(first.copy(10, 10, 100, 23), first.copy(10, 40, 100, 23));
 }
 
 TEST(FxButton, SlowDeceaseFadesBackInEightStepsAndSuspendsTheThread)
