@@ -356,6 +356,21 @@ void TFArvintoFirmWare::FormCreate(TObject*)
     Row_Clipboard = std::make_unique<TStringList>();
     MIB_Read_List = std::make_unique<TStringList>();
     MIB_Write_List = std::make_unique<TStringList>();
+
+    Measure_Labels();
+}
+
+void TFArvintoFirmWare::Measure_Labels()
+{
+    // The labels size themselves to their texts now, the large code label
+    // last: its size and the small one of the same face share the font
+    // library's hinting set-up, made anew at each change between them, and
+    // the code label is the first the window paints.
+    for (TLabel* l : {L_SW_Desc, L_Begin, L_Name_Conf, L_Name_Conf_L2, L_Velmora})
+        l->Width();
+    for (TLabel* l : L_Step)
+        l->Width();
+    L_SW_Code->Width();
 }
 
 void TFArvintoFirmWare::FormClose(TObject*, TCloseAction&)

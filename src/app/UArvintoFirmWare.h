@@ -85,6 +85,8 @@ public:
 
 private:
     void Show_Configuration_Labels();
+    // Works out the auto-sized labels' sizes in the order that costs least.
+    void Measure_Labels();
     void Load_Glyphs();
 };
 
