@@ -57,6 +57,11 @@ QString TShapedLine::Text() const
     return FLayout->text();
 }
 
+QFont TShapedLine::Font() const
+{
+    return FLayout->font();
+}
+
 void TShapedLine::Draw(QPainter* Painter, double X, double Baseline) const
 {
     // The baseline on the pixel row the painter's own text would take.
@@ -91,6 +96,8 @@ public:
     {
         return TShapedLine::Shape(s, font_, direction_);
     }
+
+    Qt::LayoutDirection Direction() const { return direction_; }
 
     // The width of s, shaping it when it can be drawn from that shaping.
     int Measure(TextLine& l) const
@@ -356,20 +363,32 @@ auto Upright(TCanvas* Canvas, TRect& Rect, F&& Body)
     return result;
 }
 
-Integer DrawTextDevice(TCanvas* Canvas, const QString& Text, TRect& Rect, Cardinal Flags);
+Integer DrawTextDevice(TCanvas* Canvas, const QString& Text, TRect& Rect, Cardinal Flags,
+                       const std::shared_ptr<const TShapedLine>& Shaped = nullptr);
 bool DrawFrameControlDevice(TCanvas* Canvas, TRect& Rect, Cardinal Type, Cardinal State);
 
 } // namespace
 
 Integer DrawText(TCanvas* Canvas, const QString& Text, TRect& Rect, Cardinal Flags)
 {
+    return DrawText(Canvas, Text, Rect, Flags, nullptr);
+}
+
+Integer DrawText(TCanvas* Canvas, const QString& Text, TRect& Rect, Cardinal Flags,
+                 const std::shared_ptr<const TShapedLine>& Shaped)
+{
     // Measuring keeps the rectangle's left edge wherever it is drawn.
     if (Canvas != nullptr && (Flags & DT_CALCRECT) && Canvas->MapMode() != MM_LOMETRIC)
-        return DrawTextDevice(Canvas, Text, Rect, Flags);
+        return DrawTextDevice(Canvas, Text, Rect, Flags, Shaped);
     // A mirrored canvas aligns text to the other side of its box.
     if (Canvas != nullptr && Canvas->Flipped() && Canvas->MapMode() != MM_LOMETRIC && !(Flags & DT_CENTER))
         Flags ^= DT_RIGHT;
-    return Upright(Canvas, Rect, [&](TRect& R) { return DrawTextDevice(Canvas, Text, R, Flags); });
+    return Upright(Canvas, Rect, [&](TRect& R) { return DrawTextDevice(Canvas, Text, R, Flags, Shaped); });
+}
+
+std::shared_ptr<const TShapedLine> ShapeLine(const TFont& Font, const QString& Text)
+{
+    return TShapedLine::Shape(Text, QFontOf(Font), Qt::LeftToRight);
 }
 
 bool DrawFrameControl(TCanvas* Canvas, TRect& Rect, Cardinal Type, Cardinal State)
@@ -379,7 +398,8 @@ bool DrawFrameControl(TCanvas* Canvas, TRect& Rect, Cardinal Type, Cardinal Stat
 
 namespace {
 
-Integer DrawTextDevice(TCanvas* Canvas, const QString& Text, TRect& Rect, Cardinal Flags)
+Integer DrawTextDevice(TCanvas* Canvas, const QString& Text, TRect& Rect, Cardinal Flags,
+                       const std::shared_ptr<const TShapedLine>& Shaped)
 {
     if (!Canvas)
         return 0;
@@ -399,6 +419,12 @@ Integer DrawTextDevice(TCanvas* Canvas, const QString& Text, TRect& Rect, Cardin
             WrapLine(l, maxW, Flags & DT_EDITCONTROL, m, lines);
     } else {
         lines = std::move(hard);
+    }
+    // The caller's shaping of the one line, made in this font and direction.
+    if (Shaped && lines.size() == 1 && Shaped->Direction() == m.Direction() && Shaped->Text() == lines[0].text &&
+        Shaped->Font() == Canvas->QtFont()) {
+        lines[0].shaped = Shaped;
+        lines[0].width = Shaped->Width();
     }
     if (Flags & DT_END_ELLIPSIS)
         for (TextLine& l : lines)

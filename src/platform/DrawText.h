@@ -14,6 +14,7 @@ class QPainter;
 class QString;
 class QTextLayout;
 class TCanvas;
+class TFont;
 
 // ---- DrawText flags
 constexpr Cardinal DT_TOP = 0x0;
@@ -56,6 +57,7 @@ public:
     TShapedLine(const TShapedLine&) = delete;
     TShapedLine& operator=(const TShapedLine&) = delete;
     QString Text() const;
+    QFont Font() const;
     Qt::LayoutDirection Direction() const { return FDirection; }
     // The advance in whole pixels, rounded as the font metrics round it.
     Integer Width() const { return FWidth; }
@@ -69,6 +71,14 @@ private:
     Qt::LayoutDirection FDirection;
     Integer FWidth;
 };
+
+// A control that measures its one-line text with ShapeLine hands the shaping
+// to DrawText, which draws that line from it instead of shaping the text
+// again; DrawText takes it only for the single line it lays out when text,
+// font and direction are the same.
+std::shared_ptr<const TShapedLine> ShapeLine(const TFont& Font, const QString& Text);
+Integer DrawText(TCanvas* Canvas, const QString& Text, TRect& Rect, Cardinal Flags,
+                 const std::shared_ptr<const TShapedLine>& Shaped);
 
 // ---- DrawEdge
 constexpr Cardinal BDR_RAISEDOUTER = 0x1;

@@ -207,14 +207,20 @@ void TLabel::ResolveBounds()
     const QString text = FShowAccelChar ? StripAccel(Caption()) : Caption();
     Integer w, h;
     if (FWordWrap) {
+        FShaped.reset();
         const QRect r = fm.boundingRect(QRect(0, 0, std::max(Width(), 1), 100000), Qt::TextWordWrap, text);
         w = Width();
         h = std::max(r.height(), fm.height());
     } else {
         Integer widest = 0;
         const QStringList lines = text.split(u'\n');
-        for (const QString& line : lines)
-            widest = std::max<Integer>(widest, fm.horizontalAdvance(line));
+        // One line is shaped once, for its width and for its paint.
+        FShaped = lines.size() == 1 ? ShapeLine(*Font(), text) : nullptr;
+        if (FShaped)
+            widest = FShaped->Width();
+        else
+            for (const QString& line : lines)
+                widest = std::max<Integer>(widest, fm.horizontalAdvance(line));
         w = widest;
         h = fm.height() * Integer(lines.size());
     }
@@ -228,6 +234,7 @@ void TLabel::Dispatch(TMessage& Message)
     switch (Message.Msg) {
     case CM_TEXTCHANGED:
     case CM_FONTCHANGED:
+        FShaped.reset();
         AdjustBounds();
         Invalidate();
         break;
@@ -250,7 +257,7 @@ void TLabel::Paint()
     c->Font()->Assign(Font());
     if (!Enabled())
         c->Font()->SetColor(clGrayText);
-    DrawText(c, Caption(), r, TextFlags());
+    DrawText(c, Caption(), r, TextFlags(), FShaped);
 }
 
 // ------------------------------------------------------------ TLinkLabel

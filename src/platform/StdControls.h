@@ -54,6 +54,8 @@ enum TCheckBoxState : int { cbUnchecked, cbChecked, cbGrayed };
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
 enum TScrollBarKind { sbHorizontal, sbVertical };
 enum TScrollCode { scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll };
+class TShapedLine;
+
 enum TSysLinkType { sltURL, sltID };
 
 class TLabel : public TGraphicControl {
@@ -94,6 +96,9 @@ private:
     bool FTransparent = false;
     bool FShowAccelChar = true;
     TWinControl* FFocusControl = nullptr;
+    // The one-line text as shaped when the label measured it: its paint
+    // draws from it instead of shaping the text again.
+    std::shared_ptr<const TShapedLine> FShaped;
 };
 
 using TSysLinkEvent = std::function<void(TObject* Sender, const QString& Link, TSysLinkType LinkType)>;
