@@ -671,17 +671,36 @@ void TWidgetBridge::AddSubWidget(TControl* control, QWidget* sub, bool mouseOnly
     sub->setMouseTracking(true);
 }
 
+namespace {
+
+// The text colours of the control's font in a palette.
+void Put_Font_Colour(QPalette& pal, const TControl* control)
+{
+    const QColor fc = ToQColor(ColorToRGB(control->Font()->Color()));
+    // The disabled group keeps the style's grey, so that a disabled
+    // control greys its text whatever the font's colour.
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            pal.setColor(g, r, fc);
+}
+
+// The control's colour as the background colours of a palette.
+void Put_Colour(QPalette& pal, const TControl* control)
+{
+    const QColor c = ToQColor(ColorToRGB(control->Color()));
+    pal.setColor(QPalette::Window, c);
+    pal.setColor(QPalette::Base, c);
+    pal.setColor(QPalette::Button, c);
+}
+
+} // namespace
+
 void TWidgetBridge::ApplyFont(TControl* control)
 {
     if (QWidget* w = Widget(control)) {
         w->setFont(QFontOf(*control->Font()));
         QPalette pal = w->palette();
-        const QColor fc = ToQColor(ColorToRGB(control->Font()->Color()));
-        // The disabled group keeps the style's grey, so that a disabled
-        // control greys its text whatever the font's colour.
-        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
-            for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-                pal.setColor(g, r, fc);
+        Put_Font_Colour(pal, control);
         w->setPalette(pal);
     }
 }
@@ -690,10 +709,7 @@ void TWidgetBridge::ApplyColor(TControl* control)
 {
     if (QWidget* w = Widget(control)) {
         QPalette pal = w->palette();
-        const QColor c = ToQColor(ColorToRGB(control->Color()));
-        pal.setColor(QPalette::Window, c);
-        pal.setColor(QPalette::Base, c);
-        pal.setColor(QPalette::Button, c);
+        Put_Colour(pal, control);
         w->setPalette(pal);
         w->update();
     }
@@ -733,8 +749,14 @@ void TWidgetBridge::ApplyState(TControl* control)
         w->unsetCursor();
     else
         w->setCursor(CursorShape(control->Cursor()));
-    ApplyFont(control);
-    ApplyColor(control);
+    // Font and colours in one palette change: each change is passed on
+    // through the widget's children.
+    w->setFont(QFontOf(*control->Font()));
+    QPalette pal = w->palette();
+    Put_Font_Colour(pal, control);
+    Put_Colour(pal, control);
+    w->setPalette(pal);
+    w->update();
     // A control that can no longer be reached by the mouse lets the capture go.
     if (g_capture == control && (!control->Visible() || !control->Enabled()))
         SetCaptureControl(nullptr, false);
