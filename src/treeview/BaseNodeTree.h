@@ -3,12 +3,8 @@
 // the owner's data behind it, asks its owner for each node's text, images and
 // check state through events, and lays out, paints, scrolls, selects, expands
 // and checks nodes itself. TNodeStringTree shows texts; TNodeDrawTree leaves
-// the cell content to the owner.
-//
-// The header is hidden and the tree has one column (NoColumn, -1) until
-// columns are given to it; the hooks that columns, editing, sorting, hints,
-// drag and drop, clipboard and streaming take are declared with defaults that
-// let the tree work without them.
+// the cell content to the owner. Until columns are given to it, the header
+// is hidden and the tree has one column (NoColumn, -1).
 
 #include <initializer_list>
 #include <memory>
@@ -68,9 +64,8 @@ class TBaseNodeTree : public TCustomControl,
 
 public:
     explicit TBaseNodeTree(TComponent* AOwner);
-    // Every class derived from this one calls StopCacheValidation first in
-    // its destructor: the worker thread may be building the tree's position
-    // cache, and must be done with the tree before any part of it goes.
+    // Derived classes call StopCacheValidation first in their destructors:
+    // the worker may be building the position cache from the tree.
     ~TBaseNodeTree() override;
     QString ClassName() const override { return QStringLiteral("TBaseNodeTree"); }
     // The tree's own drag-over and drop events hide the control's.
@@ -222,9 +217,8 @@ public:
     Integer CompareNodeOrder(PDataNode Node1, PDataNode Node2, bool ConsiderChildrenAbove = false);
     void MeasureItemHeight(TCanvas* Canvas, PDataNode Node);
     Integer PositionCacheEntryCount() const;
-    // Builds an outdated position cache here and now (the worker lets go of
-    // the tree first), so that rows and positions are found by bisection
-    // until the next change. False when there are too few rows for one.
+    // Builds an outdated position cache now (the worker lets go first), for
+    // bisection until the next change; false when there are too few rows.
     bool ValidatePositionCacheNow();
     void InvalidatePositionCache();
     virtual void RequestCacheValidation();
@@ -764,21 +758,16 @@ protected:
     std::unique_ptr<TNtColors> FColors;
     std::unique_ptr<TScrollBarOptions> FScrollBarOptions;
     TNodePool FNodePool;
-    // The parent the last AddChild inside an update left ready for the short
-    // road (NoteHeldAppend), as that call passed it and resolved; every change
-    // that could make that road wrong for it forgets it (ForgetHeldAppend), so
-    // the road checks little per node. Catching up the counts forgets it too,
-    // even from a const reader, hence mutable.
+    // The short road of AddChild inside an update (NoteHeldAppend): the parent
+    // as the last call passed it, forgotten by every change that could make
+    // the road wrong (ForgetHeldAppend; also by a const reader catching up
+    // the counts, hence mutable); the same for a shown parent, whose appends
+    // take FinishHeldAppend; and the pool's mark from which fresh slots are
+    // the road's appends, counted only when the road ends (CountHeldAppends;
+    // null while no road is held).
     mutable PDataNode FHeldAppendArg = NoHeldAppend();
-    // The same for a parent whose appends need more than AppendHeld does
-    // (a shown parent): they take FinishHeldAppend.
     mutable PDataNode FHeldShownArg = NoHeldAppend();
     PDataNode FHeldAppendParent = nullptr;
-    // The pool's fresh slots from this mark on are the short road's appends
-    // to FHeldAppendParent: they count in its TotalCount and FPendingCount
-    // only when the road is forgotten (CountHeldAppends), so that the road
-    // counts nothing per node. Null while no road is held (FHeldAppendArg
-    // is then NoHeldAppend).
     mutable const char* FHeldAppendMark = nullptr;
     std::unique_ptr<TChangeLink> FImageChangeLink;
     std::unique_ptr<TChangeLink> FStateChangeLink;
