@@ -735,6 +735,7 @@ protected:
     bool MarkedToBottom(const TRect& R) const;
     void MarkRowsToBottom(PDataNode Node);
     bool WidestExtentCurrent() const;
+    bool AppendedBelowView(PDataNode Node) const;
     TBarInputs BarInputs() const;
     // Everything that keeps a node forgets it: called for each node freed.
     void ForgetNode(PDataNode Node);

@@ -129,6 +129,14 @@ inline bool TBaseNodeTree::StructureChangeUnheard() const
            !(FRunningTimers & (1u << StructureChangeTimer));
 }
 
+// Inline, as every AddChild outside an update with nobody listening forgets so.
+inline void TBaseNodeTree::ForgetStructureChange()
+{
+    ForgetHeldAppend();
+    FLastStructureChangeNode = nullptr;
+    FLastStructureChangeReason = crIgnore;
+}
+
 // While updates are held, a node appended to a parent counts in the
 // parent's TotalCount at once, but in its ancestors' only when the
 // appends move on or the update ends. The parents waiting form one

@@ -47,6 +47,9 @@ protected:
         Cardinal Indent = 0;
         Integer Margin = 0;
         Integer Value = 0;
+        // Set while the ranges are updated after a row was appended below
+        // the rows measured (AppendedBelowView): a current measure stands.
+        bool Kept = false;
     };
     TWidestExtent FWidestExtent;
     // Set while a scroll measures the rows it brings into view and while

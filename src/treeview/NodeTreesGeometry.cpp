@@ -201,7 +201,8 @@ void TBaseNodeTree::UpdateHorizontalRange()
         FRangeX = Cardinal(std::max<Integer>(FHeader->Columns()->TotalWidth(), 0));
     else {
         TWidestExtent& w = FWidestExtent;
-        w = {true, FOffsetY, Height(), FVisibleCount, FIndent, FMargin, GetWidestNodeExtent()};
+        if (!(w.Kept && WidestExtentCurrent()))
+            w = {true, FOffsetY, Height(), FVisibleCount, FIndent, FMargin, GetWidestNodeExtent()};
         FRangeX = Cardinal(std::max<Integer>(w.Value, 0));
     }
 }
@@ -220,6 +221,23 @@ Integer TBaseNodeTree::CheckImageWidth() const
 bool TBaseNodeTree::ShowCheckImages() const
 {
     return (FOptions->FMiscOptions & toCheckSupport) && FCheckImages != nullptr;
+}
+
+// Whether Node, appended and shown, lies below every row the widest extent
+// was measured on, the view being otherwise as it was then: it is the last
+// row of the tree and its top is below the window's height, where the
+// measure stops. Those rows' widest extent stands.
+bool TBaseNodeTree::AppendedBelowView(PDataNode Node) const
+{
+    const TWidestExtent& w = FWidestExtent;
+    if (!(w.Valid && w.OffsetY == FOffsetY && w.VisibleCount + 1 == FVisibleCount && w.Indent == FIndent && w.Margin == FMargin &&
+          w.Height == Height()))
+        return false;
+    for (PDataNode run = Node; run != FRoot; run = run->Parent)
+        if (run->NextSibling != nullptr)
+            return false;
+    const Int64 top = Int64(FRoot->TotalHeight) - FRoot->NodeHeight - Node->TotalHeight;
+    return top + FOffsetY > Height();
 }
 
 Integer TBaseNodeTree::GetWidestNodeExtent()
@@ -353,6 +371,7 @@ bool TBaseNodeTree::DoValidateCache()
         }
         if (!variable && !above && shown) {
             // The rows up to the next entry in one run: rows of one height below their parents.
+            const Cardinal run = untilEntry;
             while (untilEntry > 0) {
                 --untilEntry;
                 top += node->NodeHeight;
@@ -360,8 +379,9 @@ bool TBaseNodeTree::DoValidateCache()
                 node = NextShownRow(node, notARow);
                 if (node == nullptr)
                     break;
-                ++count;
             }
+            // Each step counts that found a row.
+            count += run - untilEntry - (node == nullptr ? 1 : 0);
             continue;
         }
         --untilEntry;

@@ -361,8 +361,19 @@ PDataNode TBaseNodeTree::AddChildFully(PDataNode Parent, void* UserData)
         InvalidateToBottom(Parent == FRoot ? nullptr : Parent);
         // A node under a collapsed or hidden parent shows no new row: no
         // range moves, so the scroll bars stay as the last measure left them.
-        if (((Parent->States & vsExpanded) && FullyVisible(Parent)) || !WidestExtentCurrent())
+        const bool shown = (Parent->States & vsExpanded) && FullyVisible(Parent);
+        if (shown || !WidestExtentCurrent()) {
+            // A row added below the rows in view leaves their widest extent as measured.
+            struct Keep {
+                TWidestExtent& W;
+                ~Keep() { W.Kept = false; }
+            } keep{FWidestExtent};
+            if (shown && AppendedBelowView(result)) {
+                FWidestExtent.VisibleCount = FVisibleCount;
+                FWidestExtent.Kept = true;
+            }
             UpdateScrollBars(true);
+        }
     }
     return result;
 }

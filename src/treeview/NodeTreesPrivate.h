@@ -171,7 +171,8 @@ inline void FitTextSpan(TAlignment Alignment, Integer Width, Integer& Left, Inte
 
 inline bool TBaseNodeTree::AutoSortWanted() const
 {
-    return (FOptions->FAutoOptions & toAutoSort) && SortsByComparing();
+    // Without a comparison handler nothing sorts: looked for before the header is asked.
+    return (FOptions->FAutoOptions & toAutoSort) && OnCompareNodes && SortsByComparing();
 }
 
 // The size of a node's block: the record, DataSize bytes of user data and

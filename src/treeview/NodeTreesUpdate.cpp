@@ -208,13 +208,6 @@ void TBaseNodeTree::DoStructureChange(PDataNode Node, TChangeReason Reason)
     ForgetStructureChange();
 }
 
-void TBaseNodeTree::ForgetStructureChange()
-{
-    ForgetHeldAppend();
-    FLastStructureChangeNode = nullptr;
-    FLastStructureChangeReason = crIgnore;
-}
-
 // ---------------------------------------------------------------- operations
 
 void TBaseNodeTree::BeginOperation(TNtOperationKind Kind)

@@ -2,6 +2,7 @@
 // count, scrolling, and the keyboard and mouse as a user works the tree;
 // the pixels of buttons, check boxes, lines and the selection.
 
+#include <map>
 #include <set>
 
 #include <QElapsedTimer>
@@ -139,6 +140,52 @@ TEST_F(TInputTree, AddingNodesKeepsTheHorizontalRangeOfTheWidestRowInView)
     tree->AddChild(Beta());
     EXPECT_EQ(tree->RangeX(), measured()) << "a shown row is measured";
     EXPECT_LT(tree->RangeX(), wider);
+    CheckInvariants(tree);
+}
+
+// Rows added one by one at the end of the tree: a row below a full window
+// is not among the rows in view, so the range stays as a fresh measure of
+// those rows gives it, until a scroll brings the row in; a row added in view,
+// or at the end of a tree scrolled to its end, is measured.
+TEST_F(TInputTree, RowsAddedBelowAFullWindowLeaveTheRangeAFreshMeasureGives)
+{
+    std::map<Cardinal, QString> captions;
+    tree->OnGetText = [&captions](TBaseNodeTree* t, PDataNode n, TColumnIndex, TNSTTextType type, QString& text) {
+        if (type == ttNormal)
+            text = t->GetNodeLevel(n) == 0 && captions.count(n->Index) ? captions[n->Index] : QStringLiteral("n%1").arg(n->Index);
+    };
+    ShowForm();
+    auto measured = [this] {
+        tree->UpdateScrollBars(true);
+        return tree->RangeX();
+    };
+    const Cardinal rowsInView = Cardinal(tree->ClientHeight()) / tree->DefaultNodeHeight() + 1;
+    const Cardinal inView = 4, below = 3 * rowsInView;
+    captions[inView] = QStringLiteral("a wide row added in view");
+    captions[below] = QStringLiteral("a still wider row added far below the window's last row");
+    const Cardinal narrow = measured();
+    Cardinal wide = 0;
+    while (tree->RootNodeCount() <= below) {
+        tree->AddChild(nullptr);
+        const Cardinal index = tree->RootNodeCount() - 1;
+        const Cardinal range = tree->RangeX();
+        ASSERT_EQ(range, measured()) << "after adding row " << index;
+        if (index == inView) {
+            EXPECT_GT(range, narrow) << "a row added in view is measured";
+            wide = range;
+        }
+    }
+    EXPECT_EQ(tree->RangeX(), wide) << "the row below the window is not in view";
+
+    tree->ScrollIntoView(tree->GetLastChildNoInit(nullptr), false, false);
+    const Cardinal scrolled = tree->RangeX();
+    EXPECT_GT(scrolled, wide) << "scrolled into view, the row is measured";
+    EXPECT_EQ(scrolled, measured());
+
+    captions[below + 1] = captions[below] + QStringLiteral(", and wider again");
+    tree->AddChild(nullptr);
+    EXPECT_GT(tree->RangeX(), scrolled) << "a row added at the end of a tree shown to its end is in view";
+    EXPECT_EQ(tree->RangeX(), measured());
     CheckInvariants(tree);
 }
 
