@@ -225,13 +225,16 @@ bool TBaseNodeTree::ShowCheckImages() const
 
 // Whether Node, appended and shown, lies below every row the widest extent
 // was measured on, the view being otherwise as it was then: it is the last
-// row of the tree and its top is below the window's height, where the
-// measure stops. Those rows' widest extent stands.
+// row of the tree (last in document order, and no parent's row drawn below
+// it) and its top is below the window's height, where the measure stops.
+// Those rows' widest extent stands.
 bool TBaseNodeTree::AppendedBelowView(PDataNode Node) const
 {
     const TWidestExtent& w = FWidestExtent;
     if (!(w.Valid && w.OffsetY == FOffsetY && w.VisibleCount + 1 == FVisibleCount && w.Indent == FIndent && w.Margin == FMargin &&
           w.Height == Height()))
+        return false;
+    if ((FOptions->FPaintOptions & toChildrenAbove) && Node->Parent != FRoot)
         return false;
     for (PDataNode run = Node; run != FRoot; run = run->Parent)
         if (run->NextSibling != nullptr)

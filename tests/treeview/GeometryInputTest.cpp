@@ -149,10 +149,12 @@ TEST_F(TInputTree, AddingNodesKeepsTheHorizontalRangeOfTheWidestRowInView)
 // or at the end of a tree scrolled to its end, is measured.
 TEST_F(TInputTree, RowsAddedBelowAFullWindowLeaveTheRangeAFreshMeasureGives)
 {
-    std::map<Cardinal, QString> captions;
-    tree->OnGetText = [&captions](TBaseNodeTree* t, PDataNode n, TColumnIndex, TNSTTextType type, QString& text) {
-        if (type == ttNormal)
-            text = t->GetNodeLevel(n) == 0 && captions.count(n->Index) ? captions[n->Index] : QStringLiteral("n%1").arg(n->Index);
+    std::map<Cardinal, QString> captions, childCaptions;
+    tree->OnGetText = [&](TBaseNodeTree* t, PDataNode n, TColumnIndex, TNSTTextType type, QString& text) {
+        if (type != ttNormal)
+            return;
+        const auto& named = t->GetNodeLevel(n) == 0 ? captions : childCaptions;
+        text = named.count(n->Index) ? named.at(n->Index) : QStringLiteral("n%1").arg(n->Index);
     };
     ShowForm();
     auto measured = [this] {
@@ -185,6 +187,23 @@ TEST_F(TInputTree, RowsAddedBelowAFullWindowLeaveTheRangeAFreshMeasureGives)
     captions[below + 1] = captions[below] + QStringLiteral(", and wider again");
     tree->AddChild(nullptr);
     EXPECT_GT(tree->RangeX(), scrolled) << "a row added at the end of a tree shown to its end is in view";
+    EXPECT_EQ(tree->RangeX(), measured());
+
+    // Children shown above their parent: a child added to the last node
+    // stands above that node's row, so it is in view while the row below it
+    // crosses the window's bottom edge.
+    tree->TreeOptions()->SetPaintOptions(tree->TreeOptions()->PaintOptions() | toChildrenAbove);
+    PDataNode last = tree->GetLastChildNoInit(nullptr);
+    tree->AddChild(last);
+    tree->SetExpanded(last, true);
+    const Integer rowHeight = last->NodeHeight;
+    tree->SetOffsetY(tree->OffsetY() + tree->Height() - rowHeight / 2 - tree->GetDisplayRect(last, NoColumn, false).Top);
+    const Integer lastTop = tree->GetDisplayRect(last, NoColumn, false).Top;
+    ASSERT_TRUE(lastTop < tree->Height() && lastTop + rowHeight > tree->Height()) << lastTop;
+    const Cardinal before = measured();
+    childCaptions[1] = QStringLiteral("a child caption wider than every row the tree has shown so far, by a good margin");
+    tree->AddChild(last);
+    EXPECT_GT(tree->RangeX(), before) << "the new child is in view, above its parent";
     EXPECT_EQ(tree->RangeX(), measured());
     CheckInvariants(tree);
 }
