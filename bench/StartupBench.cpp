@@ -4,12 +4,17 @@
 // same for a bare Qt window with one label, the floor of any Qt program.
 //
 // Instruction count (the whole process up to that paint):
-//   STARTUP_BENCH_COUNT=1 valgrind --tool=callgrind bench_StartupBench
+//   valgrind --tool=callgrind bench_StartupCount
 // counts until the first paint, then stops counting and ends the program.
-// Without STARTUP_BENCH_COUNT it is a Google Benchmark program that times
-// the same once.
+// bench_StartupCount is this file built without Google Benchmark, so that
+// the process loads the libraries the program loads and no other.
+// bench_StartupBench is the Google Benchmark program that times the same
+// once (STARTUP_BENCH_COUNT=1 makes it count as the other does, with the
+// benchmark library loaded beside).
 
+#ifndef STARTUP_COUNT_ONLY
 #include "BenchMain.h"
+#endif
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -27,6 +32,7 @@
 
 #include "app/Windows.h"
 #include "platform/Form.h"
+#include "treeview/NodeTreeAccessibility.h"
 
 namespace {
 
@@ -46,6 +52,7 @@ public:
 void StartUp(int& argc, char** argv)
 {
     Application->Initialize(argc, argv);
+    TNtAccessibilityFactory::GetAccessibilityFactory()->RegisterAccessibleProvider(std::make_shared<TNtTreeAccessibleProvider>());
     TFirstPaint watch;
     qApp->installEventFilter(&watch);
     Create_Windows(*Application);
@@ -60,6 +67,28 @@ void StartUp(int& argc, char** argv)
         std::_Exit(1);
     }
 }
+
+// Counts the start and ends the process at once, as its window would end it.
+[[noreturn]] void CountStartUp(int& argc, char** argv)
+{
+    StartUp(argc, argv);
+    CALLGRIND_STOP_INSTRUMENTATION;
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+#ifdef STARTUP_COUNT_ONLY
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    CountStartUp(argc, argv);
+}
+
+#else
 
 int* g_argc = nullptr;
 char** g_argv = nullptr;
@@ -79,12 +108,8 @@ int main(int argc, char** argv)
     benchmain::TMain m;
     m.App = benchmain::TApp::Own;
     m.Before = [](int& argc, char** argv) {
-        if (!qEnvironmentVariableIsEmpty("STARTUP_BENCH_COUNT")) {
-            StartUp(argc, argv);
-            CALLGRIND_STOP_INSTRUMENTATION;
-            std::fflush(stdout);
-            std::_Exit(0);
-        }
+        if (!qEnvironmentVariableIsEmpty("STARTUP_BENCH_COUNT"))
+            CountStartUp(argc, argv);
         // Read when the benchmark runs, once its own arguments are gone.
         g_argc = &argc;
         g_argv = argv;
@@ -93,3 +118,5 @@ int main(int argc, char** argv)
     m.After = [] { Application->Finalize(); };
     return benchmain::Run(argc, argv, m);
 }
+
+#endif
