@@ -9,8 +9,7 @@
 // bench_StartupCount is this file built without Google Benchmark, so that
 // the process loads the libraries the program loads and no other.
 // bench_StartupBench is the Google Benchmark program that times the same
-// once (STARTUP_BENCH_COUNT=1 makes it count as the other does, with the
-// benchmark library loaded beside).
+// once.
 
 #ifndef STARTUP_COUNT_ONLY
 #include "BenchMain.h"
@@ -68,24 +67,19 @@ void StartUp(int& argc, char** argv)
     }
 }
 
-// Counts the start and ends the process at once, as its window would end it.
-[[noreturn]] void CountStartUp(int& argc, char** argv)
-{
-    StartUp(argc, argv);
-    CALLGRIND_STOP_INSTRUMENTATION;
-    std::fflush(stdout);
-    std::_Exit(0);
-}
-
 #ifdef STARTUP_COUNT_ONLY
 
 } // namespace
 
+// Counts the start and ends the process at once, as its window would end it.
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    CountStartUp(argc, argv);
+    StartUp(argc, argv);
+    CALLGRIND_STOP_INSTRUMENTATION;
+    std::fflush(stdout);
+    std::_Exit(0);
 }
 
 #else
@@ -108,8 +102,6 @@ int main(int argc, char** argv)
     benchmain::TMain m;
     m.App = benchmain::TApp::Own;
     m.Before = [](int& argc, char** argv) {
-        if (!qEnvironmentVariableIsEmpty("STARTUP_BENCH_COUNT"))
-            CountStartUp(argc, argv);
         // Read when the benchmark runs, once its own arguments are gone.
         g_argc = &argc;
         g_argv = argv;

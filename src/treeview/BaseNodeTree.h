@@ -734,7 +734,7 @@ protected:
 
     bool MarkedToBottom(const TRect& R) const;
     void MarkRowsToBottom(PDataNode Node);
-    bool WidestExtentCurrent() const;
+    bool WidestExtentCurrent(Cardinal RowsAdded = 0) const;
     bool AppendedBelowView(PDataNode Node) const;
     TBarInputs BarInputs() const;
     // Everything that keeps a node forgets it: called for each node freed.

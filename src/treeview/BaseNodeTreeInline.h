@@ -183,11 +183,12 @@ inline bool TBaseNodeTree::MarkedToBottom(const TRect& R) const
            m.OffsetX == FOffsetX && m.OffsetY == FOffsetY;
 }
 
-inline bool TBaseNodeTree::WidestExtentCurrent() const
+// RowsAdded: rows shown since the measure, else the view as it was then.
+inline bool TBaseNodeTree::WidestExtentCurrent(Cardinal RowsAdded) const
 {
     const TWidestExtent& w = FWidestExtent;
-    return w.Valid && w.OffsetY == FOffsetY && w.VisibleCount == FVisibleCount && w.Indent == FIndent && w.Margin == FMargin &&
-           w.Height == Height();
+    return w.Valid && w.OffsetY == FOffsetY && w.VisibleCount + RowsAdded == FVisibleCount && w.Indent == FIndent &&
+           w.Margin == FMargin && w.Height == Height();
 }
 
 // ---------------------------------------------------------------- appending

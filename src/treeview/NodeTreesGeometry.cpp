@@ -230,9 +230,7 @@ bool TBaseNodeTree::ShowCheckImages() const
 // Those rows' widest extent stands.
 bool TBaseNodeTree::AppendedBelowView(PDataNode Node) const
 {
-    const TWidestExtent& w = FWidestExtent;
-    if (!(w.Valid && w.OffsetY == FOffsetY && w.VisibleCount + 1 == FVisibleCount && w.Indent == FIndent && w.Margin == FMargin &&
-          w.Height == Height()))
+    if (!WidestExtentCurrent(1))
         return false;
     if ((FOptions->FPaintOptions & toChildrenAbove) && Node->Parent != FRoot)
         return false;
