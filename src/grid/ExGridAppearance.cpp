@@ -153,27 +153,30 @@ void TExGridAppearance::GetFormat(Integer ACol, TSortStyle& AStyle, QString& Pre
         G.OnGetFormat(&G, ACol, AStyle, Prefix, Suffix);
 }
 
-void TExGridAppearance::GetCellEditorType(Integer ACol, Integer ARow, TEditorType& AEditor)
+void TExGridAppearance::AskEditorType(Integer ACol, Integer ARow, TEditorType& AEditor)
 {
     TExStringGrid& G = Grid();
     if (G.OnGetEditorType)
         G.OnGetEditorType(&G, ACol, ARow, AEditor);
+}
+
+// Two hooks: the column grid overrides the second, and callers use each.
+void TExGridAppearance::GetCellEditorType(Integer ACol, Integer ARow, TEditorType& AEditor)
+{
+    AskEditorType(ACol, ARow, AEditor);
 }
 
 void TExGridAppearance::GetCellEditor(Integer ACol, Integer ARow, TEditorType& AEditor)
 {
-    TExStringGrid& G = Grid();
-    if (G.OnGetEditorType)
-        G.OnGetEditorType(&G, ACol, ARow, AEditor);
+    AskEditorType(ACol, ARow, AEditor);
 }
 
 bool TExGridAppearance::IsEditorNone(Integer ACol, Integer ARow)
 {
-    TExStringGrid& G = Grid();
-    if (!G.OnGetEditorType)
+    if (!Grid().OnGetEditorType)
         return false;
     TEditorType kind = edNormal;
-    G.OnGetEditorType(&G, ACol, ARow, kind);
+    AskEditorType(ACol, ARow, kind);
     return kind == edNone;
 }
 

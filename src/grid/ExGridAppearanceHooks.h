@@ -50,4 +50,6 @@ protected:
 private:
     TExStringGrid& Grid();
     const TExStringGrid& Grid() const;
+    // The owner's OnGetEditorType, which both editor hooks ask.
+    void AskEditorType(Integer ACol, Integer ARow, TEditorType& AEditor);
 };
