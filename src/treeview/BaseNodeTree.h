@@ -700,6 +700,8 @@ protected:
     void EnsureNodeFocused();
     void ToggleRangeSelection(PDataNode StartNode, PDataNode EndNode);
     void CompactSelection();
+    bool SelectionHolds(PDataNode Node) const;
+    void ForgetSelectionEntry(PDataNode Node);
     bool CalculateSelectionRect(Integer X, Integer Y);
     bool HandleDrawSelection();
     struct TSelectionSteps;
@@ -739,6 +741,7 @@ protected:
     TBarInputs BarInputs() const;
     // Everything that keeps a node forgets it: called for each node freed.
     void ForgetNode(PDataNode Node);
+    void ForgetEditedNode();
     void WMGetObject(TMessage& Message);
     void TVMGetItem(TMessage& Message);
     void TVMGetNextItem(TMessage& Message);
@@ -783,6 +786,9 @@ protected:
     struct TScrollParts;
     std::unique_ptr<TScrollParts> FScrollParts;
     PNtEditLink FEditLink;
+    // The node the running edit works on: the focus leaves it when the node
+    // is unlinked, the edit must still end when it is freed.
+    PDataNode FEditNode = nullptr;
     std::unique_ptr<TClipboardFormats> FClipboardFormats;
     // The nodes an OLE drag carries, in tree order (a node freed meanwhile
     // leaves a gap); none outside a drag.

@@ -63,6 +63,7 @@ void TBaseNodeTree::DoEdit()
         FEditLink = DoCreateEditor(FFocusedNode, FEditColumn);
         if (!FEditLink)
             return;
+        FEditNode = FFocusedNode;
         DoStateChange(tsEditing, tsToggleFocusedSelection | tsClearPending | tsDrawSelPending | tsDrawSelecting | tsMouseCheckPending |
                                      tsOLEDragging | tsOLEDragPending | tsScrolling | tsScrollPending);
         ScrollIntoView(FFocusedNode, (FOptions->FSelectionOptions & toCenterScrollIntoView) != 0,
@@ -77,8 +78,10 @@ void TBaseNodeTree::DoEdit()
         } else {
             DoStateChange(0, tsEditing);
         }
-        if (!HasTreeState(tsEditing))
+        if (!HasTreeState(tsEditing)) {
             FEditLink.reset();
+            FEditNode = nullptr;
+        }
     }
 }
 
@@ -92,6 +95,7 @@ bool TBaseNodeTree::DoEndEdit()
         if (result) {
             DoStateChange(0, tsEditing);
             FEditLink.reset();
+            FEditNode = nullptr;
             if (OnEdited)
                 OnEdited(this, FFocusedNode, FEditColumn);
         }
@@ -110,6 +114,7 @@ bool TBaseNodeTree::DoCancelEdit()
         result = link->CancelEdit();
         if (result) {
             DoStateChange(0, tsEditing);
+            FEditNode = nullptr;
             if (OnEditCancelled)
                 OnEditCancelled(this, FEditColumn);
             if (!FDestroying)
@@ -117,6 +122,21 @@ bool TBaseNodeTree::DoCancelEdit()
         }
     }
     return result;
+}
+
+// The edited node is about to be freed: its edit is cancelled, with or
+// without a window, and a link that refuses is let go all the same, so that
+// neither the tree nor the editor's keys reach the node again.
+void TBaseNodeTree::ForgetEditedNode()
+{
+    FEditNode = nullptr;
+    if (!HasTreeState(tsEditing))
+        return;
+    DoCancelEdit();
+    if (HasTreeState(tsEditing)) {
+        DoStateChange(0, tsEditing);
+        FEditLink.reset();
+    }
 }
 
 bool TBaseNodeTree::EndEditNode()
@@ -247,10 +267,11 @@ void TNtEdit::KeyDown(Word& Key, TShiftState Shift)
     case VK_TAB:
         if (tree->IsEditing()) {
             tree->InvalidateNode(node);
-            PDataNode next = tree->GetNextVisible(node, true);
+            // Storing the text may free the next node.
+            const TKeptNodes kept(tree, {tree->GetNextVisible(node, true)});
             tree->EndEditNode();
             Key = 0;
-            if (next) {
+            if (PDataNode next = kept[0]) {
                 tree->SetFocusedNode(next);
                 if (tree->CanEdit(tree->FocusedNode(), tree->FocusedColumn())) {
                     tree->FEditColumn = tree->FocusedColumn();

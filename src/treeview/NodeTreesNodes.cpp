@@ -490,6 +490,15 @@ void TBaseNodeTree::SetChildCount(PDataNode Node, Cardinal NewChildCount)
             throw;
         }
         LowerUpdateCount();
+        // The deleted nodes' selection entries were only marked while the
+        // count was raised: gone now, and the change they made reported.
+        if (FUpdateCount == 0) {
+            CompactSelection();
+            if (HasTreeState(tsChangePending)) {
+                DoChange(FLastChangedNode);
+                EnsureNodeSelected();
+            }
+        }
     }
     if (FUpdateCount == 0) {
         RequestCacheValidation();
@@ -900,9 +909,11 @@ void TBaseNodeTree::DoFreeNode(PDataNode Node)
 // fields, the item handles, and every watcher (the dragged nodes among them).
 void TBaseNodeTree::ForgetNode(PDataNode Node)
 {
-    // An edit of the node ends while the node is still whole.
-    if (HasTreeState(tsEditing) && Node == FFocusedNode)
-        CancelEditNode();
+    // An edit of the node ends while the node is still whole, wherever the
+    // focus went meanwhile (unlinking the node took it away).
+    if (Node == FEditNode)
+        ForgetEditedNode();
+    ForgetSelectionEntry(Node);
     if (Node == FLastChangedNode)
         FLastChangedNode = nullptr;
     if (Node == FCurrentHotNode)

@@ -88,6 +88,29 @@ void TBaseNodeTree::CompactSelection()
     }
 }
 
+// Whether Node stands unmarked in the selection array, whatever its flag.
+bool TBaseNodeTree::SelectionHolds(PDataNode Node) const
+{
+    Integer index;
+    return FSelectionCount > 0 && TSelectionSteps::FindSelectionIndex(*this, Node, index);
+}
+
+// A node about to be freed leaves the array by its address, not by its
+// flag, so that no entry outlives its node: marked inside an update (the
+// update's end compacts), taken out at once otherwise.
+void TBaseNodeTree::ForgetSelectionEntry(PDataNode Node)
+{
+    Integer index;
+    if (FSelectionCount <= 0 || !TSelectionSteps::FindSelectionIndex(*this, Node, index))
+        return;
+    if (FUpdateCount > 0) {
+        FSelection[std::size_t(index)] = WithMark(Node);
+        return;
+    }
+    FSelection.erase(FSelection.begin() + index);
+    FSelectionCount = Integer(FSelection.size());
+}
+
 bool TBaseNodeTree::InternalAddToSelection(PDataNode Node, bool ForceInsert)
 {
     TREE_ASSERT(Node != nullptr, "Node must not be nil!");
@@ -182,11 +205,14 @@ void TBaseNodeTree::RemoveFromSelection(PDataNode Node)
     if (!(Node->States & vsSelected))
         return;
     Node->States &= ~vsSelected;
+    // Only the node's own entry goes: a flag without an entry takes no other
+    // node's entry with it.
     Integer index;
-    if (TSelectionSteps::FindSelectionIndex(*this, Node, index) && index < FSelectionCount)
+    if (TSelectionSteps::FindSelectionIndex(*this, Node, index) && index < FSelectionCount) {
         FSelection.erase(FSelection.begin() + index);
-    FSelectionCount = std::max(FSelectionCount - 1, 0);
-    FSelection.resize(std::size_t(FSelectionCount));
+        FSelectionCount = std::max(FSelectionCount - 1, 0);
+        FSelection.resize(std::size_t(FSelectionCount));
+    }
     if (FSelectionCount == 0)
         ResetRangeAnchor();
     if (FSelectionCount <= 1)

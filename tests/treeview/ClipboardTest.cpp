@@ -94,6 +94,37 @@ TEST_F(TClipboardTest, ACopyIsPastedUnderTheFocusedNodeAndTheSourceKeepsItsMarks
     EXPECT_EQ(Shape(target.get()).size(), 3u);
 }
 
+// A node pasted as the last child brings its selected state: only the
+// nodes read join the selection (in a single-selection tree none do), and
+// the tree's own selected nodes after them keep theirs, once, so that
+// deleting one later leaves nothing of it in the selection.
+TEST_F(TClipboardTest, APasteAsTheLastChildTouchesOnlyTheSelectionOfTheNodesRead)
+{
+    for (const bool multi : {true, false}) {
+        SCOPED_TRACE(multi ? "multiple selection" : "single selection");
+        TCustomNodeTreeOptions* o = target->TreeOptions();
+        o->SetSelectionOptions(multi ? o->SelectionOptions() | toMultiSelect : o->SelectionOptions() & ~toMultiSelect);
+        target->Clear();
+        t = Add(target.get(), nullptr, 100);
+        PDataNode after = Add(target.get(), nullptr, 101);
+        target->SetSelected(after, true);
+        source->ClearSelection();
+        source->SetSelected(b, true);
+        source->CopyToClipboard();
+        target->SetFocusedNode(t);
+        ASSERT_TRUE(target->PasteFromClipboard());
+        EXPECT_EQ(Shape(target.get()), (S{{100, 0}, {2, 1}, {101, 0}}));
+        CheckInvariants(target.get());
+        EXPECT_TRUE(target->Selected(after));
+        EXPECT_EQ(target->Selected(target->GetFirstChild(t)), multi);
+        EXPECT_EQ(target->SelectedCount(), multi ? 2 : 1);
+        target->DeleteNode(after);
+        CheckInvariants(target.get());
+        target->ClearSelection();
+        CheckInvariants(target.get());
+    }
+}
+
 TEST_F(TClipboardTest, ACutPastedIntoAnotherTreeMovesTheNodes)
 {
     source->SetSelected(a, true);

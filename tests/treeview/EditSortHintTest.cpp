@@ -141,6 +141,63 @@ TEST_F(TNodeEditTest, EscapeCancelsAndTabMovesToTheNextNode)
     RunFor(5);
 }
 
+// A node freed while it is edited ends its edit, however it goes (itself,
+// with its parent, inside an update): the editor goes with it, and the keys
+// the user presses next reach no freed node.
+TEST_F(TNodeEditTest, DeletingTheEditedNodeEndsItsEdit)
+{
+    Editable();
+    tree->SetExpanded(a, true);
+    const struct {
+        const char* Name;
+        bool WithParent;
+        bool InUpdate;
+        Word Key;
+    } cases[] = {
+        {"the node, Enter", false, false, VK_RETURN},
+        {"the node, Tab", false, false, VK_TAB},
+        {"its parent, Enter", true, false, VK_RETURN},
+        {"the node in an update, Tab", false, true, VK_TAB},
+        {"its parent in an update, Enter", true, true, VK_RETURN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        PDataNode node = c.WithParent ? tree->GetLastChild(a) : tree->GetLast();
+        ASSERT_TRUE(tree->EditNode(node, 0));
+        TNtEdit* edit = EditorOf(tree);
+        ASSERT_NE(edit, nullptr);
+        TestInput::TypeText(edit, QStringLiteral("Gone"));
+        const std::size_t cancelledBefore = cancelled.size();
+        if (c.InUpdate)
+            tree->BeginUpdate();
+        tree->DeleteNode(c.WithParent ? a : node);
+        if (c.InUpdate)
+            tree->EndUpdate();
+        EXPECT_FALSE(tree->IsEditing());
+        EXPECT_EQ(tree->EditLink(), nullptr);
+        EXPECT_FALSE(edit->Visible());
+        EXPECT_EQ(cancelled.size(), cancelledBefore + 1);
+        // The user goes on typing into whatever has the focus now.
+        if (TWinControl* focused = form->ActiveControl()) {
+            TestInput::KeyDown(focused, c.Key);
+            TestInput::KeyUp(focused, c.Key);
+        }
+        EXPECT_TRUE(newTexts.empty());
+        EXPECT_TRUE(edited.empty());
+        CheckInvariants(tree);
+        RunFor(5);  // the released editor goes
+        // The next node of the list for the next case.
+        if (c.WithParent) {
+            a = Add(nullptr, 1, 30);
+            Add(a, 11, 5);
+            Add(a, 12, 7);
+            tree->SetExpanded(a, true);
+        } else {
+            Add(nullptr, 9, 90);
+        }
+    }
+}
+
 TEST_F(TNodeEditTest, ClickOnTheSelectedLabelEditsAfterTheDelay)
 {
     Editable(toEditOnClick);

@@ -240,6 +240,31 @@ TEST(NodeTreeExpand, FullExpandOpensParentsAndAsksAboutNoLeaf)
     CheckInvariants(&tree);
 }
 
+// Children taken away by a smaller child count leave the selection at once:
+// the count and the array hold only the nodes still selected.
+TEST_F(TNamedTree, AShrunkChildCountTakesTheGoneChildrenOutOfTheSelection)
+{
+    tree->TreeOptions()->SetSelectionOptions(tree->TreeOptions()->SelectionOptions() | toMultiSelect);
+    PDataNode a = Add(nullptr, 1);
+    for (Integer i = 0; i < 4; ++i)
+        Add(a, 10 + i);
+    PDataNode b = Add(nullptr, 2);
+    tree->SetSelected(b, true);
+    tree->SetSelected(a->LastChild, true);
+    tree->SetSelected(a->LastChild->PrevSibling, true);
+    ASSERT_EQ(tree->SelectedCount(), 3);
+    tree->SetChildCount(a, 2);
+    EXPECT_EQ(tree->SelectedCount(), 1);
+    CheckInvariants(tree.get());
+    EXPECT_EQ(tree->GetFirstSelected(), b);
+    // A freed node leaves the array by its address, even when its flag was
+    // taken off behind the selection's back (the record is the owner's).
+    b->States &= ~vsSelected;
+    tree->DeleteNode(b);
+    EXPECT_EQ(tree->SelectedCount(), 0);
+    CheckInvariants(tree.get());
+}
+
 TEST_F(TNamedTree, MovingAndCopyingNodes)
 {
     PDataNode a = Add(nullptr, 1), b = Add(nullptr, 2);

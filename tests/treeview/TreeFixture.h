@@ -6,16 +6,20 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/Form.h"
 #include "platform/TestHooks.h"
 #include "treeview/NodeStringTree.h"
 
-// Recounts everything the tree keeps incrementally and compares. The walk
-// keeps its levels on a stack of its own, so that a tree of any depth is
-// checked.
-inline void CheckInvariants(TBaseNodeTree* t)
+// Recounts everything the tree keeps incrementally and says what differs
+// (empty when all holds): links, indexes, child and subtree counts, subtree
+// heights, the visible rows, the vertical range and, outside an update, the
+// selection array against the nodes' flags. The walk keeps its levels on a
+// stack of its own, so that a tree of any depth is checked.
+inline std::string TreeFaults(TBaseNodeTree* t)
 {
     struct TLevel {
         PDataNode Node;
@@ -24,16 +28,30 @@ inline void CheckInvariants(TBaseNodeTree* t)
         PDataNode Next;  // the child to visit next
         Cardinal Count = 1, Children = 0, Index = 0, Height = 0;
     };
-    Cardinal visibleRows = 0;
+    std::string faults;
+    auto fault = [&](const std::string& what, long long have, long long want) {
+        if (faults.size() < 2000)
+            faults += what + ": " + std::to_string(have) + " where " + std::to_string(want) + " is right\n";
+    };
+    Cardinal visibleRows = 0, flagged = 0, nodeNumber = 0;
+    std::set<PDataNode> nodes;
     PDataNode root = t->RootNode();
     std::vector<TLevel> stack;
     stack.push_back({root, true, nullptr, root->FirstChild, 1, 0, 0, root->NodeHeight});
     while (!stack.empty()) {
         TLevel& level = stack.back();
         if (PDataNode c = level.Next) {
-            EXPECT_EQ(c->Parent, level.Node);
-            EXPECT_EQ(c->PrevSibling, level.Prev);
-            EXPECT_EQ(c->Index, level.Index++);
+            const std::string at = "node " + std::to_string(++nodeNumber) + " ";
+            nodes.insert(c);
+            if (c->States & vsSelected)
+                ++flagged;
+            if (c->Parent != level.Node)
+                fault(at + "parent link", 0, 1);
+            if (c->PrevSibling != level.Prev)
+                fault(at + "previous sibling link", 0, 1);
+            if (c->Index != level.Index)
+                fault(at + "index", c->Index, level.Index);
+            ++level.Index;
             const bool childShown = level.Shown && (level.Node->States & vsExpanded) && (c->States & vsVisible);
             if (childShown && t->IsEffectivelyVisible(c))
                 ++visibleRows;
@@ -47,12 +65,15 @@ inline void CheckInvariants(TBaseNodeTree* t)
         // All children seen: the node's own figures, then its parent's share.
         const TLevel done = level;
         stack.pop_back();
-        EXPECT_EQ(done.Node->LastChild, done.Prev);
-        EXPECT_EQ(done.Node->ChildCount, done.Children);
-        EXPECT_EQ(done.Node->TotalCount, done.Count);
-        if (done.Node != root) {
-            EXPECT_EQ(done.Node->TotalHeight, done.Height);
-        }
+        const std::string at = done.Node == root ? std::string("root ") : std::string("a node's ");
+        if (done.Node->LastChild != done.Prev)
+            fault(at + "last child link", 0, 1);
+        if (done.Node->ChildCount != done.Children)
+            fault(at + "child count", done.Node->ChildCount, done.Children);
+        if (done.Node->TotalCount != done.Count)
+            fault(at + "total count", done.Node->TotalCount, done.Count);
+        if (done.Node != root && done.Node->TotalHeight != done.Height)
+            fault(at + "total height", done.Node->TotalHeight, done.Height);
         if (!stack.empty()) {
             TLevel& parent = stack.back();
             parent.Count += done.Count;
@@ -60,8 +81,40 @@ inline void CheckInvariants(TBaseNodeTree* t)
                 parent.Height += done.Node->TotalHeight;
         }
     }
-    EXPECT_EQ(t->VisibleCount(), visibleRows);
-    EXPECT_EQ(Integer(t->RangeY()), Integer(t->RootNode()->TotalHeight) - Integer(t->RootNode()->NodeHeight) + Integer(t->BottomSpace()));
+    if (t->VisibleCount() != visibleRows)
+        fault("visible rows", t->VisibleCount(), visibleRows);
+    const Integer range = Integer(t->RootNode()->TotalHeight) - Integer(t->RootNode()->NodeHeight) + Integer(t->BottomSpace());
+    if (Integer(t->RangeY()) != range)
+        fault("vertical range", t->RangeY(), range);
+    if (t->FocusedNode() && !nodes.count(t->FocusedNode()))
+        fault("focused node in the tree", 0, 1);
+    if (t->UpdateCount() == 0) {
+        // The array, sorted by address, holds each selected node once and
+        // nothing else.
+        struct TProbe : TBaseNodeTree {
+            static const TNodeArray& Of(const TBaseNodeTree* T) { return T->*(&TProbe::FSelection); }
+        };
+        const TNodeArray& selection = TProbe::Of(t);
+        if (Integer(selection.size()) != t->SelectedCount())
+            fault("selection array length", Integer(selection.size()), t->SelectedCount());
+        if (Cardinal(t->SelectedCount()) != flagged)
+            fault("selected count", t->SelectedCount(), flagged);
+        for (std::size_t i = 0; i < selection.size(); ++i) {
+            const PDataNode n = selection[i];
+            if (!nodes.count(n))
+                fault("selection entry " + std::to_string(i) + " a node of the tree", 0, 1);
+            else if (!(n->States & vsSelected))
+                fault("selection entry " + std::to_string(i) + " flagged selected", 0, 1);
+            if (i > 0 && !(std::less<PDataNode>()(selection[i - 1], n)))
+                fault("selection entry " + std::to_string(i) + " above the one before", 0, 1);
+        }
+    }
+    return faults;
+}
+
+inline void CheckInvariants(TBaseNodeTree* t)
+{
+    EXPECT_EQ(TreeFaults(t), "");
 }
 
 // Pixels darker than light grey in r: lines, frames, marks and text.

@@ -523,17 +523,16 @@ void TBaseNodeTree::LoadNodeFromStream(TStream* Stream, Integer Version, PDataNo
         } else if (wasVisible) {
             --FVisibleCount;
         }
+        // Only the nodes just read: the nodes after them are the tree's own.
         ClearTempCache();
-        PDataNode stop = Node->NextSibling;
         const bool multi = (FOptions->FSelectionOptions & toMultiSelect) != 0;
-        for (PDataNode run = Node; run && run != stop; run = GetNextNoInit(run)) {
+        for (PDataNode run : order) {
             if (!(run->States & vsSelected))
                 continue;
-            // Freshly made nodes are in no selection yet.
-            if (multi)
-                InternalCacheNode(run);
-            else
+            if (!multi)
                 run->States &= ~vsSelected;
+            else if (!SelectionHolds(run))
+                InternalCacheNode(run);
         }
         if (FTempNodeCount > 0) {
             TNodeArray cache(FTempNodeCache.begin(), FTempNodeCache.begin() + FTempNodeCount);
