@@ -11,6 +11,7 @@
 #include "platform/HandleOnShow.h"
 #include "platform/Graphics.h"
 #include "platform/Menus.h"
+#include "platform/ScopeExit.h"
 #include "platform/Themes.h"
 #include "platform/WidgetBridge.h"
 
@@ -849,8 +850,10 @@ void TWinControl::CreateHandle()
     FControlState |= csCreating;
     CreateWnd();
     FControlState &= ~csCreating;
-    for (TControl* c : FControls)
-        CreateChildHandle(c);
+    // By index: a child making its window may add a control to this one
+    // (a tree's header strip), which then gets its window here too.
+    for (std::size_t i = 0; i < FControls.size(); ++i)
+        CreateChildHandle(FControls[i]);
     // Children's widgets stack in the order of the child list.
     for (TControl* c : FControls)
         if (QWidget* w = TWidgetBridge::Widget(c))
@@ -1470,8 +1473,10 @@ TCanvas* TCustomControl::Canvas() const
 void TCustomControl::PaintHandler(QPainter* painter)
 {
     FCanvas.StartPaint(this, painter, Color());
+    // The painter lives for this paint only: the canvas lets it go however
+    // the paint ends, a thrown exception included.
+    const TScopeExit stop([this] { FCanvas.StopPaint(); });
     Paint();
-    FCanvas.StopPaint();
 }
 
 void TCustomControl::EndDrawNow()
@@ -1499,8 +1504,10 @@ TCanvas* TGraphicControl::Canvas() const
 void TGraphicControl::PaintHandler(QPainter* painter)
 {
     FCanvas.StartPaint(this, painter, Color());
+    // The painter lives for this paint only: the canvas lets it go however
+    // the paint ends, a thrown exception included.
+    const TScopeExit stop([this] { FCanvas.StopPaint(); });
     Paint();
-    FCanvas.StopPaint();
 }
 
 void TGraphicControl::EndDrawNow()

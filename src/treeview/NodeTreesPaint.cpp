@@ -504,9 +504,10 @@ void TBaseNodeTree::PaintTree(TCanvas* TargetCanvas, TRect Window, TPoint Target
                 if (HasTreeState(tsEditing) && node == FFocusedNode)
                     info.PaintOptions &= ~poDrawSelection;
                 // Without columns the whole row is one cell of the tree column;
-                // with columns each visible column in display order is a cell.
+                // with columns each visible column in display order is a cell,
+                // and none at all when every column is hidden.
                 TColumnIndex column = useColumns ? columns->GetFirstVisibleColumn() : NoColumn;
-                for (;;) {
+                while (!useColumns || column >= 0) {
                     const bool isMain = !useColumns || column == mainColumn;
                     const TNtPaintOptions cellOptions = info.PaintOptions;
                     if (useColumns) {
@@ -608,8 +609,6 @@ void TBaseNodeTree::PaintTree(TCanvas* TargetCanvas, TRect Window, TPoint Target
                     if (!useColumns)
                         break;
                     column = nextColumn;
-                    if (column < 0)
-                        break;
                 }
                 if (OnAfterItemPaint)
                     OnAfterItemPaint(this, rowCanvas, node, itemRect);

@@ -201,6 +201,67 @@ TEST_F(THeaderTest, RowsPaintEachColumnsTextInItsCell)
     EXPECT_EQ(hit.HitColumn, 1);
 }
 
+// With every column hidden a row has no cell: the rows paint their
+// background and nothing is reported. A paint that does fail (an owner's
+// handler throwing) is reported once and leaves the window's painter as
+// it found it: the next paint draws the rows again.
+// Trees built with their headers shown before the form's window exists:
+// showing the form makes every tree's window and its header strip's.
+TEST(THeaderStrips, TreesBuiltBeforeTheFormIsShownEachGetTheirStrip)
+{
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 640, 200);
+    std::vector<TNodeStringTree*> trees;
+    for (int i = 0; i < 5; ++i) {
+        auto* t = new TNodeStringTree(&form);
+        t->SetParent(&form);
+        t->SetBounds(10 + 125 * i, 10, 120, 150);
+        t->Header()->Columns()->Add()->SetText(QStringLiteral("Column"));
+        t->Header()->SetOptions(t->Header()->Options() | hoVisible);
+        trees.push_back(t);
+    }
+    form.Show();
+    Application->ProcessMessages();
+    for (TNodeStringTree* t : trees) {
+        EXPECT_TRUE(t->HandleAllocated());
+        TControl* strip = t->Header()->WindowControl();
+        ASSERT_NE(strip, nullptr);
+        EXPECT_GT(Ink(GrabControl(strip), QRect(2, 2, 60, t->Header()->Height() - 4)), 0);
+    }
+}
+
+TEST_F(THeaderTest, AllColumnsHiddenPaintNoCellAndAFailedPaintEndsCleanly)
+{
+    Fill();
+    ShowForm();
+    std::vector<std::string> reported;
+    Application->OnException = [&](TObject*, const std::exception& e) { reported.push_back(e.what()); };
+    const QImage before = GrabControl(tree);
+    const QRect firstRow(0, 0, 320, Integer(tree->DefaultNodeHeight()));
+    ASSERT_GT(InkIn(before, firstRow), 20);
+    for (Integer i = 0; i < columns->Count(); ++i)
+        columns->Items(i)->SetOptions(columns->Items(i)->Options() & ~coVisible);
+    for (int paint = 0; paint < 2; ++paint) {
+        const QImage hidden = GrabControl(tree);
+        EXPECT_EQ(InkIn(hidden, firstRow), 0);
+    }
+    EXPECT_FALSE(testsupport::SaveScreenshot(GrabControl(form.get()), QStringLiteral("TNodeStringTree-all-columns-hidden")).isEmpty());
+    EXPECT_EQ(reported, std::vector<std::string>{});
+    for (Integer i = 0; i < columns->Count(); ++i)
+        columns->Items(i)->SetOptions(columns->Items(i)->Options() | coVisible);
+    bool fail = true;
+    tree->OnAfterItemPaint = [&](TBaseNodeTree*, TCanvas*, PDataNode, const TRect&) {
+        if (fail)
+            throw std::runtime_error("handler failed");
+    };
+    GrabControl(tree);
+    EXPECT_EQ(reported, (std::vector<std::string>{"handler failed"}));
+    fail = false;
+    const QImage after = GrabControl(tree);
+    EXPECT_EQ(InkIn(after, firstRow), InkIn(before, firstRow));
+    Application->OnException = nullptr;
+}
+
 TEST_F(THeaderTest, WithAutoSpanATextRunsOverTheEmptyCellsAfterIt)
 {
     Fill();
