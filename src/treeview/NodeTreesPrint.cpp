@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QTransform>
 #include <cmath>
+#include <vector>
 
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
@@ -53,15 +54,29 @@ void TBaseNodeTree::Print(TPrinter* APrinter, bool PrintHeader)
         // Whole pages only: a picture exactly one page wide or high is one
         // page, not one and an empty one.
         const Integer pagesX = std::max(0, (width - 1) / pageWidth);
-        const Integer pagesY = std::max(0, (height - 1) / pageHeight);
+        // Down the picture a page ends above the row its edge would cut, so
+        // that each row is printed once, whole, on one page (a row higher
+        // than a page is cut where the page ends).
+        std::vector<std::pair<Integer, Integer>> bands;
+        for (Integer top = 0; top < height;) {
+            Integer bottom = std::min(height, top + pageHeight);
+            if (bottom < height && bottom > headerHeight) {
+                Integer rowTop = 0;
+                if (GetNodeAt(0, bottom - headerHeight, false, rowTop) != nullptr && rowTop + headerHeight > top &&
+                    rowTop + headerHeight < bottom)
+                    bottom = rowTop + headerHeight;
+            }
+            bands.emplace_back(top, bottom);
+            top = bottom;
+        }
         // Rendered on white.
         SetColor(clWhite);
-        for (Integer y = 0; y <= pagesY; ++y)
+        for (std::size_t y = 0; y < bands.size(); ++y)
             for (Integer x = 0; x <= pagesX; ++x) {
                 // The page's part of the picture (the last ones are cut short).
-                const TRect part(x * pageWidth, y * pageHeight, std::min(width, (x + 1) * pageWidth), std::min(height, (y + 1) * pageHeight));
+                const TRect part(x * pageWidth, bands[y].first, std::min(width, (x + 1) * pageWidth), bands[y].second);
                 PrintPage(APrinter, scale, part, headerHeight);
-                if (x < pagesX || y < pagesY)
+                if (x < pagesX || y + 1 < bands.size())
                     APrinter->NewPage();
             }
         SetColor(savedColor);

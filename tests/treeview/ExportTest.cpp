@@ -156,6 +156,8 @@ TEST_F(TExportTest, CsvReadsBackInPythonsCsvReader)
     EXPECT_EQ(meter[0].toString(), QStringLiteral("\"quoted\""));
     EXPECT_EQ(meter[3].toString(), QStringLiteral("a \"b\" c"));
     EXPECT_EQ(meter[4].toString(), QStringLiteral("\"\r\nx"));
+    // No separator given: the fields are kept apart by commas all the same.
+    EXPECT_EQ(pythonRows(tree->ContentToText(tstAll, QString())), withColumns);
     while (header->Columns()->Count() > 0)
         delete header->Columns()->Items(0);
     const QJsonArray plain = pythonRows(tree->ContentToText(tstAll, QLatin1Char(',')));

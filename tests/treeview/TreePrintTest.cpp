@@ -9,6 +9,7 @@
 #include "platform/Printers.h"
 
 #include <QFile>
+#include <QHash>
 #include <cstring>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -160,9 +161,13 @@ TEST_F(TreePrintTest, ATreeOfHundredsOfPagesPrintsEveryRowWithBoundedMemory)
     probe.Font()->Assign(tree->Font());
     const double scale = double(probe.TextHeight(QStringLiteral("Tj"))) / tree->Canvas()->TextHeight(QStringLiteral("Tj"));
     const Integer pageHeight = Integer(std::lround(printer.PageHeight() / scale));
-    const Integer pictureHeight = header->Height() + rows * Integer(tree->DefaultNodeHeight());
+    // Each page holds the whole rows that fit on it, the first one below
+    // the header.
+    const Integer rowHeight = Integer(tree->DefaultNodeHeight());
+    const Integer firstRows = (pageHeight - header->Height()) / rowHeight;
+    const Integer pageRows = pageHeight / rowHeight;
     const int pages = PdfPageCount(Pdf());
-    EXPECT_EQ(pages, (pictureHeight + pageHeight - 1) / pageHeight);
+    EXPECT_EQ(pages, 1 + (rows - firstRows + pageRows - 1) / pageRows);
     EXPECT_GE(pages, 250);
     // Every row, in order: the names in the text of the whole document.
     const QString text = PdfText(Pdf(), 0, false);
@@ -176,6 +181,15 @@ TEST_F(TreePrintTest, ATreeOfHundredsOfPagesPrintsEveryRowWithBoundedMemory)
             at = found;
     }
     EXPECT_EQ(missing, 0) << "rows whose text is not in the document in order";
+    // And once each: no row cut by a page's edge is written on both pages.
+    QHash<QString, Integer> times;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("Item ")))
+            ++times[line.trimmed()];
+    Integer twice = 0;
+    for (auto it = times.cbegin(); it != times.cend(); ++it)
+        twice += it.value() > 1;
+    EXPECT_EQ(twice, 0) << "rows printed on two pages";
     EXPECT_TRUE(PdfText(Pdf(), 1).contains(QStringLiteral("Name")));
     EXPECT_TRUE(PdfText(Pdf(), pages).contains(QStringLiteral("Item %1").arg(rows - 1)));
     PdfPageScreenshot(Pdf(), pages, QStringLiteral("TNodeStringTree-print-long-lastpage"), 50);

@@ -534,8 +534,10 @@ QString CsvField(const QString& Text, const QString& Separator)
 }
 } // namespace
 
-QString TNodeTreeExport::Text(TNSTTextSourceType Source, const QString& Separator)
+QString TNodeTreeExport::Text(TNSTTextSourceType Source, const QString& GivenSeparator)
 {
+    // Fields need something between them: without a separator, a comma.
+    const QString Separator = GivenSeparator.isEmpty() ? QStringLiteral(",") : GivenSeparator;
     QString out;
     std::function<PDataNode(PDataNode)> next;
     Integer maxLevel = 0;
