@@ -572,12 +572,14 @@ bool TBaseNodeTree::HasAsParent(PDataNode Node, PDataNode PotentialParent) const
 {
     if (Node == nullptr || PotentialParent == nullptr || Node == PotentialParent)
         return false;
-    for (PDataNode run = Node->Parent;; run = run->Parent) {
+    // Up to the root, which is its own sibling and whose parent is no node
+    // (a root passed as Node has no parents at all).
+    for (PDataNode run = Node; run->PrevSibling != run;) {
+        run = run->Parent;
         if (run == PotentialParent)
             return true;
-        if (run == FRoot)
-            return false;
     }
+    return false;
 }
 
 Cardinal TBaseNodeTree::TotalCount()

@@ -224,6 +224,17 @@ TEST_F(TDragDropTest, WithinOneTreeANodeMovesAndNeverIntoItsOwnSubtree)
     EXPECT_EQ(Shape(left), (S{{3, 0}, {1, 0}, {11, 1}, {2, 0}}));
 }
 
+// Dropped below every row of its own tree, a node moves to the end of the
+// top level (the target is the root, which is nobody's child).
+TEST_F(TDragDropTest, WithinOneTreeANodeDroppedBelowEveryRowMovesToTheEnd)
+{
+    DragSeam::QueueDrag(DropAt(left, TPoint(100, 190)));
+    DragWithMouse(left, left->GetFirst());
+    EXPECT_EQ(dropped.Mode, dmNowhere);
+    EXPECT_EQ(Shape(left), (S{{2, 0}, {3, 0}, {1, 0}, {11, 1}}));
+    CheckInvariants(left);
+}
+
 TEST_F(TDragDropTest, DataFromAnotherProgramReachesTheDropEvent)
 {
     QMimeData text;
