@@ -549,7 +549,7 @@ protected:
     void CountLinkedChild(PDataNode Node, PDataNode Child);
     void CatchUpCounts() const;
     void FlushPendingCounts() const;
-    void AddPendingCount(PDataNode Node);
+    void AddPendingCount(PDataNode Node, Cardinal Count = 1);
     void MovePendingCount(PDataNode Node);
     [[gnu::noinline]] void MovePendingCountAlong(PDataNode Node);
     void LiftPendingCount() const;
@@ -559,6 +559,7 @@ protected:
     void SettlePendingHeights(PDataNode Node) const;
     [[gnu::noinline]] void DeferTotalHeight(PDataNode Node, Integer Value, bool Relative);
     void LiftPendingHeight() const;
+    bool CarriesHeightUp(PDataNode Node) const;
     void MeasureChildrenToShow(PDataNode Node, Integer& HeightDelta, Cardinal& Rows);
     void MarkPositionCacheOutdated();
     void InterruptCacheValidation();

@@ -137,9 +137,8 @@ inline void TBaseNodeTree::ForgetStructureChange()
     FLastStructureChangeReason = crIgnore;
 }
 
-// While updates are held, a node appended to a parent counts in the
-// parent's TotalCount at once, but in its ancestors' only when the
-// appends move on or the update ends. The parents waiting form one
+// A node appended to a parent counts in the parent's TotalCount at once,
+// but in its ancestors' only when the appends move on or a reader asks. The parents waiting form one
 // chain down the tree (each the parent of the next, the last one
 // FPendingCountNode): appends that go down a chain of any depth, or
 // back up it, carry their counts one level at a time, not to the root
@@ -150,18 +149,21 @@ inline void TBaseNodeTree::CatchUpCounts() const
         FlushPendingCounts();
 }
 
-inline void TBaseNodeTree::AddPendingCount(PDataNode Node)
+inline void TBaseNodeTree::AddPendingCount(PDataNode Node, Cardinal Count)
 {
     if (Node != FPendingCountNode)
         MovePendingCount(Node);
-    ++FPendingCount;
+    FPendingCount += Count;
 }
 
 // The same for heights while updates are held: PropagateTotalHeight
 // changes the node's TotalHeight at once and leaves its ancestors'
-// waiting on a chain like the counts', carried up by the visibility
-// rule of the moment it moves on. A reader of one node's height settles
-// the chain toward that node; a reader of the whole tree catches up.
+// waiting on a chain like the counts'. Whether a height goes on from a
+// node to its parent is decided when the node's total changes, by the
+// visibility rule of that moment, so that a parent expanded or a node shown
+// in between does not take a change made before it a second time. A reader
+// of one node's height settles the chain toward that node; a reader of the
+// whole tree catches up.
 inline void TBaseNodeTree::CatchUpHeights() const
 {
     if (FPendingHeightNode != nullptr)

@@ -318,8 +318,11 @@ void TBaseNodeTree::RequestCacheValidation()
 {
     StopCacheValidation();
     FStartIndex = 0;
-    if (HasTreeState(tsValidationNeeded) && FVisibleCount > 2000 && NodeTreesWorker::Exists())
+    if (HasTreeState(tsValidationNeeded) && FVisibleCount > 2000 && NodeTreesWorker::Exists()) {
+        // The worker finds every count in place: none waits while it runs.
+        CatchUpCounts();
         NodeTreesWorker::AddTree(this);
+    }
 }
 
 void TBaseNodeTree::InterruptCacheValidation()

@@ -230,9 +230,16 @@ void TBaseNodeTree::PropagateTotalHeight(PDataNode Node, Integer Value, bool Rel
     UpdateVerticalRange();
 }
 
+// Whether a change of Node's total height goes on to its parent now, as
+// PropagateTotalHeight carries it: Node is visible under an expanded parent.
+inline bool TBaseNodeTree::CarriesHeightUp(PDataNode Node) const
+{
+    return (Node->States & vsVisible) && Node != FRoot && Node->Parent != nullptr && (Node->Parent->States & vsExpanded);
+}
+
 // Inside an update: the node at once, its ancestors when the update ends
 // (or someone reads them), so that a chain of any depth costs one step per
-// change.
+// change. Only a change that goes on to the parent now waits.
 void TBaseNodeTree::DeferTotalHeight(PDataNode Node, Integer Value, bool Relative)
 {
     SettleHeightsToward(Node);
@@ -240,8 +247,12 @@ void TBaseNodeTree::DeferTotalHeight(PDataNode Node, Integer Value, bool Relativ
     if (delta == 0)
         return;
     Node->TotalHeight = Cardinal(Integer(Node->TotalHeight) + delta);
-    if (Node == FRoot)
-        return;  // nothing above the root waits
+    if (Node == FRoot) {
+        UpdateVerticalRange();  // nothing above the root waits; the range follows it
+        return;
+    }
+    if (!CarriesHeightUp(Node))
+        return;
     if (FPendingHeightNode == Node) {
         FPendingHeight += delta;
         return;
@@ -252,18 +263,20 @@ void TBaseNodeTree::DeferTotalHeight(PDataNode Node, Integer Value, bool Relativ
     FPendingHeight = delta;
 }
 
-// One level up: the waiting height reaches the node's parent when the node
-// is visible under an expanded parent (as PropagateTotalHeight would carry
-// it), and the parent waits for its ancestors in turn.
+// One level up: the waiting height reaches the node's parent (it was to go
+// on when it was made), and waits there for the parent's ancestors when the
+// parent carries it on now.
 void TBaseNodeTree::LiftPendingHeight() const
 {
     PDataNode node = FPendingHeightNode;
     Integer delta = FPendingHeight;
-    if (delta != 0 && (node->States & vsVisible) && node != FRoot && node->Parent != nullptr && (node->Parent->States & vsExpanded)) {
+    if (delta != 0 && node != FRoot && node->Parent != nullptr) {
         node = node->Parent;
         node->TotalHeight = Cardinal(Integer(node->TotalHeight) + delta);
-        if (node == FRoot) {
-            node = nullptr;  // nothing above the root waits
+        if (node == FRoot)
+            const_cast<TBaseNodeTree*>(this)->UpdateVerticalRange();
+        if (!CarriesHeightUp(node)) {
+            node = nullptr;  // nothing above the root, or above a node that does not carry on, waits
             delta = 0;
         }
     } else {
@@ -383,7 +396,17 @@ PDataNode TBaseNodeTree::AddChildFully(PDataNode Parent, void* UserData)
 [[gnu::always_inline]] inline PDataNode TBaseNodeTree::AppendChild(PDataNode Node)
 {
     if (FOptions->FMiscOptions & toVariableNodeHeight) {
-        AppendChildren(Node, 1);
+        // Measuring the new node asks the owner, who may change heights;
+        // inside the raised update count such a change waits with the
+        // append's own, and nothing repaints or measures the rows between.
+        ++FUpdateCount;
+        try {
+            AppendChildren(Node, 1);
+        } catch (...) {
+            LowerUpdateCount();
+            throw;
+        }
+        LowerUpdateCount();
         return Node->LastChild;
     }
     ForgetHeldAppend();  // the road counts its nodes by the pool's fresh slots
@@ -397,18 +420,21 @@ PDataNode TBaseNodeTree::AddChildFully(PDataNode Parent, void* UserData)
 }
 
 // Links Count new nodes after the last child of Node and carries the new
-// rows into the visible count, the subtree counts and heights.
+// rows into the visible count, the subtree counts and heights. Variable
+// heights are measured once the nodes are linked and counted: whatever a
+// measure changes, of the new node or of any other, reaches the totals as a
+// change of its own, not overwritten by the append's sum.
 void TBaseNodeTree::AppendChildren(PDataNode Node, Cardinal Count)
 {
     SettleHeightsToward(Node);
-    Integer newHeight = Integer(Node->TotalHeight);
+    Integer added = 0;
     Cardinal index = Node->LastChild ? Node->LastChild->Index + 1 : 0;
     if (Node->LastChild == nullptr)
         Node->States |= vsHasChildren;
     Node->States &= ~(vsAllChildrenHidden | vsHeightMeasured);
     if ((Node->States & vsExpanded) && FullyVisible(Node))
         FVisibleCount += Count;
-    const bool variable = (FOptions->FMiscOptions & toVariableNodeHeight) != 0;
+    PDataNode first = nullptr;
     for (Cardinal i = 0; i < Count; ++i) {
         PDataNode child = MakeNewNode();
         child->Index = index++;
@@ -419,14 +445,18 @@ void TBaseNodeTree::AppendChildren(PDataNode Node, Cardinal Count)
         Node->LastChild = child;
         if (Node->FirstChild == nullptr)
             Node->FirstChild = child;
+        if (first == nullptr)
+            first = child;
         ++Node->ChildCount;
-        if (variable)
-            MeasureItemHeight(Canvas(), child);
-        newHeight += Integer(child->TotalHeight);
+        added += Integer(child->TotalHeight);
     }
     if (Node->States & vsExpanded)
-        PropagateTotalHeight(Node, newHeight, false);
-    PropagateTotalCount(Node, Integer(Count), true);
+        PropagateTotalHeight(Node, added, true);
+    Node->TotalCount += Count;
+    AddPendingCount(Node, Count);
+    if (FOptions->FMiscOptions & toVariableNodeHeight)
+        for (PDataNode child = first; child; child = child->NextSibling)
+            MeasureItemHeight(Canvas(), child);
 }
 
 PDataNode TBaseNodeTree::InsertNode(PDataNode Node, TNtNodeAttachMode Mode, void* UserData)

@@ -192,27 +192,16 @@ inline PDataNode NewNodeRecord(TNodePool& Pool, std::size_t Size, const TNodeSta
 }
 
 // Carries Child, just linked under Node, into the visible count, the
-// subtree heights and (caught up later while updates are held) the subtree
-// counts.
+// subtree heights and the subtree counts: Node's at once, its ancestors'
+// when a reader catches up, so that appends down a chain of any depth cost
+// one step each, inside an update or not. The root has nothing above it to
+// catch up, but is noted all the same: the short road of AddChild counts on
+// its parent being the pending one.
 [[gnu::always_inline]] inline void TBaseNodeTree::CountLinkedChild(PDataNode Node, PDataNode Child)
 {
     ShowLinkedChild(Node, Child);
     ++Node->TotalCount;
-    if (FUpdateCount != 0) {
-        // The root has nothing above it to catch up, but is noted all the
-        // same: the short road of AddChild counts on its parent being the
-        // pending one.
-        AddPendingCount(Node);
-        return;
-    }
-    if (Node == FRoot)
-        return;
-    CatchUpCounts();
-    for (PDataNode run = Node->Parent;; run = run->Parent) {
-        ++run->TotalCount;
-        if (run == FRoot)
-            break;
-    }
+    AddPendingCount(Node);
 }
 
 // The visible count and the subtree heights of CountLinkedChild.

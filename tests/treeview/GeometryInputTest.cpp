@@ -287,6 +287,49 @@ TEST_F(TInputTree, VariableHeightsComeFromTheMeasureEvent)
     EXPECT_EQ(top, 20);
 }
 
+// Heights measured from data the owner fills right after AddChild: a node
+// is measured before its data is there and again once its children come,
+// and each change reaches the totals once, whether the groups are added one
+// by one or in an update, and when they are expanded.
+TEST_F(TInputTree, VariableHeightsFromDataFilledAfterAddingKeepTheRange)
+{
+    ConfigureAsScanWindow();
+    ShowForm();
+    tree->TreeOptions()->SetMiscOptions(tree->TreeOptions()->MiscOptions() | toVariableNodeHeight);
+    tree->OnMeasureItem = [](TBaseNodeTree* t, TCanvas*, PDataNode n, Integer& h) { h = 12 + 6 * t->GetNodeData<TMyRec>(n)->Kind; };
+    auto rowsHeight = [this] {
+        Integer sum = 0;
+        for (PDataNode n = tree->GetFirstVisible(); n; n = tree->GetNextVisible(n))
+            sum += Integer(tree->NodeHeight(n));
+        return sum;
+    };
+    for (const bool inUpdate : {false, true}) {
+        SCOPED_TRACE(inUpdate ? "in an update" : "one by one");
+        tree->Clear();
+        if (inUpdate)
+            tree->BeginUpdate();
+        for (Integer g = 0; g < 300; ++g) {
+            PDataNode slave = Add(nullptr, g);
+            PDataNode record = Add(slave, g);
+            Add(record, g);
+            Add(slave, g);
+        }
+        if (inUpdate)
+            tree->EndUpdate();
+        CheckInvariants(tree);
+        EXPECT_EQ(Integer(tree->RangeY()), rowsHeight());
+        tree->FullExpand();
+        CheckInvariants(tree);
+        EXPECT_EQ(Integer(tree->RangeY()), rowsHeight());
+        // A leaf keeps the height it was measured at while blank; the
+        // record under a slave is measured again once its child came.
+        EXPECT_EQ(rowsHeight(), 300 * (12 + 18 + 12 + 12));
+        tree->FullCollapse();
+        CheckInvariants(tree);
+        EXPECT_EQ(Integer(tree->RangeY()), 300 * 12);
+    }
+}
+
 // ---------------------------------------------------------------- expanding
 
 TEST_F(TInputTree, ExpandingAndCollapsingKeepTheShownRows)
