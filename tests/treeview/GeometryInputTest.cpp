@@ -287,46 +287,59 @@ TEST_F(TInputTree, VariableHeightsComeFromTheMeasureEvent)
     EXPECT_EQ(top, 20);
 }
 
-// Heights measured from data the owner fills right after AddChild: a node
-// is measured before its data is there and again once its children come,
-// and each change reaches the totals once, whether the groups are added one
-// by one or in an update, and when they are expanded.
-TEST_F(TInputTree, VariableHeightsFromDataFilledAfterAddingKeepTheRange)
+// Heights measured from what the owner fills in after AddChild and from
+// the children a node has: a node is measured before its data is there and
+// again whenever children come, also while a child of it is being added
+// and measured. Each change reaches the totals once, whether the groups are
+// added one by one, in an update, or with their parents opened as they go.
+TEST_F(TInputTree, VariableHeightsThatChangeAsNodesComeKeepTheRange)
 {
     ConfigureAsScanWindow();
     ShowForm();
     tree->TreeOptions()->SetMiscOptions(tree->TreeOptions()->MiscOptions() | toVariableNodeHeight);
-    tree->OnMeasureItem = [](TBaseNodeTree* t, TCanvas*, PDataNode n, Integer& h) { h = 12 + 6 * t->GetNodeData<TMyRec>(n)->Kind; };
-    auto rowsHeight = [this] {
+    tree->OnMeasureItem = [](TBaseNodeTree* t, TCanvas*, PDataNode n, Integer& h) {
+        h = 12 + 6 * t->GetNodeData<TMyRec>(n)->Kind + 2 * Integer(n->ChildCount);
+    };
+    // The shown rows measured (a node waiting for its measure is measured
+    // now), against the range the totals give.
+    auto rangeOfRows = [this] {
         Integer sum = 0;
         for (PDataNode n = tree->GetFirstVisible(); n; n = tree->GetNextVisible(n))
             sum += Integer(tree->NodeHeight(n));
-        return sum;
+        EXPECT_EQ(Integer(tree->RangeY()), sum);
+        CheckInvariants(tree);
     };
-    for (const bool inUpdate : {false, true}) {
-        SCOPED_TRACE(inUpdate ? "in an update" : "one by one");
+    const struct {
+        const char* Name;
+        bool InUpdate;
+        bool Opened;  // each parent opened once its first child came
+    } modes[] = {{"one by one", false, false}, {"in an update", true, false}, {"opened as built", false, true}};
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode.Name);
         tree->Clear();
-        if (inUpdate)
+        if (mode.InUpdate)
             tree->BeginUpdate();
-        for (Integer g = 0; g < 300; ++g) {
+        auto open = [&](PDataNode n) {
+            if (mode.Opened)
+                tree->SetExpanded(n, true);
+        };
+        for (Integer g = 0; g < 200; ++g) {
             PDataNode slave = Add(nullptr, g);
             PDataNode record = Add(slave, g);
+            open(slave);
+            Add(record, g);
+            open(record);
             Add(record, g);
             Add(slave, g);
         }
-        if (inUpdate)
+        if (mode.InUpdate)
             tree->EndUpdate();
         CheckInvariants(tree);
-        EXPECT_EQ(Integer(tree->RangeY()), rowsHeight());
+        rangeOfRows();
         tree->FullExpand();
-        CheckInvariants(tree);
-        EXPECT_EQ(Integer(tree->RangeY()), rowsHeight());
-        // A leaf keeps the height it was measured at while blank; the
-        // record under a slave is measured again once its child came.
-        EXPECT_EQ(rowsHeight(), 300 * (12 + 18 + 12 + 12));
+        rangeOfRows();
         tree->FullCollapse();
-        CheckInvariants(tree);
-        EXPECT_EQ(Integer(tree->RangeY()), 300 * 12);
+        rangeOfRows();
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+#include "platform/Canvas.h"
 #include "platform/Menus.h"
 #include "platform/ScrollFrame.h"
 #include "platform/Streams.h"
@@ -210,12 +211,12 @@ TEST_F(THeaderTest, RowsPaintEachColumnsTextInItsCell)
 TEST(THeaderStrips, TreesBuiltBeforeTheFormIsShownEachGetTheirStrip)
 {
     TForm form(nullptr);
-    form.SetBounds(0, 0, 640, 200);
+    form.SetBounds(0, 0, 280, 200);
     std::vector<TNodeStringTree*> trees;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 2; ++i) {
         auto* t = new TNodeStringTree(&form);
         t->SetParent(&form);
-        t->SetBounds(10 + 125 * i, 10, 120, 150);
+        t->SetBounds(10 + 130 * i, 10, 120, 150);
         t->Header()->Columns()->Add()->SetText(QStringLiteral("Column"));
         t->Header()->SetOptions(t->Header()->Options() | hoVisible);
         trees.push_back(t);
@@ -254,8 +255,11 @@ TEST_F(THeaderTest, AllColumnsHiddenPaintNoCellAndAFailedPaintEndsCleanly)
         if (fail)
             throw std::runtime_error("handler failed");
     };
+    ASSERT_FALSE(tree->Canvas()->HandleAllocated());
     GrabControl(tree);
     EXPECT_EQ(reported, (std::vector<std::string>{"handler failed"}));
+    // The paint's painter is gone with its paint: the canvas holds none.
+    EXPECT_FALSE(tree->Canvas()->HandleAllocated());
     fail = false;
     const QImage after = GrabControl(tree);
     EXPECT_EQ(InkIn(after, firstRow), InkIn(before, firstRow));

@@ -184,8 +184,8 @@ TEST_F(TreePrintTest, ATreeOfHundredsOfPagesPrintsEveryRowWithBoundedMemory)
     // And once each: no row cut by a page's edge is written on both pages.
     QHash<QString, Integer> times;
     for (const QString& line : text.split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1String("Item ")))
-            ++times[line.trimmed()];
+        if (const QString row = line.trimmed(); row.startsWith(QLatin1String("Item ")))  // a page starts with a form feed
+            ++times[row];
     Integer twice = 0;
     for (auto it = times.cbegin(); it != times.cend(); ++it)
         twice += it.value() > 1;
