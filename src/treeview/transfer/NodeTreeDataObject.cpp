@@ -115,10 +115,12 @@ Integer TClipboardFormats::Add(const QString& S)
 
 namespace {
 // Every data object alive, so that a tree named by a reference can be checked.
+// Never freed: the clipboard may still hold a data object when the program's
+// statics go, and that object leaves the list when the clipboard lets it go.
 std::vector<TNtDataObject*>& LiveObjects()
 {
-    static std::vector<TNtDataObject*> objects;
-    return objects;
+    static auto* objects = new std::vector<TNtDataObject*>;
+    return *objects;
 }
 } // namespace
 
