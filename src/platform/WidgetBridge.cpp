@@ -25,11 +25,12 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Form.h"
@@ -75,15 +76,25 @@ QHash<const QObject*, TControl*> g_controls;
 QHash<const QObject*, bool> g_mouseOnly;
 Integer g_beeps = 0;
 
-// The windows that exist now: other threads may post and send to a window
-// only while it is here.
+// The windows that exist now, each with a number given once in the run:
+// other threads may post and send to a window only while it is here, and a
+// posted message names its window by address and number, so that a window
+// made later at the same address does not receive it.
 std::mutex g_liveLock;
-std::unordered_set<const TWinHandle*> g_live;
+std::unordered_map<const TWinHandle*, std::uint64_t> g_live;
+std::uint64_t g_lastSerial = 0;
 
-bool IsLive(const TWinHandle* wnd)
+// The serial number of the live window at wnd; 0 when none lives there.
+std::uint64_t LiveSerial(const TWinHandle* wnd)
 {
     const std::lock_guard<std::mutex> lock(g_liveLock);
-    return g_live.count(wnd) != 0;
+    const auto it = g_live.find(wnd);
+    return it != g_live.end() ? it->second : 0;
+}
+
+bool IsLive(const TWinHandle* wnd, std::uint64_t serial)
+{
+    return serial != 0 && LiveSerial(wnd) == serial;
 }
 
 bool OnWindowThread()
@@ -553,7 +564,7 @@ TWinHandle::TWinHandle(TControl* control, QWidget* widget, bool paintsItself)
     : Control(control), Widget(widget), PaintsItself(paintsItself)
 {
     const std::lock_guard<std::mutex> lock(g_liveLock);
-    g_live.insert(this);
+    g_live[this] = ++g_lastSerial;
 }
 
 TWinHandle::~TWinHandle()
@@ -1041,7 +1052,8 @@ LRESULT SendMessage(HWND wnd, Cardinal msg, WPARAM wParam, LPARAM lParam)
     if (!OnWindowThread()) {
         // From another thread: the window's thread handles it while the
         // sender waits for the answer.
-        if (!IsLive(wnd) || QCoreApplication::instance() == nullptr)
+        const std::uint64_t serial = LiveSerial(wnd);
+        if (serial == 0 || QCoreApplication::instance() == nullptr)
             return 0;
         struct TAnswer {
             std::mutex Lock;
@@ -1050,10 +1062,10 @@ LRESULT SendMessage(HWND wnd, Cardinal msg, WPARAM wParam, LPARAM lParam)
             LRESULT Result = 0;
         };
         auto answer = std::make_shared<TAnswer>();
-        Post_To_Window_Thread([answer, wnd, msg, wParam, lParam](bool delivered) {
+        Post_To_Window_Thread([answer, wnd, serial, msg, wParam, lParam](bool delivered) {
             LRESULT result = 0;
             if (delivered)
-                if (TWinControl* c = IsLive(wnd) ? FindControl(wnd) : nullptr)
+                if (TWinControl* c = IsLive(wnd, serial) ? FindControl(wnd) : nullptr)
                     TWidgetBridge::Guard(c, [&] { result = c->Perform(msg, wParam, lParam); });
             {
                 const std::lock_guard<std::mutex> lock(answer->Lock);
@@ -1084,13 +1096,14 @@ bool PostMessage(TControl* control, Cardinal msg, WPARAM wParam, LPARAM lParam)
 bool PostMessage(HWND wnd, Cardinal msg, WPARAM wParam, LPARAM lParam)
 {
     // Any thread may post; the window is looked at on its own thread only.
-    if (!IsLive(wnd) || QCoreApplication::instance() == nullptr)
+    const std::uint64_t serial = LiveSerial(wnd);
+    if (serial == 0 || QCoreApplication::instance() == nullptr)
         return false;
     if (OnWindowThread() && FindControl(wnd) == nullptr)
         return false;
-    // Delivered by the loop only if the window still exists then.
-    Post_To_Window_Thread([wnd, msg, wParam, lParam](bool delivered) {
-        if (TWinControl* c = delivered && IsLive(wnd) ? FindControl(wnd) : nullptr)
+    // Delivered by the loop only if the same window still exists then.
+    Post_To_Window_Thread([wnd, serial, msg, wParam, lParam](bool delivered) {
+        if (TWinControl* c = delivered && IsLive(wnd, serial) ? FindControl(wnd) : nullptr)
             TWidgetBridge::Guard(c, [&] { c->Perform(msg, wParam, lParam); });
     });
     return true;

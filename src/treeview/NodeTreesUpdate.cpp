@@ -5,9 +5,10 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
+#include <map>
 #include <mutex>
-#include <set>
 #include <thread>
 
 #include "platform/Messages.h"
@@ -352,7 +353,11 @@ struct TWorker {
     // One call the worker waits to see run on the main thread.
     std::function<void()> Pending;
     bool PendingDone = true;
-    std::set<TBaseNodeTree*> Live;
+    // The trees that use the worker, each with a number given once, so that
+    // a call posted for a tree that goes does not reach one made later at
+    // its address.
+    std::map<TBaseNodeTree*, std::uint64_t> Live;
+    std::uint64_t LastSerial = 0;
     std::thread::id ThreadId;
 };
 
@@ -437,12 +442,15 @@ struct TNodeTreeWorker {
                     Queued(tree) = false;
                 W->Cv.notify_all();
                 // Edit bounds follow on the main thread, for a tree that still exists.
-                Post_To_Window_Thread([tree](bool delivered) {
+                const auto live = W->Live.find(tree);
+                const std::uint64_t serial = live != W->Live.end() ? live->second : 0;
+                Post_To_Window_Thread([tree, serial](bool delivered) {
                     if (!delivered || Worker == nullptr)
                         return;
                     {
                         std::lock_guard<std::mutex> l(Worker->Mutex);
-                        if (Worker->Live.count(tree) == 0)
+                        const auto it = Worker->Live.find(tree);
+                        if (it == Worker->Live.end() || it->second != serial)
                             return;
                     }
                     UpdateEditBounds(tree);
@@ -466,7 +474,7 @@ void AddThreadReference(TBaseNodeTree* Tree)
     }
     std::lock_guard<std::mutex> lock(Worker->Mutex);
     ++Worker->RefCount;
-    Worker->Live.insert(Tree);
+    Worker->Live[Tree] = ++Worker->LastSerial;
 }
 
 void ReleaseThreadReference(TBaseNodeTree* Tree)

@@ -21,6 +21,7 @@
 #include "platform/HandleOnShow.h"
 #include "platform/TestHooks.h"
 #include "platform/WidgetBridge.h"
+#include "ReusedAddress.h"
 
 namespace {
 
@@ -731,6 +732,61 @@ TEST_F(TFormFixture, MessagesFromAnotherThreadAreHandledOnTheWindowsThread)
     Application->ProcessMessages();
     EXPECT_FALSE(posted);
     EXPECT_EQ(answer, 0);
+}
+
+// What befell a form: the messages of one kind it received, whether it went.
+struct TFormNote {
+    int Received = 0;
+    bool Gone = false;
+};
+class TNotedForm : public TForm {
+public:
+    TNotedForm(Cardinal counted, TFormNote& note) : TForm(nullptr), FCounted(counted), FNote(note) {}
+    ~TNotedForm() override { FNote.Gone = true; }
+    void WndProc(TMessage& m) override
+    {
+        if (m.Msg == FCounted)
+            ++FNote.Received;
+        TForm::WndProc(m);
+    }
+
+private:
+    Cardinal FCounted;
+    TFormNote& FNote;
+};
+
+TEST(PostedMessages, AWindowMadeWhereAGoneOneStoodGetsNoneOfItsMessages)
+{
+    if (!Freed_Addresses_Come_Back)
+        GTEST_SKIP() << "freed addresses are held back in this build";
+    const Cardinal msg = RegisterWindowMessage(QStringLiteral("ArvintoPostedBeforeGoing"));
+    // A form posts to itself from this thread and another, then releases
+    // itself (CM_RELEASE); it is freed before the loop comes to them.
+    TFormNote leavingNote;
+    auto* leaving = new TNotedForm(msg, leavingNote);
+    const HWND gone = leaving->Handle();
+    ASSERT_TRUE(PostMessage(gone, msg, 1, 0));
+    bool postedThere = false;
+    std::thread([&] { postedThere = PostMessage(gone, msg, 2, 0); }).join();
+    ASSERT_TRUE(postedThere);
+    leaving->Release();
+    delete leaving;
+
+    // New forms until one's window stands where the gone one stood.
+    std::vector<std::unique_ptr<TFormNote>> notes;
+    std::vector<TNotedForm*> made;
+    ASSERT_TRUE(Make_Until_At(gone, [&] {
+        notes.push_back(std::make_unique<TFormNote>());
+        made.push_back(new TNotedForm(msg, *notes.back()));
+        return made.back()->Handle();
+    })) << "no window was made at the freed address";
+    Application->ProcessMessages();
+    for (size_t i = 0; i < made.size(); ++i) {
+        EXPECT_EQ(notes[i]->Received, 0) << "a form made later received the gone form's messages";
+        EXPECT_FALSE(notes[i]->Gone) << "a form made later was released by the gone form's CM_RELEASE";
+        if (!notes[i]->Gone)
+            delete made[i];
+    }
 }
 
 TEST_F(TFormFixture, PaintedFaceAndDrawingOutsideAPaintAreGrabbed)
