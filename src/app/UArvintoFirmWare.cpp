@@ -529,15 +529,19 @@ void TFArvintoFirmWare::Open_Project()
 
 namespace {
 
+// A window not shown yet makes its controls first (through its variable),
+// so that they take the new texts as they would have had they been made at
+// start.
 template <class T>
 void Refresh_Texts(T* Form)
 {
-    if (Form) {
-        // A window not shown yet makes its controls now, so that they take
-        // the new texts as they would have had they been made at start.
-        Ensure_Form_Built(Form);
+    if (Form)
         Form->Set_Lang();
-    }
+}
+template <class T>
+void Refresh_Texts(const TFormVar<T>& Form)
+{
+    Refresh_Texts(static_cast<T*>(Form));
 }
 
 } // namespace

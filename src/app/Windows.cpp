@@ -59,13 +59,9 @@ namespace {
 // A window whose controls are made when it is first shown: the window
 // object and its creation order stay those of the program's start.
 template <class T>
-void Create_Deferred(TApplication& App, T*& Ref)
+void Create_Deferred(TApplication& App, TFormVar<T>& Ref)
 {
-    struct TDeferring {
-        TDeferring() { Defer_Form_Build(true); }
-        ~TDeferring() { Defer_Form_Build(false); }
-    } deferring;
-    App.CreateForm(Ref);
+    Ref = Create_Deferred_Form<T>(&App);
 }
 
 } // namespace
@@ -125,7 +121,7 @@ void Create_Windows(TApplication& App)
     // The options dialog asks through the main window's HTTP client and has
     // every window take a newly chosen language; the main window's timer
     // runs the dialog's version check.
-    FSoftOptions->HTTP1 = FArvintoFirmWare->HTTP1.get();
-    FSoftOptions->Change_Language = [] { FArvintoFirmWare->Change_Language(); };
+    FSoftOptions.Unbuilt()->HTTP1 = FArvintoFirmWare->HTTP1.get();
+    FSoftOptions.Unbuilt()->Change_Language = [] { FArvintoFirmWare->Change_Language(); };
     FArvintoFirmWare->Check_Version = [] { return FSoftOptions->Check_Version(); };
 }

@@ -19,7 +19,7 @@
 #include "platform/StringList.h"
 #include "platform/XmlDocument.h"
 
-TFBACnetAccess* FBACnetAccess = nullptr;
+TFormVar<TFBACnetAccess> FBACnetAccess;
 
 namespace {
 

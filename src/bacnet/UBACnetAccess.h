@@ -14,6 +14,7 @@
 #include "shell/DialogFrame.h"
 
 #include <memory>
+#include "platform/FormBuild.h"
 
 class TExColumnGrid;
 class TFxButton;
@@ -113,4 +114,4 @@ private:
 };
 
 // The one instance, made at start-up.
-extern TFBACnetAccess* FBACnetAccess;
+extern TFormVar<TFBACnetAccess> FBACnetAccess;

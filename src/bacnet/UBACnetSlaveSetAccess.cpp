@@ -20,7 +20,7 @@
 #include "platform/StringList.h"
 #include "platform/XmlDocument.h"
 
-TFBACnetSlaveSetAccess* FBACnetSlaveSetAccess = nullptr;
+TFormVar<TFBACnetSlaveSetAccess> FBACnetSlaveSetAccess;
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "shell/DialogFrame.h"
 
 #include <memory>
+#include "platform/FormBuild.h"
 
 class TExColumnGrid;
 class TFxButton;
@@ -78,4 +79,4 @@ private:
     std::unique_ptr<TTableEngine> FTables;
 };
 
-extern TFBACnetSlaveSetAccess* FBACnetSlaveSetAccess;
+extern TFormVar<TFBACnetSlaveSetAccess> FBACnetSlaveSetAccess;

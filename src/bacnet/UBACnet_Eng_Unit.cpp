@@ -11,7 +11,7 @@
 
 #include <array>
 
-TFBACnet_Eng_Unit* FBACnet_Eng_Unit = nullptr;
+TFormVar<TFBACnet_Eng_Unit> FBACnet_Eng_Unit;
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "shell/DialogFrame.h"
 
 #include <cstddef>
+#include "platform/FormBuild.h"
 
 class TComboBox;
 class TEdit;
@@ -59,4 +60,4 @@ public:
     void Set_Lang();
 };
 
-extern TFBACnet_Eng_Unit* FBACnet_Eng_Unit;
+extern TFormVar<TFBACnet_Eng_Unit> FBACnet_Eng_Unit;

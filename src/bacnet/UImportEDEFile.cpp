@@ -16,7 +16,7 @@
 
 #include <array>
 
-TFImportEDEFile* FImportEDEFile = nullptr;
+TFormVar<TFImportEDEFile> FImportEDEFile;
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <vector>
+#include "platform/FormBuild.h"
 
 class TEdit;
 class TExColumnGrid;
@@ -82,4 +83,4 @@ private:
     void Select_All(bool State);
 };
 
-extern TFImportEDEFile* FImportEDEFile;
+extern TFormVar<TFImportEDEFile> FImportEDEFile;

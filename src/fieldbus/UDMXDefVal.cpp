@@ -10,7 +10,7 @@
 #include "shell/TextChecks.h"
 #include "shell/UComon.h"
 
-TFDMXDefVal* FDMXDefVal = nullptr;
+TFormVar<TFDMXDefVal> FDMXDefVal;
 
 namespace {
 

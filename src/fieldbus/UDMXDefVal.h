@@ -4,6 +4,7 @@
 // configuration's DMX_Default_Values.xml.
 
 #include "shell/URuleTableFrame.h"
+#include "platform/FormBuild.h"
 
 class TFDMXDefVal : public TRuleTableForm {
 public:
@@ -27,4 +28,4 @@ protected:
 Integer DMX_Channel_Count(const QString& ParGen_File);
 
 // The one instance, made at start-up.
-extern TFDMXDefVal* FDMXDefVal;
+extern TFormVar<TFDMXDefVal> FDMXDefVal;

@@ -3,7 +3,7 @@
 
 #include "shell/UComon.h"
 
-TFDNet* FDNet = nullptr;
+TFormVar<TFDNet> FDNet;
 
 namespace {
 

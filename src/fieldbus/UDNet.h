@@ -4,6 +4,7 @@
 // configuration's DNETM_Net.xml, which the offsets window reads.
 
 #include "shell/URuleTableFrame.h"
+#include "platform/FormBuild.h"
 
 class TFDNet : public TRuleTableForm {
 public:
@@ -17,4 +18,4 @@ public:
 };
 
 // The one instance, made at start-up.
-extern TFDNet* FDNet;
+extern TFormVar<TFDNet> FDNet;

@@ -19,7 +19,7 @@
 #include "shell/ULanguage.h"
 #include "shell/XmlRead.h"
 
-TFDefOffset* FDefOffset = nullptr;
+TFormVar<TFDefOffset> FDefOffset;
 
 namespace {
 

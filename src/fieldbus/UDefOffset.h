@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include "shell/DialogFrame.h"
+#include "platform/FormBuild.h"
 
 class TExColumnGrid;
 class TPageControl;
@@ -88,4 +89,4 @@ private:
 // The positions offered in the internal data array.
 constexpr Integer DN_Array_Positions = 1440;
 
-extern TFDefOffset* FDefOffset;
+extern TFormVar<TFDefOffset> FDefOffset;

@@ -11,7 +11,7 @@
 #include "shell/TextChecks.h"
 #include "shell/ULanguage.h"
 
-TFEtherNetIP_Data_Seg* FEtherNetIP_Data_Seg = nullptr;
+TFormVar<TFEtherNetIP_Data_Seg> FEtherNetIP_Data_Seg;
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "fieldbus/UEtherNetIP_Master_AccessConfig.h"
 #include "grid/ExObjTypes.h"
 #include "shell/DialogFrame.h"
+#include "platform/FormBuild.h"
 
 class TExStringGrid;
 
@@ -39,4 +40,4 @@ public:
     std::unique_ptr<TTargetConfig> TC;
 };
 
-extern TFEtherNetIP_Data_Seg* FEtherNetIP_Data_Seg;
+extern TFormVar<TFEtherNetIP_Data_Seg> FEtherNetIP_Data_Seg;

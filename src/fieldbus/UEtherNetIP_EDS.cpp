@@ -8,7 +8,7 @@
 #include "platform/Timer.h"
 #include "shell/ULanguage.h"
 
-TFEtherNEtIP_EDS* FEtherNEtIP_EDS = nullptr;
+TFormVar<TFEtherNEtIP_EDS> FEtherNEtIP_EDS;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include "shell/DialogFrame.h"
+#include "platform/FormBuild.h"
 
 class TExColumnGrid;
 class TStringList;
@@ -92,4 +93,4 @@ public:
     Byte MinRev = 0;
 };
 
-extern TFEtherNEtIP_EDS* FEtherNEtIP_EDS;
+extern TFormVar<TFEtherNEtIP_EDS> FEtherNEtIP_EDS;

@@ -19,7 +19,7 @@
 #include "shell/ULanguage.h"
 #include "shell/XmlRead.h"
 
-TFEtherNetIP_Master_Access* FEtherNetIP_Master_Access = nullptr;
+TFormVar<TFEtherNetIP_Master_Access> FEtherNetIP_Master_Access;
 
 namespace {
 

@@ -12,6 +12,7 @@
 
 #include "fieldbus/UEtherNetIP_Master_AccessConfig.h"
 #include "shell/URuleTableFrame.h"
+#include "platform/FormBuild.h"
 
 class TOpenDialog;
 
@@ -55,4 +56,4 @@ protected:
 };
 
 // The one instance, made at start-up.
-extern TFEtherNetIP_Master_Access* FEtherNetIP_Master_Access;
+extern TFormVar<TFEtherNetIP_Master_Access> FEtherNetIP_Master_Access;

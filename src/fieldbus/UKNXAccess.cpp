@@ -8,7 +8,7 @@
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
 
-TFKNXAccess* FKNXAccess = nullptr;
+TFormVar<TFKNXAccess> FKNXAccess;
 
 namespace {
 

@@ -5,6 +5,7 @@
 // time-out. Kept in the configuration's KNX_SetAccess.xml.
 
 #include "shell/URuleTableFrame.h"
+#include "platform/FormBuild.h"
 
 class TFKNXAccess : public TRuleTableForm {
 public:
@@ -30,4 +31,4 @@ private:
 };
 
 // The one instance, made at start-up.
-extern TFKNXAccess* FKNXAccess;
+extern TFormVar<TFKNXAccess> FKNXAccess;

@@ -2,7 +2,7 @@
 
 #include "shell/UComon.h"
 
-TFModbus_TCP_Master_Set_Access* FModbus_TCP_Master_Set_Access = nullptr;
+TFormVar<TFModbus_TCP_Master_Set_Access> FModbus_TCP_Master_Set_Access;
 
 namespace {
 

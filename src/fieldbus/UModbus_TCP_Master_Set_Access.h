@@ -4,6 +4,7 @@
 // ModbusTCPM_SetAccess.xml; opened by the main window's Modbus step.
 
 #include "fieldbus/UModbusMaster.h"
+#include "platform/FormBuild.h"
 
 class TFModbus_TCP_Master_Set_Access : public TModbusMasterForm {
 public:
@@ -17,4 +18,4 @@ protected:
 };
 
 // The one instance, made at start-up.
-extern TFModbus_TCP_Master_Set_Access* FModbus_TCP_Master_Set_Access;
+extern TFormVar<TFModbus_TCP_Master_Set_Access> FModbus_TCP_Master_Set_Access;

@@ -9,7 +9,7 @@
 #include "platform/StringList.h"
 
 
-TFProfinetFileName* FProfinetFileName = nullptr;
+TFormVar<TFProfinetFileName> FProfinetFileName;
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "shell/DialogFrame.h"
 
 #include <QDate>
+#include "platform/FormBuild.h"
 
 class TEdit;
 
@@ -36,4 +37,4 @@ private:
     QDate Start_Date;
 };
 
-extern TFProfinetFileName* FProfinetFileName;
+extern TFormVar<TFProfinetFileName> FProfinetFileName;

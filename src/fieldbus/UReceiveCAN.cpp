@@ -5,7 +5,7 @@
 #include "shell/ULanguage.h"
 #include "platform/StringList.h"
 
-TFReceiveCAN* FReceiveCAN = nullptr;
+TFormVar<TFReceiveCAN> FReceiveCAN;
 
 namespace {
 

@@ -4,6 +4,7 @@
 // Kept in the configuration's CAN_Rec_Frames.xml.
 
 #include "fieldbus/UCANFrames.h"
+#include "platform/FormBuild.h"
 
 class TFReceiveCAN : public TCANFrameForm {
 public:
@@ -19,4 +20,4 @@ protected:
 };
 
 // The one instance, made at start-up.
-extern TFReceiveCAN* FReceiveCAN;
+extern TFormVar<TFReceiveCAN> FReceiveCAN;

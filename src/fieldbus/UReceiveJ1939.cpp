@@ -2,7 +2,7 @@
 
 #include "shell/UComon.h"
 
-TFReceiveJ1939* FReceiveJ1939 = nullptr;
+TFormVar<TFReceiveJ1939> FReceiveJ1939;
 
 namespace {
 

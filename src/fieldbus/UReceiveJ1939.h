@@ -5,6 +5,7 @@
 // J1939_Rec_Frames.xml.
 
 #include "fieldbus/UPGNFrames.h"
+#include "platform/FormBuild.h"
 
 class TFReceiveJ1939 : public TPGNReceiveForm {
 public:
@@ -14,4 +15,4 @@ public:
 };
 
 // The one instance, made at start-up.
-extern TFReceiveJ1939* FReceiveJ1939;
+extern TFormVar<TFReceiveJ1939> FReceiveJ1939;

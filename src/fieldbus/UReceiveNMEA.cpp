@@ -2,7 +2,7 @@
 
 #include "shell/UComon.h"
 
-TFReceiveNMEA* FReceiveNMEA = nullptr;
+TFormVar<TFReceiveNMEA> FReceiveNMEA;
 
 namespace {
 

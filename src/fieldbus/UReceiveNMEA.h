@@ -4,6 +4,7 @@
 // bytes. Kept in the configuration's NMEA_Rec_Frames.xml.
 
 #include "fieldbus/UPGNFrames.h"
+#include "platform/FormBuild.h"
 
 class TFReceiveNMEA : public TPGNReceiveForm {
 public:
@@ -13,4 +14,4 @@ public:
 };
 
 // The one instance, made at start-up.
-extern TFReceiveNMEA* FReceiveNMEA;
+extern TFormVar<TFReceiveNMEA> FReceiveNMEA;

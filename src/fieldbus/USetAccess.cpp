@@ -2,7 +2,7 @@
 
 #include "shell/UComon.h"
 
-TFSetAccess* FSetAccess = nullptr;
+TFormVar<TFSetAccess> FSetAccess;
 
 namespace {
 

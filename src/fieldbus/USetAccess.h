@@ -5,6 +5,7 @@
 // configuration's ModbusM_SetAccess.xml.
 
 #include "fieldbus/UModbusMaster.h"
+#include "platform/FormBuild.h"
 
 class TFSetAccess : public TModbusMasterForm {
 public:
@@ -21,4 +22,4 @@ protected:
 };
 
 // The one instance, made at start-up.
-extern TFSetAccess* FSetAccess;
+extern TFormVar<TFSetAccess> FSetAccess;

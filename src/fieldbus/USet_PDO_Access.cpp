@@ -3,7 +3,7 @@
 
 #include "shell/UComon.h"
 
-TFSet_PDO_Access* FSet_PDO_Access = nullptr;
+TFormVar<TFSet_PDO_Access> FSet_PDO_Access;
 
 namespace {
 

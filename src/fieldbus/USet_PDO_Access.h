@@ -5,6 +5,7 @@
 // writer reads too.
 
 #include "fieldbus/UCANopenTables.h"
+#include "platform/FormBuild.h"
 
 class TFSet_PDO_Access : public TCANopenTableForm {
 public:
@@ -23,4 +24,4 @@ protected:
 };
 
 // The one instance, made at start-up.
-extern TFSet_PDO_Access* FSet_PDO_Access;
+extern TFormVar<TFSet_PDO_Access> FSet_PDO_Access;

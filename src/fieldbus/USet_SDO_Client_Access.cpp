@@ -3,7 +3,7 @@
 
 #include "shell/UComon.h"
 
-TFSet_SDO_Client_Access* FSet_SDO_Client_Access = nullptr;
+TFormVar<TFSet_SDO_Client_Access> FSet_SDO_Client_Access;
 
 namespace {
 

@@ -5,6 +5,7 @@
 // array. Kept in the configuration's SDO_Client_CANopen.xml.
 
 #include "fieldbus/UCANopenTables.h"
+#include "platform/FormBuild.h"
 
 class TFSet_SDO_Client_Access : public TCANopenTableForm {
 public:
@@ -23,4 +24,4 @@ protected:
 };
 
 // The one instance, made at start-up.
-extern TFSet_SDO_Client_Access* FSet_SDO_Client_Access;
+extern TFormVar<TFSet_SDO_Client_Access> FSet_SDO_Client_Access;

@@ -3,7 +3,7 @@
 
 #include "shell/UComon.h"
 
-TFSet_SDO_Server_Access* FSet_SDO_Server_Access = nullptr;
+TFormVar<TFSet_SDO_Server_Access> FSet_SDO_Server_Access;
 
 namespace {
 

@@ -5,6 +5,7 @@
 // configuration's SDO_Server_CANopen.xml, which the EDS writer reads too.
 
 #include "fieldbus/UCANopenTables.h"
+#include "platform/FormBuild.h"
 
 class TFSet_SDO_Server_Access : public TCANopenTableForm {
 public:
@@ -23,4 +24,4 @@ protected:
 };
 
 // The one instance, made at start-up.
-extern TFSet_SDO_Server_Access* FSet_SDO_Server_Access;
+extern TFormVar<TFSet_SDO_Server_Access> FSet_SDO_Server_Access;

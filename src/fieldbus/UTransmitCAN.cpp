@@ -8,7 +8,7 @@
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
 
-TFTransmitCAN* FTransmitCAN = nullptr;
+TFormVar<TFTransmitCAN> FTransmitCAN;
 
 namespace {
 

@@ -5,6 +5,7 @@
 // configuration's CAN_Send_Frames.xml.
 
 #include "fieldbus/UCANFrames.h"
+#include "platform/FormBuild.h"
 
 class TFTransmitCAN : public TCANFrameForm {
 public:
@@ -22,4 +23,4 @@ protected:
 };
 
 // The one instance, made at start-up.
-extern TFTransmitCAN* FTransmitCAN;
+extern TFormVar<TFTransmitCAN> FTransmitCAN;

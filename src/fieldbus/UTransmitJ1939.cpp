@@ -5,7 +5,7 @@
 #include "platform/XmlDocument.h"
 #include "shell/UComon.h"
 
-TFTransmitJ1939* FTransmitJ1939 = nullptr;
+TFormVar<TFTransmitJ1939> FTransmitJ1939;
 
 namespace {
 

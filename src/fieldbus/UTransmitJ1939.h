@@ -5,6 +5,7 @@
 // configuration's J1939_Send_Frames.xml.
 
 #include "fieldbus/UPGNFrames.h"
+#include "platform/FormBuild.h"
 
 class TFTransmitJ1939 : public TPGNSendForm {
 public:
@@ -19,4 +20,4 @@ protected:
 };
 
 // The one instance, made at start-up.
-extern TFTransmitJ1939* FTransmitJ1939;
+extern TFormVar<TFTransmitJ1939> FTransmitJ1939;

@@ -2,7 +2,7 @@
 
 #include "shell/UComon.h"
 
-TFTransmitNMEA* FTransmitNMEA = nullptr;
+TFormVar<TFTransmitNMEA> FTransmitNMEA;
 
 namespace {
 

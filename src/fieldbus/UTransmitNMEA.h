@@ -5,6 +5,7 @@
 // configuration's NMEA_Send_Frames.xml.
 
 #include "fieldbus/UPGNFrames.h"
+#include "platform/FormBuild.h"
 
 class TFTransmitNMEA : public TPGNSendForm {
 public:
@@ -14,4 +15,4 @@ public:
 };
 
 // The one instance, made at start-up.
-extern TFTransmitNMEA* FTransmitNMEA;
+extern TFormVar<TFTransmitNMEA> FTransmitNMEA;

@@ -52,7 +52,7 @@ TPanel* Make_Panel(TFBoot* form, Integer top, Integer height, TAlign align)
 
 } // namespace
 
-TFBoot* FBoot = nullptr;
+TFormVar<TFBoot> FBoot;
 
 TFBoot::TFBoot(TComponent* AOwner) : TForm(AOwner), Ping(std::make_unique<TIcmpEcho>()), XML1(std::make_unique<TXMLDocument>())
 {

@@ -11,6 +11,7 @@
 
 #include "platform/Form.h"
 #include "shell/ExternalProgram.h"
+#include "platform/FormBuild.h"
 
 class TPanel;
 class TLabel;
@@ -118,4 +119,4 @@ private:
 };
 
 // The one instance, made at start-up with the other windows.
-extern TFBoot* FBoot;
+extern TFormVar<TFBoot> FBoot;

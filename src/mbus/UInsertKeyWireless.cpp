@@ -10,7 +10,7 @@
 #include "shell/ButtonLook.h"
 #include "shell/DialogFrame.h"
 
-TFInsertKeyWireless* FInsertKeyWireless = nullptr;
+TFormVar<TFInsertKeyWireless> FInsertKeyWireless;
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "platform/Form.h"
 
 #include "mbus/UMeter_BusTexts.h"
+#include "platform/FormBuild.h"
 
 class TEdit;
 class TFxButton;
@@ -38,4 +39,4 @@ private:
 };
 
 // The one instance, made at start-up.
-extern TFInsertKeyWireless* FInsertKeyWireless;
+extern TFormVar<TFInsertKeyWireless> FInsertKeyWireless;

@@ -22,7 +22,7 @@
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
 
-TFMeter_Bus* FMeter_Bus = nullptr;
+TFormVar<TFMeter_Bus> FMeter_Bus;
 
 namespace {
 

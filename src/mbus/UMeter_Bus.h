@@ -11,6 +11,7 @@
 #include "mbus/MBusNetwork.h"
 #include "platform/Form.h"
 #include "shell/ConfigFileGuard.h"
+#include "platform/FormBuild.h"
 
 class TCheckBox;
 class TComboBox;
@@ -235,4 +236,4 @@ private:
     void Enable_Paste_Items();
 };
 
-extern TFMeter_Bus* FMeter_Bus;
+extern TFormVar<TFMeter_Bus> FMeter_Bus;

@@ -10,7 +10,7 @@
 #include "platform/Text.h"
 #include "shell/TextChecks.h"
 
-TFModbusStartAdd_SD* FModbusStartAdd_SD = nullptr;
+TFormVar<TFModbusStartAdd_SD> FModbusStartAdd_SD;
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "shell/DialogFrame.h"
 
 #include "mbus/UMeter_BusTexts.h"
+#include "platform/FormBuild.h"
 
 class TCheckBox;
 class TExColumnGrid;
@@ -38,4 +39,4 @@ private:
 };
 
 // The one instance, made at start-up.
-extern TFModbusStartAdd_SD* FModbusStartAdd_SD;
+extern TFormVar<TFModbusStartAdd_SD> FModbusStartAdd_SD;

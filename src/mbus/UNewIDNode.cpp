@@ -14,7 +14,7 @@
 #include "shell/TextChecks.h"
 #include "shell/ULanguage.h"
 
-TFNewIDNode* FNewIDNode = nullptr;
+TFormVar<TFNewIDNode> FNewIDNode;
 
 namespace {
 

@@ -5,6 +5,7 @@
 // of every pasted variable. OK checks them against the network being edited.
 
 #include "shell/DialogFrame.h"
+#include "platform/FormBuild.h"
 
 class TEdit;
 class TExColumnGrid;
@@ -49,4 +50,4 @@ public:
     void FxButton2Click(TObject* Sender);
 };
 
-extern TFNewIDNode* FNewIDNode;
+extern TFormVar<TFNewIDNode> FNewIDNode;

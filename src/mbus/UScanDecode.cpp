@@ -28,7 +28,7 @@
 #include "shell/TextChecks.h"
 #include "shell/UComon.h"
 
-TFScanDecode* FScanDecode = nullptr;
+TFormVar<TFScanDecode> FScanDecode;
 
 namespace {
 

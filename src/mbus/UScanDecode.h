@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/Form.h"
+#include "platform/FormBuild.h"
 
 class TCheckBox;
 class TComboBox;
@@ -254,4 +255,4 @@ private:
 };
 
 // The one instance, made at start-up.
-extern TFScanDecode* FScanDecode;
+extern TFormVar<TFScanDecode> FScanDecode;

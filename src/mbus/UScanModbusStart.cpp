@@ -7,7 +7,7 @@
 #include "shell/TextChecks.h"
 #include "mbus/UMeter_BusTexts.h"
 
-TFScanModbusStart* FScanModbusStart = nullptr;
+TFormVar<TFScanModbusStart> FScanModbusStart;
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "shell/DialogFrame.h"
 
 #include "mbus/UMeter_BusTexts.h"
+#include "platform/FormBuild.h"
 
 class TEdit;
 
@@ -31,4 +32,4 @@ private:
 };
 
 // The one instance, made at start-up.
-extern TFScanModbusStart* FScanModbusStart;
+extern TFormVar<TFScanModbusStart> FScanModbusStart;

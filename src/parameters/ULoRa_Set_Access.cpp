@@ -12,7 +12,7 @@
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
 
-TFLoRa_Set_Access* FLoRa_Set_Access = nullptr;
+TFormVar<TFLoRa_Set_Access> FLoRa_Set_Access;
 
 namespace {
 

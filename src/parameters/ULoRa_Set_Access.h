@@ -7,6 +7,7 @@
 // on OK; Cancel writes nothing.
 
 #include "shell/URuleTableFrame.h"
+#include "platform/FormBuild.h"
 
 class TFLoRa_Set_Access : public TRuleTableForm {
 public:
@@ -46,4 +47,4 @@ private:
 };
 
 // The one instance, made at start-up.
-extern TFLoRa_Set_Access* FLoRa_Set_Access;
+extern TFormVar<TFLoRa_Set_Access> FLoRa_Set_Access;

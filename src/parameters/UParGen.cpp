@@ -18,7 +18,7 @@
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
 
-TFParGen* FParGen = nullptr;
+TFormVar<TFParGen> FParGen;
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "parameters/ParGenPlantPanels.h"
 #include "platform/Form.h"
 #include "shell/ConfigFileGuard.h"
+#include "platform/FormBuild.h"
 
 class TXMLDocument;
 class TCategoryPanelGroup;
@@ -317,7 +318,7 @@ private:
 };
 
 // The one instance, made at start-up by the main window.
-extern TFParGen* FParGen;
+extern TFormVar<TFParGen> FParGen;
 
 // The converter model the program is built for ("59D16").
 QString ParGen_Served_Model();

@@ -7,7 +7,7 @@
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
 
-TFIEC61850_Variables* FIEC61850_Variables = nullptr;
+TFormVar<TFIEC61850_Variables> FIEC61850_Variables;
 
 namespace {
 

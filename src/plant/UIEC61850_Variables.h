@@ -6,6 +6,7 @@
 // at the first row without a name.
 
 #include "shell/URuleTableFrame.h"
+#include "platform/FormBuild.h"
 
 class TFIEC61850_Variables : public TRuleTableForm {
 public:
@@ -27,4 +28,4 @@ protected:
     void Set_Limits() override;
 };
 
-extern TFIEC61850_Variables* FIEC61850_Variables;
+extern TFormVar<TFIEC61850_Variables> FIEC61850_Variables;

@@ -23,7 +23,7 @@
 
 #include <QFileInfo>
 
-TFIEC_61850_Access* FIEC_61850_Access = nullptr;
+TFormVar<TFIEC_61850_Access> FIEC_61850_Access;
 
 namespace {
 

@@ -15,6 +15,7 @@
 
 #include "plant/UIEC_Client_Decode.h"
 #include "shell/DialogFrame.h"
+#include "platform/FormBuild.h"
 
 class TExColumnGrid;
 class TFxButton;
@@ -180,4 +181,4 @@ private:
     Integer FShown_DataSet_Row = 0;
 };
 
-extern TFIEC_61850_Access* FIEC_61850_Access;
+extern TFormVar<TFIEC_61850_Access> FIEC_61850_Access;

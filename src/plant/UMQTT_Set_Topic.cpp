@@ -12,7 +12,7 @@
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
 
-TFMQTT_Set_Topic* FMQTT_Set_Topic = nullptr;
+TFormVar<TFMQTT_Set_Topic> FMQTT_Set_Topic;
 
 namespace {
 

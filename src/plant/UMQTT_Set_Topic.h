@@ -6,6 +6,7 @@
 // edits it in the template editor.
 
 #include "shell/URuleTableFrame.h"
+#include "platform/FormBuild.h"
 
 class TFMQTT_Set_Topic : public TRuleTableForm {
 public:
@@ -45,4 +46,4 @@ protected:
     void Missing_Attribute(const TXMLNode& Table, Integer Row, const QString& Name) override;
 };
 
-extern TFMQTT_Set_Topic* FMQTT_Set_Topic;
+extern TFormVar<TFMQTT_Set_Topic> FMQTT_Set_Topic;

@@ -9,7 +9,7 @@
 #include "platform/Text.h"
 #include "shell/ULanguage.h"
 
-TFOPC_UA_Add_Server* FOPC_UA_Add_Server = nullptr;
+TFormVar<TFOPC_UA_Add_Server> FOPC_UA_Add_Server;
 
 namespace {
 

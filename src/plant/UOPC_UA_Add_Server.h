@@ -6,6 +6,7 @@
 // the needed ones are filled; the client window reads them after OK.
 
 #include "shell/DialogFrame.h"
+#include "platform/FormBuild.h"
 
 class TCheckBox;
 class TComboBox;
@@ -61,4 +62,4 @@ private:
     static void Place(TControl* Control, TLabel* Label, Integer Top);
 };
 
-extern TFOPC_UA_Add_Server* FOPC_UA_Add_Server;
+extern TFormVar<TFOPC_UA_Add_Server> FOPC_UA_Add_Server;

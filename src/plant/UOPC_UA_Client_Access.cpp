@@ -17,7 +17,7 @@
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
 
-TFOPC_UA_Client_Access* FOPC_UA_Client_Access = nullptr;
+TFormVar<TFOPC_UA_Client_Access> FOPC_UA_Client_Access;
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "plant/UOPC_UA_Client_AccessModel.h"
 #include "shell/URuleTableFrame.h"
+#include "platform/FormBuild.h"
 
 class TExColumnGrid;
 
@@ -96,4 +97,4 @@ private:
     Integer FShown = -1;
 };
 
-extern TFOPC_UA_Client_Access* FOPC_UA_Client_Access;
+extern TFormVar<TFOPC_UA_Client_Access> FOPC_UA_Client_Access;

@@ -13,7 +13,7 @@
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
 
-TFOPC_UA_Scan_Server* FOPC_UA_Scan_Server = nullptr;
+TFormVar<TFOPC_UA_Scan_Server> FOPC_UA_Scan_Server;
 
 namespace {
 

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <vector>
+#include "platform/FormBuild.h"
 
 class TExColumnGrid;
 class TTimer;
@@ -66,4 +67,4 @@ private:
     void Set_Column(TObject* Sender, const QString& Value);
 };
 
-extern TFOPC_UA_Scan_Server* FOPC_UA_Scan_Server;
+extern TFormVar<TFOPC_UA_Scan_Server> FOPC_UA_Scan_Server;

@@ -13,7 +13,7 @@
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
 
-TFOPC_UA_Server_Access* FOPC_UA_Server_Access = nullptr;
+TFormVar<TFOPC_UA_Server_Access> FOPC_UA_Server_Access;
 
 namespace {
 

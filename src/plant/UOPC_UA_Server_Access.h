@@ -5,6 +5,7 @@
 // follows the chosen type. Kept in the configuration's OPC_UA_Server.xml.
 
 #include "shell/URuleTableFrame.h"
+#include "platform/FormBuild.h"
 
 class TFOPC_UA_Server_Access : public TRuleTableForm {
 public:
@@ -40,4 +41,4 @@ private:
     bool Ticked(Integer Row) const;
 };
 
-extern TFOPC_UA_Server_Access* FOPC_UA_Server_Access;
+extern TFormVar<TFOPC_UA_Server_Access> FOPC_UA_Server_Access;

@@ -7,7 +7,7 @@
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
 
-TFS7_Protocol_Set_Access* FS7_Protocol_Set_Access = nullptr;
+TFormVar<TFS7_Protocol_Set_Access> FS7_Protocol_Set_Access;
 
 namespace {
 

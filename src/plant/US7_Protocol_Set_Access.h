@@ -7,6 +7,7 @@
 #include <array>
 
 #include "shell/URuleTableFrame.h"
+#include "platform/FormBuild.h"
 
 class TFS7_Protocol_Set_Access : public TRuleTableForm {
 public:
@@ -44,4 +45,4 @@ protected:
     void Set_Limits() override;
 };
 
-extern TFS7_Protocol_Set_Access* FS7_Protocol_Set_Access;
+extern TFormVar<TFS7_Protocol_Set_Access> FS7_Protocol_Set_Access;

@@ -9,7 +9,7 @@
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
 
-TFSNMPManagerAccess* FSNMPManagerAccess = nullptr;
+TFormVar<TFSNMPManagerAccess> FSNMPManagerAccess;
 
 namespace {
 

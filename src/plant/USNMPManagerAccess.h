@@ -4,6 +4,7 @@
 // in the internal data array. Kept in the configuration's SNMP_Manager.xml.
 
 #include "shell/URuleTableFrame.h"
+#include "platform/FormBuild.h"
 
 class TFSNMPManagerAccess : public TRuleTableForm {
 public:
@@ -21,4 +22,4 @@ public:
     bool Do_Copy_SNMP = false;
 };
 
-extern TFSNMPManagerAccess* FSNMPManagerAccess;
+extern TFormVar<TFSNMPManagerAccess> FSNMPManagerAccess;

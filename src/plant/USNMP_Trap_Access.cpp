@@ -9,7 +9,7 @@
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
 
-TFSNMP_Trap_Access* FSNMP_Trap_Access = nullptr;
+TFormVar<TFSNMP_Trap_Access> FSNMP_Trap_Access;
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "shell/URuleTableFrame.h"
+#include "platform/FormBuild.h"
 
 class TFSNMP_Trap_Access : public TRuleTableForm {
 public:
@@ -47,4 +48,4 @@ protected:
     void Show_Done() override;
 };
 
-extern TFSNMP_Trap_Access* FSNMP_Trap_Access;
+extern TFormVar<TFSNMP_Trap_Access> FSNMP_Trap_Access;

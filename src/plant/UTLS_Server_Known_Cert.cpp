@@ -5,7 +5,7 @@
 #include "platform/XmlDocument.h"
 #include "shell/UComon.h"
 
-TFTLS_Server_Known_Cert* FTLS_Server_Known_Cert = nullptr;
+TFormVar<TFTLS_Server_Known_Cert> FTLS_Server_Known_Cert;
 
 namespace {
 

@@ -4,6 +4,7 @@
 // TLS_Known_Cert.xml; the list ends at the first row without a certificate.
 
 #include "shell/URuleTableFrame.h"
+#include "platform/FormBuild.h"
 
 class TFTLS_Server_Known_Cert : public TRuleTableForm {
 public:
@@ -25,4 +26,4 @@ protected:
     QString File_Value(Integer Index, Integer Col, Integer Row) const override;
 };
 
-extern TFTLS_Server_Known_Cert* FTLS_Server_Known_Cert;
+extern TFormVar<TFTLS_Server_Known_Cert> FTLS_Server_Known_Cert;

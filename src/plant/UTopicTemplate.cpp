@@ -8,7 +8,7 @@
 #include "platform/StdControls.h"
 #include "shell/ULanguage.h"
 
-TFTopicTemplate* FTopicTemplate = nullptr;
+TFormVar<TFTopicTemplate> FTopicTemplate;
 
 TFTopicTemplate::TFTopicTemplate(TComponent* AOwner)
     : TStepDialog(AOwner, QStringLiteral("FTopicTemplate"), 635, 396)

@@ -3,6 +3,7 @@
 // legend of the keywords a template may hold between two "$".
 
 #include "shell/DialogFrame.h"
+#include "platform/FormBuild.h"
 
 class TExStringGrid;
 class TMemo;
@@ -35,4 +36,4 @@ public:
     Integer Pub_Sub = 0;
 };
 
-extern TFTopicTemplate* FTopicTemplate;
+extern TFormVar<TFTopicTemplate> FTopicTemplate;

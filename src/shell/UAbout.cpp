@@ -14,7 +14,7 @@
 #include "platform/Process.h"
 #include "platform/StdControls.h"
 
-TFAbout* FAbout = nullptr;
+TFormVar<TFAbout> FAbout;
 
 namespace {
 

@@ -3,6 +3,7 @@
 // language change) and links to the maker's home page.
 
 #include "platform/Form.h"
+#include "platform/FormBuild.h"
 
 class TFxButton;
 class TImage;
@@ -36,4 +37,4 @@ private:
     void Make_Controls();
 };
 
-extern TFAbout* FAbout;
+extern TFormVar<TFAbout> FAbout;

@@ -11,7 +11,7 @@
 #include "platform/StdControls.h"
 #include "platform/StringList.h"
 
-TFNew_Project* FNew_Project = nullptr;
+TFormVar<TFNew_Project> FNew_Project;
 
 TFNew_Project::TFNew_Project(TComponent* AOwner)
     : TStepDialog(AOwner, QStringLiteral("FNew_Project"), 331, 162)

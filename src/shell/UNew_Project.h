@@ -3,6 +3,7 @@
 // folder (step 1, New).
 
 #include "shell/DialogFrame.h"
+#include "platform/FormBuild.h"
 
 class TEdit;
 
@@ -23,4 +24,4 @@ public:
     void Set_Lang();
 };
 
-extern TFNew_Project* FNew_Project;
+extern TFormVar<TFNew_Project> FNew_Project;

@@ -10,7 +10,7 @@
 #include "platform/StdControls.h"
 #include "platform/StringList.h"
 
-TFOpenConf* FOpenConf = nullptr;
+TFormVar<TFOpenConf> FOpenConf;
 
 TFOpenConf::TFOpenConf(TComponent* AOwner)
     : TStepDialog(AOwner, QStringLiteral("FOpenConf"), 377, 351), SL(std::make_unique<TStringList>())

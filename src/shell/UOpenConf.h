@@ -5,6 +5,7 @@
 #include "shell/DialogFrame.h"
 
 #include <memory>
+#include "platform/FormBuild.h"
 
 class TListBox;
 class TStringList;
@@ -31,4 +32,4 @@ public:
     void Set_Lang();
 };
 
-extern TFOpenConf* FOpenConf;
+extern TFormVar<TFOpenConf> FOpenConf;

@@ -17,7 +17,7 @@
 #include "platform/StringList.h"
 #include "platform/Text.h"
 
-TFSoftOptions* FSoftOptions = nullptr;
+TFormVar<TFSoftOptions> FSoftOptions;
 
 namespace {
 

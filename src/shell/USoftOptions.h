@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include "platform/FormBuild.h"
 
 class TCheckBox;
 class THTTPClient;
@@ -89,4 +90,4 @@ private:
     void Show_Page_Labels(Integer Num_Page);
 };
 
-extern TFSoftOptions* FSoftOptions;
+extern TFormVar<TFSoftOptions> FSoftOptions;
