@@ -64,7 +64,7 @@ TEST_F(LoRaStepTest, StepThreeEditsTheRulesThatStepFiveChecks)
 TEST_F(LoRaStepTest, TheWindowMakesItsControlsAtItsFirstShowAsAtStart)
 {
     // Made at start in its place among the windows; its controls wait.
-    TFLoRa_Set_Access* w = FLoRa_Set_Access;
+    TFLoRa_Set_Access* w = FLoRa_Set_Access.Unbuilt();
     EXPECT_FALSE(Form_Built(w));
     EXPECT_EQ(w->ACG_LoRa_Uplink, nullptr);
 

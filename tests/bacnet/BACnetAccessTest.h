@@ -13,6 +13,7 @@
 
 #include <initializer_list>
 #include <utility>
+#include "platform/FormBuild.h"
 
 class TBACnetAccessTest : public TDescriptionFileTest {
 protected:
@@ -21,14 +22,13 @@ protected:
         TDescriptionFileTest::SetUp();
         DialogSeam::Clear();
         Last_EDE_Folder.clear();
-        Application->CreateForm(FBACnetAccess);
-        Application->CreateForm(FImportEDEFile);
-        form = FBACnetAccess;
+        FBACnetAccess = Create_Deferred_Form<TFBACnetAccess>(Application);
+        FImportEDEFile = Create_Deferred_Form<TFImportEDEFile>(Application);
     }
     void TearDown() override
     {
-        delete FImportEDEFile;
-        delete FBACnetAccess;
+        delete FImportEDEFile.Unbuilt();
+        delete FBACnetAccess.Unbuilt();
         EXPECT_EQ(DialogSeam::PendingAnswers(), 0);
         TDescriptionFileTest::TearDown();
     }
@@ -74,7 +74,7 @@ protected:
         return Boxes();
     }
 
-    TFBACnetAccess* form = nullptr;
+    TFormVar<TFBACnetAccess>& form = FBACnetAccess;
 };
 
 // A read request that passes every check (BACnet/IP), from column 1.

@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include "Screenshot.h"
+#include "platform/FormBuild.h"
 
 namespace {
 
@@ -30,16 +31,15 @@ protected:
     {
         TDescriptionFileTest::SetUp();
         DialogSeam::Clear();
-        Application->CreateForm(FBACnet_Eng_Unit);
-        Application->CreateForm(FBACnetSlaveSetAccess);
-        form = FBACnetSlaveSetAccess;
+        FBACnet_Eng_Unit = Create_Deferred_Form<TFBACnet_Eng_Unit>(Application);
+        FBACnetSlaveSetAccess = Create_Deferred_Form<TFBACnetSlaveSetAccess>(Application);
         read = form->ACG_BACnet_in_Read;
         write = form->ACG_BACnet_in_Write;
     }
     void TearDown() override
     {
-        delete FBACnetSlaveSetAccess;
-        delete FBACnet_Eng_Unit;
+        delete FBACnetSlaveSetAccess.Unbuilt();
+        delete FBACnet_Eng_Unit.Unbuilt();
         Row_Clipboard.reset();
         EXPECT_EQ(DialogSeam::PendingAnswers(), 0);
         TDescriptionFileTest::TearDown();
@@ -67,7 +67,7 @@ protected:
         return Boxes();
     }
 
-    TFBACnetSlaveSetAccess* form = nullptr;
+    TFormVar<TFBACnetSlaveSetAccess>& form = FBACnetSlaveSetAccess;
     TExColumnGrid* read = nullptr;
     TExColumnGrid* write = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "platform/TestHooks.h"
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
+#include "platform/FormBuild.h"
 
 namespace {
 
@@ -180,18 +181,19 @@ TEST(TargetConfig, FieldLists)
 // ------------------------------------------------------------ the editor
 
 struct DataSegEditor : ::testing::Test {
-    TFEtherNetIP_Data_Seg* form = nullptr;
+    // Reached as the program reaches its windows: the controls are made at
+    // the first show or the first use.
+    TFormVar<TFEtherNetIP_Data_Seg> form;
     void SetUp() override
     {
         Load_Default_Texts();
         SW_Code = Const_SW_Code;
         DialogSeam::Clear();
-        form = new TFEtherNetIP_Data_Seg(nullptr);
-        form->AfterConstruction();
+        form = Create_Deferred_Form<TFEtherNetIP_Data_Seg>(nullptr);
     }
     void TearDown() override
     {
-        delete form;
+        delete form.Unbuilt();
         EXPECT_EQ(DialogSeam::PendingAnswers(), 0);
     }
     void Open(const TTargetConfig& tc)

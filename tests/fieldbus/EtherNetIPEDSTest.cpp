@@ -17,6 +17,7 @@
 #include "platform/Timer.h"
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
+#include "platform/FormBuild.h"
 
 namespace {
 
@@ -226,18 +227,19 @@ TEST(EDSReader, BrokenMissingAndOversizedFilesGiveNoConnection)
 // ------------------------------------------------------------ the dialog
 
 struct EDSDialog : ::testing::Test {
-    TFEtherNEtIP_EDS* form = nullptr;
+    // Reached as the program reaches its windows: the controls are made at
+    // the first show or the first use.
+    TFormVar<TFEtherNEtIP_EDS> form;
     void SetUp() override
     {
         Load_Default_Texts();
         SW_Code = Const_SW_Code;
         DialogSeam::Clear();
-        form = new TFEtherNEtIP_EDS(nullptr);
-        form->AfterConstruction();
+        form = Create_Deferred_Form<TFEtherNEtIP_EDS>(nullptr);
     }
     void TearDown() override
     {
-        delete form;
+        delete form.Unbuilt();
         EXPECT_EQ(DialogSeam::PendingAnswers(), 0);
     }
 };

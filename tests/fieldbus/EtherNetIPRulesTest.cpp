@@ -10,6 +10,7 @@
 #include "fieldbus/UEtherNetIP_EDS.h"
 #include "fieldbus/UEtherNetIP_Master_Access.h"
 #include "grid/ExGrid.h"
+#include "platform/FormBuild.h"
 
 namespace {
 
@@ -19,15 +20,13 @@ struct EtherNetIPRules : RuleTableTest<TFEtherNetIP_Master_Access> {
     void SetUp() override
     {
         RuleTableTest::SetUp();
-        FEtherNEtIP_EDS = new TFEtherNEtIP_EDS(nullptr);
-        FEtherNEtIP_EDS->AfterConstruction();
-        FEtherNetIP_Data_Seg = new TFEtherNetIP_Data_Seg(nullptr);
-        FEtherNetIP_Data_Seg->AfterConstruction();
+        FEtherNEtIP_EDS = Create_Deferred_Form<TFEtherNEtIP_EDS>(nullptr);
+        FEtherNetIP_Data_Seg = Create_Deferred_Form<TFEtherNetIP_Data_Seg>(nullptr);
     }
     void TearDown() override
     {
-        delete FEtherNEtIP_EDS;
-        delete FEtherNetIP_Data_Seg;
+        delete FEtherNEtIP_EDS.Unbuilt();
+        delete FEtherNetIP_Data_Seg.Unbuilt();
         RuleTableTest::TearDown();
     }
     static QString Eds(const char* name)

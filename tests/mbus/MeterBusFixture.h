@@ -25,11 +25,14 @@
 #include "platform/TreeView.h"
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
+#include "platform/FormBuild.h"
 
 struct TMeterBusWindow : ::testing::Test {
     QTemporaryDir dir;
-    TFMeter_Bus* form = nullptr;
-    TFNewIDNode* dialog = nullptr;
+    // Reached as the program reaches its windows: the controls are made at
+    // the first show or the first use.
+    TFormVar<TFMeter_Bus>& form = FMeter_Bus;
+    TFormVar<TFNewIDNode>& dialog = FNewIDNode;
 
     static QString Data(const char* name)
     {
@@ -44,17 +47,15 @@ struct TMeterBusWindow : ::testing::Test {
         SW_Code = Const_SW_Code;
         M_Bus_File = dir.filePath(QStringLiteral("M_Bus.xml"));
         DialogSeam::Clear();
-        form = new TFMeter_Bus(nullptr);
-        form->AfterConstruction();
-        FMeter_Bus = form;
-        dialog = new TFNewIDNode(nullptr);
-        dialog->AfterConstruction();
-        FNewIDNode = dialog;
+        form = Create_Deferred_Form<TFMeter_Bus>(nullptr);
+        dialog = Create_Deferred_Form<TFNewIDNode>(nullptr);
     }
     void TearDown() override
     {
-        delete dialog;
-        delete form;
+        delete dialog.Unbuilt();
+        dialog = nullptr;
+        delete form.Unbuilt();
+        form = nullptr;
         EXPECT_EQ(DialogSeam::PendingAnswers(), 0);
         DialogSeam::Clear();
     }

@@ -14,6 +14,7 @@
 #include "shell/TextChecks.h"
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
+#include "platform/FormBuild.h"
 
 namespace {
 
@@ -21,18 +22,19 @@ QString Lang(Integer n) { return Language_Texts->Strings(n); }
 
 template <class T>
 struct Dialog : ::testing::Test {
-    T* form = nullptr;
+    // Reached as the program reaches its windows: the controls are made at
+    // the first show or the first use.
+    TFormVar<T> form;
     void SetUp() override
     {
         Load_Default_Texts();
         SW_Code = Const_SW_Code;
-        form = new T(nullptr);
-        form->AfterConstruction();
+        form = Create_Deferred_Form<T>(nullptr);
         form->Show();
     }
     void TearDown() override
     {
-        delete form;
+        delete form.Unbuilt();
         EXPECT_EQ(DialogSeam::PendingAnswers(), 0);
     }
     void Screenshot(const char* name)

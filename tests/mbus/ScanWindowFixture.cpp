@@ -22,6 +22,7 @@
 #include "platform/XmlDocument.h"
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
+#include "platform/FormBuild.h"
 
 void ScanWindowTest::SetUp()
 {
@@ -31,14 +32,10 @@ void ScanWindowTest::SetUp()
     Make_Slave_Lists();
     Project_Folder = dir.path();
     Set_Files();
-    FInsertKeyWireless = new TFInsertKeyWireless(nullptr);
-    FInsertKeyWireless->AfterConstruction();
-    FModbusStartAdd_SD = new TFModbusStartAdd_SD(nullptr);
-    FModbusStartAdd_SD->AfterConstruction();
-    FScanDecode = form = new TFScanDecode(nullptr);
-    form->AfterConstruction();
-    FScanModbusStart = new TFScanModbusStart(nullptr);
-    FScanModbusStart->AfterConstruction();
+    FInsertKeyWireless = Create_Deferred_Form<TFInsertKeyWireless>(nullptr);
+    FModbusStartAdd_SD = Create_Deferred_Form<TFModbusStartAdd_SD>(nullptr);
+    FScanDecode = Create_Deferred_Form<TFScanDecode>(nullptr);
+    FScanModbusStart = Create_Deferred_Form<TFScanModbusStart>(nullptr);
 
     TMBusScanDecode* e = form->TR_ScanDecode.get();
     e->Timing.Step_Interval = 1;
@@ -61,10 +58,10 @@ void ScanWindowTest::SetUp()
 void ScanWindowTest::TearDown()
 {
     // The window goes first: its engine's thread ends with it.
-    delete form;
-    delete FScanModbusStart;
-    delete FModbusStartAdd_SD;
-    delete FInsertKeyWireless;
+    delete form.Unbuilt();
+    delete FScanModbusStart.Unbuilt();
+    delete FModbusStartAdd_SD.Unbuilt();
+    delete FInsertKeyWireless.Unbuilt();
     Free_Slave_Lists();
     Project_Folder.clear();
     EXPECT_EQ(DialogSeam::PendingAnswers(), 0);

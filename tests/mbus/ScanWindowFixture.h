@@ -11,11 +11,11 @@
 #include <memory>
 
 #include "SimConverter.h"
+#include "mbus/UScanDecode.h"
+#include "platform/FormBuild.h"
 #include "platform/Graphics.h"
 
 class TFxButton;
-
-class TFScanDecode;
 
 // What the wireless table shows (the grid is read in a unit of its own).
 QString Wireless_Cell(TFScanDecode* Form, Integer Col, Integer Row);
@@ -55,5 +55,7 @@ protected:
 
     QTemporaryDir dir;
     TSimConverter sim;
-    TFScanDecode* form = nullptr;
+    // Reached as the program reaches its windows: the controls are made at
+    // the first show or the first use.
+    TFormVar<TFScanDecode>& form = FScanDecode;
 };

@@ -11,10 +11,13 @@
 #include "platform/TestHooks.h"
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
+#include "platform/FormBuild.h"
 
 struct TParGenFixture : ::testing::Test {
     QTemporaryDir dir;
-    TFParGen* form = nullptr;
+    // Reached as the program reaches its windows: the controls are made at
+    // the first show or the first use.
+    TFormVar<TFParGen> form;
 
     void SetUp() override
     {
@@ -26,7 +29,7 @@ struct TParGenFixture : ::testing::Test {
     }
     void TearDown() override
     {
-        delete form;
+        delete form.Unbuilt();
         EXPECT_EQ(DialogSeam::PendingAnswers(), 0);
     }
     // Picks an item with the arrow keys, as a user does.
@@ -38,8 +41,7 @@ struct TParGenFixture : ::testing::Test {
     }
     void New_Form()
     {
-        delete form;
-        form = new TFParGen(nullptr);
-        form->AfterConstruction();
+        delete form.Unbuilt();
+        form = Create_Deferred_Form<TFParGen>(nullptr);
     }
 };

@@ -23,6 +23,7 @@
 #include "platform/XmlDocument.h"
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
+#include "platform/FormBuild.h"
 
 namespace {
 
@@ -46,7 +47,9 @@ QByteArray Read_Bytes(const QString& path)
 
 struct LoRaWindow : ::testing::Test {
     QTemporaryDir dir;
-    TFLoRa_Set_Access* form = nullptr;
+    // Reached as the program reaches its windows: its controls are made at
+    // the first show or the first use.
+    TFormVar<TFLoRa_Set_Access> form;
     TExColumnGrid* up = nullptr;
     TExColumnGrid* down = nullptr;
 
@@ -61,14 +64,13 @@ struct LoRaWindow : ::testing::Test {
         QDir(dir.path()).mkpath(QStringLiteral("bin"));
         Project_Folder = dir.path();
         Set_Files();
-        form = new TFLoRa_Set_Access(nullptr);
-        form->AfterConstruction();
+        form = Create_Deferred_Form<TFLoRa_Set_Access>(nullptr);
         up = form->ACG_LoRa_Uplink;
         down = form->ACG_LoRa_Downlink;
     }
     void TearDown() override
     {
-        delete form;
+        delete form.Unbuilt();
         Project_Folder.clear();
         EXPECT_EQ(DialogSeam::PendingAnswers(), 0);
     }

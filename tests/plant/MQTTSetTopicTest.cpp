@@ -9,6 +9,7 @@
 #include "platform/StdControls.h"
 #include "plant/UMQTT_Set_Topic.h"
 #include "plant/UTopicTemplate.h"
+#include "platform/FormBuild.h"
 
 namespace {
 
@@ -22,17 +23,17 @@ enum {
 };
 
 struct MQTTWindow : TableWindowTest<TFMQTT_Set_Topic> {
-    TFTopicTemplate* editor = nullptr;
+    // Reached as the program reaches its windows: the controls are made at
+    // the first show or the first use.
+    TFormVar<TFTopicTemplate>& editor = FTopicTemplate;
     void SetUp() override
     {
         TableWindowTest::SetUp();
-        editor = new TFTopicTemplate(nullptr);
-        editor->AfterConstruction();
-        FTopicTemplate = editor;
+        editor = Create_Deferred_Form<TFTopicTemplate>(nullptr);
     }
     void TearDown() override
     {
-        delete editor;
+        delete editor.Unbuilt();
         TableWindowTest::TearDown();
     }
     TExColumnGrid* pub() const { return form->ACG_Pub; }

@@ -12,6 +12,7 @@
 #include "plant/UOPC_UA_Add_Server.h"
 #include "plant/UOPC_UA_Client_Access.h"
 #include "plant/UOPC_UA_Scan_Server.h"
+#include "platform/FormBuild.h"
 
 namespace {
 
@@ -27,13 +28,13 @@ struct OPCUAClientWindow : TableWindowTest<TFOPC_UA_Client_Access> {
     {
         TableWindowTest<TFOPC_UA_Client_Access>::SetUp();
         Exe_Folder = dir.path();
-        Application->CreateForm(FOPC_UA_Add_Server);
-        Application->CreateForm(FOPC_UA_Scan_Server);
+        FOPC_UA_Add_Server = Create_Deferred_Form<TFOPC_UA_Add_Server>(Application);
+        FOPC_UA_Scan_Server = Create_Deferred_Form<TFOPC_UA_Scan_Server>(Application);
     }
     void TearDown() override
     {
-        delete FOPC_UA_Scan_Server;
-        delete FOPC_UA_Add_Server;
+        delete FOPC_UA_Scan_Server.Unbuilt();
+        delete FOPC_UA_Add_Server.Unbuilt();
         Exe_Folder.clear();
         TableWindowTest<TFOPC_UA_Client_Access>::TearDown();
     }

@@ -5,6 +5,7 @@
 #include "QtPrint.h"
 
 #include <QTimer>
+#include <functional>
 
 #include "ScreenRun.h"
 #include "platform/Dialogs.h"
@@ -106,6 +107,34 @@ TEST(Form, APutOffWindowBuildsInConstructorOrderThenRunsItsCreationAtItsFirstSho
         form->Hide();
         form->Show();
         EXPECT_EQ(form->events.count(QStringLiteral("own")), 1);
+    }
+}
+
+// Whatever reaches a waiting window through its variable finds it whole,
+// with its creation event run once: a control filled, a call, a copy of the
+// pointer. Only Unbuilt leaves it waiting.
+TEST(Form, AWindowReachedThroughItsVariableBeforeItsFirstShowIsMadeWhole)
+{
+    TApplication app(nullptr);
+    TFormVar<TBuilt> var;
+    const struct {
+        const char* road;
+        std::function<void()> reach;
+    } roads[] = {
+        {"a control filled", [&] { var->ok->SetBounds(1, 2, 30, 40); }},
+        {"a call", [&] { var->SetCaption(QStringLiteral("Waiting")); }},
+        {"a copy of the pointer", [&] { TBuilt* copy = var; copy->ok->SetVisible(false); }},
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        var = Create_Deferred_Form<TBuilt>(&app);
+        ASSERT_FALSE(Form_Built(var.Unbuilt()));
+        EXPECT_EQ(var.Unbuilt()->ok, nullptr);
+        r.reach();
+        EXPECT_TRUE(Form_Built(var.Unbuilt()));
+        EXPECT_EQ(var.Unbuilt()->events.mid(0, 3), (QStringList{"base", "own", "create"}));
+        EXPECT_EQ(var->events.count(QStringLiteral("create")), 1);
+        delete var.Unbuilt();
     }
 }
 

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "QtPrint.h"
+#include "platform/FormBuild.h"
 
 class TDescriptionFileTest : public ::testing::Test {
 protected:
@@ -111,11 +112,11 @@ protected:
     void SetUp() override
     {
         TDescriptionFileTest::SetUp();
-        Application->CreateForm(dialog);
+        dialog = Create_Deferred_Form<TDialog>(Application);
     }
     void TearDown() override
     {
-        delete dialog;
+        delete dialog.Unbuilt();
         TDescriptionFileTest::TearDown();
     }
     // Shows the dialog modally while action runs; returns the modal result.
@@ -124,5 +125,7 @@ protected:
         QTimer::singleShot(0, action);
         return dialog->ShowModal();
     }
-    TDialog* dialog = nullptr;
+    // Reached as the program reaches its windows: the controls are made at
+    // the first show or the first use.
+    TFormVar<TDialog> dialog;
 };

@@ -19,6 +19,7 @@
 #include "platform/TestHooks.h"
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
+#include "platform/FormBuild.h"
 
 inline QByteArray Read_Bytes(const QString& path)
 {
@@ -29,7 +30,9 @@ inline QByteArray Read_Bytes(const QString& path)
 template <class TWindow>
 struct TableWindowFixture : ::testing::Test {
     QTemporaryDir dir;
-    TWindow* form = nullptr;
+    // Reached as the program reaches its windows: the controls are made at
+    // the first show or the first use.
+    TFormVar<TWindow> form;
 
     void SetUp() override
     {
@@ -42,12 +45,11 @@ struct TableWindowFixture : ::testing::Test {
         Project_Folder = dir.path();
         Set_Files();
         DialogSeam::Clear();
-        form = new TWindow(nullptr);
-        form->AfterConstruction();
+        form = Create_Deferred_Form<TWindow>(nullptr);
     }
     void TearDown() override
     {
-        delete form;
+        delete form.Unbuilt();
         Project_Folder.clear();
         EXPECT_EQ(DialogSeam::PendingAnswers(), 0);
     }
