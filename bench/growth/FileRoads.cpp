@@ -1,0 +1,212 @@
+// The configuration's files: a table file read and written through its
+// description, the M-Bus network file, an EDS file imported as the
+// EtherNet/IP dialog imports it, and an SCL file read into a device model.
+
+#include "Growth.h"
+
+#include <QDir>
+
+#include "fieldbus/UEtherNetIP_EDS.h"
+#include "fieldbus/UEtherNetIP_Master_AccessConfig.h"
+#include "mbus/MBusNetwork.h"
+#include "plant/UIEC_Client_Decode.h"
+#include "shell/TableEngine.h"
+
+namespace growth {
+
+namespace {
+
+// ---------------------------------------------------------------- tables
+
+constexpr TRuleColumn Columns[] = {
+    {"Enable", reCheck, 40, 0, -1, rmDefault, "Y"},
+    {"Address", reText, 80, 0, -1},
+    {"Type", reCombo, 60, 0, -1, rmDefault, "0", "#4"},
+    {"Instance", reText, 60, 0, -1},
+    {"Position", reText, 60, 0, -1},
+    {"Factor", reText, 60, 0, -1, rmDefault, "1"},
+    {"Mnemonic", reText, 120, 0, -1, rmDefault, ""},
+};
+const TRuleTable Rules{"Rules", Columns, 0, -1, 2, true};
+
+QString TablePath()
+{
+    return Folder() + QStringLiteral("/Tables.xml");
+}
+
+QByteArray TableText(Integer Rows)
+{
+    QString text = QStringLiteral("<Tables><Rules>\n");
+    for (Integer r = 0; r < Rows; ++r)
+        text += QStringLiteral("<row Enable=\"Y\" Address=\"10.0.%1.%2\" Type=\"%3\" Instance=\"%4\" Position=\"%5\" "
+                               "Factor=\"0.5\" Mnemonic=\"value %4\"/>\n")
+                    .arg(r / 250).arg(r % 250 + 1).arg(r % 4).arg(r).arg(r * 4);
+    text += QStringLiteral("</Rules></Tables>\n<!--SW_VERSION = 1.000-->\n");
+    return text.toUtf8();
+}
+
+struct TTables {
+    QString Path = TablePath();
+    TRuleFile Description{&Path, "Tables", "1.000"};
+    TTableFile File{Description};
+};
+
+std::shared_ptr<TTables> Tables(Integer Rows)
+{
+    WriteFile(TablePath(), TableText(Rows));
+    auto t = std::make_shared<TTables>();
+    t->File.Add(Rules, Rows, 2);
+    return t;
+}
+
+const bool tables = Register({"table-file-read", 1000, 100, 1 << 18, [](Integer n) {
+    auto t = Tables(n);
+    return TStep([t, n] {
+        Require(t->File.Load() && Integer(t->File.Rows(0).size()) == n, "table-file-read", "every row is read");
+    });
+}}) && Register({"table-file-write", 1000, 100, 1 << 18, [](Integer n) {
+    auto t = Tables(n);
+    Require(t->File.Load(), "table-file-write", "the file to write back is read");
+    return TStep([t] { Require(t->File.Save(), "table-file-write", "the file is written"); });
+}});
+
+// ---------------------------------------------------------------- M-Bus
+
+QByteArray Network(Integer Nodes)
+{
+    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<M-Bus_Network>\n");
+    for (Integer i = 0; i < Nodes; ++i) {
+        text += QStringLiteral("<Nodo Node_Enable=\"1\" ID_Primary=\"%1\" ID_Secondary=\"%2\" Descrizione=\"Meter %2\" "
+                               "Enable_Node_State=\"1\" Node_State=\"%3\" Enable_Ident_Num=\"1\" Ident_Num=\"%2\" "
+                               "Node_ID_Type=\"0\" Var_List_Type=\"0\" Cut_After=\"3\" MBus_Type=\"1\">\n")
+                    .arg(i % 250 + 1).arg(i).arg(i * 8);
+        for (Integer v = 0; v < 4; ++v)
+            text += QStringLiteral("<Variabile Enable=\"1\" Desc=\"Value %1\" Type=\"0\" Fun_Field=\"0\" Dim=\"2\" "
+                                   "Unit=\"3\" PositionData=\"%2\" Position=\"%3\"/>\n")
+                        .arg(v).arg(i * 8 + v * 2).arg(v + 1);
+        text += QStringLiteral("</Nodo>\n");
+    }
+    text += QStringLiteral("</M-Bus_Network>\n<!--SW_VERSION = 1.002-->\n");
+    return text.toUtf8();
+}
+
+const bool mbus = Register({"mbus-network-read", 200, 50, 1 << 16, [](Integer n) {
+    const QString file = Folder() + QStringLiteral("/M_Bus.xml");
+    WriteFile(file, Network(n));
+    return TStep([file, n] {
+        TNodo_List nodes;
+        QString error;
+        Require(Load_MBus_Network(file, nodes, error) && Integer(nodes.size()) == n, "mbus-network-read",
+                "every node is read");
+    });
+}}) && Register({"mbus-network-write", 200, 50, 1 << 16, [](Integer n) {
+    const QString file = Folder() + QStringLiteral("/M_Bus.xml");
+    WriteFile(file, Network(n));
+    auto nodes = std::make_shared<TNodo_List>();
+    QString error;
+    Require(Load_MBus_Network(file, *nodes, error), "mbus-network-write", "the network to write is read");
+    return TStep([nodes, file] {
+        QString error;
+        Require(Save_MBus_Network(file, *nodes, error), "mbus-network-write", "the network is written");
+    });
+}});
+
+// ---------------------------------------------------------------- EDS
+
+// An EDS file of n parameters (every third with named values) and an
+// assembly of 64 members spread over them, named by one connection.
+QByteArray Eds(Integer Params)
+{
+    QByteArray params;
+    for (Integer i = 1; i <= Params; ++i) {
+        const QByteArray k = QByteArray::number(i);
+        params += "        Param" + k + " =\n"
+                  "                0,                      $ reserved\n"
+                  "                ,,                      $ link path\n"
+                  "                0x0000,0xC7,2,          $ descriptor, type, size\n"
+                  "                \"Setting " + k + "\",\"ms\",\"Help text of setting " + k + "\",\n"
+                  "                0,0x7FFF," + QByteArray::number(i % 1000) + ",\n"
+                  "                ,,,,,,,,;\n";
+        if (i % 3 == 0)
+            params += "        Enum" + k + " = 0,\"Off\",1,\"On\",\n                2,\"Auto\";\n";
+    }
+    QByteArray assembly = "        Assem100 = \"Configuration\",\"\",,0x0000,,,";
+    const Integer members = std::min<Integer>(64, Params);
+    for (Integer m = 0; m < members; ++m)
+        assembly += "\n                16,Param" + QByteArray::number(1 + m * (Params / members)) + ",";
+    assembly.chop(1);
+    assembly += ";\n";
+    return "[Device]\n        VendCode = 1;\n        ProdType = 12;\n        ProdCode = 42;\n"
+           "        MajRev = 3;\n        MinRev = 1;\n"
+           "[Params]\n" + params + "[Assembly]\n" + assembly +
+           "[Connection Manager]\n"
+           "        Connection1 = 0x04010002,0x44640405,,8,,,8,,,,128,Assem100,\"Owner\",\"\",\n"
+           "                \"20 04 24 64 2C 96 2C 64\";\n";
+}
+
+const bool eds = Register({"eds-read", 500, 50, 3000, [](Integer n) {
+    const QString file = Folder() + QStringLiteral("/large.eds");
+    WriteFile(file, Eds(n));
+    return TStep([file] {
+        QStringList lines;
+        TEDS_Contents contents;
+        Require(Load_EDS_Lines(file, lines), "eds-read", "the file is read");
+        Read_EDS(lines, contents);
+        Require(contents.List_Conn.size() == 1, "eds-read", "the connection is read");
+        TTargetConfig tc;
+        tc.FileName = file;
+        tc.Size = contents.List_Conn[0].TargetConfSize;
+        tc.Format = contents.List_Conn[0].TargetConfFormat;
+        tc.DecodeTargetConf();
+        Require(!tc.ListParamObject.empty(), "eds-read", "the assembly is decoded");
+    });
+}});
+
+// ---------------------------------------------------------------- SCL
+
+// An SCL file of one device with n measuring logical nodes, each of two
+// data objects of a few attributes, and one data set naming an attribute of
+// every node.
+QByteArray Scl(Integer Nodes)
+{
+    QByteArray lns, members;
+    for (Integer i = 1; i <= Nodes; ++i) {
+        const QByteArray k = QByteArray::number(i);
+        lns += "          <LN prefix=\"M" + k + "\" lnClass=\"MMXU\" inst=\"" + k + "\" lnType=\"MMXU_T\"/>\n";
+        members += "              <FCDA ldInst=\"MEAS\" prefix=\"M" + k + "\" lnClass=\"MMXU\" lnInst=\"" + k +
+                   "\" doName=\"TotW\" daName=\"q\" fc=\"MX\"/>\n";
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<SCL xmlns=\"http://www.iec.ch/61850/2003/SCL\" version=\"2007\" revision=\"B\">\n"
+           "  <Header id=\"growth\"/>\n"
+           "  <IED name=\"IED1\">\n    <AccessPoint name=\"AP1\">\n      <Server>\n"
+           "        <LDevice inst=\"MEAS\">\n"
+           "          <LN0 lnClass=\"LLN0\" lnType=\"LLN0_T\" inst=\"\">\n            <DataSet name=\"DS1\">\n" +
+           members +
+           "            </DataSet>\n          </LN0>\n" + lns +
+           "        </LDevice>\n      </Server>\n    </AccessPoint>\n  </IED>\n"
+           "  <DataTypeTemplates>\n"
+           "    <LNodeType id=\"LLN0_T\" lnClass=\"LLN0\"><DO name=\"Mod\" type=\"SPC_T\"/></LNodeType>\n"
+           "    <LNodeType id=\"MMXU_T\" lnClass=\"MMXU\"><DO name=\"TotW\" type=\"MV_T\"/><DO name=\"Hz\" type=\"MV_T\"/></LNodeType>\n"
+           "    <DOType id=\"SPC_T\" cdc=\"SPC\"><DA name=\"stVal\" bType=\"BOOLEAN\" fc=\"ST\"/></DOType>\n"
+           "    <DOType id=\"MV_T\" cdc=\"MV\"><DA name=\"mag\" bType=\"Struct\" type=\"AnalogueValue\" fc=\"MX\"/>"
+           "<DA name=\"q\" bType=\"Quality\" fc=\"MX\"/><DA name=\"t\" bType=\"Timestamp\" fc=\"MX\"/></DOType>\n"
+           "    <DAType id=\"AnalogueValue\"><BDA name=\"f\" bType=\"FLOAT32\"/></DAType>\n"
+           "  </DataTypeTemplates>\n</SCL>\n";
+}
+
+const bool scl = Register({"scl-read", 200, 50, 1 << 16, [](Integer n) {
+    const QString file = Folder() + QStringLiteral("/device.scd");
+    WriteFile(file, Scl(n));
+    return TStep([file, n] {
+        QString error;
+        const std::unique_ptr<TIEC_Device> device = TIEC_Device::Create(file, error);
+        Require(device != nullptr && device->List_LDevice.size() == 1
+                    && Integer(device->List_LDevice[0]->List_LN.size()) == n + 1,
+                "scl-read", "every logical node is read");
+    });
+}});
+
+} // namespace
+
+} // namespace growth

@@ -1,0 +1,315 @@
+// The string grid's roads: its text files (CSV, XML, the cell list), the
+// cell block, paste and drop, and word-wrapped cells painted and auto-sized.
+// Each reads into, pastes into or paints a grid shown in the window.
+
+#include "Growth.h"
+
+#include <memory>
+
+#include <QMimeData>
+
+#include "grid/ExGrid.h"
+#include "platform/Clipboard.h"
+#include "platform/Streams.h"
+#include "platform/TestHooks.h"
+
+namespace growth {
+
+namespace {
+
+constexpr Integer Fields = 10;
+
+QString Field(Integer R, Integer C)
+{
+    return QStringLiteral("r%1c%2").arg(R).arg(C);
+}
+
+// A grid of Rows x Fields texts (no window of its own: the source of the
+// files and blocks the roads read).
+std::shared_ptr<TExStringGrid> SourceGrid(Integer Rows)
+{
+    auto g = std::make_shared<TExStringGrid>(nullptr);
+    g->SetColCount(Fields);
+    g->SetRowCount(Rows);
+    for (Integer r = 0; r < Rows; ++r)
+        for (Integer c = 0; c < Fields; ++c)
+            g->SetCells(c, r, Field(r, c));
+    return g;
+}
+
+QByteArray Lines(Integer Rows, Integer Cols, QChar Delimiter)
+{
+    QString text;
+    for (Integer r = 0; r < Rows; ++r) {
+        for (Integer c = 0; c < Cols; ++c) {
+            if (c > 0)
+                text += Delimiter;
+            text += Field(r, c);
+        }
+        text += QStringLiteral("\r\n");
+    }
+    return text.toUtf8();
+}
+
+QByteArray XmlRecords(Integer Rows, Integer Cols)
+{
+    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<LIST>\r\n");
+    for (Integer r = 0; r < Rows; ++r) {
+        text += QStringLiteral("<RECORD>\r\n");
+        for (Integer c = 0; c < Cols; ++c)
+            text += QStringLiteral("<FIELD%1>%2</FIELD%1>\r\n").arg(c).arg(Field(r, c));
+        text += QStringLiteral("</RECORD>\r\n");
+    }
+    text += QStringLiteral("</LIST>\r\n");
+    return text.toUtf8();
+}
+
+// The grid's place of the last cell read, its text as the road expects.
+void RequireCell(const char* Road, TExStringGrid* G, Integer C, Integer R, const QString& Text)
+{
+    Require(C < G->ColCount() && R < G->RowCount() && G->Cells(C, R) == Text, Road, "the last cell read is in place");
+}
+
+// Reads (a file made for the size) into a fresh grid on the window, then
+// checks what it read.
+TStep ReadRoad(std::function<void(TExStringGrid*)> Read, std::function<void(TExStringGrid*)> Check)
+{
+    auto g = NewGrid();
+    return [=] {
+        Read(g.get());
+        Check(g.get());
+    };
+}
+
+const bool csv = Register({"csv-read", 2000, 200, 1 << 20, [](Integer n) {
+    const QString file = Folder() + QStringLiteral("/read.csv");
+    WriteFile(file, Lines(n, Fields, u','));
+    return ReadRoad(
+        [file](TExStringGrid* g) { g->LoadFromCSV(file); },
+        [n](TExStringGrid* g) { RequireCell("csv-read", g, Fields - 1, n - 1, Field(n - 1, Fields - 1)); });
+}}) && Register({"csv-read-wide", 2000, 200, 1 << 20, [](Integer n) {
+    // One record of n fields.
+    const QString file = Folder() + QStringLiteral("/wide.csv");
+    WriteFile(file, Lines(1, n, u','));
+    return ReadRoad(
+        [file](TExStringGrid* g) { g->LoadFromCSV(file); },
+        [n](TExStringGrid* g) { RequireCell("csv-read-wide", g, n - 1, 0, Field(0, n - 1)); });
+}}) && Register({"csv-write", 2000, 200, 1 << 20, [](Integer n) {
+    auto g = SourceGrid(n);
+    const QString file = Folder() + QStringLiteral("/write.csv");
+    return TStep([g, file] { g->SaveToCSV(file); });
+}});
+
+const bool xml = Register({"xml-read", 1000, 100, 1 << 20, [](Integer n) {
+    const QString file = Folder() + QStringLiteral("/read.xml");
+    WriteFile(file, XmlRecords(n, Fields));
+    return ReadRoad(
+        [file](TExStringGrid* g) { g->LoadFromXML(file); },
+        [n](TExStringGrid* g) { RequireCell("xml-read", g, Fields - 1, n - 1, Field(n - 1, Fields - 1)); });
+}}) && Register({"xml-read-wide", 2000, 200, 1 << 20, [](Integer n) {
+    const QString file = Folder() + QStringLiteral("/wide.xml");
+    WriteFile(file, XmlRecords(1, n));
+    return ReadRoad(
+        [file](TExStringGrid* g) { g->LoadFromXML(file); },
+        [n](TExStringGrid* g) { RequireCell("xml-read-wide", g, n - 1, 0, Field(0, n - 1)); });
+}}) && Register({"xml-write", 1000, 100, 1 << 20, [](Integer n) {
+    auto g = SourceGrid(n);
+    const QString file = Folder() + QStringLiteral("/write.xml");
+    return TStep([g, file] { g->SaveToXML(file, QStringLiteral("LIST"), QStringLiteral("RECORD"), nullptr, true); });
+}});
+
+const bool cellList = Register({"cell-list-read", 1000, 100, 1 << 20, [](Integer n) {
+    const QString file = Folder() + QStringLiteral("/read.cells");
+    SourceGrid(n)->SaveToFile(file);
+    return ReadRoad(
+        [file](TExStringGrid* g) { g->LoadFromFile(file); },
+        [n](TExStringGrid* g) { RequireCell("cell-list-read", g, Fields - 1, n - 1, Field(n - 1, Fields - 1)); });
+}}) && Register({"cell-list-write", 1000, 100, 1 << 20, [](Integer n) {
+    auto g = SourceGrid(n);
+    const QString file = Folder() + QStringLiteral("/write.cells");
+    return TStep([g, file] { g->SaveToFile(file); });
+}});
+
+// A block of n rows x 10 cells of a larger grid, each coloured, with column
+// 1 merged over every row from row 1 (a tall merged cell, as a copied table
+// may hold).
+QByteArray Block(Integer Rows)
+{
+    auto g = SourceGrid(Rows + 1);
+    g->SetColCount(Fields + 1);
+    for (Integer r = 0; r < Rows; ++r)
+        for (Integer c = 0; c < Fields; ++c)
+            g->GetCellProperties(c, r)->SetBrushColor(TColor(0x00E0F0F0));
+    if (Rows > 2)
+        g->MergeCells(1, 1, 1, Rows - 1);
+    TMemoryStream ms;
+    g->SaveRectToBinStream(TRect(0, 0, Fields - 1, Rows - 1), &ms);
+    return ms.Bytes();
+}
+
+std::unique_ptr<TMemoryStream> StreamOf(const QByteArray& Bytes)
+{
+    auto ms = std::make_unique<TMemoryStream>();
+    ms->WriteBuffer(Bytes);
+    ms->SetPosition(0);
+    return ms;
+}
+
+// A drag of Data entering the grid and dropped on cell (1, 1), routed as
+// the window system's drags are.
+void DropOn(TExStringGrid* G, const QMimeData* Data)
+{
+    const TRect r = G->CellRect(1, 1);
+    const TPoint at((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    TestInput::RoutedDrag(G, TestInput::rdEnter, at, Data);
+    TestInput::RoutedDrag(G, TestInput::rdDrop, at, Data);
+}
+
+const bool block = Register({"cell-block-read", 500, 50, 1 << 18, [](Integer n) {
+    const QByteArray bytes = Block(n);
+    auto g = NewGrid();
+    g->SetColCount(Fields);
+    g->SetRowCount(n);
+    return TStep([g, bytes, n] {
+        auto ms = StreamOf(bytes);
+        g->LoadFromBinStream(ms.get());
+        RequireCell("cell-block-read", g.get(), Fields - 1, n - 1, Field(n - 1, Fields - 1));
+    });
+}}) && Register({"cell-block-write", 500, 50, 1 << 18, [](Integer n) {
+    auto g = SourceGrid(n);
+    for (Integer r = 0; r < n; ++r)
+        g->GetCellProperties(1, r)->SetBrushColor(TColor(0x00E0F0F0));
+    return TStep([g, n] {
+        TMemoryStream ms;
+        g->SaveRectToBinStream(TRect(0, 0, Fields - 1, n - 1), &ms);
+        Require(ms.Size() > n, "cell-block-write", "the block holds the cells");
+    });
+}});
+
+// Drop: a block of cells and a text of n lines of 10 tab-separated fields,
+// each dropped on cell (1, 1) of a grid that takes drops.
+std::shared_ptr<TExStringGrid> DropGrid()
+{
+    auto g = NewGrid();
+    g->SetOptions(g->Options() | goEditing);  // a drop writes into cells a user may edit
+    g->DragDropSettings()->SetOleDropTarget(true);
+    Require(g->OleDropTargetRegistered(), "drop", "the grid takes drops");
+    return g;
+}
+
+const bool drop = Register({"drop-block", 500, 50, 1 << 18, [](Integer n) {
+    const QByteArray bytes = Block(n);
+    auto g = DropGrid();
+    g->SetColCount(Fields + 1);
+    g->SetRowCount(n + 1);
+    // As a grid's drag carries it: the byte count in 8 bytes, then the block.
+    QByteArray medium(8, '\0');
+    const quint32 size = quint32(bytes.size());
+    for (int i = 0; i < 4; ++i)
+        medium[i] = char(size >> (8 * i));
+    auto data = std::make_shared<QMimeData>();
+    data->setData(ClipboardFormatMime(QStringLiteral("TExStringGrid Cells")), medium + bytes);
+    return TStep([g, data, n] {
+        DropOn(g.get(), data.get());
+        RequireCell("drop-block", g.get(), Fields, n, Field(n - 1, Fields - 1));
+    });
+}}) && Register({"drop-text", 1000, 100, 1 << 20, [](Integer n) {
+    const QString text = QString::fromUtf8(Lines(n, Fields, u'\t'));
+    auto g = DropGrid();
+    g->DragDropSettings()->OleInsertRows = true;
+    auto data = std::make_shared<QMimeData>();
+    data->setText(text);
+    return TStep([g, data, n] {
+        DropOn(g.get(), data.get());
+        Require(g->RowCount() > n, "drop-text", "the dropped lines are rows");
+    });
+}});
+
+// Paste: the clipboard's cells of another grid (the block the drop takes),
+// and a text, each at the grid's first saved cell.
+
+// A grid without fixed cells whose cells a user may edit, which a text
+// pasted at its first cell fills.
+std::shared_ptr<TExStringGrid> PasteGrid()
+{
+    auto g = NewGrid();
+    g->SetFixedCols(0);
+    g->SetFixedRows(0);
+    g->SetOptions(g->Options() | goEditing);
+    return g;
+}
+const bool paste = Register({"paste-block", 500, 50, 1 << 18, [](Integer n) {
+    Clipboard()->Clear();
+    Clipboard()->AddFormat(QStringLiteral("TExStringGrid Cells"), Block(n));
+    auto g = NewGrid();
+    g->Navigation()->SetAllowFmtClipboard(true);
+    return TStep([g, n] {
+        g->PasteFromClipboard();
+        RequireCell("paste-block", g.get(), Fields - 1, n - 1, Field(n - 1, Fields - 1));
+    });
+}}) && Register({"paste-text-wide", 2000, 200, 1 << 20, [](Integer n) {
+    // One line of n fields.
+    Clipboard()->SetAsText(QString::fromUtf8(Lines(1, n, u'\t')));
+    auto g = PasteGrid();
+    return TStep([g, n] {
+        g->PasteFromClipboard();
+        RequireCell("paste-text-wide", g.get(), n - 1, 0, Field(0, n - 1));
+    });
+}}) && Register({"paste-text", 1000, 100, 1 << 20, [](Integer n) {
+    Clipboard()->SetAsText(QString::fromUtf8(Lines(n, Fields, u'\t')));
+    auto g = PasteGrid();
+    return TStep([g, n] {
+        g->PasteFromClipboard();
+        RequireCell("paste-text", g.get(), Fields - 1, n - 1, Field(n - 1, Fields - 1));
+    });
+}});
+
+// A text of N characters: words of 1 to 8 letters between blanks, or one
+// word.
+QString Words(Integer N, bool OneWord)
+{
+    QString s;
+    s.reserve(N);
+    Integer k = 0;
+    while (s.size() < N) {
+        if (OneWord) {
+            s += QChar(u'a' + k++ % 26);
+            continue;
+        }
+        const Integer len = 1 + k++ % 8;
+        for (Integer i = 0; i < len && s.size() < N; ++i)
+            s += QChar(u'a' + (k + i) % 26);
+        if (s.size() < N)
+            s += u' ';
+    }
+    return s;
+}
+
+// A word-wrapped cell 200 pixels wide holding the text, in a tall row.
+std::shared_ptr<TExStringGrid> WrapGrid(const QString& Text)
+{
+    auto g = NewGrid();
+    g->SetWordWrap(true);
+    g->SetColWidths(1, 200);
+    g->SetRowHeights(1, 500);
+    g->SetCells(1, 1, Text);
+    return g;
+}
+
+const bool wrap = Register({"wrap-paint", 2000, 500, 1 << 22, [](Integer n) {
+    auto g = WrapGrid(Words(n, false));
+    return TStep([g] { Render(); });
+}}) && Register({"wrap-paint-one-word", 2000, 500, 1 << 22, [](Integer n) {
+    auto g = WrapGrid(Words(n, true));
+    return TStep([g] { Render(); });
+}}) && Register({"wrap-autosize", 2000, 500, 1 << 22, [](Integer n) {
+    auto g = WrapGrid(Words(n, false));
+    return TStep([g, n] {
+        g->AutoSizeRow(1, 0);
+        Require(g->RowHeights(1) >= n / 40 * 10, "wrap-autosize", "the row holds every wrapped line");
+    });
+}});
+
+} // namespace
+
+} // namespace growth

@@ -1,0 +1,264 @@
+// The runner of the growth benchmark.
+//
+//   bench_growth                 every road, full sizes (t1 of 20 ms or more)
+//   bench_growth csv tree        only the roads whose name starts so
+//   bench_growth --quick         small sizes, as the CTest test runs it
+//   GROWTH_N=<n> bench_growth    every road at that n (a size of one's choice)
+//
+// A speed is only printed here, never checked: a ratio over 10 gets a
+// warning line, and only a road that did not do its work fails the run.
+
+#include "Growth.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <map>
+#include <unistd.h>
+
+#include "grid/ExGrid.h"
+#include "platform/Form.h"
+#include "shell/ULanguage.h"
+
+namespace growth {
+
+namespace {
+
+std::vector<TRoad>& RoadList()
+{
+    static std::vector<TRoad> roads;
+    return roads;
+}
+
+QTemporaryDir* g_folder = nullptr;
+TForm* g_window = nullptr;
+QWidget* g_widget = nullptr;
+
+double ProcessCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// CPU time of every living process started by this one, at any depth (the
+// office suite behind the workbook exchange runs two levels down).
+double DescendantsCpuMs()
+{
+    struct TProc {
+        long Parent = 0;
+        double Ms = 0;
+    };
+    std::map<long, TProc> all;
+    static const double tick = 1000.0 / double(sysconf(_SC_CLK_TCK));
+    DIR* proc = opendir("/proc");
+    if (proc == nullptr)
+        return 0;
+    while (dirent* e = readdir(proc)) {
+        char* end = nullptr;
+        const long pid = std::strtol(e->d_name, &end, 10);
+        if (pid <= 0 || *end != '\0')
+            continue;
+        char path[64];
+        std::snprintf(path, sizeof path, "/proc/%ld/stat", pid);
+        FILE* f = std::fopen(path, "r");
+        if (f == nullptr)
+            continue;
+        char line[1024];
+        const bool got = std::fgets(line, sizeof line, f) != nullptr;
+        std::fclose(f);
+        // The name stands in parentheses and may hold blanks: fields count
+        // from the last ')'.
+        const char* close = got ? std::strrchr(line, ')') : nullptr;
+        if (close == nullptr)
+            continue;
+        char state = 0;
+        long parent = 0;
+        unsigned long user = 0, system = 0;
+        if (std::sscanf(close + 1, " %c %ld %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &state, &parent, &user,
+                        &system) != 4)
+            continue;
+        all[pid] = {parent, double(user + system) * tick};
+    }
+    closedir(proc);
+    const long self = long(getpid());
+    double sum = 0;
+    for (const auto& [pid, p] : all) {
+        // Up the chain of parents: a descendant reaches this process.
+        long up = p.Parent;
+        for (int depth = 0; depth < 64 && up > 1 && up != self; ++depth) {
+            auto it = all.find(up);
+            up = it == all.end() ? 0 : it->second.Parent;
+        }
+        if (up == self && pid != self)
+            sum += p.Ms;
+    }
+    return sum;
+}
+
+// The CPU time of one run at size N; what the step works on is made and
+// freed outside the measurement.
+double RunOnce(const TRoad& Road, Integer N)
+{
+    TStep step = Road.Make(N);
+    Settle();
+    const double d0 = DescendantsCpuMs();
+    const double c0 = ProcessCpuMs();
+    step();
+    const double c1 = ProcessCpuMs();
+    const double d1 = DescendantsCpuMs();
+    step = nullptr;
+    Settle();
+    return (c1 - c0) + std::max(0.0, d1 - d0);
+}
+
+double Least(const TRoad& Road, Integer N)
+{
+    double best = RunOnce(Road, N);
+    for (int i = 1; i < 3; ++i)
+        best = std::min(best, RunOnce(Road, N));
+    return best;
+}
+
+void Measure(const TRoad& Road, bool Quick)
+{
+    Integer n = Quick ? Road.Quick : Road.Start;
+    if (const Integer fixed = qEnvironmentVariableIntValue("GROWTH_N"); fixed > 0) {
+        n = fixed;
+        Quick = true;
+    }
+    double t1 = Least(Road, n);
+    while (!Quick && t1 < 20 && n * 2 <= Road.Max) {
+        n *= 2;
+        t1 = Least(Road, n);
+    }
+    const double t8 = Least(Road, 8 * n);
+    const double ratio = t8 / std::max(t1, 0.001);
+    std::printf("growth %s n=%d t1=%.1f t8=%.1f ratio=%.2f\n", Road.Name, int(n), t1, t8, ratio);
+    if (t1 >= 20 && ratio > 10)
+        std::printf("warning: growth %s grows faster than its input (ratio %.1f over 10)\n", Road.Name, ratio);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+bool Register(TRoad Road)
+{
+    RoadList().push_back(std::move(Road));
+    return true;
+}
+
+const std::vector<TRoad>& Roads()
+{
+    return RoadList();
+}
+
+void Require(bool Ok, const char* Road, const char* What)
+{
+    if (Ok)
+        return;
+    std::fprintf(stderr, "CHECK FAILED: %s: %s\n", Road, What);
+    std::fflush(stdout);
+    std::_Exit(1);
+}
+
+QString Folder()
+{
+    return g_folder->path();
+}
+
+void WriteFile(const QString& Path, const QByteArray& Bytes)
+{
+    QFile f(Path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(Bytes) != Bytes.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(Path));
+        std::_Exit(1);
+    }
+}
+
+TForm* Window()
+{
+    return g_window;
+}
+
+void Settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void Render()
+{
+    static QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
+    g_widget->render(&image);
+}
+
+std::shared_ptr<TExStringGrid> NewGrid()
+{
+    auto g = std::make_shared<TExStringGrid>(nullptr);
+    g->SetParent(Window());
+    g->SetBounds(0, 0, 780, 580);
+    Settle();
+    return g;
+}
+
+} // namespace growth
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Load_Default_Texts();
+    bool quick = false;
+    std::vector<QString> filters;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--quick") == 0)
+            quick = true;
+        else
+            filters.push_back(QString::fromLocal8Bit(argv[i]));
+    }
+    QTemporaryDir folder;
+    growth::g_folder = &folder;
+    const QString caption = QStringLiteral("Growth");
+    auto window = std::make_unique<TForm>(nullptr);
+    window->SetCaption(caption);
+    window->SetClientSize(800, 600);
+    window->HandleNeeded();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == caption)
+            growth::g_widget = w;
+    growth::g_widget->setAttribute(Qt::WA_DontShowOnScreen);
+    growth::g_window = window.get();
+    window->Show();
+    growth::Settle();
+
+    std::vector<growth::TRoad> roads = growth::Roads();
+    std::sort(roads.begin(), roads.end(),
+              [](const growth::TRoad& a, const growth::TRoad& b) { return std::strcmp(a.Name, b.Name) < 0; });
+    int ran = 0;
+    for (const growth::TRoad& road : roads) {
+        const QString name = QString::fromLatin1(road.Name);
+        if (!filters.empty()
+            && std::none_of(filters.begin(), filters.end(), [&](const QString& f) { return name.startsWith(f); }))
+            continue;
+        growth::Measure(road, quick);
+        ++ran;
+    }
+    if (ran == 0) {
+        std::fprintf(stderr, "no road starts with the names given\n");
+        return 2;
+    }
+    window.reset();
+    growth::Settle();
+    return 0;
+}
