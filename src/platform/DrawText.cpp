@@ -201,8 +201,12 @@ std::vector<TextLine> HardLines(const QString& text, const std::vector<int>& mar
         return lines;
     }
     TextLine cur;
+    // The marks come in the text's order: one pass over both.
+    size_t next = 0;
     for (int i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
+        while (next < marks.size() && marks[next] < i)
+            ++next;
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
             if (single)
                 continue; // line ends do not break a single line
@@ -212,9 +216,8 @@ std::vector<TextLine> HardLines(const QString& text, const std::vector<int>& mar
                 ++i;
             continue;
         }
-        for (int m : marks)
-            if (m == i)
-                cur.marks.push_back(int(cur.text.size()));
+        if (next < marks.size() && marks[next] == i)
+            cur.marks.push_back(int(cur.text.size()));
         cur.text += c;
     }
     lines.push_back(cur);
@@ -225,9 +228,9 @@ TextLine Slice(const TextLine& line, int from, int to)
 {
     TextLine out;
     out.text = line.text.mid(from, to - from);
-    for (int m : line.marks)
-        if (m >= from && m < to)
-            out.marks.push_back(m - from);
+    // The marks are in order: only those of the slice are visited.
+    for (auto m = std::lower_bound(line.marks.begin(), line.marks.end(), from); m != line.marks.end() && *m < to; ++m)
+        out.marks.push_back(*m - from);
     return out;
 }
 
@@ -235,6 +238,12 @@ TextLine Slice(const TextLine& line, int from, int to)
 // wider than maxW is broken between characters when breakWords is set and
 // stands alone on its line otherwise. A line taken whole keeps the shaping it
 // was measured with, to be drawn from it.
+//
+// A run of text is never narrower than a shorter run from the same start, so
+// each line measures only as far as can fit: runs of doubling length from the
+// line's start find the first one too wide, and the line's words are sought
+// within it. A line's work follows what fits in the width, not the rest of
+// the text.
 void WrapLine(const TextLine& line, int maxW, bool breakWords, const TextMeasure& m, std::vector<TextLine>& out)
 {
     const QString& s = line.text;
@@ -247,40 +256,65 @@ void WrapLine(const TextLine& line, int maxW, bool breakWords, const TextMeasure
     int lastWordEnd = n;
     while (lastWordEnd > 0 && isBlank(lastWordEnd - 1))
         --lastWordEnd;
+    // The first run measured: about twice the characters the width holds.
+    const int firstProbe = std::max(16, 2 * maxW / std::max(1, m.Metrics().averageCharWidth()) + 2);
+    std::vector<int> wordEnds;
     int start = 0;
     while (start < n) {
         int end = -1;
         TextLine fit;  // the longest run of words from start that fits
-        // Mostly the rest fits: one measurement, and since a longer run is
-        // never narrower, each shorter run of words would fit too.
+        // Runs from start that end at too = the first measured too wide, or
+        // beyond, do not fit. Mostly the rest fits: one measurement.
+        int tooWide = n + 1;
         if (lastWordEnd > start) {
-            fit.text = s.mid(start, lastWordEnd - start);
-            if (m.Measure(fit) <= maxW)
-                end = lastWordEnd;
-            else
-                fit = {};
+            for (qint64 length = firstProbe;; length *= 2) {
+                const int e = int(std::min<qint64>(lastWordEnd, start + length));
+                TextLine run;
+                run.text = s.mid(start, e - start);
+                if (m.Measure(run) > maxW) {
+                    tooWide = e;
+                    break;
+                }
+                if (e == lastWordEnd) {
+                    fit = std::move(run);
+                    end = lastWordEnd;
+                    break;
+                }
+            }
         }
-        // Else take whole words while the line from start fits.
+        // Else the ends of the words from start short of tooWide; with
+        // breakWords a word is sought no further either, since it is cut
+        // before tooWide anyway.
         int firstWordEnd = -1;
+        wordEnds.clear();
         for (int pos = start; end < 0 && pos < n;) {
             int j = pos;
             while (j < n && isBlank(j))
                 ++j;
-            int k = j;
-            while (k < n && !isBlank(k))
-                ++k;
-            if (k == j)
+            if (j == n)
                 break; // only blanks are left
+            const int scanTo = breakWords ? std::max(std::min(n, tooWide), j + 1) : n;
+            int k = j;
+            while (k < scanTo && !isBlank(k))
+                ++k;
             if (firstWordEnd < 0)
                 firstWordEnd = k;
-            if (k == lastWordEnd)
-                break; // the rest, measured above
-            TextLine run;
-            run.text = s.mid(start, k - start);
-            if (m.Measure(run) > maxW)
+            if (k >= tooWide)
                 break;
-            fit = std::move(run);
+            wordEnds.push_back(k);
             pos = k;
+        }
+        // The last word end whose run fits.
+        for (int lo = 0, hi = int(wordEnds.size()) - 1; end < 0 && lo <= hi;) {
+            const int mid = lo + (hi - lo) / 2;
+            TextLine run;
+            run.text = s.mid(start, wordEnds[size_t(mid)] - start);
+            if (m.Measure(run) <= maxW) {
+                fit = std::move(run);
+                lo = mid + 1;
+            } else {
+                hi = mid - 1;
+            }
         }
         if (end < 0 && !fit.text.isEmpty())
             end = start + int(fit.text.size());
@@ -289,11 +323,20 @@ void WrapLine(const TextLine& line, int maxW, bool breakWords, const TextMeasure
                 break; // a line of blanks after a break
             end = firstWordEnd;
             if (breakWords) {
-                // Cut the word between characters; at least one per line.
-                int c = start + 1;
-                while (c < firstWordEnd && m.Width(s.mid(start, c + 1 - start)) <= maxW)
-                    ++c;
-                end = c;
+                // Cut the word between characters; at least one per line:
+                // the longest start that fits, from two characters on.
+                int lo = start + 2, hi = std::min(firstWordEnd, tooWide);
+                end = start + 1;
+                while (lo <= hi) {
+                    const int mid = lo + (hi - lo) / 2;
+                    if (m.Width(s.mid(start, mid - start)) <= maxW) {
+                        end = mid;
+                        lo = mid + 1;
+                    } else {
+                        hi = mid - 1;
+                    }
+                }
+                end = std::min(end, firstWordEnd);
             }
         }
         TextLine piece = Slice(line, start, end);
@@ -467,6 +510,9 @@ Integer DrawTextDevice(TCanvas* Canvas, const QString& Text, TRect& Rect, Cardin
     for (std::size_t i = 0; i < lines.size(); ++i, y += lineH) {
         // An edit control shows no partly visible last line.
         if ((Flags & DT_EDITCONTROL) && !single && i > 0 && y + lineH > Rect.Bottom)
+            break;
+        // Lines below the rectangle are clipped away.
+        if (!(Flags & DT_NOCLIP) && y >= Rect.Bottom && i > 0)
             break;
         TextLine& l = lines[i];
         // Left-aligned text on a clear background needs no width.

@@ -107,6 +107,138 @@ TEST(DrawText, WordBreakWrapsBetweenWordsAndEditControlBreaksLongWords)
     EXPECT_GE(broken.Height(), 3 * lineH);
 }
 
+namespace {
+
+// The lines of a greedy word wrap of Text into Width, measured as the
+// drawing measures a line (its shaping): whole words while the line fits; a
+// word wider than Width alone on its line, or with Break cut after the
+// longest start that fits (one character at least).
+QStringList GreedyLines(const QString& Text, const QFont& Font, int Width, bool Break)
+{
+    auto width = [&](const QString& s) {
+        const auto shaped = TShapedLine::Shape(s, Font, Qt::LeftToRight);
+        return shaped ? shaped->Width() : 0;
+    };
+    const QFontMetrics fm(Font);
+    QStringList lines;
+    int start = 0;
+    const int n = int(Text.size());
+    int lastWordEnd = n;
+    while (lastWordEnd > 0 && Text[lastWordEnd - 1] == u' ')
+        --lastWordEnd;
+    while (start < n) {
+        int end = -1, firstWordEnd = -1;
+        for (int k = start + 1; k <= lastWordEnd; ++k) {
+            // k ends a word: a letter before it, a blank or the end at it.
+            if (Text[k - 1] == u' ' || (k < n && Text[k] != u' '))
+                continue;
+            if (firstWordEnd < 0)
+                firstWordEnd = k;
+            if (width(Text.mid(start, k - start)) > Width)
+                break;
+            end = k;
+        }
+        if (firstWordEnd < 0)
+            break;
+        if (end < 0) {
+            end = firstWordEnd;
+            if (Break) {
+                end = start + 1;
+                while (end < firstWordEnd && fm.horizontalAdvance(Text.mid(start, end + 1 - start)) <= Width)
+                    ++end;
+            }
+        }
+        lines << Text.mid(start, end - start);
+        start = end;
+        while (start < n && Text[start] == u' ')
+            ++start;
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST(DrawText, WrappedLinesAreTheGreedyBreaksOfAnyLengthOfText)
+{
+    // Words of 1 to 9 letters, as many as make Length characters.
+    auto words = [](int Length, int Blanks) {
+        QString s;
+        for (int k = 0; s.size() < Length; ++k) {
+            s += QString(1 + k % 9, QChar(u'a' + k % 26));
+            s += QString(1 + (k % 7 == 0 ? Blanks : 0), u' ');
+        }
+        return s;
+    };
+    struct Case {
+        const char* name;
+        QString text;
+        int width;
+        Cardinal flags;
+    };
+    const QString tall = words(3000, 0);
+    const Case cases[] = {
+        {"words", words(120, 0), 100, DT_WORDBREAK},
+        {"runs of blanks", words(120, 4), 100, DT_WORDBREAK},
+        {"leading blanks", "      " + words(60, 0), 60, DT_WORDBREAK},
+        {"a long word kept whole", "ab " + QString(60, u'w') + " cd ef", 100, DT_WORDBREAK},
+        {"a long word broken", "ab " + QString(60, u'w') + " cd ef", 100, DT_WORDBREAK | DT_EDITCONTROL},
+        {"one long word broken", QString(300, u'x'), 100, DT_WORDBREAK | DT_EDITCONTROL},
+        {"narrower than a letter", "ab cd", 2, DT_WORDBREAK | DT_EDITCONTROL},
+        {"3,000 characters", tall, 140, DT_WORDBREAK},
+        {"3,000 characters wide", tall, 1000, DT_WORDBREAK | DT_EDITCONTROL},
+    };
+    for (const Case& cs : cases) {
+        ImageCanvas c(1010, 1000);
+        TCanvas& k = c.canvas;
+        k.Font()->SetHeight(-13);
+        const QFont font = k.QtFont();
+        const QFontMetrics fm(font);
+        const QStringList lines = GreedyLines(cs.text, font, cs.width, cs.flags & DT_EDITCONTROL);
+        ASSERT_GT(lines.size(), 1) << cs.name;
+        // Measured: a line for each break, as wide as the widest.
+        const TRect calc = Calc(k, cs.text, Rect(0, 0, cs.width, 0), cs.flags | DT_NOPREFIX);
+        int widest = 0;
+        for (const QString& l : lines)
+            widest = std::max(widest, TShapedLine::Shape(l, font, Qt::LeftToRight)->Width());
+        EXPECT_EQ(calc.Height(), int(lines.size()) * fm.height()) << cs.name;
+        EXPECT_EQ(calc.Width(), widest) << cs.name;
+        // Drawn: the pixels of those lines as the painter draws them, as far
+        // as the box reaches.
+        const TRect box(3, 2, 3 + cs.width, 998);
+        TRect r = box;
+        DrawText(&k, cs.text, r, cs.flags | DT_NOPREFIX | DT_NOCLIP);
+        QImage want(c.image.size(), QImage::Format_RGB32);
+        want.fill(Qt::white);
+        QPainter p(&want);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        for (int i = 0; i < lines.size() && i * fm.height() < 1000; ++i)
+            p.drawText(box.Left, box.Top + i * fm.height() + fm.ascent(), lines[i]);
+        p.end();
+        EXPECT_TRUE(c.image == want) << cs.name << ": the pixels differ from the greedy lines";
+    }
+}
+
+TEST(DrawText, WrappedLinesUnderlineTheirOwnAccelerators)
+{
+    ImageCanvas c(200, 60);
+    TCanvas& k = c.canvas;
+    const QFontMetrics fm(k.QtFont());
+    // "ab cd" fits, "ab cd ef" does not: the marks of a, c and e fall on two
+    // lines.
+    const int width = k.TextWidth("ab cd") + 2;
+    ASSERT_GT(k.TextWidth("ab cd ef"), width);
+    TRect r(0, 0, width, 60);
+    DrawText(&k, "&ab &cd &ef", r, DT_WORDBREAK);
+    const int under = fm.ascent() + fm.underlinePos();
+    auto inkIn = [&](int y, int x1, int x2) { return !c.Ink(Rect(x1, y, x2, y + 1)).IsEmpty(); };
+    EXPECT_TRUE(inkIn(under, 0, k.TextWidth("a")));
+    EXPECT_FALSE(inkIn(under, k.TextWidth("a") + 1, k.TextWidth("ab ")));
+    EXPECT_TRUE(inkIn(under, k.TextWidth("ab "), k.TextWidth("ab c")));
+    EXPECT_TRUE(inkIn(fm.height() + under, 0, k.TextWidth("e")));
+    EXPECT_FALSE(inkIn(fm.height() + under, k.TextWidth("e") + 1, width));
+}
+
 TEST(DrawText, EndEllipsisCutsToTheRectangle)
 {
     ImageCanvas c(200, 30);
