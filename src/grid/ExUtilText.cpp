@@ -221,12 +221,20 @@ Integer FindClosingQuote(QChar Q, const QString& Text, Integer& Position)
 
 Integer CountClosingQuotes(QChar Q, const QString& Text)
 {
-    QString rest = Text;
-    Integer count = 0;
-    Integer p = 0;
-    while (FindClosingQuote(Q, rest, p) > 0) {
-        ++count;
-        rest = rest.mid(p);
+    // FindClosingQuote again and again from just after the last quote found,
+    // in one pass: a search starts there with its run of quotes at zero.
+    Integer count = 0, run = 0;
+    const qsizetype len = Text.size();
+    for (qsizetype i = 0; i < len; ++i) {
+        if (Text.at(i) == Q) {
+            if (i == len - 1)
+                return count + 1;
+            ++run;
+        } else {
+            if (run % 2 == 1)
+                ++count;
+            run = 0;
+        }
     }
     return count;
 }

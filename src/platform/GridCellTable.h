@@ -71,7 +71,10 @@ public:
         if (stride != 0 && rows > std::size_t(PTRDIFF_MAX) / sizeof(QString) / stride)
             throw std::bad_alloc();
         // All room is taken before any text moves: past it, nothing fails.
-        FRowMap.reserve(rows);
+        // The row map grows by half again at least, as the block does, so
+        // that rows added one at a time cost one each.
+        if (rows > FRowMap.capacity())
+            FRowMap.reserve(std::max(rows, FRowMap.capacity() + FRowMap.capacity() / 2));
         const std::size_t cells = rows * stride;
         if (stride == FStride) {
             if (cells > FCapacity) {

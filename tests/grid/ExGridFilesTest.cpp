@@ -343,6 +343,72 @@ TEST(ExGridFiles, CsvWrittenElsewhereIsReadWithItsDelimiterBomAndLineEnds)
     EXPECT_THROW(m.LoadFromCSVStream(&empty), std::runtime_error);
 }
 
+// Records of many fields, as CSV and XML: the grid ends as
+// wide as the widest record, each field in its column; the load hook sees
+// each field once, also a failure in it leaves the grid as wide as the
+// fields read, and an empty XML element past the record's fields writes
+// nothing.
+TEST(ExGridFiles, WideRecordsMakeTheGridAsWideAsTheWidestRecord)
+{
+    QTemporaryDir dir;
+    auto fields = [](int n, QChar d, const QString& prefix) {
+        QStringList f;
+        for (int i = 0; i < n; ++i)
+            f << prefix + QString::number(i);
+        return f.join(d);
+    };
+    auto fresh = [] {
+        auto g = std::make_unique<TExStringGrid>(nullptr);
+        g->SetFixedCols(0);
+        g->SetFixedRows(0);
+        g->SetColCount(1);
+        g->SetRowCount(1);
+        return g;
+    };
+    const QString csv = dir.filePath(QStringLiteral("wide.csv"));
+    WriteFile(csv, (fields(3, u',', "a") + "\r\n" + fields(1000, u',', "b") + "\r\n" + fields(5, u',', "c") + "\r\n").toLatin1());
+    {
+        auto g = fresh();
+        Integer calls = 0;
+        g->OnLoadCell = [&](TObject*, Integer, Integer, QString&) { ++calls; };
+        g->LoadFromCSV(csv);
+        EXPECT_EQ(g->ColCount(), 1000);
+        EXPECT_EQ(g->RowCount(), 3);
+        EXPECT_EQ(g->Cells(999, 1), QStringLiteral("b999"));
+        EXPECT_EQ(g->Cells(4, 2), QStringLiteral("c4"));
+        EXPECT_EQ(calls, 3 + 1000 + 5);
+    }
+    {
+        auto g = fresh();
+        g->OnLoadCell = [](TObject*, Integer ACol, Integer ARow, QString&) {
+            if (ARow == 1 && ACol == 600)
+                throw std::runtime_error("refused");
+        };
+        EXPECT_THROW(g->LoadFromCSV(csv), std::runtime_error);
+        EXPECT_EQ(g->ColCount(), 600);
+        EXPECT_EQ(g->Cells(599, 1), QStringLiteral("b599"));
+    }
+    const QString xml = dir.filePath(QStringLiteral("wide.xml"));
+    {
+        QString text = QStringLiteral("<?xml version=\"1.0\"?><list><rec><a>x</a></rec><rec>");
+        for (int i = 0; i < 1000; ++i)
+            text += QStringLiteral("<f%1>v%1</f%1>").arg(i);
+        text += QStringLiteral("<empty/></rec></list>");
+        WriteFile(xml, text.toUtf8());
+    }
+    {
+        auto g = fresh();
+        QList<QPoint> loaded;
+        g->OnLoadCell = [&](TObject*, Integer ACol, Integer ARow, QString&) { loaded << QPoint(ACol, ARow); };
+        g->LoadFromXML(xml);
+        EXPECT_EQ(g->ColCount(), 1000);
+        EXPECT_EQ(g->RowCount(), 2);
+        EXPECT_EQ(g->Cells(999, 1), QStringLiteral("v999"));
+        EXPECT_EQ(loaded.size(), 1 + 1000);
+        EXPECT_FALSE(loaded.contains(QPoint(1000, 1)));
+    }
+}
+
 TEST(ExGridFiles, InsertFromCsvKeepsTheFloatingFooterLast)
 {
     TExStringGrid g(nullptr);

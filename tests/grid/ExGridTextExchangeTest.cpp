@@ -562,3 +562,21 @@ TEST(ExGridTextExchange, PastedRowsEndAtAnyLineBreak)
         EXPECT_EQ(t.a->Cells(1, 1), QStringLiteral("d")) << text;
     }
 }
+
+// A pasted line of many fields widens the grid to hold it and no further.
+TEST(ExGridTextExchange, PastedLineOfManyFieldsWidensTheGridToIt)
+{
+    TTwoGrids t;
+    QStringList fields;
+    for (int i = 0; i < 500; ++i)
+        fields << QStringLiteral("f%1").arg(i);
+    Clipboard()->SetAsText(fields.join(u'\t') + QStringLiteral("\r\nshort\tline\r\n"));
+    t.b->SetFocus();
+    TestInput::Click(t.b, t.Middle(t.b, 1, 0));
+    TestInput::KeyDown(t.b, 'V', TShiftState(ssCtrl));
+    TestInput::KeyUp(t.b, 'V', TShiftState(ssCtrl));
+    EXPECT_EQ(t.b->ColCount(), 1 + 500);
+    EXPECT_EQ(t.b->Cells(1, 0), QStringLiteral("f0"));
+    EXPECT_EQ(t.b->Cells(500, 0), QStringLiteral("f499"));
+    EXPECT_EQ(t.b->Cells(2, 1), QStringLiteral("line"));
+}

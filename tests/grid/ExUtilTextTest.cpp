@@ -219,6 +219,15 @@ TEST(ExUtilText, SearchAndQuotes)
     EXPECT_EQ(FindClosingQuote(QLatin1Char('"'), "abc", p), 0);
     EXPECT_EQ(p, 0);
     EXPECT_EQ(CountClosingQuotes(QLatin1Char('"'), "a\"b\"c\""), 3);
+    // The count is how often FindClosingQuote finds one, each search from
+    // just after the last.
+    for (const QString text : {"", "\"", "\"\"", "\"\"\"", "a\"\"b", "a\"\"\"b\"", "\"a\"", "x\"\"\"\"y\"z\"\"", "\"\"\"\"\"",
+                               "a,\"b\"\"c\",d\"", "no quotes"}) {
+        Integer count = 0, at = 0;
+        for (QString rest = text; FindClosingQuote(QLatin1Char('"'), rest, at) > 0; rest = rest.mid(at))
+            ++count;
+        EXPECT_EQ(CountClosingQuotes(QLatin1Char('"'), text), count) << text.toStdString();
+    }
 
     QString t = "key=value=x";
     EXPECT_EQ(SplitOff(t, "="), QStringLiteral("key"));

@@ -2,6 +2,8 @@
 
 #include "grid/ExGrid.h"
 
+#include <optional>
+
 #include "grid/exchange/ExchangeUtil.h"
 #include "platform/FileSystem.h"
 #include "platform/Streams.h"
@@ -185,10 +187,10 @@ void TExGridDataExchange::ReadCSVStream(TStream* Stream, bool Insert, Integer Ma
         // A quoted field's line breaks come as the file has them.
         return NormalizeLineBreaks(F);
     };
-    auto grow = [this, H](Integer C) {
-        if (C + 1 >= H + Grid().ColCount())
-            Grid().SetColCount(C + 1 - H);
-    };
+    // The columns grow in steps, trimmed to the widest record read when
+    // the reading ends.
+    std::optional<TGridGrowth> growth(std::in_place, G);
+    auto grow = [&growth, H](Integer C) { growth->NeedCols(C + 1 - H); };
     for (Integer li = first; li < Integer(lines.size()); ++li) {
         if (MaxRows > 0 && read >= MaxRows)
             break;
@@ -241,6 +243,7 @@ void TExGridDataExchange::ReadCSVStream(TStream* Stream, bool Insert, Integer Ma
         if (G.OnFileProgress)
             FileProgress(N > 0 ? qRound(double(read) / N * 100) : 100);
     }
+    growth.reset();
     // The footer kept aside gets a row of its own after the new ones; the
     // rows grown in steps are gone.
     G.SetRowCount(W + std::max<Integer>(G.FixedFooters(), keepFooter ? 1 : 0));

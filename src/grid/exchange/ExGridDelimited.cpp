@@ -5,6 +5,7 @@
 
 #include <QStringDecoder>
 
+#include "grid/ExGrid.h"
 #include "grid/ExUtil.h"
 #include "platform/Text.h"
 
@@ -26,6 +27,45 @@ qsizetype SkipBreak(const QString& Text, qsizetype Pos)
 }
 
 } // namespace
+
+TGridGrowth::TGridGrowth(TExStringGrid& Grid) : FGrid(Grid), FCols(Grid.ColCount()), FRows(Grid.RowCount()) {}
+
+TGridGrowth::~TGridGrowth()
+{
+    if (FColsGrown && FGrid.ColCount() > FCols)
+        FGrid.SetColCount(FCols);
+    if (FRowsGrown && FGrid.RowCount() > FRows)
+        FGrid.SetRowCount(FRows);
+}
+
+namespace {
+
+// The next count after Have that holds Need: half as many again at least.
+Integer GrownCount(Integer Have, Integer Need)
+{
+    const Int64 grown = Int64(Have) + std::max<Int64>(16, Have / 2);
+    return Integer(std::max<Int64>(Need, std::min<Int64>(grown, std::numeric_limits<Integer>::max())));
+}
+
+} // namespace
+
+void TGridGrowth::NeedCols(Integer Count)
+{
+    FCols = std::max(FCols, Count);
+    if (FGrid.ColCount() < Count) {
+        FGrid.SetColCount(GrownCount(FGrid.ColCount(), Count));
+        FColsGrown = true;
+    }
+}
+
+void TGridGrowth::NeedRows(Integer Count)
+{
+    FRows = std::max(FRows, Count);
+    if (FGrid.RowCount() < Count) {
+        FGrid.SetRowCount(GrownCount(FGrid.RowCount(), Count));
+        FRowsGrown = true;
+    }
+}
 
 qsizetype TQuoteFinder::Closing(qsizetype From)
 {

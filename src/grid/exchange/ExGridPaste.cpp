@@ -2,6 +2,8 @@
 
 #include "grid/ExGrid.h"
 
+#include <optional>
+
 #include "grid/ExObjTypes.h"
 #include "grid/exchange/ExchangeUtil.h"
 #include "platform/Clipboard.h"
@@ -80,6 +82,8 @@ Integer TExGridDataExchange::PasteTextAt(Integer ACol, Integer ARow, Integer& Ro
     TGridRect pasted{ACol, ARow, ACol, ARow};
     const bool always = G.FNavigation->AllowClipboardAlways();
     const std::vector<TClipRow> lines = ClipTextRows(Text);
+    // The columns grow in steps, trimmed to the widest line pasted.
+    std::optional<TGridGrowth> growth(std::in_place, G);
     Integer r = ARow;
     for (size_t li = 0; li < lines.size(); ++li) {
         const TClipRow& line = lines[li];
@@ -97,7 +101,7 @@ Integer TExGridDataExchange::PasteTextAt(Integer ACol, Integer ARow, Integer& Ro
                 ++ColsPasted;
             QString field = fields[fi];
             bool written = false;
-            if (c <= G.ColCount() && r <= G.RowCount() && (always || G.IsEditable(c, r))
+            if (c <= growth->Cols() && r <= G.RowCount() && (always || G.IsEditable(c, r))
                 && !(lastField && lastLine && line.Empty)) {
                 bool allow = true;
                 const bool wide = field.startsWith(QLatin1String("|\\"));
@@ -125,8 +129,8 @@ Integer TExGridDataExchange::PasteTextAt(Integer ACol, Integer ARow, Integer& Ro
             ++count;
             if (!lastField || written) {
                 ++c;
-                if (G.ColCount() < c && G.FNavigation->AllowClipboardColGrow())
-                    G.SetColCount(c);
+                if (growth->Cols() < c && G.FNavigation->AllowClipboardColGrow())
+                    growth->NeedCols(c);
             }
         }
         // Only text after the line break starts a further row.
@@ -138,6 +142,7 @@ Integer TExGridDataExchange::PasteTextAt(Integer ACol, Integer ARow, Integer& Ro
                 G.SetRowCount(G.RowCount() + 1);
         }
     }
+    growth.reset();
     if (G.UndoRedo() != nullptr)
         G.UndoRedo()->StopSequence();
     MarkRowsModified(G.FClipTopLeft, pasted, G.FClipLastOp);

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include "grid/exchange/ExchangeUtil.h"
 #include "platform/FileSystem.h"
 #include "platform/Streams.h"
 #include "platform/StringList.h"
@@ -153,11 +154,16 @@ void TExGridDataExchange::LoadFromXML(const QString& FileName, bool LevelToRow, 
     const Integer SR = fixedSaved && !LoadFieldDescr ? 0 : G.FixedRows();
     Integer maxC = SC, maxR = SR, row = 0, col = 0, level = 1;
 
-    auto growTo = [this](Integer C, Integer R) {
-        if (Grid().ColCount() < C + 1)
-            Grid().SetColCount(C + 1);
-        if (Grid().RowCount() < R + 1)
-            Grid().SetRowCount(R + 1);
+    struct TFooters {
+        TExStringGrid* G;
+        ~TFooters() { G->RecalcFooters(); }
+    } footers{&G};
+    // The grid grows in steps while the walk fills it; the counts are set
+    // to what was read at the end.
+    TGridGrowth growth(G);
+    auto growTo = [&growth](Integer C, Integer R) {
+        growth.NeedCols(C + 1);
+        growth.NeedRows(R + 1);
     };
     auto put = [&](Integer C, Integer R, const QString& T) {
         if (C < 0 || R < 0)
@@ -206,15 +212,11 @@ void TExGridDataExchange::LoadFromXML(const QString& FileName, bool LevelToRow, 
             put(SC + col, SR + row, t);
             ++col;
         } else {
-            if (SC + col < G.ColCount() + G.NumHiddenColumns() && SR + row < G.RowCount())
+            if (SC + col < growth.Cols() + G.NumHiddenColumns() && SR + row < growth.Rows())
                 G.LoadCell(SC + col, SR + row, QString());
             ++col;
         }
     };
-    struct TFooters {
-        TExStringGrid* G;
-        ~TFooters() { G->RecalcFooters(); }
-    } footers{&G};
     const std::vector<TXMLNode> top = root.IsNull() ? std::vector<TXMLNode>() : Children(root);
     for (size_t i = 0; i < top.size(); ++i) {
         const TXMLNode& e = top[i];

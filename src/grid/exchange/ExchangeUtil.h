@@ -8,6 +8,7 @@
 
 #include "platform/Form.h"
 
+class TExStringGrid;
 class TStringList;
 
 // The most cells a grid file may make a grid take (each costs the 24 bytes
@@ -18,6 +19,33 @@ inline bool File_Grid_Allowed(Integer Cols, Integer Rows)
 {
     return Cols >= 0 && Rows >= 0 && Int64(Cols) * Rows <= Max_File_Cells;
 }
+
+// Grows a grid while a reader or a paste fills it. Each change of a count
+// costs in proportion to the grid, so the column and row counts go up by
+// half at a time, not by one: a record of n fields costs n, not n^2. When
+// it goes, also on a failure, each count is what the filling needed, as
+// growing one at a time would have left it.
+class TGridGrowth {
+public:
+    explicit TGridGrowth(TExStringGrid& Grid);
+    ~TGridGrowth();
+    TGridGrowth(const TGridGrowth&) = delete;
+    TGridGrowth& operator=(const TGridGrowth&) = delete;
+
+    // The grid has at least Count columns (rows) from here on.
+    void NeedCols(Integer Count);
+    void NeedRows(Integer Count);
+    // The counts growing one at a time would have made so far.
+    Integer Cols() const { return FCols; }
+    Integer Rows() const { return FRows; }
+
+private:
+    TExStringGrid& FGrid;
+    Integer FCols;  // the counts growing one at a time would have made
+    Integer FRows;
+    bool FColsGrown = false;  // a count this made larger than needed
+    bool FRowsGrown = false;
+};
 
 // Shows the hourglass over the program while it lives; the former cursor
 // comes back also when the work fails.
