@@ -455,6 +455,10 @@ public:
     QString ClassName() const override { return QStringLiteral("TStringGrid"); }
 
     QString Cells(Integer ACol, Integer ARow) const;
+    // The columns and rows the cell store holds: every cell beyond them is
+    // empty, whatever the counts.
+    Integer HeldColCount() const { return Integer(FCells.Stride()); }
+    Integer HeldRowCount() const { return Integer(FCells.RowsHeld()); }
     void SetCells(Integer ACol, Integer ARow, const QString& Value);
     void SetCells(Integer ACol, Integer ARow, QString&& Value)
     {

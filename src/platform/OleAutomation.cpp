@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <map>
 
 #include "platform/Locale.h"
@@ -24,6 +25,47 @@ TOleVariant TOleVariant::Error(Int64 Code)
     v.FKind = vError;
     v.FInt = Code;
     return v;
+}
+
+struct TOleVariant::TSparse {
+    Integer Rows = 0;
+    Integer Cols = 0;
+    std::vector<TOleArrayElement> Elements;
+};
+
+TOleVariant TOleVariant::SparseArray(Integer Rows, Integer Cols, std::vector<TOleArrayElement> Elements)
+{
+    TOleVariant v;
+    v.FKind = vArray;
+    v.FSparse = std::make_shared<const TSparse>(TSparse{Rows, Cols, std::move(Elements)});
+    return v;
+}
+
+Integer TOleVariant::ArrayRows() const
+{
+    return FSparse ? FSparse->Rows : Integer(FArray.size());
+}
+
+Integer TOleVariant::ArrayCols() const
+{
+    if (FSparse)
+        return FSparse->Cols;
+    size_t cols = 0;
+    for (const auto& row : FArray)
+        cols = std::max(cols, row.size());
+    return Integer(cols);
+}
+
+std::vector<TOleArrayElement> TOleVariant::Elements() const
+{
+    if (FSparse)
+        return FSparse->Elements;
+    std::vector<TOleArrayElement> out;
+    for (size_t r = 0; r < FArray.size(); ++r)
+        for (size_t c = 0; c < FArray[r].size(); ++c)
+            if (!FArray[r][c].IsEmpty())
+                out.push_back({Integer(r + 1), Integer(c + 1), FArray[r][c]});
+    return out;
 }
 
 Int64 TOleVariant::ToInt() const
@@ -269,6 +311,15 @@ private:
         }
         case QJsonValue::Object: {
             const QJsonObject o = J.toObject();
+            if (o.contains(QStringLiteral("cells"))) {
+                std::vector<TOleArrayElement> elements;
+                for (const QJsonValue& e : o.value(QStringLiteral("cells")).toArray()) {
+                    const QJsonArray a = e.toArray();
+                    elements.push_back({a.at(0).toInt(), a.at(1).toInt(), FromJson(a.at(2))});
+                }
+                return TOleVariant::SparseArray(o.value(QStringLiteral("rows")).toInt(),
+                                                o.value(QStringLiteral("cols")).toInt(), std::move(elements));
+            }
             if (o.contains(QStringLiteral("obj")))
                 return TOleVariant(TOleObject(std::make_shared<TBridgeDispatch>(FProcess, o.value(QStringLiteral("obj")).toInt())));
             return TOleVariant::Error(o.value(QStringLiteral("error")).toInteger());
@@ -293,6 +344,14 @@ QJsonValue ToJson(const TOleVariant& V)
             return QJsonObject{{QStringLiteral("obj"), b->Id()}};
         return QJsonValue();
     case TOleVariant::vArray: {
+        if (V.IsSparse()) {
+            QJsonArray cells;
+            for (const TOleArrayElement& e : V.Elements())
+                cells.append(QJsonArray{e.Row, e.Col, ToJson(e.Value)});
+            return QJsonObject{{QStringLiteral("rows"), V.ArrayRows()},
+                               {QStringLiteral("cols"), V.ArrayCols()},
+                               {QStringLiteral("cells"), cells}};
+        }
         QJsonArray rows;
         for (const auto& r : V.Array()) {
             QJsonArray row;

@@ -26,9 +26,11 @@ public:
 };
 
 class TOleObject;
+struct TOleArrayElement;
 
 // A late-bound value: empty, Boolean, number, text, an object, an error
-// value or a two-dimensional array (rows of values).
+// value or a two-dimensional array (rows of values; or, for a large range
+// that is mostly empty, its size and only the elements that hold something).
 class TOleVariant {
 public:
     enum TKind { vEmpty, vBool, vInt, vDouble, vString, vObject, vError, vArray };
@@ -42,6 +44,9 @@ public:
     TOleVariant(const TOleObject& V);
     TOleVariant(std::vector<std::vector<TOleVariant>> V) : FKind(vArray), FArray(std::move(V)) {}
     static TOleVariant Error(Int64 Code);
+    // An array of Rows x Cols whose elements are empty but those given, each
+    // at its 1-based row and column.
+    static TOleVariant SparseArray(Integer Rows, Integer Cols, std::vector<TOleArrayElement> Elements);
 
     TKind Kind() const { return FKind; }
     bool IsEmpty() const { return FKind == vEmpty; }
@@ -52,7 +57,15 @@ public:
     // locale's decimal separator, whole numbers without decimals).
     QString ToString() const;
     TOleObject ToObject() const;
+    // The rows of an array given whole (none for a sparse one).
     const std::vector<std::vector<TOleVariant>>& Array() const { return FArray; }
+    bool IsSparse() const { return FSparse != nullptr; }
+    // The size of an array, in either form.
+    Integer ArrayRows() const;
+    Integer ArrayCols() const;
+    // The elements of an array that are not empty, row by row, in either
+    // form.
+    std::vector<TOleArrayElement> Elements() const;
 
 private:
     friend class TOleObject;
@@ -62,6 +75,15 @@ private:
     QString FString;
     std::shared_ptr<class TOleDispatch> FObject;
     std::vector<std::vector<TOleVariant>> FArray;
+    struct TSparse;
+    std::shared_ptr<const TSparse> FSparse;
+};
+
+// One element of an array, at its 1-based row and column.
+struct TOleArrayElement {
+    Integer Row = 0;
+    Integer Col = 0;
+    TOleVariant Value;
 };
 
 // What an object of a server answers; servers derive from it.

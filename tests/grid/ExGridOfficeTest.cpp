@@ -4,6 +4,7 @@
 // gets the grid as a table; a missing server or file gives the grid's error.
 #include "grid/ExGrid.h"
 
+#include "platform/Locale.h"
 #include "platform/OleAutomation.h"
 #include "platform/StringList.h"
 
@@ -47,6 +48,30 @@ QString DocumentXml(const QString& File)
                                         File});
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The cells of a workbook's first sheet as an independent reader sees them
+// (its XML inside the package): "A1=text" each, in the file's order, a
+// line break inside a text as "\n".
+QStringList SheetCells(const QString& File)
+{
+    const QString script = QStringLiteral(
+        "import sys, zipfile, xml.etree.ElementTree as E\n"
+        "ns = {'m': 'http://schemas.openxmlformats.org/spreadsheetml/2006/main'}\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "shared = []\n"
+        "if 'xl/sharedStrings.xml' in z.namelist():\n"
+        "    for si in E.fromstring(z.read('xl/sharedStrings.xml')).findall('m:si', ns):\n"
+        "        shared.append(''.join(t.text or '' for t in si.iter('{%s}t' % ns['m'])))\n"
+        "for c in E.fromstring(z.read('xl/worksheets/sheet1.xml')).iter('{%s}c' % ns['m']):\n"
+        "    v = c.find('m:v', ns)\n"
+        "    if v is None: continue\n"
+        "    t = shared[int(v.text)] if c.get('t') == 's' else v.text\n"
+        "    print(c.get('r') + '=' + t.replace('\\n', '\\\\n'))\n");
+    QProcess p;
+    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, File});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
 
 } // namespace
@@ -183,4 +208,63 @@ TEST(ExGridOffice, WorkbookTextsTakeTheGridsLineBreaks)
         EXPECT_EQ(back.Cells(1, r), g.Cells(1, r)) << r;
         EXPECT_EQ(back.Cells(2, r), r == 0 ? QStringLiteral("mark") : QStringLiteral("end")) << r;
     }
+}
+
+// Writing moves the save range in one call as the cells that hold something:
+// a mostly empty grid empties the rest of the range (what the sheet held
+// there before goes), and a text breaks its lines with LF whether the grid
+// has CR LF, CR or LF.
+TEST(ExGridOffice, WorkbookGetsTheCellsThatHoldSomethingWithTheirLineBreaks)
+{
+    if (!OfficeInstalled())
+        GTEST_SKIP() << "LibreOffice is not installed (scripts/install-deps installs it)";
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("sparse.xlsx"));
+    TExStringGrid full(nullptr);
+    full.SetColCount(30);
+    full.SetRowCount(40);
+    for (Integer r = 0; r < 40; ++r)
+        for (Integer c = 0; c < 30; ++c)
+            full.SetCells(c, r, QStringLiteral("old"));
+    full.SaveToXLSSheet(file, QStringLiteral("Sheet1"));
+    ASSERT_EQ(SheetCells(file).size(), 30 * 40);
+
+    TExStringGrid sparse(nullptr);
+    sparse.SetColCount(30);
+    sparse.SetRowCount(40);
+    sparse.SetCells(0, 0, QStringLiteral("cr\rlf"));
+    sparse.SetCells(1, 0, QStringLiteral("crlf\r\nend"));
+    sparse.SetCells(29, 39, QStringLiteral("lf\nend"));
+    sparse.SetCells(7, 20, QStringLiteral("two\r\n\rbreaks"));
+    sparse.SaveToXLSSheet(file, QStringLiteral("Sheet1"));
+    EXPECT_EQ(SheetCells(file), QStringList({QStringLiteral("A1=cr\\nlf"), QStringLiteral("B1=crlf\\nend"),
+                                             QStringLiteral("H21=two\\n\\nbreaks"), QStringLiteral("AD40=lf\\nend")}));
+}
+
+// A workbook whose used area spans 200 columns by 200,000 rows around six
+// cells reads as those cells: the grid takes the area's size, each cell
+// lands at its place (a formula gives its value, an error value is skipped
+// and leaves the grid's text), and a text the grid held where the sheet
+// holds nothing is emptied.
+TEST(ExGridOffice, WorkbookOfAFewCellsFarApartReadsAsThoseCells)
+{
+    if (!OfficeInstalled())
+        GTEST_SKIP() << "LibreOffice is not installed (scripts/install-deps installs it)";
+    TExStringGrid g(nullptr);
+    g.SetFixedCols(0);
+    g.SetFixedRows(0);
+    g.SetColCount(10);
+    g.SetRowCount(10);
+    g.SetCells(5, 5, QStringLiteral("held"));
+    g.SetCells(1, 1, QStringLiteral("held too"));
+    g.LoadFromXLS(QStringLiteral(TEST_DATA_DIR "/grid/exchange/far-apart.xlsx"));
+    ASSERT_EQ(g.ColCount(), 200);
+    ASSERT_EQ(g.RowCount(), 200000);
+    EXPECT_EQ(g.Cells(0, 0), QStringLiteral("first"));
+    EXPECT_EQ(g.Cells(199, 199999), QStringLiteral("last"));
+    EXPECT_EQ(g.Cells(2, 2), QStringLiteral("42"));
+    EXPECT_EQ(g.Cells(3, 3), QStringLiteral("3") + FormatSettings().DecimalSeparator + u'5');
+    EXPECT_EQ(g.Cells(4, 4), QStringLiteral("line1\r\nline2"));
+    EXPECT_EQ(g.Cells(5, 5), QString());
+    EXPECT_EQ(g.Cells(1, 1), QStringLiteral("held too"));  // an error value is skipped
 }

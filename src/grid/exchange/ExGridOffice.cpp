@@ -5,6 +5,9 @@
 
 #include <QFileInfo>
 
+#include <unordered_set>
+
+#include "grid/ExUtil.h"
 #include "grid/exchange/ExchangeUtil.h"
 #include "platform/OleAutomation.h"
 #include "platform/StringList.h"
@@ -193,11 +196,29 @@ void TExGridDataExchange::ReadXLSFile(const QString& FileName, const QString& Sh
         if (text(values, t))
             G.LoadCell(CO, RO, t);
     } else {
-        const auto& rows = values.Array();
-        for (Integer r = 1; r <= G.RowCount() - RO && r <= Integer(rows.size()); ++r)
-            for (Integer c = 1; c <= G.ColCount() - CO && c <= Integer(rows[size_t(r - 1)].size()); ++c)
-                if (text(rows[size_t(r - 1)][size_t(c - 1)], t))
-                    G.LoadCell(c + CO - 1, r + RO - 1, t);
+        // The workbook gives the elements that hold something: an empty
+        // element empties its cell, so the area's cells that held a text
+        // and get none are emptied. The cost follows the cells, those read
+        // and those the grid held, not the area (a workbook's used area may
+        // span millions of cells around a few).
+        const Integer rows = std::min(G.RowCount() - RO, values.ArrayRows());
+        const Integer cols = std::min(G.ColCount() - CO, values.ArrayCols());
+        std::vector<TOleArrayElement> elements = values.Elements();
+        std::erase_if(elements, [&](const TOleArrayElement& e) {
+            return e.Row < 1 || e.Row > rows || e.Col < 1 || e.Col > cols;
+        });
+        std::unordered_set<Int64> given;
+        for (const TOleArrayElement& e : elements)
+            given.insert(Int64(e.Row) * (Int64(cols) + 1) + e.Col);
+        const Integer heldRows = std::min(rows, G.HeldRowCount() - RO);
+        const Integer heldCols = std::min(cols, G.HeldColCount() - CO);
+        for (Integer r = 1; r <= heldRows; ++r)
+            for (Integer c = 1; c <= heldCols; ++c)
+                if (!given.contains(Int64(r) * (Int64(cols) + 1) + c) && !G.GetGridCell(c + CO - 1, r + RO - 1).isEmpty())
+                    G.LoadCell(c + CO - 1, r + RO - 1, QString());
+        for (const TOleArrayElement& e : elements)
+            if (text(e.Value, t))
+                G.LoadCell(e.Col + CO - 1, e.Row + RO - 1, t);
     }
     try {
         wb.Call(QStringLiteral("Close"), {false});
@@ -254,25 +275,27 @@ void TExGridDataExchange::WriteXLSFile(const QString& FileName, const QString& S
         D = Integer(app.GetObject(QStringLiteral("ActiveCell")).Get(QStringLiteral("Row")).ToInt());
     }
 
+    // The array of the save range goes in one call, as its size and the
+    // cells that hold something (the others are emptied). A workbook cell
+    // breaks its lines with LF: CR LF, CR and LF alike become one.
     const Integer SR = G.SaveStartRow(), SC = G.SaveStartCol();
-    std::vector<std::vector<TOleVariant>> data;
+    std::vector<TOleArrayElement> data;
     G.ExportNotification(esExportStart, SR);
     for (Integer r = SR; r < G.RowCount(); ++r) {
         G.ExportNotification(esExportNextRow, r);
-        std::vector<TOleVariant> row;
         for (Integer c = SC; c < G.ColCount(); ++c) {
             QString s;
             G.SaveCell(G.RealColIndex(c), r, s);
-            row.emplace_back(s.remove(QChar(13)));
+            if (!s.isEmpty())
+                data.push_back({r - SR + 1, c - SC + 1, TOleVariant(LineBreaksTo(s, QStringLiteral("\n")))});
         }
-        data.push_back(std::move(row));
     }
     G.ExportNotification(esExportDone, -1);
-    const Integer N = G.ColCount() - SC;
-    if (N > 0 && !data.empty()) {
-        const QString target =
-            QStringLiteral("A%1:%2%3").arg(D).arg(TargetLetters(N)).arg(D + Integer(data.size()) - 1);
-        sheet.GetObject(QStringLiteral("Range"), {target}).Set(QStringLiteral("Value"), TOleVariant(std::move(data)));
+    const Integer N = G.ColCount() - SC, rows = G.RowCount() - SR;
+    if (N > 0 && rows > 0) {
+        const QString target = QStringLiteral("A%1:%2%3").arg(D).arg(TargetLetters(N)).arg(D + rows - 1);
+        sheet.GetObject(QStringLiteral("Range"), {target})
+            .Set(QStringLiteral("Value"), TOleVariant::SparseArray(rows, N, std::move(data)));
     }
     // A workbook that could not be saved is reported, not passed as written.
     if (saveAs)

@@ -5,8 +5,11 @@
 #   {"op": "get" | "set" | "call", "obj": id, "name": member, "args": [...]}
 # or {"op": "create", "args": [progid]} for a new application object.
 # Answers: {"value": v} or {"error": text}. An object is passed as
-# {"obj": id}. Values are null (empty), booleans, numbers, strings and lists
-# of lists (two-dimensional 1-based arrays). One office process serves every
+# {"obj": id}. Values are null (empty), booleans, numbers, strings and
+# two-dimensional 1-based arrays: lists of lists, or, for a range that is
+# mostly empty, {"rows": r, "cols": c, "cells": [[row, col, value], ...]}
+# with only the elements that hold something. A range's values move in one
+# call to the office suite each way. One office process serves every
 # application object; it ends when the input ends.
 import json
 import os
@@ -298,34 +301,104 @@ def cell_value(cell):
     return cell.getString() if cell.getString() != "" else cell.getValue()
 
 
+# What a cell holds (values, dates, texts, formulas), not its format or note.
+def content_flags():
+    from com.sun.star.sheet.CellFlags import VALUE, DATETIME, STRING, FORMULA
+    return VALUE | DATETIME | STRING | FORMULA
+
+
+def range_cells(rng):
+    """The elements of the range that hold something, 1-based in the range
+    and row by row: one call for each rectangle of such cells, so that the
+    cost follows the cells, not the range's area."""
+    a = rng.getRangeAddress()
+    sheet = rng.getSpreadsheet()
+    cells = []
+    for part in rng.queryContentCells(content_flags()).getRangeAddresses():
+        block = sheet.getCellRangeByPosition(part.StartColumn, part.StartRow, part.EndColumn, part.EndRow)
+        for i, row in enumerate(block.getDataArray()):
+            for j, v in enumerate(row):
+                if v == "":
+                    continue
+                r, c = part.StartRow + i, part.StartColumn + j
+                if v is None:
+                    # A formula whose result is an error.
+                    v = {"error": sheet.getCellByPosition(c, r).getError() or 1}
+                cells.append([r - a.StartRow + 1, c - a.StartColumn + 1, v])
+    cells.sort(key=lambda e: (e[0], e[1]))
+    return {"rows": a.EndRow - a.StartRow + 1, "cols": a.EndColumn - a.StartColumn + 1, "cells": cells}
+
+
+def cell_data(v):
+    """A value as the office suite's array access takes it: texts stay texts
+    (as typed, never read as numbers or formulas), numbers are numbers."""
+    if v is None:
+        return ""
+    if isinstance(v, bool) or not isinstance(v, (int, float)):
+        return str(v)
+    return float(v)
+
+
+def set_range_cells(rng, value):
+    """Writes an array over the range from its top-left cell, as far as both
+    reach: empty elements empty their cells, the range's cells beyond the
+    array keep what they hold."""
+    a = rng.getRangeAddress()
+    sheet = rng.getSpreadsheet()
+    if isinstance(value, dict):
+        rows, cols = int(value["rows"]), int(value["cols"])
+        given = {(int(r), int(c)): v for r, c, v in value["cells"]}
+    else:
+        rows = len(value)
+        cols = max((len(row) for row in value), default=0)
+        given = {(r + 1, c + 1): v for r, row in enumerate(value) for c, v in enumerate(row)}
+        # A short row leaves the cells after it as they are.
+        if any(len(row) != cols for row in value):
+            for r, row in enumerate(value):
+                if row:
+                    set_range_cells(sheet.getCellRangeByPosition(a.StartColumn, a.StartRow + r, a.StartColumn + len(row) - 1,
+                                                                 a.StartRow + r), [row])
+            return
+    rows = min(rows, a.EndRow - a.StartRow + 1)
+    cols = min(cols, a.EndColumn - a.StartColumn + 1)
+    if rows <= 0 or cols <= 0:
+        return
+    target = sheet.getCellRangeByPosition(a.StartColumn, a.StartRow, a.StartColumn + cols - 1, a.StartRow + rows - 1)
+    filled = {k: v for k, v in given.items() if k[0] <= rows and k[1] <= cols and cell_data(v) != ""}
+    if 4 * len(filled) >= rows * cols:
+        # Mostly filled: the whole array in one call.
+        target.setDataArray(tuple(tuple(cell_data(filled.get((r, c))) for c in range(1, cols + 1))
+                                  for r in range(1, rows + 1)))
+        return
+    # Mostly empty: the range emptied in one call, then each run of filled
+    # cells of a row in one.
+    target.clearContents(content_flags())
+    keys = sorted(filled)
+    i = 0
+    while i < len(keys):
+        r, c = keys[i]
+        j = i
+        while j + 1 < len(keys) and keys[j + 1] == (r, keys[j][1] + 1):
+            j += 1
+        run = tuple(cell_data(filled[keys[k]]) for k in range(i, j + 1))
+        sheet.getCellRangeByPosition(a.StartColumn + c - 1, a.StartRow + r - 1, a.StartColumn + c - 1 + len(run) - 1,
+                                     a.StartRow + r - 1).setDataArray((run,))
+        i = j + 1
+
+
 class Range:
     def __init__(self, rng):
         self.rng = rng
 
     def get(self, name, args):
         if name == "Value":
-            a = self.rng.getRangeAddress()
-            rows = []
-            for r in range(a.EndRow - a.StartRow + 1):
-                rows.append([cell_value(self.rng.getCellByPosition(c, r)) for c in range(a.EndColumn - a.StartColumn + 1)])
-            return rows
+            return range_cells(self.rng)
         raise AttributeError(name)
 
     def set(self, name, value):
         if name != "Value":
             raise AttributeError(name)
-        a = self.rng.getRangeAddress()
-        for r, row in enumerate(value):
-            for c, v in enumerate(row):
-                if r > a.EndRow - a.StartRow or c > a.EndColumn - a.StartColumn:
-                    continue
-                cell = self.rng.getCellByPosition(c, r)
-                if v is None or v == "":
-                    cell.setString("")
-                elif isinstance(v, (int, float)) and not isinstance(v, bool):
-                    cell.setValue(v)
-                else:
-                    cell.setString(str(v))
+        set_range_cells(self.rng, value)
 
 
 class Rows:
