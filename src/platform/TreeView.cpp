@@ -220,12 +220,7 @@ TTreeNode* TTreeNode::getPrevSibling() const
 
 Integer TTreeNode::Index() const
 {
-    if (FParent == nullptr)
-        return -1;
-    for (Integer i = 0; i < FParent->Count(); ++i)
-        if (FParent->Item(i) == this)
-            return i;
-    return -1;
+    return FParent == nullptr ? -1 : FIndex;
 }
 
 Integer TTreeNode::Level() const
@@ -380,6 +375,8 @@ TTreeNode* TTreeNodes::Attach(TTreeNode* parent, Integer index, const QString& s
     node->FData = data;
     TTreeNode* raw = node.get();
     parent->FChildren.insert(parent->FChildren.begin() + index, std::move(node));
+    for (size_t i = size_t(index); i < parent->FChildren.size(); ++i)
+        parent->FChildren[i]->FIndex = Integer(i);
     FOwner->NodeAdded(raw);
     return raw;
 }
@@ -422,6 +419,8 @@ void TTreeNodes::Delete(TTreeNode* Node)
     TTreeNode* parent = Node->FParent;
     const Integer i = Node->Index();
     parent->FChildren.erase(parent->FChildren.begin() + i);
+    for (size_t k = size_t(i); k < parent->FChildren.size(); ++k)
+        parent->FChildren[k]->FIndex = Integer(k);
 }
 
 void TTreeNodes::Clear()
@@ -611,9 +610,12 @@ void TTreeView::NodeTextChanged(TTreeNode* node)
 
 void TTreeView::NodeImageChanged(TTreeNode* node)
 {
+    // The window paints what is in view when it next paints: asking where
+    // the node's row lies would lay out every row above it, for each node
+    // a build gives its picture. Within an update, its end repaints.
     auto* w = TWidgetBridge::WidgetAs<QTreeWidget>(this);
-    if (QTreeWidgetItem* item = FLink->ItemOf(node); w != nullptr && item != nullptr)
-        w->viewport()->update(w->visualItemRect(item));
+    if (w != nullptr && FItems->FUpdateCount == 0 && FLink->ItemOf(node) != nullptr)
+        w->viewport()->update();
 }
 
 void TTreeView::NodeExpandedChanged(TTreeNode* node)

@@ -76,6 +76,7 @@ private:
     std::vector<std::unique_ptr<TTreeNode>> FChildren;
     QString FText;
     void* FData = nullptr;
+    Integer FIndex = 0;  // among the parent's children, kept as they change
     Integer FImageIndex = -1;
     Integer FSelectedIndex = -1;
     bool FExpanded = false;

@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+#include "RandomOps.h"
 #include "Screenshot.h"
 #include "platform/Form.h"
 #include "platform/TestHooks.h"
@@ -248,4 +249,93 @@ TEST(TreeView, ItemsShowTheirPicturesAndTheLookTheCustomDrawGivesThem)
     t.tree->SetImages(nullptr);
     shot = GrabControl(t.tree);
     EXPECT_EQ(count(shot, t.a, red), 0);
+}
+
+// Random additions, insertions and deletions, with the window shown or not:
+// after each, every node knows its place among its siblings and in the
+// tree, and the shown window lists the nodes top-down in that order.
+TEST(TreeView, NodesKeepTheirPlacesThroughRandomChanges)
+{
+    struct TState {
+        TForm form{nullptr};
+        TTreeView* tree = nullptr;
+        std::vector<TTreeNode*> Nodes() const
+        {
+            std::vector<TTreeNode*> all;
+            for (TTreeNode* n = tree->Items()->GetFirstNode(); n != nullptr; n = n->getNextSibling()) {
+                std::vector<TTreeNode*> stack{n};
+                while (!stack.empty()) {
+                    TTreeNode* m = stack.back();
+                    stack.pop_back();
+                    all.push_back(m);
+                    for (Integer i = m->Count() - 1; i >= 0; --i)
+                        stack.push_back(m->Item(i));
+                }
+            }
+            return all;
+        }
+        TTreeNode* Pick(uint32_t Arg) const
+        {
+            const std::vector<TTreeNode*> all = Nodes();
+            return all.empty() ? nullptr : all[Arg % all.size()];
+        }
+    };
+    int shown = 0;
+    randomops::Suite<TState> suite;
+    suite.OpNames = {"AddChild", "AddTop", "Insert", "Delete", "DeleteChildren", "Clear", "Select"};
+    suite.Make = [&shown] {
+        auto s = std::make_unique<TState>();
+        s->form.SetClientSize(300, 2000);
+        s->tree = new TTreeView(&s->form);
+        s->tree->SetParent(&s->form);
+        s->tree->SetBounds(0, 0, 300, 2000);
+        if (shown++ % 2 == 0)
+            s->form.Show();
+        return s;
+    };
+    suite.Apply = [](TState& s, const randomops::Step& step) {
+        TTreeNodes* items = s.tree->Items();
+        TTreeNode* n = s.Pick(step.Arg);
+        const QString text = QStringLiteral("n%1").arg(step.Arg % 1000);
+        switch (step.Op) {
+        case 0: items->AddChild(n, text); break;
+        case 1: items->Add(nullptr, text); break;
+        case 2: items->Insert(n, text); break;
+        case 3: if (n != nullptr && step.Arg % 3 == 0) n->Delete(); break;
+        case 4: if (n != nullptr && step.Arg % 5 == 0) n->DeleteChildren(); break;
+        case 5: if (step.Arg % 20 == 0) items->Clear(); break;
+        case 6: s.tree->SetSelected(n); break;
+        }
+    };
+    suite.Check = [](TState& s) -> std::string {
+        const std::vector<TTreeNode*> all = s.Nodes();
+        if (s.tree->Items()->Count() != Integer(all.size()))
+            return "the count differs from the nodes";
+        for (size_t k = 0; k < all.size(); ++k) {
+            TTreeNode* n = all[k];
+            TTreeNode* p = n->Parent();
+            const Integer i = n->Index();
+            const Integer siblings = p != nullptr ? p->Count() : s.tree->Items()->TopCount();
+            if (i < 0 || i >= siblings || (p != nullptr ? p->Item(i) : s.tree->Items()->TopItem(i)) != n)
+                return "node " + n->Text().toStdString() + " is not at its index";
+            if ((i + 1 < siblings) != (n->getNextSibling() != nullptr) || (i > 0) != (n->getPrevSibling() != nullptr))
+                return "node " + n->Text().toStdString() + " has the wrong siblings";
+            if (n->AbsoluteIndex() != Integer(k) || s.tree->Items()->Item(Integer(k)) != n)
+                return "node " + n->Text().toStdString() + " is not at its place in the tree";
+        }
+        if (s.tree->HandleAllocated()) {
+            s.tree->FullExpand();
+            Integer top = -1;
+            for (TTreeNode* n : all) {
+                const TRect r = n->DisplayRect(false);
+                if (r.IsEmpty())
+                    break;  // past the window's foot
+                if (r.Top <= top || s.tree->GetNodeAt(r.Left + 30, (r.Top + r.Bottom) / 2) != n)
+                    return "the window lists " + n->Text().toStdString() + " out of order";
+                top = r.Top;
+            }
+        }
+        return {};
+    };
+    EXPECT_EQ(randomops::Run(suite, 1, randomops::SeedCount(12), 60), "");
 }
