@@ -276,6 +276,11 @@ public:
     TPoint CellSize(Integer ACol, Integer ARow) const;
     TRect CalcCellRect(Integer ACol, Integer ARow) const;
     void RepaintCell(Integer ACol, Integer ARow);
+    // While held, RepaintCell leaves the cells alone; the last release
+    // repaints the whole grid once (a block read cell by cell, each cell's
+    // properties set one by one).
+    void HoldRepaints() { ++FRepaintsHeld; }
+    void ReleaseRepaints();
     // One cell on any canvas: full (content) and frame-only (output) mode.
     void PaintCell(TCanvas* ACanvas, Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState);
     void PaintCellExt(TCanvas* ACanvas, Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState);
@@ -415,6 +420,7 @@ protected:
     bool FShowSel = true;
     bool FHasCellProps = false;
     Integer FMergeCount = 0;
+    Integer FRepaintsHeld = 0;
 
 private:
     void SetColorField(TColor& Field, TColor Value);

@@ -61,8 +61,13 @@ TRect TBaseGrid::CellRect(Integer ACol, Integer ARow) const
         if (p->CellSpanX() != -1 || p->CellSpanY() != -1) {
             const TPoint b = BaseCell(ACol, ARow);
             const TPoint span = CellSpan(ACol, ARow);
+            // An area reaching past the grid (a block dropped near its end,
+            // a span a file gave) is drawn as far as the grid goes.
+            const auto last = [](Integer From, Integer Span, Integer Count) {
+                return Integer(std::clamp<Int64>(Int64(From) + Span, From, std::max<Int64>(From, Int64(Count) - 1)));
+            };
             TRect r1 = CalcCellRect(b.X, b.Y);
-            TRect r2 = CalcCellRect(b.X + span.X, b.Y + span.Y);
+            TRect r2 = CalcCellRect(last(b.X, span.X, ColCount()), last(b.Y, span.Y, RowCount()));
             if (r1.Width() == 0)
                 ++r1.Right;
             if (r2.Width() == 0)
@@ -87,18 +92,22 @@ TPoint TBaseGrid::CellSize(Integer ACol, Integer ARow) const
 
 void TBaseGrid::RepaintCell(Integer ACol, Integer ARow)
 {
-    if (!HandleAllocated() || IsDestroying())
+    if (!HandleAllocated() || IsDestroying() || FRepaintsHeld > 0)
         return;
     InvalidateCell(ACol, ARow);
     const TCellProperties* p = PropsOf(ACol, ARow);
     if (p != nullptr && (p->CellSpanX() > 0 || p->CellSpanY() > 0)) {
-        // The whole area is painted through its base cell.
+        // The whole area is painted through its base cell: the part of its
+        // box in view, in one step, however far the area reaches.
         const TRect full = FullCell(ACol, ARow);
-        for (Integer c = full.Left; c <= full.Right; ++c)
-            for (Integer r = full.Top; r <= full.Bottom; ++r)
-                if (c != ACol || r != ARow)
-                    InvalidateCell(c, r);
+        InvalidateRect({full.Left, full.Top, full.Right, full.Bottom});
     }
+}
+
+void TBaseGrid::ReleaseRepaints()
+{
+    if (FRepaintsHeld > 0 && --FRepaintsHeld == 0 && HandleAllocated() && !IsDestroying())
+        Invalidate();
 }
 
 // ------------------------------------------------------------------ painting

@@ -7,6 +7,7 @@
 #include "grid/ExObjTypes.h"
 #include "grid/ExObjOverlays.h"
 #include "grid/esgdd.h"
+#include "platform/Clipboard.h"
 #include "platform/Form.h"
 #include "platform/TestHooks.h"
 
@@ -293,4 +294,44 @@ TEST(ExGridOle, DropArrowsTakeTheGridsArrowColour)
     EXPECT_EQ(down->Color(), clBlue);
     EXPECT_EQ(t.b->ArrowWindow(arrUp)->Color(), clBlue);
     TestInput::RoutedDrag(t.b, TestInput::rdLeave, TwoGrids::Middle(t.b, 3, 0), mime.get());
+}
+
+// A block dropped from elsewhere whose merged cell claims to reach millions
+// of columns past the grid (a fuzz input): it lands whole, with its
+// colours, sizes and texts, the window shows it, and the merged cell takes
+// a click like any other.
+TEST(ExGridOle, DroppedBlockWithAFarReachingMergedCellLandsWhole)
+{
+    QFile file(QStringLiteral(TEST_DATA_DIR "/grid/drop-far-merged-span.cells"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray block = file.readAll();
+    QByteArray medium(8, '\0');  // the byte count, then the block, as a grid's drag carries it
+    for (int i = 0; i < 4; ++i)
+        medium[i] = char((block.size() >> (8 * i)) & 0xFF);
+    QMimeData mime;
+    mime.setData(ClipboardFormatMime(QStringLiteral("TExStringGrid Cells")), medium + block);
+
+    TwoGrids t;
+    const TPoint at = TwoGrids::Middle(t.b, 1, 1);
+    ASSERT_TRUE(TestInput::RoutedDrag(t.b, TestInput::rdEnter, at, &mime));
+    ASSERT_TRUE(TestInput::RoutedDrag(t.b, TestInput::rdDrop, at, &mime));
+    // A whole grid's block: the grid takes its size, widths and heights,
+    // and its cells land from the cell dropped on.
+    EXPECT_EQ(t.b->ColCount(), 5);
+    EXPECT_EQ(t.b->RowCount(), 5);
+    EXPECT_EQ(t.b->ColWidths(2), 77);
+    EXPECT_EQ(t.b->RowHeights(3), 30);
+    EXPECT_EQ(t.b->Cells(1, 1), QStringLiteral("0.0"));
+    EXPECT_EQ(t.b->Cells(3, 2), QStringLiteral("2.1"));
+    EXPECT_EQ(t.b->Cells(4, 4), QStringLiteral("3.3"));
+    EXPECT_EQ(t.b->GetCellProperties(3, 2)->BrushColor(), clRed);
+    EXPECT_EQ(t.b->CellSpan(2, 4).X, 8388609);
+    const QImage shot = GrabControl(t.b);
+    const TRect red = t.b->CellRect(3, 2);
+    EXPECT_EQ(shot.pixelColor(red.Left + 3, red.Top + 3), QColor(Qt::red));
+    EXPECT_FALSE(testsupport::SaveScreenshot(GrabControl(t.form.get()), QStringLiteral("TExStringGrid-dropped-far-merged-block"))
+                     .isEmpty());
+    // A click on the merged cell selects it.
+    TestInput::Click(t.b, TwoGrids::Middle(t.b, 2, 4));
+    EXPECT_EQ(t.b->Row(), 4);
 }

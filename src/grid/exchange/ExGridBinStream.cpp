@@ -608,6 +608,18 @@ void TExGridDataExchange::ReadBlock(TPoint Point, TStream* Stream, bool Apply)
         }
     }
     G.FLastProgress = -1;
+    // Each cell's properties are set one by one: the grid is repainted once,
+    // when the block is in.
+    struct TOneRepaint {
+        TExStringGrid* G;
+        ~TOneRepaint()
+        {
+            if (G != nullptr)
+                G->ReleaseRepaints();
+        }
+    } oneRepaint{Apply ? &G : nullptr};
+    if (Apply)
+        G.HoldRepaints();
     bool first = true;
     Integer firstCol = 0, firstRow = 0, originCol = 0, originRow = 0, lastRow = -1;
     while (Stream->Size() - Stream->Position() >= 2) {
