@@ -19,22 +19,9 @@ namespace {
 
 constexpr Integer Fields = 10;
 
-QString Field(Integer R, Integer C)
-{
-    return QStringLiteral("r%1c%2").arg(R).arg(C);
-}
-
-// A grid of Rows x Fields texts (no window of its own: the source of the
-// files and blocks the roads read).
 std::shared_ptr<TExStringGrid> SourceGrid(Integer Rows)
 {
-    auto g = std::make_shared<TExStringGrid>(nullptr);
-    g->SetColCount(Fields);
-    g->SetRowCount(Rows);
-    for (Integer r = 0; r < Rows; ++r)
-        for (Integer c = 0; c < Fields; ++c)
-            g->SetCells(c, r, Field(r, c));
-    return g;
+    return FilledGrid(Rows, Fields);
 }
 
 QByteArray Lines(Integer Rows, Integer Cols, QChar Delimiter)

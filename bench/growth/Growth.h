@@ -54,4 +54,10 @@ void Render();
 // A string grid on the window, shown.
 std::shared_ptr<TExStringGrid> NewGrid();
 
+// The text of cell (C, R) of the grids the roads write and read: "r<R>c<C>".
+QString Field(Integer R, Integer C);
+// A grid of Rows x Cols such texts, without a window (the source of the
+// files and blocks the roads read).
+std::shared_ptr<TExStringGrid> FilledGrid(Integer Rows, Integer Cols);
+
 } // namespace growth

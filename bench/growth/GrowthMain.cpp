@@ -211,6 +211,22 @@ std::shared_ptr<TExStringGrid> NewGrid()
     return g;
 }
 
+QString Field(Integer R, Integer C)
+{
+    return QStringLiteral("r%1c%2").arg(R).arg(C);
+}
+
+std::shared_ptr<TExStringGrid> FilledGrid(Integer Rows, Integer Cols)
+{
+    auto g = std::make_shared<TExStringGrid>(nullptr);
+    g->SetColCount(Cols);
+    g->SetRowCount(Rows);
+    for (Integer r = 0; r < Rows; ++r)
+        for (Integer c = 0; c < Cols; ++c)
+            g->SetCells(c, r, Field(r, c));
+    return g;
+}
+
 } // namespace growth
 
 int main(int argc, char** argv)
