@@ -14,6 +14,7 @@
 #include "platform/StdControls.h"
 #include "platform/StringList.h"
 #include "platform/XmlDocument.h"
+#include "shell/ConfigFileGuard.h"
 #include "shell/TextChecks.h"
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
@@ -55,6 +56,21 @@ TExColumnGrid* Make_Grid(TForm* Form, TWinControl* Parent, const char* Name, std
     for (const Integer w : Widths)
         g->Columns()->Items(c++)->SetWidth(w);
     return g;
+}
+
+// Loads Path into XML; false, with an error box, when it cannot be read or
+// is a file of another kind than Root.
+bool Load_Own_File(TXMLDocument& XML, const QString& Path, const QString& Root)
+{
+    QString error;
+    if (!XML.LoadFromFile(Path))
+        error = XML.ErrorMessage();
+    else
+        error = Other_Kind_Of_File(XML, Path, Root);
+    if (error.isEmpty())
+        return true;
+    Application->MessageBox(error, Application->Title(), MB_OK | MB_ICONERROR);
+    return false;
 }
 
 } // namespace
@@ -182,10 +198,8 @@ bool TFDefOffset::Load_Slave_DN()
     if (!FileExists(DNETM_Net_File))
         return true;
     TXMLDocument xml;
-    if (!xml.LoadFromFile(DNETM_Net_File)) {
-        Application->MessageBox(xml.ErrorMessage(), Application->Title(), MB_OK | MB_ICONERROR);
+    if (!Load_Own_File(xml, DNETM_Net_File, QStringLiteral("DNET_Net")))
         return false;
-    }
     std::vector<TXMLNode> rows = Child_Elements(xml.Root());
     if (Integer(rows.size()) > Max_Slaves)
         rows.resize(size_t(Max_Slaves));
@@ -240,10 +254,8 @@ bool TFDefOffset::Load_Offset_Slave_DN()
     if (!FileExists(DNETM_DefOff_File))
         return true;
     TXMLDocument xml;
-    if (!xml.LoadFromFile(DNETM_DefOff_File)) {
-        Application->MessageBox(xml.ErrorMessage(), Application->Title(), MB_OK | MB_ICONERROR);
+    if (!Load_Own_File(xml, DNETM_DefOff_File, QStringLiteral("Define_Offset")))
         return false;
-    }
     const QString file = ExtractFileName(DNETM_DefOff_File);
     const std::vector<TXMLNode> nodes = Child_Elements(xml.Root());
     try {

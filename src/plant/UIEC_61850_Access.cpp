@@ -352,9 +352,9 @@ void TFIEC_61850_Access::FormShow(TObject*)
     Reset_Table(ACG_DA);
     Reset_Table(ACG_DataSet);
     Reset_Table(ACG_DS_Vars);
-    FLoad_Failed = false;
-    if (FileExists(IEC_61850_Client_File))
-        FLoad_Failed = !Read_Client_File();
+    FGuard.Begin(IEC_61850_Client_File);
+    if (FileExists(IEC_61850_Client_File) && !Read_Client_File())
+        FGuard.Set_Failed();
 }
 
 // ------------------------------------------------------------ catalogue
@@ -887,13 +887,8 @@ void TFIEC_61850_Access::Btn_OKClick(TObject*)
     if (!Controllo_dati())
         return;
     // A file that could not be read whole is replaced only when the user
-    // says so.
-    if (FLoad_Failed
-        && Application->MessageBox(QStringLiteral("%1 could not be read whole when the window opened. Replace it "
-                                                  "with the catalogue and tables shown?")
-                                       .arg(ExtractFileName(IEC_61850_Client_File)),
-                                   Application->Title(), MB_YESNO | MB_ICONWARNING)
-               != IDYES)
+    // says so, and kept beside the new one.
+    if (!FGuard.Confirm_Replace())
         return;
     QString error;
     if (!Write_Client_File(error)) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "plant/UIEC_Client_Decode.h"
+#include "shell/ConfigFileGuard.h"
 #include "shell/DialogFrame.h"
 #include "platform/FormBuild.h"
 
@@ -173,8 +174,9 @@ private:
     // it; 0 when the row passes.
     Integer Row_Fault(Integer Row, QChar Separator, QString& Suffix) const;
 
-    // The client file of this showing could not be read whole.
-    bool FLoad_Failed = false;
+    // The client file of this showing: one that could not be read whole is
+    // replaced by OK only after a question, and kept beside it.
+    TConfig_File_Guard FGuard;
     // The device the tree shows; nullptr for none.
     TIEC_Device* FTree_Device = nullptr;
     // The data-set row whose members the member table shows; 0 for none.

@@ -10,6 +10,7 @@
 #include "platform/FileSystem.h"
 #include "platform/StdControls.h"
 #include "platform/XmlDocument.h"
+#include "shell/ConfigFileGuard.h"
 #include "shell/ErrorBox.h"
 #include "shell/TextChecks.h"
 #include "shell/UComon.h"
@@ -131,10 +132,12 @@ bool TFIEC_61850_Access::Read_Client_File()
             Error_Box(XML1->ErrorMessage());
             return false;
         }
-        TXMLNode root;
-        for (Integer i = 0; i < XML1->ChildCount() && !root; ++i)
-            if (XML1->Child(i).NodeType() == ntElement && XML1->Child(i).NodeName() == Root_Name)
-                root = XML1->Child(i);
+        const QString other = Other_Kind_Of_File(*XML1, IEC_61850_Client_File, Root_Name);
+        if (!other.isEmpty()) {
+            Error_Box(other);
+            return false;
+        }
+        const TXMLNode root = XML1->Root();
         return Load_Catalogue(root.FindChild(QStringLiteral("List_ICD_Files")))
                && Load_DA_Rows(root.FindChild(QStringLiteral("List_DA_Selected")))
                && Load_DataSet_Rows(root.FindChild(QStringLiteral("List_DataSet_Selected")));

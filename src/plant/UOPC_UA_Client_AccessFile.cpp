@@ -3,6 +3,7 @@
 #include "plant/UOPC_UA_Client_AccessModel.h"
 
 #include "platform/XmlDocument.h"
+#include "shell/ConfigFileGuard.h"
 #include "shell/TextChecks.h"
 #include "shell/UComon.h"
 #include "shell/XmlRead.h"
@@ -131,11 +132,10 @@ bool Read_OPC_UA_Client_File(const QString& FileName, TOPC_UA_Server_List& List,
         Error = xml.ErrorMessage();
         return false;
     }
-    TXMLNode root;
-    for (Integer i = 0; i < xml.ChildCount() && !root; ++i)
-        if (xml.Child(i).NodeType() == ntElement && xml.Child(i).NodeName() == QLatin1String("OPC_UA_Client"))
-            root = xml.Child(i);
-    const TXMLNode serverList = root.FindChild(QStringLiteral("OPC_UA_Server_List"));
+    Error = Other_Kind_Of_File(xml, FileName, QStringLiteral("OPC_UA_Client"));
+    if (!Error.isEmpty())
+        return false;
+    const TXMLNode serverList = xml.Root().FindChild(QStringLiteral("OPC_UA_Server_List"));
     for (const TXMLNode& e : Child_Elements(serverList)) {
         auto s = std::make_unique<TOPC_UA_Server>();
         s->SetEnable(IsOne(e, "Enable"));

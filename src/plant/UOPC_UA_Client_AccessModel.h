@@ -161,8 +161,9 @@ bool Write_OPC_UA_Client_File(const QString& FileName, const TOPC_UA_Server_List
 // Appends the servers of FileName to List. A missing list element reads as
 // no servers or no variables, a missing attribute as its default or the
 // value at creation, and a NameSpaceIndex that is no integer as 0. False
-// with Error when the file cannot be read or is not well-formed XML; List is
-// then unchanged.
+// with Error when the file cannot be read, is not well-formed XML or holds
+// another root than OPC_UA_Client (a file of another kind); List is then
+// unchanged.
 bool Read_OPC_UA_Client_File(const QString& FileName, TOPC_UA_Server_List& List, QString& Error);
 
 // ---------------------------------------------------------------------------

@@ -76,6 +76,14 @@ bool TConfig_File_Guard::Confirm_Replace()
     return true;
 }
 
+QString Other_Kind_Of_File(const TXMLDocument& XML, const QString& Path, const QString& Root)
+{
+    const QString name = XML.Root().NodeName();
+    if (name == Root)
+        return QString();
+    return QStringLiteral("%1 holds <%2>, not the <%3> this window reads.").arg(Path, name, Root);
+}
+
 Integer Count_Elements_From(TXMLNode Node)
 {
     Integer n = 0;

@@ -41,6 +41,14 @@ private:
 };
 
 class TXMLNode;
+class TXMLDocument;
+// The report for a file loaded into XML whose root element is not Root: a
+// file of another kind (another table's, another program's) whose tables
+// would read as empty and which OK would then replace without a word.
+// Empty when the root is Root. Every reader of a configuration file asks it
+// before taking the file's content.
+QString Other_Kind_Of_File(const TXMLDocument& XML, const QString& Path, const QString& Root);
+
 // The element nodes among Node and its following siblings: the rows a table
 // reader did not take when it stopped at Node.
 Integer Count_Elements_From(TXMLNode Node);

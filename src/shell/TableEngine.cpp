@@ -103,14 +103,10 @@ bool Read_Tables(TXMLDocument& XML, const TRuleFile& File, std::span<const TTabl
         Stop.Text = XML.ErrorMessage();
         return false;
     }
-    const TXMLNode root = XML.Root();
-    if (root.NodeName() != QLatin1String(File.Root)) {
-        // Another kind of file (another table's, another program's): its
-        // tables would read as empty and OK would replace it without a word.
-        Stop.Text = QStringLiteral("%1 holds <%2>, not the <%3> this window reads.")
-                        .arg(*File.Path, root.NodeName(), QLatin1String(File.Root));
+    Stop.Text = Other_Kind_Of_File(XML, *File.Path, QLatin1String(File.Root));
+    if (!Stop.Text.isEmpty())
         return false;
-    }
+    const TXMLNode root = XML.Root();
     TXMLAttributes attributes;
     TTableRow row;
     std::vector<TXMLName> names;

@@ -165,6 +165,12 @@ TEST_F(DefOffset, ABrokenFileIsReportedAndNeverWrittenOver)
         {"not XML", "DNETM_Net.xml", "<DNET_Net><row", ""},
         {"offset missing", "DNETM_DefOff.xml",
          "<Define_Offset><Nodo_DNET><ByteIN><row Mnemonic=\"a\"/></ByteIN></Nodo_DNET></Define_Offset>", "Offset"},
+        // Well-formed files of another window: read as no slaves or no
+        // placements, OK would drop every placement without a word.
+        {"net of another kind", "DNETM_Net.xml", "<Define_Offset/>", "holds <Define_Offset>, not the <DNET_Net>"},
+        {"offsets of another kind", "DNETM_DefOff.xml",
+         "<DNET_Net><row ID=\"5\" NB_IN=\"1\" NB_OUT=\"1\" Mnemonic=\"\"/></DNET_Net>",
+         "holds <DNET_Net>, not the <Define_Offset>"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);

@@ -694,6 +694,7 @@ TEST_F(IECClientWindow, AFileThatCannotBeReadWholeIsReportedAndReplacedOnlyOnReq
         const char* Error;  // the start of the box's text
         Integer DA_Rows;
         Integer DataSet_Rows;
+        QString Root = QStringLiteral("IEC_68850_Client");
     } cases[] = {
         {"required attribute",
          "<List_DA_Selected>" + da_item.arg("1", "MoltFact=\"none\"") + da_item.arg("2", "") + da_item.arg("3", "MoltFact=\"none\"")
@@ -705,17 +706,21 @@ TEST_F(IECClientWindow, AFileThatCannotBeReadWholeIsReportedAndReplacedOnlyOnReq
          "IPAddress=\"\" Port=\"\" Time=\"\" Mnemonic=\"\"/></List_DataSet_Selected>",
          "'one' is not a valid integer value", 0, 1},
         {"catalogue", "<List_ICD_Files><ICD_File Name=\"x\"/></List_ICD_Files>", "Attribute \"FileName\" missing", 0, 0},
+        // Another window's file would read as empty tables.
+        {"another kind", "<OPC_UA_Server_List/>", " holds <OPC_UA_Client>, not the <IEC_68850_Client> this window reads.",
+         0, 0, QStringLiteral("OPC_UA_Client")},
     };
+    QByteArray before;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        Write(IEC_61850_Client_File, "<IEC_68850_Client>" + c.Body + "</IEC_68850_Client>");
-        const QByteArray before = Read_Bytes(IEC_61850_Client_File);
+        Write(IEC_61850_Client_File, "<" + c.Root + ">" + c.Body + "</" + c.Root + ">");
+        before = Read_Bytes(IEC_61850_Client_File);
         DialogSeam::Clear();
         DialogSeam::QueueAnswer(IDOK);
         form->Hide();
         form->Show();
         ASSERT_EQ(DialogSeam::Shown().size(), 1u);
-        EXPECT_TRUE(DialogSeam::Shown()[0].Text.startsWith(QLatin1String(c.Error))) << DialogSeam::Shown()[0].Text.toStdString();
+        EXPECT_TRUE(DialogSeam::Shown()[0].Text.contains(QLatin1String(c.Error))) << DialogSeam::Shown()[0].Text.toStdString();
         EXPECT_EQ(DialogSeam::Shown()[0].Flags, MB_OK | MB_ICONERROR);
         // The rows read whole stay, and only they.
         EXPECT_EQ(da()->GetRowCount(), std::max(c.DA_Rows, 1) + 1);
@@ -740,6 +745,8 @@ TEST_F(IECClientWindow, AFileThatCannotBeReadWholeIsReportedAndReplacedOnlyOnReq
     TXMLDocument xml;
     ASSERT_TRUE(xml.LoadFromFile(IEC_61850_Client_File));
     EXPECT_EQ(xml.Root().NodeName(), "IEC_68850_Client");
+    // The file it replaced is kept beside it.
+    EXPECT_EQ(Read_Bytes(IEC_61850_Client_File + ".bad"), before);
 
     // A client file or catalogue copy that is not well-formed: the parser's
     // message, and the window opens with what was read before it.

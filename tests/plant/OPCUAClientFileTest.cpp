@@ -281,7 +281,8 @@ TEST(OPCUAClientFileTest, FilesWithoutServersOrBroken)
     } const cases[] = {
         {"<OPC_UA_Client><OPC_UA_Server_List/></OPC_UA_Client>", true},
         {"<OPC_UA_Client/>", true},
-        {"<Other><OPC_UA_Server_List><OPC_UA_Server/></OPC_UA_Server_List></Other>", true},
+        // A file of another kind is refused, not read as no servers.
+        {"<Other><OPC_UA_Server_List><OPC_UA_Server/></OPC_UA_Server_List></Other>", false},
         {"<OPC_UA_Client><OPC_UA_Server_List><OPC_UA_Server></OPC_UA_Server_List></OPC_UA_Client>", false},
         {"", false},
     };

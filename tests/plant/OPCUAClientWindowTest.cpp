@@ -458,25 +458,38 @@ TEST_F(OPCUAClientWindow, OKChecksTheModelAndCancelWritesNothing)
 
 TEST_F(OPCUAClientWindow, AFileThatCannotBeReadIsReplacedOnlyWhenTheUserSaysSo)
 {
-    Write(OPC_UA_Client_File, "<OPC_UA_Client><OPC_UA_Server_List>");
-    const QByteArray broken = Read_Bytes(OPC_UA_Client_File);
-    DialogSeam::QueueAnswer(IDOK);
-    form->Show();
-    ASSERT_EQ(DialogSeam::Shown().size(), 1u);
-    EXPECT_EQ(DialogSeam::Shown()[0].Flags, MB_OK | MB_ICONERROR);
-    EXPECT_TRUE(form->OPC_UA_Server_List.empty());
+    const struct {
+        const char* what;
+        const char* text;
+        const char* reason;  // in the box shown at the opening
+    } cases[] = {
+        {"not well-formed", "<OPC_UA_Client><OPC_UA_Server_List>", ""},
+        // Another window's file reads as no server: OK would replace it
+        // without a word.
+        {"another kind", "<DMX_Default_Values><Row Default_Value=\"1\" Mnemonic=\"\"/></DMX_Default_Values>",
+         "holds <DMX_Default_Values>, not the <OPC_UA_Client> this window reads."},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        QFile::remove(OPC_UA_Client_File + ".bad");
+        Write(OPC_UA_Client_File, k.text);
+        const QByteArray broken = Read_Bytes(OPC_UA_Client_File);
+        const QString refusal = Open_Refused();
+        EXPECT_TRUE(refusal.contains(QLatin1String(k.reason))) << refusal.toStdString();
+        EXPECT_TRUE(form->OPC_UA_Server_List.empty());
 
-    const QString question = Press(form->Btn_OK, IDNO);
-    EXPECT_TRUE(question.contains("OPC_UA_Client.xml")) << question.toStdString();
-    EXPECT_EQ(form->ModalResult(), mrNone);
-    EXPECT_EQ(Read_Bytes(OPC_UA_Client_File), broken);
-    Press(form->Btn_OK, IDYES);
-    EXPECT_EQ(form->ModalResult(), mrOk);
-    TOPC_UA_Server_List list;
-    QString error;
-    EXPECT_TRUE(Read_OPC_UA_Client_File(OPC_UA_Client_File, list, error));
-    // The unreadable original is kept beside the new file.
-    EXPECT_EQ(Read_Bytes(OPC_UA_Client_File + ".bad"), broken);
+        const QString question = Press(form->Btn_OK, IDNO);
+        EXPECT_TRUE(question.contains("OPC_UA_Client.xml")) << question.toStdString();
+        EXPECT_EQ(form->ModalResult(), mrNone);
+        EXPECT_EQ(Read_Bytes(OPC_UA_Client_File), broken);
+        Press(form->Btn_OK, IDYES);
+        EXPECT_EQ(form->ModalResult(), mrOk);
+        TOPC_UA_Server_List list;
+        QString error;
+        EXPECT_TRUE(Read_OPC_UA_Client_File(OPC_UA_Client_File, list, error));
+        // The unreadable original is kept beside the new file.
+        EXPECT_EQ(Read_Bytes(OPC_UA_Client_File + ".bad"), broken);
+    }
 }
 
 } // namespace

@@ -67,7 +67,12 @@ struct TableWindowFixture : ::testing::Test {
     }
     // Opens the window expecting one warning box (rows left out of the
     // file); returns its text.
-    QString Open_Warned()
+    QString Open_Warned() { return Open_With_Box(MB_ICONWARNING); }
+    // Opens the window expecting one error box (a file that could not be
+    // read); returns its text.
+    QString Open_Refused() { return Open_With_Box(MB_ICONERROR); }
+    // Opens the window expecting one box with that icon and an OK button.
+    QString Open_With_Box(Cardinal Icon)
     {
         DialogSeam::Clear();
         DialogSeam::QueueAnswer(IDOK);
@@ -78,7 +83,7 @@ struct TableWindowFixture : ::testing::Test {
         DialogSeam::Clear();
         if (shown.size() != 1)
             return QStringLiteral("<%1 boxes>").arg(shown.size());
-        EXPECT_EQ(shown[0].Flags, MB_OK | MB_ICONWARNING);
+        EXPECT_EQ(shown[0].Flags, MB_OK | Icon);
         return shown[0].Text;
     }
     // Cells 1 .. last (hidden ones included) of a row joined by "|".

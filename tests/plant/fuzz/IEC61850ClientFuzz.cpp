@@ -2,12 +2,13 @@
 // its window reads it at each showing (the window stays hidden): the
 // catalogue of SCL copies, the data-attribute rows and the data sets with
 // their members, over a catalogue folder that holds one SCL file. Reading
-// never changes the file. A file that could not be read whole is kept when
-// the user declines OK's question; one that was read whole is written by OK
-// and reads back to the same file.
+// never changes the file; a file of another kind is refused. A file that
+// could not be read whole is kept when the user declines OK's question; one
+// that was read whole is written by OK and reads back to the same file.
 #include "plant/UIEC_61850_Access.h"
 
 #include "FuzzSupport.h"
+#include "platform/XmlDocument.h"
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
 
@@ -51,6 +52,9 @@ void Fuzz::TestInput(const std::uint8_t* data, std::size_t size)
                   "the client file is the folder's");
     const bool refused = Read();
     Fuzz::Require(Fuzz::ReadFile(IEC_61850_Client_File) == bytes, "reading leaves the file as it was");
+    TXMLDocument xml;
+    if (xml.LoadFromFile(IEC_61850_Client_File) && xml.Root().NodeName() != QLatin1String("IEC_68850_Client"))
+        Fuzz::Require(refused, "a file of another kind is refused");
     // OK's questions are declined, its error boxes closed.
     DialogSeam::Clear();
     Window->Btn_OKClick(nullptr);

@@ -1,8 +1,10 @@
 // Fuzz target of the OPC UA client file (OPC_UA_Client.xml): any file is
 // appended to a list that already holds a server, or refused with the
-// parser's message leaving that list as it was; what reads is written and
+// parser's message (or, for a file of another kind, the root it holds)
+// leaving that list as it was; what reads is written and
 // reads back to the same servers and variables.
 #include "plant/UOPC_UA_Client_AccessModel.h"
+#include "platform/XmlDocument.h"
 
 #include "FuzzSupport.h"
 
@@ -34,6 +36,9 @@ void Fuzz::TestInput(const std::uint8_t* data, std::size_t size)
         Fuzz::Require(Written(list, QStringLiteral("after.xml")) == before, "a refused file leaves the list as it was");
         return;
     }
+    TXMLDocument xml;
+    Fuzz::Require(xml.LoadFromFile(path) && xml.Root().NodeName() == QLatin1String("OPC_UA_Client"),
+                  "a file of another kind is refused");
     const QByteArray once = Written(list, QStringLiteral("once.xml"));
     TOPC_UA_Server_List again;
     Fuzz::Require(Read_OPC_UA_Client_File(Fuzz::Folder().filePath(QStringLiteral("once.xml")), again, error),
