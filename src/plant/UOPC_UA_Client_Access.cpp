@@ -1,6 +1,8 @@
 #include "plant/UOPC_UA_Client_Access.h"
 #include "platform/FormBuild.h"
 
+#include <algorithm>
+
 #include "controls/FxButton.h"
 #include "grid/columns/ExColumnGrid.h"
 #include "platform/Dialogs.h"
@@ -268,34 +270,39 @@ void TFOPC_UA_Client_Access::Show_OPC_UA_Server_List()
 void TFOPC_UA_Client_Access::Show_OPC_UA_Var_List()
 {
     Tables().Blank_Rows();
-    const Integer index = Selected_Server();
-    FShown = index;
-    if (index < 0)
+    FShown = Selected_Server();
+    for (TExColumnGrid* g : {ACG_OPC_UA_Var_R, ACG_OPC_UA_Var_W})
+        Show_Variables(g);
+}
+
+void TFOPC_UA_Client_Access::Show_Variables(TExColumnGrid* g)
+{
+    const bool read = g == ACG_OPC_UA_Var_R;
+    FIn_Table[read] = 0;
+    if (FShown < 0 || FShown >= Integer(OPC_UA_Server_List.size()))
         return;
-    const TOPC_UA_Server& server = *OPC_UA_Server_List[size_t(index)];
-    for (const bool read : {true, false}) {
-        TExColumnGrid* g = read ? ACG_OPC_UA_Var_R : ACG_OPC_UA_Var_W;
-        const TOPC_UA_Variable_List& list = read ? server.Var_List_R : server.Var_List_W;
-        for (Integer j = 0; j < Integer(list.size()) && j + 1 < g->GetRowCount(); ++j) {
-            const TOPC_UA_Variable& v = *list[size_t(j)];
-            const Integer r = j + 1;
-            g->SetCellEx(cEnable, r, YN(v.Enable()));
-            g->SetCellEx(cName, r, v.DispalyName());
-            g->SetCellEx(cNode_Type, r, v.NodeType());
-            g->SetCellEx(cNode_Id, r, v.NodeID());
-            g->SetCellEx(cVar_Type, r, v.VarType());
-            g->SetCellEx(cName_Space, r, QString::number(v.nameSpaceIndex));
-            g->SetCellEx(cVar_Array, r, read ? v.VarArray() : v.OnChange());
-            g->SetCellEx(cStart, r, read ? v.Start() : v.OnCMD());
-            g->SetCellEx(cLen, r, read ? v.Len() : v.OnTimer());
-            g->SetCellEx(cTime, r, v.Time());
-            g->SetCellEx(cPosition, r, v.Position());
-            g->SetCellEx(cStart_Bit, r, v.StartBit());
-            g->SetCellEx(cSwap, r, YN(v.Swap()));
-            g->SetCellEx(cSwap_Word, r, YN(v.Swap_Word()));
-            g->SetCellEx(cSwap_All, r, YN(v.Swap_All()));
-            g->SetCellEx(cMnemonic, r, v.Mnemonic());
-        }
+    const TOPC_UA_Server& server = *OPC_UA_Server_List[size_t(FShown)];
+    const TOPC_UA_Variable_List& list = read ? server.Var_List_R : server.Var_List_W;
+    FIn_Table[read] = std::min<Integer>(Integer(list.size()), g->GetRowCount() - 1);
+    for (Integer j = 0; j < FIn_Table[read]; ++j) {
+        const TOPC_UA_Variable& v = *list[size_t(j)];
+        const Integer r = j + 1;
+        g->SetCellEx(cEnable, r, YN(v.Enable()));
+        g->SetCellEx(cName, r, v.DispalyName());
+        g->SetCellEx(cNode_Type, r, v.NodeType());
+        g->SetCellEx(cNode_Id, r, v.NodeID());
+        g->SetCellEx(cVar_Type, r, v.VarType());
+        g->SetCellEx(cName_Space, r, QString::number(v.nameSpaceIndex));
+        g->SetCellEx(cVar_Array, r, read ? v.VarArray() : v.OnChange());
+        g->SetCellEx(cStart, r, read ? v.Start() : v.OnCMD());
+        g->SetCellEx(cLen, r, read ? v.Len() : v.OnTimer());
+        g->SetCellEx(cTime, r, v.Time());
+        g->SetCellEx(cPosition, r, v.Position());
+        g->SetCellEx(cStart_Bit, r, v.StartBit());
+        g->SetCellEx(cSwap, r, YN(v.Swap()));
+        g->SetCellEx(cSwap_Word, r, YN(v.Swap_Word()));
+        g->SetCellEx(cSwap_All, r, YN(v.Swap_All()));
+        g->SetCellEx(cMnemonic, r, v.Mnemonic());
     }
 }
 
@@ -308,11 +315,10 @@ void TFOPC_UA_Client_Access::Save_Variables(TExColumnGrid* Grid, Integer Index, 
     const bool read = Grid == ACG_OPC_UA_Var_R;
     TOPC_UA_Server& server = *OPC_UA_Server_List[size_t(Index)];
     TOPC_UA_Variable_List& list = read ? server.Var_List_R : server.Var_List_W;
-    // Variables beyond the table's rows (a file may hold more) were never
-    // shown and stay behind the table's.
+    // Variables beyond the ones the table stands for (a file may hold more
+    // than its rows) were never shown and stay behind the table's.
     TOPC_UA_Variable_List beyond;
-    const size_t shown = size_t(Grid->GetRowCount() - 1);
-    for (size_t i = shown; i < list.size(); ++i)
+    for (size_t i = size_t(std::max<Integer>(FIn_Table[read], 0)); i < list.size(); ++i)
         beyond.push_back(std::move(list[i]));
     list.clear();
     // The rows up to the table's end; the row Skip does not end it.
@@ -352,6 +358,9 @@ void TFOPC_UA_Client_Access::Save_Variables(TExColumnGrid* Grid, Integer Index, 
         }
         list.push_back(std::move(v));
     }
+    // The table now stands for the variables it gave, whatever it shows
+    // below its end.
+    FIn_Table[read] = Integer(list.size());
     for (auto& v : beyond)
         list.push_back(std::move(v));
 }
@@ -403,6 +412,17 @@ void TFOPC_UA_Client_Access::Btn_DelRowClick(TObject* Sender)
 {
     TRuleTableForm::Btn_DelRowClick(Sender);
     Save_Active_Table();
+    // The table shows the server's variables anew, as a server click does:
+    // its last row, cleared by the delete, shows the first variable beyond
+    // the table. Not while rows below a blank name hold what the user typed,
+    // which are not in the server yet.
+    TExColumnGrid* g = Active_Table();
+    const Integer table = Tables().Find(g);
+    for (Integer r = Tables().Table_End(table); r < g->GetRowCount(); ++r)
+        if (Tables().Holds_Kept_Text(table, r))
+            return;
+    Blank_Table_Rows(g, Tables().Table(table).First_Number, QStringLiteral("Y"));
+    Show_Variables(g);
 }
 
 void TFOPC_UA_Client_Access::Btn_InsRowClick(TObject*)
@@ -504,7 +524,7 @@ void TFOPC_UA_Client_Access::Modify_Server()
 void TFOPC_UA_Client_Access::Delete_Server()
 {
     const Integer index = Selected_Server();
-    if (index < 0 || Ask(5489, MB_YESNOCANCEL) != IDYES)
+    if (index < 0 || !Variables_Kept() || Ask(5489, MB_YESNOCANCEL) != IDYES)
         return;
     OPC_UA_Server_List.erase(OPC_UA_Server_List.begin() + index);
     Show_OPC_UA_Server_List();

@@ -69,6 +69,8 @@ public:
     void Show_OPC_UA_Server_List();
     // Both variable tables show the variables of the selected server.
     void Show_OPC_UA_Var_List();
+    // The blank table g shows the variables of the server the tables show.
+    void Show_Variables(TExColumnGrid* g);
     void Save_Variable_in_Read();
     void Save_Variable_in_Write();
 
@@ -95,6 +97,9 @@ private:
 
     // The server whose variables the tables show; -1 for none.
     Integer FShown = -1;
+    // How many of that server's variables, from the first, the write table
+    // [0] and the read table [1] stand for; the rest lie beyond the table.
+    Integer FIn_Table[2] = {0, 0};
 };
 
 extern TFormVar<TFOPC_UA_Client_Access> FOPC_UA_Client_Access;

@@ -197,6 +197,67 @@ TEST_F(OPCUAClientWindow, TheTablesGoIntoTheServerTheyShowWhicheverTheKeysSelect
     EXPECT_EQ(Names(server(1).Var_List_R), QStringList{"Pressure"});
 }
 
+TEST_F(OPCUAClientWindow, DeleteRowKeepsTheVariablesBeyondTheTable)
+{
+    // A server with more read variables than the table has rows.
+    QString vars;
+    for (int i = 1; i <= 1030; ++i)
+        vars += QStringLiteral("<Variable Enable=\"1\" DisplayName=\"V%1\" NodeType=\"Numeric\" NodeID=\"%1\" "
+                               "VarType=\"Int8\" NameSpaceIndex=\"0\" VarArray=\"Variable\" Time=\"100\" "
+                               "Position=\"0\" Mnemonic=\"\"/>")
+                    .arg(i);
+    Write(OPC_UA_Client_File, "<OPC_UA_Client><OPC_UA_Server_List><OPC_UA_Server Enable=\"1\" ServerAddress=\"a\">"
+                              "<OPC_UA_Variables><OPC_UA_Read_Var>" + vars + "</OPC_UA_Read_Var><OPC_UA_Write_Var/>"
+                              "</OPC_UA_Variables></OPC_UA_Server></OPC_UA_Server_List></OPC_UA_Client>");
+    Open();
+    TestInput::ActivateWindow(form);
+    EXPECT_EQ(rd()->GetCellEx(cName, 1024), "V1024");
+    rd()->SetFocus();
+    Select(rd(), 5);
+    Press(form->Btn_DelRow, IDYES);
+    // The last row shows the first variable that was beyond the table.
+    EXPECT_EQ(rd()->GetCellEx(cName, 5), "V6");
+    EXPECT_EQ(rd()->GetCellEx(cName, 1024), "V1025");
+    // Later write-backs of the table (entering and leaving it) drop nothing.
+    QStringList expected;
+    for (int i = 1; i <= 1030; ++i)
+        if (i != 5)
+            expected << QStringLiteral("V%1").arg(i);
+    for (int pass = 0; pass < 3; ++pass) {
+        rd()->SetFocus();
+        form->Btn_OK->SetFocus();
+        EXPECT_EQ(Names(server(0).Var_List_R), expected) << pass;
+    }
+    OK_Passes();
+    TOPC_UA_Server_List list;
+    QString error;
+    ASSERT_TRUE(Read_OPC_UA_Client_File(OPC_UA_Client_File, list, error));
+    EXPECT_EQ(Names(list.at(0)->Var_List_R), expected);
+}
+
+TEST_F(OPCUAClientWindow, DeleteServerWaitsWhileABlankNameWouldDropVariables)
+{
+    Open_Fixture();
+    rd()->SetFocus();
+    Set_Row(rd(), 4, "Y|Late|Numeric|1|Int8|0|Variable|||100|9|0|N|N|N|");
+    // The keys select the other server; the tables still show the first.
+    servers()->SetFocus();
+    TestInput::PressKey(servers(), VK_DOWN);
+    EXPECT_EQ(servers()->GetRowEx(), 2);
+    // Delete Server shows the variables of the server selected afterwards:
+    // refused before its question, nothing deleted.
+    EXPECT_EQ(Press(form->Btn_Delete_Server, IDOK), Text(1110) + "3" + Text(1108));
+    EXPECT_EQ(DialogSeam::Shown().size(), 1u);
+    EXPECT_EQ(form->OPC_UA_Server_List.size(), 2u);
+    EXPECT_EQ(rd()->GetCellEx(cName, 4), "Late");
+    // The blank row filled, the server goes and the typed row stays.
+    rd()->SetFocus();
+    rd()->SetCellEx(cName, 3, "Filled");
+    EXPECT_EQ(Press(form->Btn_Delete_Server, IDYES), Text(5489));
+    ASSERT_EQ(form->OPC_UA_Server_List.size(), 1u);
+    EXPECT_EQ(Names(server(0).Var_List_R), (QStringList{"Temperature", "Batch", "Filled", "Late"}));
+}
+
 TEST_F(OPCUAClientWindow, TheServerDialogAddsAndModifiesServers)
 {
     Open_Fixture();
