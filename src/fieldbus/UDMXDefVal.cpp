@@ -5,7 +5,10 @@
 
 #include "controls/FxButton.h"
 #include "grid/columns/ExColumnGrid.h"
+#include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
+#include "platform/Form.h"
+#include "platform/Text.h"
 #include "platform/XmlDocument.h"
 #include "shell/TextChecks.h"
 #include "shell/UComon.h"
@@ -30,18 +33,27 @@ const TRuleFile File{&DMX_Default_Values_File, "DMX_Default_Values", "1.000", "R
 
 } // namespace
 
-Integer DMX_Channel_Count(const QString& ParGen_File)
+Integer DMX_Channel_Count(const QString& ParGen_File, QString* Named)
 {
+    if (Named)
+        Named->clear();
     if (!FileExists(ParGen_File))
         return Default_Channels;
     TXMLDocument doc;
     if (!doc.LoadFromFile(ParGen_File))
         return Default_Channels;
     const TXMLNode node = doc.Root().FindChild(QStringLiteral("DMX_Num_Channels"));
-    Integer count = 0;
-    if (!node || !Try_Text_To_Int(node.Text(), count))
+    Int64 count = 0;
+    if (!node || !Try_Text_To_Int64(node.Text(), count))
         return Default_Channels;
-    return std::max<Integer>(count, 0);
+    // A DMX universe has 512 channels: a larger count would make rows by
+    // the million (or overflow the row count) and drop the 512 values.
+    if (count > DMX_Max_Channels) {
+        if (Named)
+            *Named = node.Text();
+        return DMX_Max_Channels;
+    }
+    return Integer(std::max<Int64>(count, 0));
 }
 
 TFDMXDefVal::TFDMXDefVal(TComponent* AOwner)
@@ -63,7 +75,14 @@ TFDMXDefVal::~TFDMXDefVal()
 
 void TFDMXDefVal::Prepare_Show()
 {
-    ACG_DMX_Def_Val->SetRowCount(DMX_Channel_Count(ParGen_File) + 1);
+    QString named;
+    ACG_DMX_Def_Val->SetRowCount(DMX_Channel_Count(ParGen_File, &named) + 1);
+    if (!named.isEmpty())
+        Application->MessageBox(QStringLiteral("DMX_Num_Channels '%1' of %2 is out of range: it must be between 0 and "
+                                               "%3. The table shows %3 channels")
+                                    .arg(Trim(named), ExtractFileName(ParGen_File))
+                                    .arg(DMX_Max_Channels),
+                                Application->Title(), MB_OK | MB_ICONWARNING);
 }
 
 void TFDMXDefVal::Set_Limits()

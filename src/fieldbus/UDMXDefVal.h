@@ -23,9 +23,13 @@ protected:
     void Set_Limits() override;
 };
 
+// The channels of a DMX universe.
+constexpr Integer DMX_Max_Channels = 512;
 // The channels of the general parameters: 512 when they name none (or no
-// number), none when they name zero or fewer.
-Integer DMX_Channel_Count(const QString& ParGen_File);
+// number), none when they name zero or fewer, DMX_Max_Channels when they
+// name more (Named, where given, then gets the count as the file names it;
+// else it is emptied).
+Integer DMX_Channel_Count(const QString& ParGen_File, QString* Named = nullptr);
 
 // The one instance, made at start-up.
 extern TFormVar<TFDMXDefVal> FDMXDefVal;

@@ -48,6 +48,39 @@ TEST_F(DMXWindow, TheChannelCountComesFromTheGeneralParameters)
     EXPECT_FALSE(Read_Bytes(DMX_Default_Values_File).contains("<Row"));
 }
 
+TEST_F(DMXWindow, AChannelCountAboveOneUniverseIsSaidAndBounded)
+{
+    // Counts that would make rows by the hundred million, or overflow the
+    // row count, or not fit 32 bits: the window says so and keeps a
+    // universe of 512 channels, with the user's values.
+    QString universe = QStringLiteral("<DMX_Default_Values>");
+    for (Integer i = 1; i <= 512; ++i)
+        universe += QStringLiteral("<Row Default_Value=\"%1\" Mnemonic=\"ch%2\"/>").arg(i % 256).arg(i);
+    universe += QStringLiteral("</DMX_Default_Values>");
+    Write(QStringLiteral("DMX_Default_Values.xml"), universe);
+    for (const char* count : {"513", "100000000", "2147483647", "99999999999"}) {
+        SCOPED_TRACE(count);
+        Write(QStringLiteral("ParGen.xml"),
+              QStringLiteral("<ParGen><DMX_Num_Channels>%1</DMX_Num_Channels></ParGen>").arg(QLatin1String(count)));
+        EXPECT_EQ(Open_Warned(), QStringLiteral("DMX_Num_Channels '%1' of ParGen.xml is out of range: it must be "
+                                                "between 0 and 512. The table shows 512 channels")
+                                     .arg(QLatin1String(count)));
+        ASSERT_EQ(form->ACG_DMX_Def_Val->GetRowCount(), 513);
+        EXPECT_EQ(DMXWindow::Row(form->ACG_DMX_Def_Val, 512), "0|ch512");
+        form->ACG_DMX_Def_Val->SetCellEx(1, 512, QStringLiteral("7"));
+        OK_Passes();
+        const QByteArray written = Read_Bytes(DMX_Default_Values_File);
+        EXPECT_EQ(written.count("<Row "), 512);
+        EXPECT_TRUE(written.contains("<Row Default_Value=\"255\" Mnemonic=\"ch255\" />"));
+        EXPECT_TRUE(written.contains("<Row Default_Value=\"7\" Mnemonic=\"ch512\" />"));
+        Write(QStringLiteral("DMX_Default_Values.xml"), universe);
+    }
+    // 512 itself is one universe: no word.
+    Write(QStringLiteral("ParGen.xml"), QStringLiteral("<ParGen><DMX_Num_Channels>512</DMX_Num_Channels></ParGen>"));
+    Open();
+    EXPECT_EQ(form->ACG_DMX_Def_Val->GetRowCount(), 513);
+}
+
 TEST_F(DMXWindow, LoadsAsManyRowsAsThereAreChannelsAndOKWritesEveryChannel)
 {
     Write(QStringLiteral("ParGen.xml"), QStringLiteral("<ParGen><DMX_Num_Channels>3</DMX_Num_Channels></ParGen>"));
