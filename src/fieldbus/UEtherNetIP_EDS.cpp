@@ -1,6 +1,8 @@
 #include "fieldbus/UEtherNetIP_EDS.h"
 #include "platform/FormBuild.h"
 
+#include <QFileInfo>
+
 #include "controls/FxButton.h"
 #include "grid/columns/ExColumnGrid.h"
 #include "platform/Dialogs.h"
@@ -73,7 +75,9 @@ void TFEtherNEtIP_EDS::FormShow(TObject*)
 {
     TEDS_Contents contents;
     QStringList lines;
-    // A missing, unreadable or oversized file has no connection.
+    // A missing, unreadable or oversized file has no connection; an
+    // oversized one is said as such when the dialog closes.
+    FSize = QFileInfo(EDS_FileName).size();
     if (Load_EDS_Lines(EDS_FileName, lines))
         Read_EDS(lines, contents);
     List_Conn = std::move(contents.List_Conn);
@@ -117,6 +121,13 @@ void TFEtherNEtIP_EDS::ShowDatainGrid()
 void TFEtherNEtIP_EDS::TCloseTimer(TObject*)
 {
     TClose->SetEnabled(false);
-    Application->MessageBox(Lang_Text(4215), Application->Title(), MB_OK | MB_ICONERROR);
+    QString text = Lang_Text(4215);
+    if (FSize > Max_EDS_File_Size) {
+        text = Lang_Text(4216);
+        text.replace(QStringLiteral("%1"), EDS_FileName)
+            .replace(QStringLiteral("%2"), QString::number(FSize))
+            .replace(QStringLiteral("%3"), QString::number(Max_EDS_File_Size));
+    }
+    Application->MessageBox(text, Application->Title(), MB_OK | MB_ICONERROR);
     SetModalResult(mrCancel);
 }

@@ -76,7 +76,8 @@ public:
     void FormShow(TObject* Sender);
     void Set_Lang();
     void ShowDatainGrid();
-    // With no connection: the error box, then the dialog closes with Cancel.
+    // With no connection: the error box (saying so for a file too large to
+    // be read), then the dialog closes with Cancel.
     void TCloseTimer(TObject* Sender);
 
     TExColumnGrid* ACG = nullptr;
@@ -91,6 +92,10 @@ public:
     Word ProdCode = 0;
     Byte MajRev = 0;
     Byte MinRev = 0;
+
+private:
+    // The size of the file of this show, in bytes.
+    qint64 FSize = 0;
 };
 
 extern TFormVar<TFEtherNEtIP_EDS> FEtherNEtIP_EDS;

@@ -175,6 +175,16 @@ TFEtherNetIP_Master_Access::TFEtherNetIP_Master_Access(TComponent* AOwner)
                 ArrTargetConf[size_t(i)] = std::move(ArrTargetConf[size_t(i + 1)]);
             ArrTargetConf[size_t(Rules - 1)].reset();
         };
+        // A pasted row takes the configuration of the row copied (or none
+        // with it), so that its data segment and configuration agree.
+        Tables().Row_Copied = [this](Integer, Integer row) {
+            const TTargetConfig* tc = row >= 1 && row <= Rules ? ArrTargetConf[size_t(row - 1)].get() : nullptr;
+            FCopied_Conf = tc ? std::make_unique<TTargetConfig>(*tc) : nullptr;
+        };
+        Tables().Row_Pasted = [this](Integer, Integer row) {
+            if (row >= 1 && row <= Rules)
+                ArrTargetConf[size_t(row - 1)] = FCopied_Conf ? std::make_unique<TTargetConfig>(*FCopied_Conf) : nullptr;
+        };
 
         Btn_Import_EDS = Make_Control<TFxButton>(this, P_Button, "Btn_Import_EDS");
         Btn_Import_EDS->SetBounds(400, 7, 100, 30);
@@ -207,6 +217,7 @@ void TFEtherNetIP_Master_Access::Prepare_Show()
 {
     for (auto& tc : ArrTargetConf)
         tc.reset();
+    FCopied_Conf.reset();
 }
 
 void TFEtherNetIP_Master_Access::Set_Limits()

@@ -53,6 +53,10 @@ protected:
     void Row_Loaded(Integer Index, const TXMLNode& Node, Integer Row) override;
     // Writes the row's configuration under its element.
     void Row_Written(Integer Index, TXMLNode& Node, Integer Row) override;
+
+private:
+    // The configuration of the row last copied (none when it had none).
+    std::unique_ptr<TTargetConfig> FCopied_Conf;
 };
 
 // The one instance, made at start-up.

@@ -198,9 +198,12 @@ Int64 Number_Item(const QString& Item, Int64 Current)
 }
 
 // A member without a reference: padding of its bit size (none given is no
-// bits), in whole bytes of the data segment; the bits of a partial byte go
-// with the member that shares it.
-TTC_ParamObj Padding(const QString& BitSize, const QString& Format, const QString& FileName)
+// bits). Padding members in a row share their bytes: each takes the whole
+// bytes its bits complete, counted from Run_Bits (the bits of the padding
+// members just before it, updated here), so that 4 and 4 bits make one
+// byte. The bits of a partial byte at the end of the run go with the member
+// that shares it.
+TTC_ParamObj Padding(const QString& BitSize, const QString& Format, const QString& FileName, Int64& Run_Bits)
 {
     TTC_ParamObj p;
     p.BitSize = BitSize;
@@ -209,7 +212,9 @@ TTC_ParamObj Padding(const QString& BitSize, const QString& Format, const QStrin
         throw EConvertError(QStringLiteral("The padding member of the assembly %1 in %2 has the size \"%3\", "
                                            "which is no number of bits")
                                 .arg(Format, FileName, BitSize));
-    p.DataSizeByte = bits / 8;
+    const Int64 before = Run_Bits;
+    Run_Bits += bits;
+    p.DataSizeByte = Integer(Run_Bits / 8 - before / 8);
     return p;
 }
 
@@ -239,13 +244,15 @@ void TTargetConfig::DecodeAssemblyObj(const QString& Entry, const QStringList& L
                                 );
     // The section is read once for all members.
     const TEDS_Section params(Lines, QStringLiteral("[Params]"));
+    Int64 run_bits = 0;
     for (qsizetype k = 0; k < pairs; ++k) {
         // An empty reference is how the file writes padding: never another
         // member's parameter.
         if (Trim(items[7 + 2 * k]).isEmpty()) {
-            ListParamObject.push_back(Padding(items[6 + 2 * k], Format, FileName));
+            ListParamObject.push_back(Padding(items[6 + 2 * k], Format, FileName, run_bits));
             continue;
         }
+        run_bits = 0;
         TTC_ParamObj p;
         p.BitSize = items[6 + 2 * k];
         p.ParamName = items[7 + 2 * k];

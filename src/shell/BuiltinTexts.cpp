@@ -2232,6 +2232,7 @@ const TBuiltinText Builtin_Texts[] = {
     {4213, u"Dim Header O > T"},
     {4214, u"Dim Header T > O"},
     {4215, u"Error!! No Valid Connection found"},
+    {4216, u"Error!! The file %1 is too large for an EDS file: it holds %2 bytes, at most %3 are read"},
 
     // ---- 4300-4347: TFReceiveJ1939
     {4300, u"Receive J1939 Frames"},

@@ -587,21 +587,26 @@ bool TTableEngine::Insert_Row(Integer Index)
 void TTableEngine::Copy_Row(Integer Index)
 {
     const TEntry& e = *FTables[size_t(Index)];
+    const Integer r = e.Grid->GetRowEx();
     if (e.Table->Check_Box_Cells)
-        CheckBox_Grid_Copy_Row(e.Grid, e.Grid->GetRowEx());
+        CheckBox_Grid_Copy_Row(e.Grid, r);
     else
-        Grid_Copy_Row(e.Grid, e.Grid->GetRowEx());
+        Grid_Copy_Row(e.Grid, r);
     for (Integer i = 0; i < Count(); ++i)
         *FTables[size_t(i)]->Copied = i == Index;
+    if (Row_Copied)
+        Row_Copied(Index, r);
 }
 
-void TTableEngine::Paste_Row(Integer Index)
+bool TTableEngine::Paste_Row(Integer Index)
 {
     const TEntry& e = *FTables[size_t(Index)];
-    if (e.Table->Check_Box_Cells)
-        CheckBox_Grid_Paste_Row(e.Grid, e.Grid->GetRowEx(), *e.Copied);
-    else
-        Grid_Paste_Row(e.Grid, e.Grid->GetRowEx(), *e.Copied);
+    const Integer r = e.Grid->GetRowEx();
+    const bool pasted = e.Table->Check_Box_Cells ? CheckBox_Grid_Paste_Row(e.Grid, r, *e.Copied)
+                                                 : Grid_Paste_Row(e.Grid, r, *e.Copied);
+    if (pasted && Row_Pasted)
+        Row_Pasted(Index, r);
+    return pasted;
 }
 
 // ------------------------------------------------------------ without a window

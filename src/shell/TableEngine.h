@@ -231,7 +231,8 @@ public:
     // the insert would push out of the table; true when the row was inserted.
     bool Insert_Row(Integer Index);
     void Copy_Row(Integer Index);
-    void Paste_Row(Integer Index);
+    // True when the row was pasted (not refused, not declined).
+    bool Paste_Row(Integer Index);
 
     TConfig_File_Guard& Guard() { return FGuard; }
     TXMLDocument* Document() const { return FXML.get(); }
@@ -260,6 +261,9 @@ public:
     // window keeps by row).
     std::function<void(Integer Index, Integer Row)> Row_Deleted;
     std::function<void(Integer Index, Integer Row)> Row_Inserted;
+    // After Copy Row took grid row Row, and after Paste Row filled it.
+    std::function<void(Integer Index, Integer Row)> Row_Copied;
+    std::function<void(Integer Index, Integer Row)> Row_Pasted;
 
 private:
     struct TEntry;

@@ -132,7 +132,8 @@ void Grid_Copy_Row(TExColumnGrid* grid, Integer row);
 // Row_Clipboard into the row. Refuses with an error box when copied_here is
 // false (text 1102) or the clipboard holds another column count (text 1101);
 // asks before overwriting a row with text in a non-check-box column (1100).
-void Grid_Paste_Row(TExColumnGrid* grid, Integer row, bool copied_here);
+// True when the row was pasted.
+bool Grid_Paste_Row(TExColumnGrid* grid, Integer row, bool copied_here);
 
 // String grids whose check boxes are cell objects and whose cells may be
 // read-only one by one: as above, also carrying check states (and, for
@@ -140,7 +141,7 @@ void Grid_Paste_Row(TExColumnGrid* grid, Integer row, bool copied_here);
 // delete is read-only, an inserted row editable; check_first ticks the
 // check box of column 1 in that row.
 void CheckBox_Grid_Copy_Row(TExStringGrid* grid, Integer row);
-void CheckBox_Grid_Paste_Row(TExStringGrid* grid, Integer row, bool copied_here);
+bool CheckBox_Grid_Paste_Row(TExStringGrid* grid, Integer row, bool copied_here);
 void CheckBox_Grid_Delete_Row(Integer row, TExStringGrid* grid, bool check_first);
 void CheckBox_Grid_Insert_Row(Integer row, TExStringGrid* grid, bool check_first);
 

@@ -137,19 +137,20 @@ void Grid_Copy_Row(TExColumnGrid* grid, Integer row)
         clip.Add(grid->GetCellEx(c, row));
 }
 
-void Grid_Paste_Row(TExColumnGrid* grid, Integer row, bool copied_here)
+bool Grid_Paste_Row(TExColumnGrid* grid, Integer row, bool copied_here)
 {
     if (!grid || !Is_Data_Row(grid, row) || !Paste_Allowed(grid, copied_here))
-        return;
+        return false;
     bool used = false;
     for (Integer c = 1; c < All_Columns(grid) && !used; ++c) {
         const TGridColumnItem* item = grid->Columns()->GetItem(c);
         used = (!item || item->Editor() != edDataCheckBox) && !Trim(grid->GetCellEx(c, row)).isEmpty();
     }
     if (used && !Overwrite_Confirmed())
-        return;
+        return false;
     for (Integer c = 1; c < All_Columns(grid); ++c)
         grid->SetCellEx(c, row, Row_Clipboard->Strings(c - 1));
+    return true;
 }
 
 // ------------------------------------------------------------ check-box grids
@@ -172,17 +173,17 @@ void CheckBox_Grid_Copy_Row(TExStringGrid* grid, Integer row)
     }
 }
 
-void CheckBox_Grid_Paste_Row(TExStringGrid* grid, Integer row, bool copied_here)
+bool CheckBox_Grid_Paste_Row(TExStringGrid* grid, Integer row, bool copied_here)
 {
     if (!grid || !Is_Data_Row(grid, row) || !Paste_Allowed(grid, copied_here))
-        return;
+        return false;
     bool used = false;
     for (Integer c = 1; c < All_Columns(grid) && !used; ++c) {
         bool state = false;
         used = !Has_Check_Box(grid, c, row, state) && !grid->GetCellEx(c, row).isEmpty();
     }
     if (used && !Overwrite_Confirmed())
-        return;
+        return false;
     for (Integer c = 1; c < All_Columns(grid); ++c) {
         const QString& entry = Row_Clipboard->Strings(c - 1);
         // A column-grid copy may have replaced the clipboard since the last
@@ -196,6 +197,7 @@ void CheckBox_Grid_Paste_Row(TExStringGrid* grid, Integer row, bool copied_here)
         else
             grid->SetCellEx(c, row, entry);
     }
+    return true;
 }
 
 void CheckBox_Grid_Delete_Row(Integer row, TExStringGrid* grid, bool check_first)

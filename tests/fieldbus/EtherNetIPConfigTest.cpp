@@ -97,6 +97,26 @@ TEST(TargetConfig, AMemberWithoutAReferenceIsPaddingAndAReferenceNamesOnlyItsOwn
     EXPECT_EQ(padded.ListParamObject[1].Name, "Mode");
     EXPECT_EQ(padded.ListParamObject[3].Name, "Rate \"fast\"");
     EXPECT_EQ(padded.GetConfigStrData(), "0x00,0x00,0x00,0x01,0x34,0x12,0x00");
+    // Padding members smaller than a byte share their bytes: 4 and 4 bits
+    // make the byte before Param2; 4, 8 and 4 bits make two; a partial byte
+    // left at the end of a run goes with the member after it.
+    const struct {
+        const char* format;
+        const char* bytes;  // each member's bytes
+        const char* segment;
+    } odd[] = {
+        {"AssemOddPad", "0,1,2", "0x00,0x34,0x12"},
+        {"AssemPadRun", "0,1,1,1,0,1", "0x00,0x00,0x01,0x01"},
+    };
+    for (const auto& k : odd) {
+        SCOPED_TRACE(k.format);
+        const TTargetConfig tc = Decode(k.format);
+        QStringList bytes;
+        for (const TTC_ParamObj& p : tc.ListParamObject)
+            bytes << QString::number(p.DataSizeByte);
+        EXPECT_EQ(bytes.join(u','), QLatin1String(k.bytes));
+        EXPECT_EQ(tc.GetConfigStrData(), QLatin1String(k.segment));
+    }
 
     // Param13 is neither ProxyParam13 nor the entry whose name holds
     // "Param13 =".

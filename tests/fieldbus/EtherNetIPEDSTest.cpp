@@ -283,7 +283,16 @@ TEST_F(EDSDialog, WithoutAConnectionItShowsTheErrorAndCloses)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("[Device]\nVendCode = 5;\n");
     }
-    for (const QString& file : {plain, dir.filePath("missing.eds"), Fixture("device.eds")}) {
+    // A file over the size read is said to be too large, not to hold no
+    // connection.
+    const QString big = dir.filePath("big.eds");
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Connection Manager]\nConnection1 = 0,0,,,,,,,,,,,\"a\",\"\",\"20 04 24 01 2C 96 2C 64\";\n");
+        ASSERT_TRUE(f.resize(Max_EDS_File_Size + 1));
+    }
+    for (const QString& file : {plain, dir.filePath("missing.eds"), big, Fixture("device.eds")}) {
         SCOPED_TRACE(file.toStdString());
         // A good file read after a bad one lists its connections again.
         const bool good = file.endsWith(QLatin1String("device.eds"));
@@ -301,7 +310,10 @@ TEST_F(EDSDialog, WithoutAConnectionItShowsTheErrorAndCloses)
             continue;
         }
         ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0].Text, Lang_Text(4215));
+        EXPECT_EQ(shown[0].Text, file == big ? QStringLiteral("Error!! The file %1 is too large for an EDS file: it holds "
+                                                              "8388609 bytes, at most 8388608 are read")
+                                                   .arg(big)
+                                             : Lang_Text(4215));
         EXPECT_EQ(shown[0].Flags, Cardinal(MB_OK | MB_ICONERROR));
         EXPECT_EQ(form->ACG->GetRowCount(), 2);
         EXPECT_EQ(form->ACG->GetCellEx(1, 1), "");

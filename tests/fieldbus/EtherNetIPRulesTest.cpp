@@ -213,14 +213,48 @@ TEST_F(EtherNetIPRules, RowButtonsCarryTheConfigurationsWithTheirRows)
     for (Integer r = 1; r <= 10; ++r)
         EXPECT_EQ(Config(r), nullptr) << r;
 
-    // A pasted row has the text of its data segment, not its configuration.
+    // A pasted row takes a copy of the copied row's configuration with its
+    // data segment: the editor on it edits that row alone.
     Open();
     Select(g, 1);
     TestInput::Click(form->Btn_CopyRow);
     Select(g, 3);
     TestInput::Click(form->Btn_PasteRow);
     EXPECT_EQ(g->GetCellEx(17, 3), "0x01,0x64,0x00,0x00,0x00");
-    EXPECT_EQ(Config(3), nullptr);
+    ASSERT_NE(Config(3), nullptr);
+    EXPECT_NE(Config(3), Config(1));
+    EXPECT_EQ(Config(3)->GetConfigStrData(), g->GetCellEx(17, 3));
+    QTimer::singleShot(0, [] {
+        FEtherNetIP_Data_Seg->ESG_DataSeg->SetCells(4, 2, "1000");
+        TestInput::Click(FEtherNetIP_Data_Seg->Btn_OK);
+    });
+    form->ACGDblClickCell(g, 3, 17);
+    EXPECT_EQ(g->GetCellEx(17, 3), "0x01,0xE8,0x03,0x00,0x00");
+    EXPECT_EQ(g->GetCellEx(17, 1), "0x01,0x64,0x00,0x00,0x00");
+
+    // A row without configuration pasted over one with a configuration
+    // clears it with the segment: the editor no longer opens on the other
+    // device's configuration.
+    Select(g, 2);
+    TestInput::Click(form->Btn_CopyRow);
+    Select(g, 1);
+    DialogSeam::Clear();
+    DialogSeam::QueueAnswer(IDYES);
+    TestInput::Click(form->Btn_PasteRow);
+    EXPECT_EQ(g->GetCellEx(17, 1), "");
+    EXPECT_EQ(Config(1), nullptr);
+    form->ACGDblClickCell(g, 1, 17);
+    EXPECT_FALSE(FEtherNetIP_Data_Seg->Showing());
+    // A declined paste keeps the row's configuration.
+    Select(g, 3);
+    DialogSeam::Clear();
+    DialogSeam::QueueAnswer(IDNO);
+    TestInput::Click(form->Btn_PasteRow);
+    EXPECT_NE(Config(3), nullptr);
+    EXPECT_EQ(g->GetCellEx(2, 3), "192.168.1.20");
+    OK_Passes();
+    const QByteArray written = Read_Bytes(EtherNetIP_Master_Rules_File);
+    EXPECT_EQ(written.count("<TargetCong "), 1);
 }
 
 TEST_F(EtherNetIPRules, ImportsATargetFromItsEDSFile)
