@@ -43,7 +43,7 @@ constexpr Integer Button_Height = 28;
 constexpr Integer Button_Gap = 8;
 // The texts the window's controls take.
 constexpr Integer First_Start_Text = 2100;
-constexpr Integer Last_Start_Text = 2142;
+constexpr Integer Last_Start_Text = 2146;
 
 void Set_Items(TComboBox* Combo, std::initializer_list<QString> Items, Integer Index)
 {
@@ -363,10 +363,14 @@ void TFScanDecode::FormCreate(TObject*)
     Set_Lang();
 }
 
+QString TFScanDecode::Start_Text(Integer n) const
+{
+    return Start_Texts[size_t(n - First_Start_Text)];
+}
+
 void TFScanDecode::Set_Lang()
 {
     // The texts of the window's creation.
-    const auto Start_Text = [this](Integer n) { return Start_Texts[size_t(n - First_Start_Text)]; };
     SetCaption(Start_Text(2100));
     L_SW_Code->SetCaption(Start_Text(2101));
     L_SW_Desc->SetCaption(Start_Text(2102));
@@ -452,10 +456,10 @@ void TFScanDecode::FormClose(TObject*, TCloseAction&)
     const bool wireless = P_View_Wireless->Visible();
     if (running) {
         if (wireless) {
-            P_W_Title->SetCaption(QStringLiteral("Leaving configuration mode..."));
+            P_W_Title->SetCaption(Start_Text(2144));
             P_W_Title->SetShowCaption(true);
         } else {
-            L_ScanProgress->SetCaption(QStringLiteral("Leaving analyzer mode..."));
+            L_ScanProgress->SetCaption(Start_Text(2143));
             L_ScanProgress->SetVisible(true);
         }
     }

@@ -129,6 +129,8 @@ public:
     // The window's texts as they stood when it was created: it takes them
     // once, also when its controls are made later, at the first showing.
     std::vector<QString> Start_Texts;
+    // Text n of the window's block, as taken at its creation.
+    QString Start_Text(Integer n) const;
     bool Cyclic_Scan = false;
     Integer Error_Cyclic = 0;
 

@@ -98,8 +98,12 @@ void TFScanDecode::Show_Slave_in_Tree()
     const Integer count = Wired_Slave_List ? Wired_Slave_List->Count() : 0;
     // Meters whose data structure is not read make no meter: counted apart.
     const Integer not_read = TR_ScanDecode->Not_Read_Count();
-    L_Num_Slave->SetCaption(not_read == 0 ? QString::number(count)
-                                          : QStringLiteral("%1   (%2 answered, data structure not read)").arg(count).arg(not_read));
+    QString caption = QString::number(count);
+    if (not_read != 0)
+        caption = Start_Text(2146)
+                      .replace(QStringLiteral("%1"), caption)
+                      .replace(QStringLiteral("%2"), QString::number(not_read));
+    L_Num_Slave->SetCaption(caption);
     for (Integer i = 0; i < count; ++i) {
         TSlave_MBus* meter = Wired_Meter(i);
         PDataNode root = NST->AddChild(nullptr);

@@ -30,9 +30,10 @@ bool Start_Position_Codes(Integer Code)
     return Code == 0 || Code == 1 || Code == 9 || Code == 13 || Code == 14;
 }
 
-// The mark of an address whose meter answered with a data structure that is
-// not read; its lines are drawn apart from the found and the silent ones.
-const QString Not_Read_Mark = QStringLiteral("[answered, data structure not read]");
+// Text 2145 marks an address whose meter answered with a data structure
+// that is not read; its lines are drawn apart from the found and the silent
+// ones.
+constexpr Integer Not_Read_Mark = 2145;
 constexpr TColor Not_Read_Color = 0x0060B0; // dark orange
 
 } // namespace
@@ -201,14 +202,14 @@ void TFScanDecode::Deliver_Scan_Updates()
             if (p.Event == 2)
                 line = QStringLiteral("ID = ") + QString::number(p.Value) + QLatin1Char('\t')
                        + (p.Found == 0               ? QStringLiteral("[NOT FOUND]")
-                          : p.Found == Found_Not_Read ? Not_Read_Mark
+                          : p.Found == Found_Not_Read ? Start_Text(Not_Read_Mark)
                                                       : QString());
         } else if (p.Event == 1) {
             line = mbus_editor::Lang(2127);
         } else if (p.Event == 2) {
             line = QStringLiteral("ID = ") + IntToHex(Int64(LongWord(p.Value)), 8); // the 32-bit pattern
             if (p.Found == Found_Not_Read)
-                line += QLatin1Char('\t') + Not_Read_Mark;
+                line += QLatin1Char('\t') + Start_Text(Not_Read_Mark);
         } else if (p.Event == 3) {
             line = mbus_editor::Lang(2128);
         }
@@ -226,7 +227,7 @@ void TFScanDecode::LB_AvailableDeviceDrawItem(const TOwnerDrawItem& Item)
     TCanvas* c = Item.Canvas;
     const QString text = Item.Text;
     const bool not_found = text.contains(QStringLiteral("[NOT FOUND]"));
-    const bool not_read = text.contains(Not_Read_Mark);
+    const bool not_read = text.contains(Start_Text(Not_Read_Mark));
     if (!not_found && !not_read) {
         c->Font()->SetColor(clBlue);
         TRect r = Item.Rect;
@@ -235,7 +236,10 @@ void TFScanDecode::LB_AvailableDeviceDrawItem(const TOwnerDrawItem& Item)
     }
     // The address in a cell of its own, then the mark.
     c->Font()->SetColor(not_found ? clRed : Not_Read_Color);
-    const qsizetype bracket = text.indexOf(QLatin1Char('['));
+    // The mark stands after the tab (a language's mark may have no bracket).
+    qsizetype bracket = text.indexOf(QLatin1Char('\t'));
+    if (bracket < 0)
+        bracket = text.indexOf(QLatin1Char('['));
     const QString address = Trim(text.left(bracket));
     const Integer cell = not_found ? 70 : std::max<Integer>(70, c->TextWidth(address) + 12);
     TRect left(Item.Rect.Left, Item.Rect.Top, Item.Rect.Left + cell, Item.Rect.Bottom);

@@ -1152,6 +1152,10 @@ const TBuiltinText Builtin_Texts[] = {
     {2140, u"Use Fix C Field"},
     {2141, u"Check BCD to int if Variable is BCD"},
     {2142, u"Enable Remote Scan (Enlarge TimeOut)"},
+    {2143, u"Leaving analyzer mode..."},
+    {2144, u"Leaving configuration mode..."},
+    {2145, u"[answered, data structure not read]"},
+    {2146, u"%1   (%2 answered, data structure not read)"},
 
     // ---- 2200-2206: TFScanModbusStart
     {2200, u"Start Modbus Register"},
@@ -2857,6 +2861,17 @@ const TBuiltinText Builtin_Texts[] = {
     {5502, u"Error in Server Number %d in Write Variable %d!! Time must be major to 0"},
     {5503, u"Error in Server Number %d in Write Variable %d!! Position cannot be empty"},
     {5504, u"Error in Server Number %d in Write Variable %d!! Position must be between 0 and %d"},
+    // The checks of the array, start, length and start bit fields.
+    {5519, u"Error in Server Number %d in Read Variable %d!! Var/Array cannot be empty"},
+    {5520, u"Error in Server Number %d in Read Variable %d!! Start of a String or ByteString must be major or equal to 0"},
+    {5521, u"Error in Server Number %d in Read Variable %d!! Length of a String or ByteString must be major or equal to 0"},
+    {5522, u"Error in Server Number %d in Read Variable %d!! An Array cannot be of type String or ByteString"},
+    {5523, u"Error in Server Number %d in Read Variable %d!! Start of an Array must be major or equal to 0"},
+    {5524, u"Error in Server Number %d in Read Variable %d!! Length of an Array must be major or equal to 0"},
+    {5533, u"Error in Server Number %d in Read Variable %d!! Start Bit cannot be empty"},
+    {5534, u"Error in Server Number %d in Read Variable %d!! Start Bit must be between 0 and 7"},
+    {5535, u"Error in Server Number %d in Write Variable %d!! Start Bit cannot be empty"},
+    {5536, u"Error in Server Number %d in Write Variable %d!! Start Bit must be between 0 and 7"},
 
     // ---- 5600-5632: TFOPC_UA_Add_Server
     {5600, u"Add OPC UA Server"},

@@ -28,6 +28,7 @@ void ScanWindowTest::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
     Load_Default_Texts();
+    Take_Texts();
     SW_Code = Const_SW_Code;
     Make_Slave_Lists();
     Project_Folder = dir.path();
@@ -64,6 +65,7 @@ void ScanWindowTest::TearDown()
     delete FInsertKeyWireless.Unbuilt();
     Free_Slave_Lists();
     Project_Folder.clear();
+    Load_Default_Texts();
     EXPECT_EQ(DialogSeam::PendingAnswers(), 0);
 }
 

@@ -32,6 +32,9 @@ class ScanWindowTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Texts a language file would give, put in before the window is made
+    // (the window takes them once, at its creation).
+    virtual void Take_Texts() {}
 
     // Shows the window (not modally) as the step does, then points its
     // address at the simulated converter.

@@ -540,6 +540,44 @@ TEST_F(ScanWindowWired, StartRightAfterACloseWithinAPauseBeginsWithAnalyzerMode)
     Close_Ended();
 }
 
+// The window in another language, whose file gave the scan's texts before
+// the window was made.
+class ScanWindowTranslated : public ScanWindowWired {
+protected:
+    void Take_Texts() override
+    {
+        Language_Texts->Put(2143, QStringLiteral("Uscita dalla modalit\u00e0 analizzatore..."));
+        Language_Texts->Put(2145, QStringLiteral("<risposto, struttura dati non letta>"));
+        Language_Texts->Put(2146, QStringLiteral("%1   (%2 risposto, struttura dati non letta)"));
+    }
+};
+
+TEST_F(ScanWindowTranslated, TheScanSaysWhatItFoundAndWaitsForInTheWindowsLanguage)
+{
+    Two_Meters();
+    sim.Meters.push_back({2, QString(), {Rsp_Ud(2, QStringLiteral("00000002"), Hex("04132A000000"), 0x4024, 1, 7, 0x76)}});
+    // Texts changed after the window was made are not its own.
+    Language_Texts->Put(2145, QStringLiteral("changed"));
+    Open();
+    TestInput::Click(form->Btn_StartScan);
+    ASSERT_TRUE(Pump_Until([this] { return form->LB_AvailableDevice->Count() >= 4; }));
+    TScanDeviceList* list = form->LB_AvailableDevice;
+    EXPECT_EQ(list->Line(2), QStringLiteral("ID = 2\t<risposto, struttura dati non letta>"));
+    // The mark without a bracket is still drawn in a cell of its own.
+    list->SetTopIndex(0);
+    Screenshot("TFScanDecode-wired-not-read-translated");
+    Wait_Timer_End();
+    EXPECT_EQ(form->L_Num_Slave->Caption(), QStringLiteral("2   (1 risposto, struttura dati non letta)"));
+
+    TestInput::Click(form->Btn_NewScan);
+    Start_Until_Heard(Broadcast_SND_NKE);
+    sim.Set_Silent(true);
+    QString shown;
+    QTimer::singleShot(300, [&] { shown = form->L_ScanProgress->Caption(); });
+    Close_Ended();
+    EXPECT_EQ(shown, QStringLiteral("Uscita dalla modalit\u00e0 analizzatore..."));
+}
+
 TEST_F(ScanWindowWired, ClosingEndsEvenWhenTheConverterNoLongerAnswers)
 {
     Open();

@@ -267,3 +267,26 @@ TEST(OPCUAClientPositionsTest, StartAfterThePreviousServer)
 }
 
 } // namespace
+
+namespace {
+
+// The built-in English list gives every check its words: a fault is never an
+// error box without a text.
+TEST(OPCUAClientCheckTexts, EveryCheckHasWordsInTheBuiltInList)
+{
+    Load_Default_Texts();
+    QStringList seen;
+    for (Integer n : {5519, 5520, 5521, 5522, 5523, 5524, 5533, 5534, 5535, 5536}) {
+        SCOPED_TRACE(n);
+        const QString text = Language_Texts->Strings(n);
+        const bool read = n <= 5534;
+        EXPECT_TRUE(text.startsWith(read ? QLatin1String("Error in Server Number %d in Read Variable %d!! ")
+                                         : QLatin1String("Error in Server Number %d in Write Variable %d!! ")))
+            << text.toStdString();
+        EXPECT_GT(text.size(), 50);
+        EXPECT_FALSE(seen.contains(text));
+        seen << text;
+    }
+}
+
+} // namespace

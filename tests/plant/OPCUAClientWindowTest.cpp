@@ -371,6 +371,8 @@ TEST_F(OPCUAClientWindow, TheBrowseImportsTheTickedVariables)
     EXPECT_EQ(Names(server(1).Var_List_W).size(), 1);  // empty before: no question
     EXPECT_EQ(rd()->GetCellEx(cName, 2).left(14), "opc.tcp://echo");
     EXPECT_TRUE(FOPC_UA_Scan_Server->Server.server_address == nullptr);
+    // An imported variable has no Var/Array yet: OK says so in words.
+    EXPECT_EQ(OK_Fails(), "Error in Server Number 2 in Read Variable 2!! Var/Array cannot be empty");
 
     // The first server: no Read ticked and "No" empties the read list; the
     // write list is first kept by Cancel, then appended to. The second time
