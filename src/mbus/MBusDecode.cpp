@@ -3,12 +3,14 @@
 // combinable VIFEs and the date and time types.
 #include "mbus/MBusRecords.h"
 
+#include "platform/Locale.h"
 #include "platform/Text.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -265,6 +267,69 @@ void Scale(long double& value, int k)
         value /= std::pow(10.0L, -k);
 }
 
+// The signed little-endian integer of N bytes (more than 64 bits) in
+// decimal digits, a "-" before a negative one.
+QString Signed_LE_Digits(const Byte* d, int n)
+{
+    std::vector<Byte> v(d, d + n);
+    const bool negative = n > 0 && (v[size_t(n - 1)] & 0x80);
+    if (negative) {
+        // Two's complement: invert, then add one.
+        int carry = 1;
+        for (Byte& b : v) {
+            const int x = Byte(~b) + carry;
+            b = Byte(x);
+            carry = x >> 8;
+        }
+    }
+    QString digits;
+    for (;;) {
+        // One division by 10, most significant byte first.
+        int rest = 0;
+        bool zero = true;
+        for (int i = n - 1; i >= 0; --i) {
+            const int x = rest * 256 + v[size_t(i)];
+            v[size_t(i)] = Byte(x / 10);
+            rest = x % 10;
+            zero = zero && v[size_t(i)] == 0;
+        }
+        digits.prepend(QLatin1Char(char('0' + rest)));
+        if (zero)
+            break;
+    }
+    return negative ? QLatin1Char('-') + digits : digits;
+}
+
+// Decimal digits (a "-" before them for a negative number) times 10^Exp,
+// exactly, in the form FloatToStr gives a number: the decimal point placed
+// among the digits, no leading zeros, no trailing zeros after the point.
+QString Place_Decimal_Point(QString digits, int Exp)
+{
+    const bool negative = digits.startsWith(QLatin1Char('-'));
+    if (negative)
+        digits.remove(0, 1);
+    qsizetype lead = 0;
+    while (lead + 1 < digits.size() && digits[lead] == QLatin1Char('0'))
+        ++lead;
+    digits.remove(0, lead);
+    if (digits == QLatin1String("0"))
+        return digits;
+    if (Exp >= 0) {
+        digits += QString(Exp, QLatin1Char('0'));
+    } else {
+        const qsizetype fraction = -Exp;
+        if (digits.size() <= fraction)
+            digits.prepend(QString(fraction - digits.size() + 1, QLatin1Char('0')));
+        QString after = digits.right(fraction);
+        digits.chop(fraction);
+        while (after.endsWith(QLatin1Char('0')))
+            after.chop(1);
+        if (!after.isEmpty())
+            digits += FormatSettings().DecimalSeparator + after;
+    }
+    return negative ? QLatin1Char('-') + digits : digits;
+}
+
 } // namespace
 
 void TMBusRecordDecoder::Decode_Record_Value(Byte VIF, Byte FirstVIFE, TVariable_MBus* Var, Integer nbyte, Byte LVAR, Byte DataField)
@@ -274,13 +339,25 @@ void TMBusRecordDecoder::Decode_Record_Value(Byte VIF, Byte FirstVIFE, TVariable
     nbyte = std::clamp(nbyte, 0, Integer(sizeof App_Data_Val));
 
     // 1. Raw value. A value that is not a number the value text can show (a
-    // text, BCD digits A-F, a number longer than 64 bits) is kept as text.
+    // text, BCD digits A-F, a number longer than 64 bits) is kept as text;
+    // the digits of a long number take the scale of the VIF and VIFEs
+    // (rawExp) at the end.
     long double value = 0;
     QString rawText;
     bool isRawText = false;
+    bool rawDigits = false;
+    int rawExp = 0;
     auto keepText = [&](const QString& t) {
         rawText = t;
         isRawText = true;
+    };
+    auto keepDigits = [&](const QString& t) {
+        keepText(t);
+        rawDigits = true;
+    };
+    auto scale = [&](int k) {
+        Scale(value, k);
+        rawExp += k;
     };
     auto bcd = [&](int n) {
         if (!BCD_Is_Number(d, n))
@@ -323,11 +400,15 @@ void TMBusRecordDecoder::Decode_Record_Value(Byte VIF, Byte FirstVIFE, TVariable
             else if (n <= 9)
                 value = sign.isEmpty() ? BCD_To_Int64(n) : -BCD_To_Int64(n);
             else
-                keepText(sign + BCD_Digits(d, n));
+                keepDigits(sign + BCD_Digits(d, n));
         } else if (LVAR <= 0xF6) {
             if (nbyte <= 8) {
                 value = Signed_LE(d, nbyte);
+            } else if (LVAR <= 0xEF) {
+                // 9 to 15 bytes: a number, shown whole.
+                keepDigits(Signed_LE_Digits(d, nbyte));
             } else {
+                // 16 bytes and more (keys, passwords): the bytes in hex.
                 QString t;
                 for (int i = nbyte - 1; i >= 0; --i)
                     t += IntToHex(d[i], 2);
@@ -375,7 +456,7 @@ void TMBusRecordDecoder::Decode_Record_Value(Byte VIF, Byte FirstVIFE, TVariable
     const int m2 = v & 0x03;
     auto scaled = [&](const char* label, int exp) {
         desc = QString::fromUtf8(label);
-        Scale(value, exp);
+        scale(exp);
     };
     auto timed = [&](const char* what) { desc = QString::fromLatin1(what) + QLatin1Char(' ') + QString::fromLatin1(TimeUnits[m2]); };
     if (v <= 0x07) { scaled("Energy Wh", n3 - 3); typeData = 0; }
@@ -426,7 +507,7 @@ void TMBusRecordDecoder::Decode_Record_Value(Byte VIF, Byte FirstVIFE, TVariable
             desc = RowLabel(*row, code);
             typeDataVife = row->Code;
             if (row->Exp != NoScale)
-                Scale(value, code - row->First + row->Exp);
+                scale(code - row->First + row->Exp);
         } else {
             desc = QStringLiteral("Reserved");
             typeDataVife = -1;
@@ -457,7 +538,7 @@ void TMBusRecordDecoder::Decode_Record_Value(Byte VIF, Byte FirstVIFE, TVariable
                 desc += RowLabel(*row, code);
                 foundCode = row->Code;
                 if (row->Exp != NoScale)
-                    Scale(value, row->Exp);
+                    scale(row->Exp);
             } else if (code >= 0x50 && code <= 0x5F) {
                 desc += QStringLiteral(" - Duration ") + Two_Digit_Text(code & 0x03) + QStringLiteral(" of ")
                         + ((code & 0x04) ? QStringLiteral("Last") : QStringLiteral("First"))
@@ -469,12 +550,12 @@ void TMBusRecordDecoder::Decode_Record_Value(Byte VIF, Byte FirstVIFE, TVariable
                 foundCode = 101;
             } else if (code >= 0x70 && code <= 0x77) {
                 desc += QStringLiteral(" - Moltiplicative Correction Factor: 10^(") + IntToStr((code & 0x07) - 6) + QLatin1Char(')');
-                Scale(value, (code & 0x07) - 6);
+                scale((code & 0x07) - 6);
                 foundCode = 103;
             } else if (code >= 0x78 && code <= 0x7B) {
                 desc += QStringLiteral(" - Additive Correction Constant: 10^(") + IntToStr((code & 0x03) - 3)
                         + QStringLiteral(") * Unit of VIF");
-                Scale(value, (code & 0x03) - 3);
+                scale((code & 0x03) - 3);
                 foundCode = 104;
             } else if (code == 0x7C) {
                 if (i < 9) {
@@ -508,6 +589,8 @@ void TMBusRecordDecoder::Decode_Record_Value(Byte VIF, Byte FirstVIFE, TVariable
     Var->type_data = Word(typeData);
     Var->Type_Data_Vife = typeDataVife;
     Var->Desc_Type_Data = desc;
+    if (rawDigits)
+        rawText = Place_Decimal_Point(rawText, rawExp);
     Var->ValueStr = hasText ? text : isRawText ? rawText : FloatToStr(value);
 }
 

@@ -316,7 +316,15 @@ TEST_F(MBusRecords, ValuesThatAreTextsOrNoNumbers)
         // A negative variable-length BCD keeps its sign, number or not.
         {"0D13D21A00", "Volume m3", "Not a Number (-001A)", 2, 0},
         {"0D13DA000000000000000000A1", "Volume m3", "Not a Number (-A1000000000000000000)", 2, 0},
-        {"0D13DA000000000000000000 01", "Volume m3", "-01000000000000000000", 2, 0},
+        // Numbers longer than 64 bits keep every digit and take the VIF's
+        // scale: BCD of 10 to 15 bytes, binary of 9 to 15.
+        {"0D13DA000000000000000000 01", "Volume m3", "-1000000000000000", 2, 0},
+        {"0D13CA01000000000000000000", "Volume m3", "0.001", 2, 0},
+        {"0D13CF563412000000000000000000000000", "Volume m3", "123.456", 2, 0},
+        {"0D07CA01000000000000000000", "Energy Wh", "10000", 0, 0},
+        {"0D13E9000000000000000001", "Volume m3", "18446744073709551.616", 2, 0},
+        {"0D13E9FFFFFFFFFFFFFFFFFF", "Volume m3", "-0.001", 2, 0},
+        {"0D13EF0000000000000000000000000000 80", "Volume m3", "-664613997892457936451903530140172.288", 2, 0},
         // A date and time whose time-invalid bit is set.
         {"046DA115E917", "Time Point Date and Time (Type F)", "Invalid Time", 20, 0},
         {"046D2115E917", "Time Point Date and Time (Type F)", "09/07/15 21:33", 20, 0},
