@@ -1,6 +1,7 @@
 #include "Bitmap.h"
 #include "Canvas.h"
 #include "Metafile.h"
+#include "FileSystem.h"
 #include "GraphicsQt.h"
 
 #include <QBuffer>
@@ -45,10 +46,8 @@ const char* TGraphic::DefaultFormat(const QString& fileName) const
 
 bool TGraphic::LoadFromFile(const QString& fileName)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    return LoadFromBytes(f.readAll());
+    QByteArray data;
+    return ReadRegularFile(fileName, Max_Picture_File_Size, data) && LoadFromBytes(data);
 }
 
 bool TGraphic::SaveToFile(const QString& fileName) const
@@ -526,10 +525,9 @@ Integer TPicture::Height() const { return graphic_ ? graphic_->Height() : 0; }
 
 bool TPicture::LoadFromFile(const QString& fileName)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray data;
+    if (!ReadRegularFile(fileName, Max_Picture_File_Size, data))
         return false;
-    const QByteArray data = f.readAll();
     std::unique_ptr<TGraphic> g;
     if (TMetafile::IsMetafile(data))
         g = std::make_unique<TMetafile>();

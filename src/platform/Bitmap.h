@@ -14,6 +14,10 @@ class QImage;
 class TCanvas;
 class TBitmapCanvas;
 
+// The largest picture file read. A path in a configuration may name any
+// file: a larger one is taken as unreadable instead of read into memory.
+constexpr qint64 Max_Picture_File_Size = 64 * 1024 * 1024;
+
 class TGraphic : public TPersistent {
 public:
     QString ClassName() const override { return QStringLiteral("TGraphic"); }
@@ -29,7 +33,8 @@ public:
     virtual void SetTransparent(bool value);
 
     // Load and save report failure by returning false, leaving the graphic
-    // as it was. Files are written whole or not at all.
+    // as it was. Files are written whole or not at all; only a regular file
+    // of at most Max_Picture_File_Size bytes is read.
     bool LoadFromFile(const QString& fileName);
     bool SaveToFile(const QString& fileName) const;
     // The encoded file contents; format as Qt names it ("BMP", "PNG", "ICO").
@@ -186,7 +191,8 @@ public:
 
     // A WMF or EMF file loads a metafile (platform/Metafile.h), ".ico" an
     // icon, any other picture file a bitmap; false when the file cannot be
-    // read or decoded (the picture stays as it was).
+    // read or decoded (the picture stays as it was), and for anything but a
+    // regular file of at most Max_Picture_File_Size bytes.
     bool LoadFromFile(const QString& fileName);
     bool SaveToFile(const QString& fileName) const;
 

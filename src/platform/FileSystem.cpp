@@ -13,7 +13,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -184,6 +186,43 @@ bool ReadWholeFile(const QString& FileName, QByteArray& Data, QString* Error)
     }
     Data = std::move(bytes);
     return true;
+}
+
+bool ReadRegularFile(const QString& FileName, qint64 Max_Size, QByteArray& Data)
+{
+    if (FileName.isEmpty())
+        return false;
+    // Without O_NONBLOCK, opening a named pipe waits for a writer; the type
+    // is then taken from the opened file itself, so that what was checked
+    // is what is read.
+    const int fd = ::open(QFile::encodeName(FileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= Max_Size;
+    QByteArray bytes;
+    if (ok) {
+        // One byte more than its size tells a file that grows while read,
+        // which is refused rather than read without bound.
+        bytes.resize(qsizetype(st.st_size) + 1);
+        qsizetype got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            got += n;
+        }
+        ok = ok && got <= qsizetype(st.st_size);
+        bytes.resize(got);
+    }
+    ::close(fd);
+    if (ok)
+        Data = std::move(bytes);
+    return ok;
 }
 
 bool WriteWholeFile(const QString& FileName, const QByteArray& Data, QString* Error)

@@ -51,6 +51,10 @@ QString UserDataFolder(const QString& AppName);
 
 // Reads a whole file; false (and Error) when it cannot be read.
 bool ReadWholeFile(const QString& FileName, QByteArray& Data, QString* Error = nullptr);
+// Reads a whole regular file of at most Max_Size bytes; false for anything
+// else: a missing or unreadable file, a folder, a named pipe or a device
+// (opened without waiting for a writer, never read), a larger file.
+bool ReadRegularFile(const QString& FileName, qint64 Max_Size, QByteArray& Data);
 // Writes Data as the whole new content of FileName, through a file beside it
 // that is renamed over it once complete: the old file stays as it was when
 // anything fails. A file without write permission is refused like a locked one.
