@@ -414,8 +414,10 @@ void TFOPC_UA_Client_Access::Btn_DelRowClick(TObject* Sender)
     Save_Active_Table();
     // The table shows the server's variables anew, as a server click does:
     // its last row, cleared by the delete, shows the first variable beyond
-    // the table. Not while rows below a blank name hold what the user typed,
-    // which are not in the server yet.
+    // the table. Not while the tables show no server, nor while rows below
+    // a blank name hold what the user typed, which is not in the server yet.
+    if (FShown < 0 || FShown >= Integer(OPC_UA_Server_List.size()))
+        return;
     TExColumnGrid* g = Active_Table();
     const Integer table = Tables().Find(g);
     for (Integer r = Tables().Table_End(table); r < g->GetRowCount(); ++r)
