@@ -38,6 +38,7 @@
 #include "plant/USNMPManagerAccess.h"
 #include "plant/USNMP_Trap_Access.h"
 #include "plant/UTLS_Server_Known_Cert.h"
+#include "platform/FormBuild.h"
 
 #include "FuzzSupport.h"
 #include "controls/FxButton.h"
@@ -67,29 +68,45 @@ std::vector<std::function<void(const std::uint8_t*, std::size_t)>> Roads;
 // Every configuration file, which a window's road writes the input to.
 std::vector<const QString*> Files;
 
+// A window made whole, into the program's variable for it (a plain pointer
+// or the variable that makes a waiting window whole).
+template <class T>
+T* Make_Form()
+{
+    T* form = new T(nullptr);
+    form->AfterConstruction();
+    return form;
+}
+
 template <class T>
 T* Make(T*& Global)
 {
-    Global = new T(nullptr);
-    Global->AfterConstruction();
-    return Global;
+    return Global = Make_Form<T>();
+}
+
+template <class T>
+T* Make(TFormVar<T>& Global)
+{
+    T* form = Make_Form<T>();
+    Global = form;
+    return form;
 }
 
 void Test_Window(const TWindow& Window, const std::uint8_t* Data, std::size_t Size);
 void Test_Table(TTableFile& Table, const std::uint8_t* Data, std::size_t Size);
 void Test_OPC_UA_Client(const std::uint8_t* Data, std::size_t Size);
 
-template <class T>
-void Window(T*& Global)
+template <class V>
+void Window(V& Global)
 {
-    T* form = Make(Global);
+    auto* form = Make(Global);
     Roads.push_back([w = TWindow{form, [form] { form->Btn_OK->Click(); }}](const std::uint8_t* d, std::size_t n) {
         Test_Window(w, d, n);
     });
 }
 
-template <class T>
-void Table(T*& Global)
+template <class V>
+void Table(V& Global)
 {
     Roads.push_back([t = std::make_shared<TTableFile>(Make(Global)->Tables().Description())](
                         const std::uint8_t* d, std::size_t n) { Test_Table(*t, d, n); });
