@@ -3,7 +3,8 @@
 #   bin/arvinto                                  the program
 #   lib/arvinto/libarvinto_http.so, ..._print.so the modules it loads on first use
 #   share/arvinto/LANGUAGE, share/arvinto/MASTER  its read-only data folders
-#   share/applications/arvinto.desktop           the menu entry
+#   share/applications/arvinto.desktop           the menu entry, naming the
+#                                                installed program by its path
 #   share/icons/hicolor/.../apps/arvinto.*        its icon
 # The program finds its modules and data relative to its own folder, so the
 # whole tree can be installed under any prefix (or staged with DESTDIR).
@@ -30,7 +31,15 @@ set(ARVINTO_MASTER_FILES "" CACHE STRING "Files installed into the MASTER folder
 
 function(arvinto_install_desktop_files)
   set(share "${CMAKE_SOURCE_DIR}/share")
-  install(FILES "${share}/arvinto.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+  # The menu entry names the program by its installed path, known only when
+  # cmake --install runs (its --prefix may differ from the configured one).
+  install(CODE "
+    set(ARVINTO_DESKTOP_TEMPLATE \"${share}/arvinto.desktop\")
+    set(ARVINTO_DESKTOP_OUT \"${CMAKE_BINARY_DIR}/share/install/arvinto.desktop\")
+    set(ARVINTO_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+    set(ARVINTO_APPLICATIONS_DIR \"${CMAKE_INSTALL_DATADIR}/applications\")
+    include(\"${CMAKE_SOURCE_DIR}/cmake/InstallDesktopEntry.cmake\")
+  ")
   install(FILES "${share}/arvinto.svg" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
   foreach(size 48 256)
     install(FILES "${CMAKE_BINARY_DIR}/share/arvinto-${size}.png"

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,9 +59,45 @@ bool DirectoryExists(const QString& Directory)
     return !Directory.isEmpty() && QFileInfo(Directory).isDir();
 }
 
-bool CreateDir(const QString& Dir)
+namespace {
+
+// Why the folder Level could not be made, from the system's error: the
+// folder it was to be made in, where that folder cannot be written or is
+// missing, else the system's own reason (naming Level where it is not the
+// folder asked for, Target).
+QString Make_Dir_Failure(const QString& Level, const QString& Target, int Error)
 {
-    return !Dir.isEmpty() && QDir().mkdir(Dir);
+    const QString parent = QFileInfo(Level).absolutePath();
+    const QString reason = QString::fromLocal8Bit(std::strerror(Error));
+    switch (Error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return QStringLiteral("the folder \"%1\" cannot be written (%2)").arg(parent, reason);
+    case ENOENT:
+        return QStringLiteral("the folder \"%1\" does not exist").arg(parent);
+    default:
+        return Level == Target ? reason : QStringLiteral("\"%1\": %2").arg(Level, reason);
+    }
+}
+
+} // namespace
+
+bool CreateDir(const QString& Dir, QString* Error)
+{
+    if (Dir.isEmpty()) {
+        if (Error)
+            *Error = QStringLiteral("No folder name");
+        return false;
+    }
+    if (::mkdir(QFile::encodeName(Dir).constData(), 0777) == 0)
+        return true;
+    const int error = errno;
+    if (Error) {
+        const QString path = QDir::cleanPath(QDir(Dir).absolutePath());
+        *Error = Make_Dir_Failure(path, path, error);
+    }
+    return false;
 }
 
 bool ForceDirectories(const QString& Dir, QString* Error)
@@ -79,13 +116,38 @@ bool ForceDirectories(const QString& Dir, QString* Error)
         current += (i == 0 ? QString() : QStringLiteral("/")) + parts[i];
         if (current.isEmpty() || DirectoryExists(current))
             continue;
-        if (::mkdir(QFile::encodeName(current).constData(), 0777) != 0 && !DirectoryExists(current)) {
+        if (::mkdir(QFile::encodeName(current).constData(), 0777) != 0) {
+            // Taken before anything else can change it.
+            const int error = errno;
+            if (DirectoryExists(current))
+                continue;  // made meanwhile by someone else
             if (Error)
-                *Error = QString::fromLocal8Bit(std::strerror(errno));
+                *Error = Make_Dir_Failure(current, path, error);
             return false;
         }
     }
     return DirectoryExists(Dir);
+}
+
+QString FolderWriteFailure(const QString& Dir)
+{
+    const QString path = QDir::cleanPath(QDir(Dir).absolutePath());
+    QString standing = path;
+    while (!DirectoryExists(standing) && standing != QFileInfo(standing).absolutePath())
+        standing = QFileInfo(standing).absolutePath();
+    QByteArray probe = QFile::encodeName(IncludeTrailingPathDelimiter(standing) + QStringLiteral(".write-test-XXXXXX"));
+    QString why;
+    if (::mkdtemp(probe.data()) != nullptr) {
+        ::rmdir(probe.constData());
+    } else {
+        const int error = errno;
+        const QString name = QFile::decodeName(probe);
+        why = Make_Dir_Failure(name, name, error);
+    }
+    if (standing == path)
+        return why;
+    const QString missing = QStringLiteral("the folder \"%1\" does not exist").arg(path);
+    return why.isEmpty() ? missing : missing + QStringLiteral(" and cannot be made: ") + why;
 }
 
 bool DirectoryWritable(const QString& Dir)

@@ -19,10 +19,19 @@ bool FileExists(const QString& FileName);
 bool DirectoryExists(const QString& Directory);
 // Creates one folder; its parent must exist. False when it cannot be made
 // (or is there already).
-bool CreateDir(const QString& Dir);
+// Error, when given, says why it could not be made: the folder it was to be
+// made in where that cannot be written or is missing, else the system's
+// reason.
+bool CreateDir(const QString& Dir, QString* Error = nullptr);
 // Creates a folder with every missing parent; true when it exists afterwards.
-// Error, when given, says why it could not be made.
+// Error, when given, says why it could not be made, as CreateDir does for
+// the level that failed.
 bool ForceDirectories(const QString& Dir, QString* Error = nullptr);
+// Why nothing can be made in the folder Dir, said as CreateDir says it
+// (tried with a folder that is removed at once); where Dir is missing, that
+// and why the nearest folder standing above it cannot be written. Empty
+// when Dir stands and can be written.
+QString FolderWriteFailure(const QString& Dir);
 // Whether new files can be made in the folder (tried, not read from its
 // permission bits, which a privileged user or a read-only mount overrule).
 bool DirectoryWritable(const QString& Dir);

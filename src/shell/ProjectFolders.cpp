@@ -35,23 +35,30 @@ bool Folder_In_Any_Case(const QString& Name)
     return found;
 }
 
+// What is said of a folder that cannot be made.
+QString Folder_Failure(const QString& Folder, const QString& Why)
+{
+    return QStringLiteral("The folder \"%1\" cannot be made: %2.").arg(Folder, Why);
+}
+
 } // namespace
+
+QString Installed_Data_Folder()
+{
+    return QDir::cleanPath(Exe_Folder + PathDelim + QStringLiteral(ARVINTO_DATA_FROM_BINDIR));
+}
 
 QStringList Make_Program_Folders(const QString& UserFolder)
 {
-    const bool beside = DirectoryWritable(Exe_Folder);
-    Data_Folder = beside ? Exe_Folder : UserFolder;
-    // A folder beside the program is used where it stands; else the one the
-    // install brought into its data folder (read-only in a system-wide
-    // install); else one made in Data_Folder.
+    const QString installed = Installed_Data_Folder();
+    const bool from_install = DirectoryExists(installed);
+    Data_Folder = !from_install && DirectoryWritable(Exe_Folder) ? Exe_Folder : UserFolder;
+    // The install's own folder (read-only in a system-wide install); outside
+    // an install the one beside the program; else one made in Data_Folder.
     auto place = [&](const char* Name) {
         const QString name = QLatin1String(Name);
-        const QString beside_program = Exe_Folder + PathDelim + name;
-        const QString installed = QDir::cleanPath(Exe_Folder + PathDelim + QStringLiteral(ARVINTO_DATA_FROM_BINDIR))
-                                  + PathDelim + name;
-        if (DirectoryExists(beside_program))
-            return beside_program;
-        return DirectoryExists(installed) ? installed : Data_Folder + PathDelim + name;
+        const QString own = (from_install ? installed : Exe_Folder) + PathDelim + name;
+        return DirectoryExists(own) ? own : Data_Folder + PathDelim + name;
     };
     Master_Folder = place("MASTER");
     Projects_Folder = Data_Folder + PathDelim + QStringLiteral("PROJECTS");
@@ -60,7 +67,7 @@ QStringList Make_Program_Folders(const QString& UserFolder)
     for (const QString& folder : {Master_Folder, Projects_Folder, Language_Folder}) {
         QString why;
         if (!DirectoryExists(folder) && !ForceDirectories(folder, &why))
-            failures << QStringLiteral("The folder \"%1\" cannot be made: %2").arg(folder, why);
+            failures << Folder_Failure(folder, why);
     }
     return failures;
 }
@@ -70,7 +77,7 @@ bool Project_Name_Allowed(const QString& Name)
     return !Name.isEmpty() && !Leaves_Projects_Folder(Name);
 }
 
-Integer Create_Project_Folder(const QString& Name)
+Integer Create_Project_Folder(const QString& Name, QString* Why)
 {
     if (Name.isEmpty())
         return 107;
@@ -79,8 +86,14 @@ Integer Create_Project_Folder(const QString& Name)
     const QString folder = Projects_Folder + PathDelim + Name;
     if (DirectoryExists(folder) || Folder_In_Any_Case(Name))
         return 106;
-    if (!CreateDir(folder))
+    if (!CreateDir(folder)) {
+        // Where the fault lies not in the name but in PROJECTS (missing, or
+        // not to be written), the folder and the system's reason are said.
+        const QString why = FolderWriteFailure(Projects_Folder);
+        if (Why && !why.isEmpty())
+            *Why = Folder_Failure(folder, why);
         return 105;
+    }
     // A missing bin folder shows later, when the banks are written.
     ForceDirectories(folder + PathDelim + QStringLiteral("bin"));
     Project_Name = Name;

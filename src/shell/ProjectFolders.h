@@ -9,16 +9,22 @@
 
 class TStringList;
 
-// Places the program's folders and makes those that are missing. Where the
-// program's own folder (Exe_Folder) can be written, Data_Folder is
-// Exe_Folder; otherwise (a system-wide install) it is UserFolder, the
-// per-user data folder. PROJECTS goes into Data_Folder. MASTER and LANGUAGE
-// are used beside the program when they stand there, else in the install's
-// data folder (share/arvinto beside the program's bin folder) when the
-// install brought them, where they may only be read, else in Data_Folder.
-// Returns a message for each folder that could not be made; empty when all
-// stand.
+// Places the program's folders and makes those that are missing. A program
+// that runs from an installed layout (Installed_Data_Folder stands) keeps
+// what it writes in UserFolder, the per-user data folder, whether or not
+// its prefix can be written: a bin folder holds programs. Otherwise (a
+// build or a portable folder) Data_Folder is Exe_Folder where that can be
+// written, else UserFolder. PROJECTS goes into Data_Folder. MASTER and
+// LANGUAGE are those of the install's data folder when the install brought
+// them, where they may only be read; outside an install those beside the
+// program when they stand there; else they are made in Data_Folder.
+// Returns a message for each folder that could not be made, naming it and
+// the reason; empty when all stand.
 QStringList Make_Program_Folders(const QString& UserFolder);
+
+// The install's data folder as seen from Exe_Folder (share/arvinto beside
+// the program's bin folder); it exists only in an installed layout.
+QString Installed_Data_Folder();
 
 // Creates the folder of a new configuration named Name (exactly as typed)
 // with its bin sub-folder, makes it the open configuration and sets every
@@ -26,8 +32,10 @@ QStringList Make_Program_Folders(const QString& UserFolder);
 // 107 for an empty name, 106 when a folder of that name exists already, in
 // any letter case, 105 when the name is not one folder inside
 // Projects_Folder ("." or "..", a path separator) or the folder cannot be
-// created.
-Integer Create_Project_Folder(const QString& Name);
+// created. Where the fault lies not in the name but in Projects_Folder
+// (missing, or not to be written), Why, when given, names the folder and
+// the system's reason, to be shown instead of text 105.
+Integer Create_Project_Folder(const QString& Name, QString* Why = nullptr);
 
 // Name is one folder inside Projects_Folder, as a new configuration's name
 // must be (not empty, not "." or "..", no path separator): what a name read

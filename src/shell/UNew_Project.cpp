@@ -59,9 +59,10 @@ void TFNew_Project::E_New_ProjKeyPress(TObject*, QChar& Key)
 
 void TFNew_Project::Btn_OKClick(TObject*)
 {
-    const Integer error = Create_Project_Folder(E_New_Proj->Text());
+    QString why;
+    const Integer error = Create_Project_Folder(E_New_Proj->Text(), &why);
     if (error != 0) {
-        MessageDlg(Language_Texts->Strings(error), mtError, mbOK);
+        MessageDlg(why.isEmpty() ? Language_Texts->Strings(error) : why, mtError, mbOK);
         return;
     }
     SetModalResult(mrOk);

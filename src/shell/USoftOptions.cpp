@@ -2,6 +2,7 @@
 #include "platform/FormBuild.h"
 
 #include "shell/MakerSite.h"
+#include "shell/ProjectFolders.h"
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
 
@@ -149,11 +150,16 @@ void TFSoftOptions::FormShow(TObject*)
 void TFSoftOptions::Create_Lang_List()
 {
     SL_Languages->Clear();
+    // The install's own language files are the program's and always
+    // listed, also when an administrator made the whole install read-only;
+    // in a language folder of the user's own a read-only file is left out.
+    const bool installed = Language_Folder == Installed_Data_Folder() + PathDelim + QStringLiteral("LANGUAGE");
+    const Integer allowed = installed ? Language_Attributes | faReadOnly : Language_Attributes;
     TSearchRec F;
     if (FindFirst(Language_Folder + PathDelim + QStringLiteral("*.lng"), Language_Attributes, F) == 0) {
         do {
-            // Folders, read-only files and links are left out.
-            if ((F.Attr & ~Language_Attributes) == 0)
+            // Folders and links are left out.
+            if ((F.Attr & ~allowed) == 0)
                 SL_Languages->Add(F.Name);
         } while (FindNext(F) == 0);
         FindClose(F);

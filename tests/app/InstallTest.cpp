@@ -1,10 +1,11 @@
 // The program as cmake --install ships it: staged with DESTDIR into a
-// temporary prefix that is then made read-only, started headless with a
-// home of its own, it makes its per-user folders, reads its language file
-// from the install's data folder, loads its HTTP module from the install's
-// library folder when the update check runs, shows its main window and
-// writes its settings into the user's data folder. The desktop entry passes
-// desktop-file-validate.
+// temporary prefix that is then made read-only (files and folders), started
+// headless with a home of its own, it makes its per-user folders, lists and
+// reads its language file from the install's data folder, loads its HTTP
+// module from the install's library folder when the update check runs,
+// shows its main window and writes its settings into the user's data
+// folder. The desktop entry starts the installed program by its path and
+// passes desktop-file-validate.
 #include "Screenshot.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -103,15 +105,25 @@ private:
     int fd_ = -1;
 };
 
-void Set_Folders_Read_Only(const QString& Root, bool ReadOnly)
+// As an administrator makes an install read-only (chmod -R a-w), and back.
+void Set_Read_Only(const QString& Root, bool ReadOnly)
 {
-    QStringList folders{Root};
-    for (QDirIterator it(Root, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories); it.hasNext();)
-        folders << it.next();
-    const auto mode = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup
-                      | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    QStringList folders{Root}, files;
+    for (QDirIterator it(Root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = it.next();
+        if (it.fileInfo().isSymLink())
+            continue;
+        (it.fileInfo().isDir() ? folders : files) << path;
+    }
+    const auto read = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const auto run = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
     for (const QString& f : folders)
+        QFile::setPermissions(f, ReadOnly ? read | run : read | run | QFileDevice::WriteOwner);
+    for (const QString& f : files) {
+        const auto mode = QFile::permissions(f) & (read | run);
         QFile::setPermissions(f, ReadOnly ? mode : mode | QFileDevice::WriteOwner);
+    }
 }
 
 // One install for the tests of the suite.
@@ -126,7 +138,7 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        Set_Folders_Read_Only(tmp->path(), false);
+        Set_Read_Only(tmp->path(), false);
         delete install;
         delete tmp;
     }
@@ -137,6 +149,21 @@ protected:
         stage = tmp->path() + "/stage";
         prefix = stage + "/opt/arvinto";
         manifest = install->Output;
+    }
+
+    // The installed menu entry starts the program by its path, as Exec and
+    // TryExec are written in the file, and passes the desktop's own checker.
+    static void Check_Menu_Entry(const QString& Entry, const QString& Exec, const QString& TryExec)
+    {
+        QFile f(Entry);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << Entry.toStdString();
+        const QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
+        EXPECT_EQ(lines.filter(QRegularExpression("^Exec=")), QStringList{"Exec=" + Exec});
+        EXPECT_EQ(lines.filter(QRegularExpression("^TryExec=")), QStringList{"TryExec=" + TryExec});
+        const TRun check = Run_Program("desktop-file-validate", {Entry}, QProcessEnvironment::systemEnvironment());
+        ASSERT_TRUE(check.Finished) << "desktop-file-validate (desktop-file-utils) is missing: scripts/install-deps";
+        EXPECT_EQ(check.ExitCode, 0) << check.Output.toStdString();
+        EXPECT_EQ(check.Output.trimmed(), "") << check.Output.toStdString();
     }
 
     static inline QTemporaryDir* tmp = nullptr;
@@ -161,12 +188,22 @@ TEST_F(InstallTest, EveryFileGoesUnderTheStagedPrefixInTheFreedesktopLayout)
         }
     }
 
-    // The menu entry by the desktop's own checker.
-    const TRun check = Run_Program("desktop-file-validate", {prefix + "/share/applications/arvinto.desktop"},
-                           QProcessEnvironment::systemEnvironment());
-    ASSERT_TRUE(check.Finished) << "desktop-file-validate (desktop-file-utils) is missing: scripts/install-deps";
-    EXPECT_EQ(check.ExitCode, 0) << check.Output.toStdString();
-    EXPECT_EQ(check.Output.trimmed(), "") << check.Output.toStdString();
+    Check_Menu_Entry(prefix + "/share/applications/arvinto.desktop", "/opt/arvinto/bin/arvinto",
+                     "/opt/arvinto/bin/arvinto");
+}
+
+TEST_F(InstallTest, TheMenuEntryQuotesAProgramPathWithReservedCharacters)
+{
+    // Blanks and a dollar sign: quoted for the entry's command line, the
+    // dollar escaped there and the escape's backslash written as an escape.
+    QTemporaryDir other;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DESTDIR", other.path());
+    const QString where = "/opt/Arvinto Tools $1";
+    const TRun run = Run_Program(ARVINTO_CMAKE, {"--install", TEST_BUILD_DIR, "--prefix", where}, env);
+    ASSERT_TRUE(run.Finished && run.ExitCode == 0) << run.Output.toStdString();
+    Check_Menu_Entry(other.path() + where + "/share/applications/arvinto.desktop",
+                     R"("/opt/Arvinto Tools \\$1/bin/arvinto")", "/opt/Arvinto Tools $1/bin/arvinto");
 }
 
 TEST_F(InstallTest, TheInstalledProgramStartsFromAReadOnlyPrefix)
@@ -176,7 +213,7 @@ TEST_F(InstallTest, TheInstalledProgramStartsFromAReadOnlyPrefix)
 #else
     const QString home = tmp->path() + "/home", data = home + "/data", report = tmp->path() + "/report.txt";
     ASSERT_TRUE(QDir().mkpath(home));
-    Set_Folders_Read_Only(prefix, true);
+    Set_Read_Only(prefix, true);
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "QT_SCALE_FACTOR"})
@@ -198,8 +235,13 @@ TEST_F(InstallTest, TheInstalledProgramStartsFromAReadOnlyPrefix)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "the probe reported nothing: " << run.Output.toStdString();
     const QStringList seen = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
     EXPECT_EQ(seen, (QStringList{"main Velmora - Configurator SW59D16 BACnet Master / LoRaWAN  694x440",
-                                 "options Software Options", "module " + prefix + "/lib/arvinto/libarvinto_http.so",
+                                 "options Software Options",
+                                 "module " + prefix + "/lib/arvinto/libarvinto_http.so",
                                  "closing"}))
+        << seen.join('\n').toStdString() << "\n" << run.Output.toStdString();
+    // The language page listed the installed English, read-only as it is:
+    // a click on its name asked whether to change to it.
+    EXPECT_TRUE(run.Output.contains("Do you want to change the Language from English to English?"))
         << run.Output.toStdString();
 
     // The language file came from the install's data folder.

@@ -256,6 +256,53 @@ TEST_F(MainWindowTest, ASystemWideInstallKeepsItsConfigurationsAndSettingsInTheU
         qputenv("XDG_DATA_HOME", savedHome);
 }
 
+TEST_F(MainWindowTest, AHomeThatCannotBeWrittenIsNamedWithThePermissionAtStartAndAtNewConfiguration)
+{
+    // A system-wide install, run by a user whose home cannot be written:
+    // the data folder and its parents cannot be made.
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    const QString home = top.path() + "/home", user = home + "/.local/share/Arvinto";
+    const QString install = tmp.path() + "/install";
+    ASSERT_TRUE(QDir().mkpath(home) && QDir().mkpath(install + "/LANGUAGE"));
+    const QByteArray savedHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", (home + "/.local/share").toUtf8());
+    Exe_Folder = install;
+    const auto read_only = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+    ASSERT_TRUE(QFile::setPermissions(install, read_only) && QFile::setPermissions(home, read_only));
+    std::string why;
+    ASSERT_TRUE(testsupport::WithoutCapabilities({CAP_DAC_OVERRIDE}, [&] {
+        for (int i = 0; i < 2; ++i)
+            DialogSeam::QueueAnswer(IDOK);
+        Start();
+        WhileModal([&] { TestInput::Click(main->Btn_New); }, [&] {
+            TestInput::TypeText(FNew_Project->E_New_Proj, "Site1");
+            DialogSeam::QueueAnswer(IDOK);
+            TestInput::Click(FNew_Project->Btn_OK);
+            EXPECT_TRUE(FNew_Project->Visible());
+            TestInput::Click(FNew_Project->Btn_Cancel);
+        });
+    }, why)) << why;
+    const auto writable = read_only | QFileDevice::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(install, writable) && QFile::setPermissions(home, writable));
+    if (savedHome.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", savedHome);
+
+    // Each message names the folder it wanted and the one that cannot be
+    // written, with the permission as the reason.
+    const QString denied = "the folder \"" + home + "\" cannot be written (Permission denied)";
+    EXPECT_EQ(Boxes(), (QStringList{
+                           "The folder \"" + user + "/MASTER\" cannot be made: " + denied + ".",
+                           "The folder \"" + user + "/PROJECTS\" cannot be made: " + denied + ".",
+                           "The folder \"" + user + "/PROJECTS/Site1\" cannot be made: the folder \"" + user
+                               + "/PROJECTS\" does not exist and cannot be made: " + denied + ".",
+                       }))
+        << Boxes().join('\n').toStdString();
+    EXPECT_TRUE(Project_Folder.isEmpty());
+}
+
 TEST_F(MainWindowTest, OpenListsTheConfigurationsPreselectsTheOpenOneAndCancelChangesNothing)
 {
     for (const char* name : {"A", "B", "C"})

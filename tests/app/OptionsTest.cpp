@@ -225,6 +225,25 @@ TEST_F(OptionsTest, LanguagePagesListTheLanguageFilesSixAtATimeWithTheirFlags)
     });
 }
 
+TEST_F(OptionsTest, AnInstallsOwnLanguagesAreListedAlsoWhenTheInstallIsReadOnly)
+{
+    // An installed layout whose files an administrator made read-only
+    // (chmod -R a-w): its languages are the program's own.
+    const QString bin = tmp.path() + "/bin", installed = tmp.path() + "/share/arvinto/LANGUAGE";
+    ASSERT_TRUE(QDir().mkpath(bin) && QDir().mkpath(installed));
+    for (const char* name : {"English.lng", "Deutsch.lng"}) {
+        Write(installed + "/" + name, "STR0 = x\r\n");
+        ASSERT_TRUE(QFile::setPermissions(installed + "/" + name, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    }
+    Exe_Folder = bin;
+    Language_Folder = installed;
+    Options([&](TFSoftOptions* dlg) {
+        EXPECT_EQ(Slots(dlg), (QStringList{"Deutsch", "English", "-", "-", "-", "-"}));
+        EXPECT_EQ(dlg->L_Page_Lang->Caption(), "Page 1 / 1");
+        TestInput::Click(dlg->Btn_Cancel);
+    });
+}
+
 TEST_F(OptionsTest, NoLanguageFileShowsAnEmptyPage)
 {
     Options([&](TFSoftOptions* dlg) {

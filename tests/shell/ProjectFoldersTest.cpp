@@ -76,6 +76,43 @@ TEST_F(ProjectFoldersTest, RefusedNamesChangeNothing)
     EXPECT_FALSE(QDir(Projects_Folder).exists());
 }
 
+TEST_F(ProjectFoldersTest, AFolderThatCannotBeWrittenIsNamedInsteadOfTheName)
+{
+    // What the new-configuration dialog shows instead of text 105: empty
+    // where the name is at fault.
+    const QString missing = Exe_Folder + "/missing/PROJECTS";
+    const auto read_only = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+    const struct { const char* what; QString projects; bool lock; QString name; QString why; } cases[] = {
+        {"read-only PROJECTS", Projects_Folder, true, "Site1",
+         "The folder \"" + Projects_Folder + "/Site1\" cannot be made: the folder \"" + Projects_Folder
+             + "\" cannot be written (Permission denied)."},
+        {"missing PROJECTS", missing, false, "Site1",
+         "The folder \"" + missing + "/Site1\" cannot be made: the folder \"" + missing + "\" does not exist."},
+        {"a name too long", Projects_Folder, false, QString(300, u'x'), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Projects_Folder = c.projects;
+        if (c.lock)
+            ASSERT_TRUE(QFile::setPermissions(Projects_Folder, read_only));
+        Integer text = 0;
+        QString why;
+        std::string failed;
+        ASSERT_TRUE(testsupport::WithoutCapabilities({CAP_DAC_OVERRIDE}, [&] {
+            text = Create_Project_Folder(c.name, &why);
+        }, failed)) << failed;
+        if (c.lock)
+            ASSERT_TRUE(QFile::setPermissions(Projects_Folder, read_only | QFileDevice::WriteOwner));
+        EXPECT_EQ(text, 105);
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(Project_Name, "Old");
+        Projects_Folder = Exe_Folder + "/PROJECTS";
+    }
+    // Nothing was left behind by the check of the folders.
+    EXPECT_EQ(QDir(Projects_Folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
+    EXPECT_EQ(QDir(Exe_Folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"PROJECTS"});
+}
+
 TEST_F(ProjectFoldersTest, ANameInAnotherLetterCaseIsTakenAndTheExactNameIsFound)
 {
     ASSERT_TRUE(QDir().mkdir(Projects_Folder + "/Plant"));
@@ -181,7 +218,7 @@ TEST(ProgramFolders, BesideAWritableProgramOrInTheUsersDataFolder)
     ASSERT_EQ(failures.size(), 2);
     EXPECT_TRUE(failures[0].contains(user.path() + "/file/Arvinto/MASTER"));
     EXPECT_TRUE(failures[1].contains(user.path() + "/file/Arvinto/PROJECTS"));
-    EXPECT_TRUE(failures[1].endsWith("File exists")) << failures[1].toStdString(); // the system's own reason
+    EXPECT_TRUE(failures[1].endsWith("File exists.")) << failures[1].toStdString(); // the system's own reason
 
     ASSERT_TRUE(QFile::setPermissions(Exe_Folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     Data_Folder.clear();
@@ -213,14 +250,19 @@ TEST(ProgramFolders, TheInstallsDataFolderHoldsMasterAndLanguage)
     EXPECT_FALSE(QDir(userData + "/LANGUAGE").exists());
     EXPECT_FALSE(QDir(userData + "/MASTER").exists());
 
-    // Installed into a prefix the user may write: the data stays where the
-    // install put it, the configurations beside the program.
+    // Installed into a prefix the user may write (~/.local): bin is a folder
+    // for programs, so the settings and configurations go into the user's
+    // data folder all the same, and the install's data is used where it
+    // stands, also beside folders an earlier run left in bin.
     ASSERT_TRUE(QFile::setPermissions(bin, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    ASSERT_TRUE(QDir().mkpath(bin + "/LANGUAGE"));
     EXPECT_TRUE(Make_Program_Folders(userData).isEmpty());
+    EXPECT_EQ(Data_Folder, userData);
     EXPECT_EQ(Language_Folder, data + "/LANGUAGE");
     EXPECT_EQ(Master_Folder, data + "/MASTER");
-    EXPECT_EQ(Projects_Folder, bin + "/PROJECTS");
-    EXPECT_FALSE(QDir(bin + "/LANGUAGE").exists());
+    EXPECT_EQ(Projects_Folder, userData + "/PROJECTS");
+    EXPECT_FALSE(QDir(bin + "/PROJECTS").exists());
+    EXPECT_FALSE(QDir(bin + "/MASTER").exists());
     Data_Folder.clear();
 }
 

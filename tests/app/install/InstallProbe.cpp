@@ -1,9 +1,11 @@
 // Preloaded into the installed program by the install test (LD_PRELOAD), so
 // that the test sees what a user sees without the program taking arguments:
-// once the main window shows, it saves its picture, clicks Options, the
-// connection page, its two internet options and its update check (the road
-// that loads the HTTP module), notes where the module was loaded from, closes the dialog and
-// clicks the main window's close button. What it saw goes, line by line,
+// once the main window shows, it saves its picture, clicks Options and the
+// first language the language page lists (whose question the headless
+// program answers itself, on its error output), the connection page, its two internet options and its
+// update check (the road that loads the HTTP module), notes where the module
+// was loaded from, closes the dialog and clicks the main window's close
+// button. What it saw goes, line by line,
 // into $ARVINTO_PROBE_REPORT.
 #include <QApplication>
 #include <QFile>
@@ -61,7 +63,19 @@ QString Mapped(const char* File)
     return {};
 }
 
-enum TStage { Wait_Main, Wait_Options, Wait_Page, Wait_Button, Wait_Check, Wait_Closed, Done };
+// The page a dialog's page control shows now.
+QWidget* Shown_Page(QWidget* Dialog)
+{
+    QTabBar* tabs = Dialog->findChild<QTabBar*>();
+    if (tabs == nullptr)
+        return nullptr;
+    for (QWidget* page : tabs->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (page != tabs && page->isVisible())
+            return page;
+    return nullptr;
+}
+
+enum TStage { Wait_Main, Wait_Options, Wait_Language, Wait_Page, Wait_Button, Wait_Check, Wait_Closed, Done };
 
 void Start()
 {
@@ -81,14 +95,25 @@ void Start()
             *stage = Wait_Options;
             return;
         case Wait_Options: {
-            if (modal == nullptr || modal == main)
+            if (modal == nullptr || modal == main || !modal->windowHandle() || !modal->windowHandle()->isExposed())
                 return;
             Report(QStringLiteral("options %1").arg(modal->windowTitle()));
             modal->grab().toImage().save(qEnvironmentVariable("ARVINTO_PROBE_SHOTS") + "/arvinto-installed-options.png");
-            QTabBar* tabs = modal->findChild<QTabBar*>();
+            // The language page shows first: a click on its first slot's
+            // name (a label at 72, 47 of the page) asks whether to change to
+            // that language, a box that a headless program answers No to at
+            // once, saying so on its error output.
+            if (QWidget* page = Shown_Page(modal))
+                Click_At(page, {72 + 20, 47 + 7});
+            *stage = Wait_Language;
+            return;
+        }
+        case Wait_Language: {
+            QTabBar* tabs = modal != nullptr && modal != main ? modal->findChild<QTabBar*>() : nullptr;
             if (tabs == nullptr || tabs->count() < 2) {
                 Report(QStringLiteral("no connection page"));
-                modal->close();
+                if (modal != nullptr && modal != main)
+                    modal->close();
                 *stage = Wait_Closed;
                 return;
             }
@@ -101,28 +126,23 @@ void Start()
             // The connection page: the internet and update check boxes
             // (440 x 20 at 16, 16 and 16, 44), which enable its update
             // check button (220 x 30 at 16, 80).
-            QTabBar* tabs = modal ? modal->findChild<QTabBar*>() : nullptr;
-            if (tabs == nullptr)
+            QWidget* page = modal != nullptr ? Shown_Page(modal) : nullptr;
+            if (page == nullptr)
                 return;
-            for (QWidget* page : tabs->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                if (page == tabs || !page->isVisible())
+            for (QWidget* w : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (!w->isVisible())
                     continue;
-                for (QWidget* w : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                    if (!w->isVisible())
-                        continue;
-                    const QRect g = w->geometry();
-                    if (*stage == Wait_Page && g.size() == QSize(440, 20) && (g.topLeft() == QPoint(16, 16) || g.topLeft() == QPoint(16, 44)))
-                        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, 10));
-                    if (*stage == Wait_Button && g == QRect(16, 80, 220, 30) && w->isEnabled()) {
-                        Click_At(page, {16 + 110, 80 + 15});
-                        *stage = Wait_Check;
-                        return;
-                    }
+                const QRect g = w->geometry();
+                if (*stage == Wait_Page && g.size() == QSize(440, 20) && (g.topLeft() == QPoint(16, 16) || g.topLeft() == QPoint(16, 44)))
+                    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, 10));
+                if (*stage == Wait_Button && g == QRect(16, 80, 220, 30) && w->isEnabled()) {
+                    Click_At(page, {16 + 110, 80 + 15});
+                    *stage = Wait_Check;
+                    return;
                 }
-                if (*stage == Wait_Page)
-                    *stage = Wait_Button;
-                return;
             }
+            if (*stage == Wait_Page)
+                *stage = Wait_Button;
             return;
         }
         case Wait_Check: {
