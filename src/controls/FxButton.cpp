@@ -471,6 +471,17 @@ void TFxButton::Dispatch(TMessage& Message)
         if (Message.LParam == LPARAM(this) || FFocusDrawn || Focused())
             PaintNow();
         break;
+    case WM_SHOWWINDOW:
+        // A button hidden under the mouse (its window closed by a click on
+        // it) hears no leave: the highlight goes now, so that the button is
+        // not shown highlighted when its window opens again.
+        if (Message.WParam == 0) {
+            bCursorOnButton = false;
+            FHotTrackStep = 0;
+            if (FThread && !FThread->Suspended())
+                FThread->Suspend();
+        }
+        break;
     case CM_MOUSEENTER:
         if (Message.LParam != 0 && Message.LParam != LPARAM(this))
             break;

@@ -546,6 +546,36 @@ TEST(FxButton, HoverShowsTheHotTrackColourAtOnce)
     TestInput::MouseLeave(t.button);
 }
 
+// OK clicked with the mouse on it closes its window before any leave
+// reaches it: shown again, the button is not highlighted, and no fade runs.
+TEST(FxButton, AButtonThatClosedItsWindowIsNotHighlightedWhenTheWindowShowsAgain)
+{
+    for (bool slow : {false, true}) {
+        SCOPED_TRACE(slow);
+        TButtonForm t(false);
+        WindowLook(t.button);
+        t.button->SetSlowDecease(slow);
+        t.button->SetModalResult(mrOk);
+        QTimer::singleShot(0, [&] {
+            TestInput::MouseEnter(t.button);
+            EXPECT_EQ(GrabControl(t.button).pixelColor(50, 2), QColor(255, 255, 0));
+            TestInput::Click(t.button);
+        });
+        ASSERT_EQ(t.form.ShowModal(), mrOk);
+        t.form.Show();
+        Application->ProcessMessages();
+        EXPECT_FALSE(t.button->CursorOnButton());
+        EXPECT_EQ(t.button->HotTrackStep(), 0);
+        EXPECT_EQ(GrabControl(t.button).pixelColor(50, 2), QColor(248, 247, 237));
+        if (slow)
+            EXPECT_TRUE(t.button->FadeThread()->Suspended());
+        // Pointed at again, it lights up as before.
+        TestInput::MouseEnter(t.button);
+        EXPECT_EQ(GrabControl(t.button).pixelColor(50, 2), QColor(255, 255, 0));
+        TestInput::MouseLeave(t.button);
+    }
+}
+
 // The focus ring follows the focus from button to button; the buttons the
 // move leaves alone keep their face.
 TEST(FxButton, FocusRingFollowsTheFocusedButton)
