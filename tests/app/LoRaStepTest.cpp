@@ -20,11 +20,11 @@ namespace {
 
 class LoRaStepTest : public AppTest {
 protected:
-    void Open_Site()
+    void Open_Site(const QString& Name = "Site1")
     {
-        ASSERT_TRUE(QDir().mkpath(Exe_Folder + "/PROJECTS/Site1/bin"));
-        Project_Name = "Site1";
-        Project_Folder = Exe_Folder + "/PROJECTS/Site1";
+        ASSERT_TRUE(QDir().mkpath(Exe_Folder + "/PROJECTS/" + Name + "/bin"));
+        Project_Name = Name;
+        Project_Folder = Exe_Folder + "/PROJECTS/" + Name;
         Set_Files();
     }
     void Payload(const char* size)
@@ -87,6 +87,35 @@ TEST_F(LoRaStepTest, TheWindowMakesItsControlsAtItsFirstShowAsAtStart)
         });
     }
     EXPECT_TRUE(Boxes().isEmpty());
+}
+
+TEST_F(LoRaStepTest, OpenedForAnotherConfigurationTheTablesStartAtTheirFirstRule)
+{
+    Open_Site("Site1");
+    Payload("51");
+    WhileModal([&] { TestInput::Click(main->Btn_LoRaWAN_Access); }, [&] {
+        TExColumnGrid* g = FLoRa_Set_Access->ACG_LoRa_Uplink;
+        g->SetFocus();
+        for (int i = 0; i < 5; ++i)
+            TestInput::PressKey(g, VK_NEXT);
+        TestInput::PressKey(g, VK_RIGHT);
+        EXPECT_GT(g->TopRow(), 30);
+        EXPECT_GT(g->Row(), 30);
+        TestInput::Click(FLoRa_Set_Access->Btn_Cancel);
+    });
+
+    Open_Site("Site2");
+    Payload("51");
+    WhileModal([&] { TestInput::Click(main->Btn_LoRaWAN_Access); }, [&] {
+        for (TExColumnGrid* g : {FLoRa_Set_Access->ACG_LoRa_Uplink, FLoRa_Set_Access->ACG_LoRa_Downlink}) {
+            SCOPED_TRACE(g->Name().toStdString());
+            EXPECT_EQ(g->TopRow(), 1);
+            EXPECT_EQ(g->Row(), 1);
+            EXPECT_EQ(g->LeftCol(), 1);
+            EXPECT_EQ(g->Col(), 1);
+        }
+        TestInput::Click(FLoRa_Set_Access->Btn_Cancel);
+    });
 }
 
 TEST_F(LoRaStepTest, TheWindowTakesANewLanguage)
