@@ -252,8 +252,13 @@ void TFBoot::Run_Update()
     if (!found) {
         if (ping_res == 2)
             MessageDlg(Lang_Text(1036), mtWarning, mbOK);
-        else if (!Ping_Error.isEmpty())
-            MessageDlg(Ping_Error, mtError, mbOK); // the address is fine: the system refused the echo
+        else if (!Ping_Error.isEmpty()) {
+            // The address is fine: the system refused the echo. An ordinary
+            // user of a system-wide install meets the program's folder next:
+            // one box names both remedies an administrator is asked for.
+            const QString folder = Program_Folder_Need();
+            MessageDlg(folder.isEmpty() ? Ping_Error : Ping_Error + QStringLiteral("\n\n") + folder, mtError, mbOK);
+        }
         else
             MessageDlg(Lang_Text(1037), mtError, mbOK);
         return;

@@ -79,6 +79,9 @@ public:
 
     // The address as typed: the four edits joined by dots.
     QString IP_Address_Text() const;
+    // What updating needs of the program's folder, said where that folder
+    // cannot be written (the job file goes there); empty where it can.
+    static QString Program_Folder_Need();
     // Full paths of the job file, of the updater and of the firmware image.
     static QString Job_File_Name();
     static QString Updater_File_Name();

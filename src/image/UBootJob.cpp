@@ -56,6 +56,14 @@ void Add_Operation(TXMLNode operations, const TJob_Operation& op, bool read_back
     Add_Text(o, "Ope_GoToApp_After", op.GoToApp_After ? "1" : "0");
 }
 
+// The updater takes no arguments and reads its job beside itself.
+QString Folder_Need_Text()
+{
+    return QStringLiteral("Updating needs the program's folder to be writable: the job file "
+                          "Ethernet_Update.xml cannot be written in \"%1\".")
+        .arg(Exe_Folder);
+}
+
 } // namespace
 
 QString TFBoot::Job_File_Name()
@@ -94,10 +102,12 @@ bool TFBoot::Compile_XML_Parameter_New_Boot(QString* Error)
 
     if (XML1->SaveToFile(Job_File_Name()))
         return true;
-    // The updater takes no arguments and looks for its job beside itself.
     if (Error != nullptr)
-        *Error = QStringLiteral("Updating needs the program's folder to be writable: the job file "
-                                "Ethernet_Update.xml cannot be written in \"%1\".\n%2")
-                     .arg(Exe_Folder, XML1->ErrorMessage());
+        *Error = Folder_Need_Text() + QLatin1Char('\n') + XML1->ErrorMessage();
     return false;
+}
+
+QString TFBoot::Program_Folder_Need()
+{
+    return DirectoryWritable(Exe_Folder) ? QString() : Folder_Need_Text();
 }

@@ -243,32 +243,47 @@ TEST_F(BootDialogTest, CancelWhilePingingAbandonsTheUpdate)
 TEST_F(BootDialogTest, ASystemThatRefusesEchoRequestsSaysSoAndHowToAllowThem)
 {
     // Where unprivileged echo is not allowed, even the loopback cannot be
-    // pinged: the box says why, not that the address is wrong.
+    // pinged: the box says why, not that the address is wrong, and how an
+    // administrator allows it. An ordinary user of a system-wide install
+    // (the program's folder read-only) learns there too what updating needs
+    // of that folder.
     Write_Stand_In_Updater();
     TFBoot form(nullptr);
     form.Show();
     Set_Address(form, "127", "0", "0", "1");
-    std::string why;
-    bool refused = false;
-    const bool made = testsupport::InPrivateNetworkHere({.AllowDatagram = false}, [&] {
-        refused = testsupport::WithoutCapabilities({CAP_NET_RAW}, [&] {
-            DialogSeam::QueueAnswer(IDOK);
-            TestInput::Click(form.Btn_Update);
+    for (bool read_only : {false, true}) {
+        SCOPED_TRACE(read_only);
+        DialogSeam::Clear();
+        const auto mode = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+        ASSERT_TRUE(QFile::setPermissions(Exe.path(), read_only ? mode : mode | QFileDevice::WriteOwner));
+        std::string why;
+        bool refused = false;
+        const bool made = testsupport::InPrivateNetworkHere({.AllowDatagram = false}, [&] {
+            refused = testsupport::WithoutCapabilities({CAP_NET_RAW, CAP_DAC_OVERRIDE}, [&] {
+                DialogSeam::QueueAnswer(IDOK);
+                TestInput::Click(form.Btn_Update);
+            }, why);
         }, why);
-    }, why);
-    if (!made)
-        GTEST_SKIP() << "no private network namespace on this machine: " << why;
-    ASSERT_TRUE(refused) << why;
-    EXPECT_EQ(form.ping_res, 0);
-    ASSERT_EQ(DialogSeam::Shown().size(), 1u);
-    const QString text = DialogSeam::Shown()[0].Text;
-    EXPECT_NE(text, QStringLiteral("Error!!! Check the Ip Address"));
-    EXPECT_TRUE(text.contains(QStringLiteral("sysctl -w net.ipv4.ping_group_range=\"0 2147483647\"")));
-    EXPECT_TRUE(text.contains(QStringLiteral("setcap cap_net_raw+ep")));
-    EXPECT_EQ(DialogSeam::Shown()[0].Flags & MB_ICONMASK, MB_ICONERROR);
-    EXPECT_EQ(Last_IP_Address, QStringLiteral("192.168.2.205"));
-    EXPECT_FALSE(QFile::exists(TFBoot::Job_File_Name()));
-    EXPECT_FALSE(QFile::exists(Path("updater-ran")));
+        QFile::setPermissions(Exe.path(), mode | QFileDevice::WriteOwner);
+        if (!made)
+            GTEST_SKIP() << "no private network namespace on this machine: " << why;
+        ASSERT_TRUE(refused) << why;
+        EXPECT_EQ(form.ping_res, 0);
+        ASSERT_EQ(DialogSeam::Shown().size(), 1u);
+        const QString text = DialogSeam::Shown()[0].Text;
+        EXPECT_NE(text, QStringLiteral("Error!!! Check the Ip Address"));
+        EXPECT_TRUE(text.contains(QStringLiteral("sysctl -w net.ipv4.ping_group_range=\"0 2147483647\"")));
+        EXPECT_TRUE(text.contains(QStringLiteral("setcap cap_net_raw+ep")));
+        EXPECT_EQ(text.contains(QStringLiteral("Updating needs the program's folder to be writable: the job file "
+                                               "Ethernet_Update.xml cannot be written in \"%1\".")
+                                    .arg(Exe.path())),
+                  read_only)
+            << text.toStdString();
+        EXPECT_EQ(DialogSeam::Shown()[0].Flags & MB_ICONMASK, MB_ICONERROR);
+        EXPECT_EQ(Last_IP_Address, QStringLiteral("192.168.2.205"));
+        EXPECT_FALSE(QFile::exists(TFBoot::Job_File_Name()));
+        EXPECT_FALSE(QFile::exists(Path("updater-ran")));
+    }
     form.Hide();
 }
 
