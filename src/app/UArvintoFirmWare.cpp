@@ -317,6 +317,12 @@ void TFArvintoFirmWare::FormCreate(TObject*)
     Btn_CreateBin->SetTop(288);
     Shape1->SetBounds(10, Btn_CreateBin->Top() + 51, 674, 1);
     SetClientSize(694, Btn_CreateBin->Top() + 152);
+    // Sized down to a screen narrower than that, the window keeps the corner
+    // buttons and the maker's address at its right edge and the separator
+    // line between its edges.
+    for (TControl* c : std::initializer_list<TControl*>{Btn_Info, Btn_Opz, Btn_Close, L_Velmora})
+        c->SetAnchors(akTop | akRight);
+    Shape1->SetAnchors(akLeft | akTop | akRight);
 
     // Program state.
     if (Exe_Folder.isEmpty())  // tests choose the program folder beforehand

@@ -5,13 +5,17 @@
 #include <QPixmap>
 #include <QEventLoop>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <set>
 #include <unordered_map>
 
 #include "platform/Bitmap.h"
 #include "platform/FormBuild.h"
 #include "platform/Dialogs.h"
+#include "platform/ExtCtrls.h"
 #include "platform/Graphics.h"
 #include "platform/HintWindow.h"
 #include "platform/WidgetBridge.h"
@@ -50,7 +54,96 @@ std::unordered_map<const TCustomForm*, TPendingBuild>& Pending_Builds()
     return pending;
 }
 
+// A control's place, taken before a window is sized down, so that the
+// layout of its own size can be put back.
+struct TPlace {
+    TControl* Control;
+    TRect Bounds;
+};
+
+// Every control of Parent, each before its own controls.
+void Take_Places(const TWinControl* Parent, std::vector<TPlace>& Places)
+{
+    for (Integer i = 0; i < Parent->ControlCount(); ++i) {
+        TControl* c = Parent->Controls(i);
+        Places.push_back({c, c->BoundsRect()});
+        if (const auto* w = dynamic_cast<const TWinControl*>(c))
+            Take_Places(w, Places);
+    }
+}
+
+// What a layout does not show whole: the shown controls that stand outside
+// their parent's area (the window's client area for the window's own), and
+// the pairs of shown siblings that overlap. The controls of a scroll box
+// are left out: it scrolls them itself.
+struct TLayoutFaults {
+    std::set<const TControl*> Outside;
+    std::set<std::pair<const TControl*, const TControl*>> Overlapping;
+};
+
+void Find_Faults(const TWinControl* Parent, const TRect& Area, TLayoutFaults& Faults)
+{
+    std::vector<const TControl*> shown;
+    for (Integer i = 0; i < Parent->ControlCount(); ++i) {
+        const TControl* c = Parent->Controls(i);
+        if (c->Visible() && c->Width() > 0 && c->Height() > 0)
+            shown.push_back(c);
+    }
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const TRect r = shown[i]->BoundsRect();
+        if (r.Left < Area.Left || r.Top < Area.Top || r.Right > Area.Right || r.Bottom > Area.Bottom)
+            Faults.Outside.insert(shown[i]);
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            const TRect o = shown[j]->BoundsRect();
+            if (r.Left < o.Right && o.Left < r.Right && r.Top < o.Bottom && o.Top < r.Bottom)
+                Faults.Overlapping.insert({shown[i], shown[j]});
+        }
+        const auto* w = dynamic_cast<const TWinControl*>(shown[i]);
+        if (w != nullptr && dynamic_cast<const TScrollingWinControl*>(w) == nullptr)
+            Find_Faults(w, {0, 0, w->Width(), w->Height()}, Faults);
+    }
+}
+
+TLayoutFaults Layout_Faults(const TCustomForm* Form)
+{
+    TLayoutFaults faults;
+    const TRect cr = Form->ClientRect();
+    Find_Faults(Form, cr, faults);
+    return faults;
+}
+
+// Faults of After that Before did not have.
+bool New_Faults(const TLayoutFaults& Before, const TLayoutFaults& After)
+{
+    return !std::includes(Before.Outside.begin(), Before.Outside.end(), After.Outside.begin(), After.Outside.end())
+           || !std::includes(Before.Overlapping.begin(), Before.Overlapping.end(), After.Overlapping.begin(),
+                             After.Overlapping.end());
+}
+
+// Moves the widgets of controls from one Qt parent to another, in their
+// stacking order, each as shown or hidden as it was.
+void Move_Control_Widgets(QWidget* From, QWidget* To)
+{
+    const QObjectList children = From->children();
+    for (QObject* o : children) {
+        auto* child = qobject_cast<QWidget*>(o);
+        if (child == nullptr || child->isWindow() || TWidgetBridge::ControlOf(child) == nullptr)
+            continue;
+        const bool hidden = child->isHidden();
+        child->setParent(To);
+        if (!hidden)
+            child->show();
+    }
+}
+
 } // namespace
+
+struct TCustomForm::TScroller {
+    // Owned by the window's widget, as its controls' widgets are.
+    QPointer<QScrollArea> Area;
+    // The client size the controls were laid out for: the surface's.
+    TSize Surface;
+};
 
 void Defer_Form_Build(bool Value)
 {
@@ -326,9 +419,80 @@ void TCustomForm::FitOnScreen()
     };
     fit(left, width, extra_w, area.Left, area.Right);
     fit(top, height, extra_h, area.Top, area.Bottom);
-    if (left != Left() || top != Top() || width != Width() || height != Height())
+    if (width < Width() || height < Height()) {
+        std::vector<TPlace> places;
+        Take_Places(this, places);
+        const TLayoutFaults before = Layout_Faults(this);
+        const Integer own_width = Width(), own_height = Height();
         SetBounds(left, top, width, height);
+        if (New_Faults(before, Layout_Faults(this))) {
+            // Back to the layout of its own size, each control exactly
+            // where it was (parents first), on a surface that scrolls.
+            SetBounds(left, top, own_width, own_height);
+            for (const TPlace& p : places)
+                if (p.Control->BoundsRect() != p.Bounds)
+                    p.Control->SetBounds(p.Bounds.Left, p.Bounds.Top, p.Bounds.Width(), p.Bounds.Height());
+            StartScrolling();
+            SetBounds(left, top, width, height);
+        }
+    } else if (left != Left() || top != Top()) {
+        SetBounds(left, top, width, height);
+    }
     w->move(Left(), Top());
+}
+
+bool TCustomForm::Scrolling() const
+{
+    return FScroller != nullptr && FScroller->Area != nullptr;
+}
+
+TRect TCustomForm::AlignRect() const
+{
+    if (!Scrolling())
+        return TWinControl::AlignRect();
+    return {0, 0, FScroller->Surface.cx, FScroller->Surface.cy};
+}
+
+void TCustomForm::StartScrolling()
+{
+    QWidget* w = TWidgetBridge::Widget(this);
+    if (w == nullptr || Scrolling())
+        return;
+    const TRect cr = ClientRect();
+    auto* area = new QScrollArea(w);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setWidgetResizable(false);
+    area->viewport()->setBackgroundRole(QPalette::Window);
+    // The surface takes the window's colour from its palette, as the
+    // window's own background does.
+    auto* surface = new QWidget;
+    surface->setBackgroundRole(QPalette::Window);
+    surface->setAutoFillBackground(true);
+    surface->resize(cr.Width(), cr.Height());
+    Move_Control_Widgets(w, surface);
+    area->setWidget(surface);
+    area->setGeometry(0, 0, w->width(), w->height());
+    area->show();
+    FScroller = std::make_unique<TScroller>();
+    FScroller->Area = area;
+    FScroller->Surface = {cr.Width(), cr.Height()};
+    // Controls made from now on go onto the surface too.
+    TWidgetBridge::SetClient(this, surface);
+}
+
+void TCustomForm::StopScrolling()
+{
+    if (FScroller == nullptr)
+        return;
+    QWidget* w = TWidgetBridge::Widget(this);
+    if (QScrollArea* area = FScroller->Area; area != nullptr && w != nullptr) {
+        if (QWidget* surface = area->widget())
+            Move_Control_Widgets(surface, w);
+        delete area;
+    }
+    TWidgetBridge::SetClient(this, nullptr);
+    FScroller.reset();
 }
 
 void TCustomForm::SetVisible(bool value)
@@ -338,6 +502,11 @@ void TCustomForm::SetVisible(bool value)
     if (value) {
         Ensure_Form_Built(this);
         HandleNeeded();
+        // A window that scrolled at its last showing opens at its own size
+        // again: what it shows and the screen may differ this time.
+        if (Scrolling())
+            SetClientSize(FScroller->Surface.cx, FScroller->Surface.cy);
+        StopScrolling();
         PlaceOnScreen();
         FVisible = true;
         DoShow();
@@ -523,6 +692,16 @@ void TCustomForm::Dispatch(TMessage& Message)
         if (OnDeactivate)
             OnDeactivate(this);
         break;
+    case WM_SIZE:
+        if (Scrolling()) {
+            // The controls keep the layout of the surface: nothing follows
+            // the window's edges while it scrolls.
+            const TRect cr = ClientRect();
+            FLastClientSize = {cr.Width(), cr.Height()};
+            FScroller->Area->setGeometry(0, 0, cr.Width(), cr.Height());
+        }
+        TWinControl::Dispatch(Message);
+        break;
     case CM_DIALOGKEY: {
         // Tab walks the tab order; the arrows move among the focused
         // control's siblings; other keys go to the controls (default and
@@ -573,6 +752,19 @@ void TCustomForm::FocusControl(TWinControl* control)
     // Without an active window Qt moves no focus: run the same steps.
     if (FFocusedControl != control)
         SetFocusedControl(control);
+    else
+        ScrollIntoView(control);
+}
+
+void TCustomForm::ScrollIntoView(TWinControl* control)
+{
+    // Whole where it fits, else from its top left corner.
+    QWidget* focused = control != nullptr ? TWidgetBridge::Widget(control) : nullptr;
+    if (!Scrolling() || focused == nullptr || FScroller->Area->widget() == nullptr)
+        return;
+    const QPoint at = focused->mapTo(FScroller->Area->widget(), QPoint(0, 0));
+    FScroller->Area->ensureVisible(at.x() + focused->width(), at.y() + focused->height(), 0, 0);
+    FScroller->Area->ensureVisible(at.x(), at.y(), 0, 0);
 }
 
 bool TCustomForm::SetFocusedControl(TWinControl* control)
@@ -591,6 +783,8 @@ bool TCustomForm::SetFocusedControl(TWinControl* control)
         (*it)->Perform(CM_ENTER);
     TMessage m{CM_FOCUSCHANGED, 0, LPARAM(control), 0};
     Broadcast(m);
+    if (FFocusedControl == control)
+        ScrollIntoView(control);
     return FFocusedControl == control;
 }
 

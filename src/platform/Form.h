@@ -117,12 +117,28 @@ protected:
     virtual void DoClose(TCloseAction& Action);
     // Size of the border and title bar added around the client area.
     TSize FrameSize() const;
+    // While the window scrolls its controls, they are aligned on the
+    // surface they were laid out on, not in the part of it that shows.
+    TRect AlignRect() const override;
 
 private:
     void PlaceOnScreen();
     // Every window shows whole inside the available area of its screen:
-    // moved in first, then sized down to the area where it is larger.
+    // moved in first, then sized down to the area where it is larger. A
+    // window sized down lays out its controls for the size it got (their
+    // anchors and alignment); where that leaves a control outside its
+    // parent or over a sibling it did not cover, the window keeps them as
+    // they were laid out for its own size and scrolls them instead.
     void FitOnScreen();
+    // The scroll area between the window and its controls: started by
+    // FitOnScreen, stopped when the window is shown again.
+    struct TScroller;
+    std::unique_ptr<TScroller> FScroller;
+    bool Scrolling() const;
+    void StartScrolling();
+    void StopScrolling();
+    // The focused control scrolls into view.
+    void ScrollIntoView(TWinControl* control);
     void ApplyWindowFlags();
 
     TModalResult FModalResult = mrNone;

@@ -10,10 +10,13 @@
 #include "ScreenRun.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
+#include "platform/StdControls.h"
 #include "platform/FormBuild.h"
 #include "platform/TestHooks.h"
 #include "platform/WidgetBridge.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWidget>
 
 namespace {
@@ -273,6 +276,70 @@ TEST(Form, EveryWindowShowsInsideTheScreenMovedFirstThenSizedDown)
     form.OnShow = [&](TObject*) { form.SetClientWidth(1500); };
     form.Show();
     EXPECT_EQ(form.BoundsRect(), Bounds(0, form.Top(), 1280, form.Height()));
+}
+
+TEST(Form, AWindowSizedDownLaysOutItsControlsForTheSizeItGotOrScrollsThem)
+{
+    // A screen of 640 x 480 and windows 800 wide: a button at the left,
+    // another at the far right, anchored to the right edge or not, the left
+    // one as wide as given.
+    if (!testsupport::OnScreenOf(640, 480))
+        return;
+    const struct {
+        const char* name;
+        bool anchored;
+        Integer left_width;
+        bool scrolls;
+    } cases[] = {
+        {"anchored: follows the right edge", true, 100, false},
+        {"not anchored: cut off, so the window scrolls", false, 100, true},
+        {"anchored onto its neighbour: the window scrolls", true, 600, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TForm form(nullptr);
+        form.SetBorderStyle(bsSingle);
+        form.SetClientSize(800, 300);
+        auto* left = new TButton(&form);
+        left->SetParent(&form);
+        left->SetBounds(8, 8, c.left_width, 30);
+        auto* right = new TButton(&form);
+        right->SetParent(&form);
+        right->SetBounds(692, 8, 100, 30);
+        int clicks = 0;
+        right->OnClick = [&](TObject*) { ++clicks; };
+        if (c.anchored)
+            right->SetAnchors(akTop | akRight);
+        // Shown twice: the second showing starts again from the window's own size.
+        for (int show = 0; show < 2; ++show) {
+            SCOPED_TRACE(show);
+            form.Show();
+            Application->ProcessMessages();
+            EXPECT_LE(form.BoundsRect().Right, 640);
+            QWidget* window = TWidgetBridge::Widget(&form);
+            QScrollArea* area = window->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+            ASSERT_EQ(area != nullptr, c.scrolls);
+            EXPECT_EQ(left->BoundsRect(), Bounds(8, 8, c.left_width, 30));
+            if (!c.scrolls) {
+                EXPECT_EQ(right->Left(), form.ClientWidth() - 108);
+                EXPECT_TRUE(window->rect().contains(TWidgetBridge::Widget(right)->geometry()));
+            } else {
+                // Laid out as for the window's own size, on a surface that size.
+                EXPECT_EQ(right->Left(), 692);
+                EXPECT_EQ(area->widget()->size(), QSize(800, 300));
+                // The user scrolls to the right and clicks the button there.
+                area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+                TestInput::RoutedMouse(right, TestInput::rmDown, {50, 15});
+                Application->ProcessMessages();
+                TestInput::RoutedMouse(right, TestInput::rmUp, {50, 15});
+                EXPECT_EQ(clicks, show + 1);
+                // Focus on the left button scrolls it into view.
+                left->SetFocus();
+                EXPECT_LE(area->horizontalScrollBar()->value(), 8);
+            }
+            form.Hide();
+        }
+    }
 }
 
 TEST(Form, OnResizeMayPutTheWidthBack)

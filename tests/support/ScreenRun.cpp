@@ -18,8 +18,10 @@ bool OnScreenOf(int Width, int Height)
     if (In_Child(Child_Mark)) {
         const QScreen* screen = QGuiApplication::primaryScreen();
         EXPECT_NE(screen, nullptr);
+        // In device pixels: a scaled screen (QT_SCALE_FACTOR) is smaller to
+        // the program by its factor.
         if (screen != nullptr) {
-            EXPECT_EQ(screen->geometry().size(), QSize(Width, Height));
+            EXPECT_EQ(screen->geometry().size() * screen->devicePixelRatio(), QSize(Width, Height));
         }
         return true;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Runs a test on a screen of another size: the test's own program runs it
-// again in a child process whose headless screen has that size (Qt's
-// offscreen platform takes its screens from a configuration file).
+// again in a child process whose headless screen has that size in device
+// pixels (Qt's offscreen platform takes its screens from a configuration
+// file; a scale factor the test runs with holds in the child too).
 
 namespace testsupport {
 

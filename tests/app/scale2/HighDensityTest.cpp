@@ -3,16 +3,25 @@
 // buttons of a table window are drawn at the screen's finer grain, as sharp
 // as its text. A picture drawn at the window's own size and then enlarged is
 // made of 2 x 2 blocks of one colour: no edge falls inside such a block.
+// On a 1280 x 1024 screen (640 x 512 to the program) a window larger than
+// that is shrunk to it, and then lays out its controls for the size it got
+// (the main window) or scrolls them, so that each can be seen.
 #include "AppFixture.h"
 
+#include "ScreenFit.h"
+#include "ScreenRun.h"
 #include "Screenshot.h"
 #include "controls/FxButton.h"
 #include "bacnet/UBACnetAccess.h"
 #include "platform/Bitmap.h"
+#include "platform/ExtCtrls.h"
+#include "platform/StdControls.h"
 #include "platform/TestHooks.h"
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -128,4 +137,60 @@ TEST_F(HighDensityTest, AButtonRedrawnBetweenPaintsIsAsSharpAsItsPaint)
     EXPECT_EQ(between.size(), painted.size());
     EXPECT_TRUE(between == painted) << "the face drawn between paints differs from the painted one";
     EXPECT_GT(Split_Cells(between, QColor(0, 0, 0)), 4);
+}
+
+TEST_F(HighDensityTest, TheMainWindowLaysOutItsCornerButtonsForTheWidthItGot)
+{
+    if (!testsupport::OnScreenOf(1280, 1024))
+        return;
+    main->Show();
+    Application->ProcessMessages();
+    const TRect area = Screen->WorkAreaRect();
+    ASSERT_LT(area.Width(), 694) << "the window is not shrunk on this screen";
+    screenfit::Expect_Whole_On_Screen(main, area);
+    EXPECT_EQ(screenfit::Scroller(main), nullptr);
+
+    // The corner buttons keep their order and their gaps, clear of the
+    // second step button; the separator line and the maker's address end
+    // inside the window too.
+    const Integer width = main->ClientWidth();
+    EXPECT_LE(main->Btn_Close->Left() + main->Btn_Close->Width(), width);
+    EXPECT_EQ(main->Btn_Opz->Left() - main->Btn_Info->Left(), 58);
+    EXPECT_EQ(main->Btn_Close->Left() - main->Btn_Opz->Left(), 58);
+    EXPECT_GT(main->Btn_Info->Left(), main->Btn_Open->Left() + main->Btn_Open->Width());
+    EXPECT_LE(main->Shape1->Left() + main->Shape1->Width(), width);
+    EXPECT_LE(main->L_Velmora->Left() + main->L_Velmora->Width(), width);
+
+    // The user sees the close button's cross and closes the program with it.
+    const QImage window = GrabControl(main);
+    EXPECT_FALSE(testsupport::SaveScreenshot(window, "TFArvintoFirmWare-scale-2-1280x1024").isEmpty());
+    EXPECT_GT(Pixels_Of(window, QColor(200, 50, 45)), 20);
+    TestInput::Click(main->Btn_Close);
+    EXPECT_FALSE(main->Visible());
+}
+
+TEST_F(HighDensityTest, EveryWindowShowsOrScrollsToEachOfItsControls)
+{
+    if (!testsupport::OnScreenOf(1280, 1024))
+        return;
+    // This process runs this test alone: the boxes some windows show when
+    // they open without a configuration are let pass.
+    DialogSeam::SetUnansweredHandler([](const TShownDialog&) {});
+    const TRect area = Screen->WorkAreaRect();
+    int scrolled = 0;
+    const int shown = screenfit::Show_Every_Window(*app, [&](TForm* form) {
+        screenfit::Expect_Whole_On_Screen(form, area);
+        QScrollArea* scroller = screenfit::Scroller(form);
+        if (scroller == nullptr)
+            return;
+        ++scrolled;
+        EXPECT_FALSE(testsupport::SaveScreenshot(GrabControl(form), form->ClassName() + "-scale-2-1280x1024").isEmpty());
+        // Scrolled to its end, the window shows its bottom right corner.
+        scroller->horizontalScrollBar()->setValue(scroller->horizontalScrollBar()->maximum());
+        scroller->verticalScrollBar()->setValue(scroller->verticalScrollBar()->maximum());
+        const QRect seen(scroller->widget()->mapFrom(scroller->viewport(), QPoint(0, 0)), scroller->viewport()->size());
+        EXPECT_TRUE(seen.contains(scroller->widget()->rect().bottomRight()));
+    });
+    EXPECT_EQ(shown, 49);
+    EXPECT_GT(scrolled, 0);
 }
