@@ -158,7 +158,7 @@ void TFSoftOptions::Create_Lang_List()
     TSearchRec F;
     if (FindFirst(Language_Folder + PathDelim + QStringLiteral("*.lng"), Language_Attributes, F) == 0) {
         do {
-            // Folders and links are left out.
+            // Folders and links are left out, and read-only files but the install's.
             if ((F.Attr & ~allowed) == 0)
                 SL_Languages->Add(F.Name);
         } while (FindNext(F) == 0);
