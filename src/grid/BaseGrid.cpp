@@ -446,6 +446,9 @@ void TBaseGrid::SplitCells(Integer ACol, Integer ARow)
 {
     const TPoint b = BaseCell(ACol, ARow);
     const TPoint span = CellSpan(b.X, b.Y);
+    // The count tells whether any area is left: only a real area lowers it.
+    if (IsMergedCell(b.X, b.Y) && FMergeCount > 0)
+        --FMergeCount;
     for (Integer i = b.X; i <= b.X + span.X; ++i)
         for (Integer j = b.Y; j <= b.Y + span.Y; ++j) {
             TCellProperties* p = GetCellProperties(i, j);
@@ -456,7 +459,6 @@ void TBaseGrid::SplitCells(Integer ACol, Integer ARow)
             p->SetCellSpanY(-1);
             RepaintCell(i, j);
         }
-    --FMergeCount;
 }
 
 bool TBaseGrid::IsMergedCell(Integer ACol, Integer ARow) const

@@ -270,9 +270,21 @@ public:
     // outputs are the base cell either way.
     bool ResolveBaseCell(Integer ACol, Integer ARow, Integer& BaseCol, Integer& BaseRow) const;
     void GotoBaseCell();
+    // Rows that move apart (a sort, hiding) cannot keep an area that spans
+    // them: the areas more than one row high with a cell in rows FromRow ..
+    // ToRow are split, each cell showing its own text again.
+    void SplitTallMerges(Integer FromRow, Integer ToRow);
+    // After rows came back among others: an area whose cells do not all name
+    // its base, and a covered cell whose base does not cover it, are split,
+    // so that no row shows another row's text.
+    void MendMergedAreas();
 
     // ---- geometry and painting
+    // A cell out of view still has its rectangle (where it would stand):
+    // whether it shows is CellInView's answer, true when any cell of its
+    // merged area is in view.
     TRect CellRect(Integer ACol, Integer ARow) const;
+    bool CellInView(Integer ACol, Integer ARow) const;
     TPoint CellSize(Integer ACol, Integer ARow) const;
     TRect CalcCellRect(Integer ACol, Integer ARow) const;
     void RepaintCell(Integer ACol, Integer ARow);

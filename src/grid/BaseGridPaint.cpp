@@ -82,6 +82,12 @@ TRect TBaseGrid::CellRect(Integer ACol, Integer ARow) const
     return {r.Left, r.Top, r.Left + ColWidths(ACol), r.Top + RowHeights(ARow)};
 }
 
+bool TBaseGrid::CellInView(Integer ACol, Integer ARow) const
+{
+    const TRect full = FullCell(ACol, ARow);
+    return !TCustomGrid::BoxRect(full.Left, full.Top, full.Right, full.Bottom).IsEmpty();
+}
+
 TPoint TBaseGrid::CellSize(Integer ACol, Integer ARow) const
 {
     const TCellProperties* p = PropsOf(ACol, ARow);

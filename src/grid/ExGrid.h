@@ -698,6 +698,11 @@ private:
     // removed, or ACount rows inserted at display row DisplRow.
     void ShiftHiddenRowsForRemoval(Integer DisplRow, Integer ACount);
     void ShiftHiddenRowsForInsertion(Integer DisplRow, Integer ACount);
+    // The order before sorting follows rows taken out of the grid (removed or
+    // hidden) and rows put in: a new row takes the entry of the row above
+    // it, so that unsorting keeps it there.
+    void SortXRefRowsRemoved(Integer DisplRow, Integer ACount);
+    void SortXRefRowsInserted(Integer DisplRow, Integer ACount);
 
     // ---- hints, highlighting, indicator, background, move arrows
     void BalloonEnableChanged();

@@ -694,12 +694,16 @@ public:
     TStringList* Items() const { return FItems.get(); }
     // Copies the lines (and their objects) into the item's own list.
     void SetItems(const TStrings* Value);
+    // The row's place before sorting, kept while it is hidden; -1 for none.
+    Integer SortEntry() const { return FSortEntry; }
+    void SetSortEntry(Integer Value) { FSortEntry = Value; }
 
 private:
     Integer FIdx = 0;
     Integer FHeight = 0;
     std::unique_ptr<TStringList> FItems;
     Integer FLevel = 0;
+    Integer FSortEntry = -1;
 };
 
 // ------------------------------------------------------------ row filters

@@ -6,9 +6,11 @@
 #include "grid/ExGrid.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "grid/ExGridCellGraphic.h"
+#include "grid/MergedAreas.h"
 
 // The grid's helpers that only this source uses.
 struct TExStringGrid::THiddenSteps {
@@ -20,6 +22,9 @@ struct TExStringGrid::THiddenSteps {
     static void RestoreRow(TExStringGrid& G, TGridItem* Item, Integer ARow);
     // Items with FIdx below ARow.
     static Integer HiddenRowsBelow(const TExStringGrid& G, Integer ARow);
+    // Shows the hidden row of real index ARow again, without mending the
+    // merged areas (the caller does, once).
+    static void UnHideOne(TExStringGrid& G, Integer ARow);
 };
 
 // ------------------------------------------------------------ column indexes
@@ -119,13 +124,20 @@ void TExStringGrid::HideSelection()
 
 void TExStringGrid::UnHideSelection()
 {
-    FSelHidden = false;
-    if (FOldSelection.Top < RowCount() && FOldSelection.Left < ColCount()) {
+    const TGridRect& old = FOldSelection;
+    if (std::max(old.Top, old.Bottom) < RowCount() && std::max(old.Left, old.Right) < ColCount()
+        && std::min(old.Top, old.Bottom) >= 0 && std::min(old.Left, old.Right) >= 0) {
+        FSelHidden = false;
         SetSelection(FOldSelection);
         return;
     }
     const Integer top = FixedRowAlways() && FixedRows() >= RowCount() ? 0 : FixedRows();
     const Integer left = FixedColAlways() && FixedCols() >= ColCount() ? 0 : FixedCols();
+    // With every normal row (column) gone there is no cell to select yet:
+    // the selection stays hidden.
+    if (top >= RowCount() || left >= ColCount())
+        return;
+    FSelHidden = false;
     SetSelection({left, top, left, top});
 }
 
@@ -248,6 +260,7 @@ void TExStringGrid::THiddenSteps::StoreRow(TExStringGrid& G, TGridItem* Item, In
     for (Integer c = 0; c < G.TotalColCount(); ++c)
         cells->AddObject(G.GetGridCell(c, ARow), G.GetGridObject(c, ARow));
     Item->SetHeight(G.RowHeights(ARow));
+    Item->SetSortEntry(ARow < G.FSortRowXRef->Count() ? G.FSortRowXRef->Items(ARow) : -1);
     // The cells' objects belong to the record now.
     G.ResetRow(ARow);
 }
@@ -264,6 +277,10 @@ void TExStringGrid::THiddenSteps::RestoreRow(TExStringGrid& G, TGridItem* Item, 
     cells->Clear();
     if (Item->Height() > 0)
         G.SetRowHeights(ARow, Item->Height());
+    // The row takes its place before sorting back (the insertion gave it
+    // the one of the row above).
+    if (Item->SortEntry() >= 0 && ARow < G.FSortRowXRef->Count())
+        G.FSortRowXRef->TList::SetItems(ARow, reinterpret_cast<void*>(std::intptr_t(Item->SortEntry())));
 }
 
 void TExStringGrid::THiddenSteps::CopyRow(TExStringGrid& G, Integer From, Integer To)
@@ -285,6 +302,8 @@ void TExStringGrid::DoDeleteRows(Integer ARow, Integer ACount, bool DropControls
     // Rows removed (not hidden): the hidden rows keep their neighbours.
     if (DropControls)
         ShiftHiddenRowsForRemoval(ARow, ACount);
+    const std::vector<TMergeArea> merges = MergesIn(this, true, ARow, ARow + ACount - 1);
+    SortXRefRowsRemoved(ARow, ACount);
     // The deleted rows' objects go with them.
     FreeCellGraphics(0, ARow, TotalColCount() - 1, ARow + ACount - 1);
     for (Integer r = ARow; r < ARow + ACount; ++r)
@@ -298,6 +317,8 @@ void TExStringGrid::DoDeleteRows(Integer ARow, Integer ACount, bool DropControls
     FNormalRowCount = RowCount();
     if (topRow < RowCount())
         TCustomGrid::SetTopRow(std::max(topRow, FixedRows()));
+    // An area that lost rows keeps the rest of them.
+    ShrinkMerges(this, true, merges, ARow, ACount);
     CellsChanged({0, ARow, TotalColCount() - 1, ARow + ACount - 1});
 }
 
@@ -320,6 +341,24 @@ void TExStringGrid::DoInsertRows(Integer ARow, Integer ACount)
         if (old + i != ARow + i)
             MoveRow(old + i, ARow + i);
     FRowGapMove = false;
+    SortXRefRowsInserted(ARow, ACount);
+}
+
+void TExStringGrid::SortXRefRowsRemoved(Integer DisplRow, Integer ACount)
+{
+    TIntList* x = FSortRowXRef.get();
+    for (Integer i = 0; i < ACount && DisplRow >= 0 && DisplRow < x->Count(); ++i)
+        x->TList::Delete(DisplRow);
+}
+
+void TExStringGrid::SortXRefRowsInserted(Integer DisplRow, Integer ACount)
+{
+    TIntList* x = FSortRowXRef.get();
+    if (x->Count() == 0 || DisplRow < 0 || DisplRow > x->Count())
+        return;
+    const Integer entry = DisplRow > 0 ? x->Items(DisplRow - 1) : -1;
+    for (Integer i = 0; i < ACount; ++i)
+        x->TList::Insert(DisplRow, reinterpret_cast<void*>(std::intptr_t(entry)));
 }
 
 void TExStringGrid::RemoveRowsEx(Integer RowIndex, Integer RCount)
@@ -347,6 +386,8 @@ void TExStringGrid::HideRows(Integer FromRow, Integer ToRow)
             rows.push_back(r);
     if (rows.empty())
         return;
+    // An area over rows that part cannot stay: its cells keep their texts.
+    SplitTallMerges(displFrom, displFrom + Integer(rows.size()) - 1);
     // The rows to hide stand one after another on screen from displFrom.
     Integer d = displFrom;
     for (Integer r : rows) {
@@ -369,6 +410,7 @@ void TExStringGrid::HideRowsEx(Integer FromRow, Integer ToRow)
     const Integer d = DisplRowIndex(FromRow);
     RowsAboutToMove(d);
     const Integer count = std::min(ToRow - FromRow + 1, RowCount() - d);
+    SplitTallMerges(d, d + count - 1);
     for (Integer i = 0; i < count; ++i) {
         auto* item = static_cast<TGridItem*>(FGridItems->Add());
         item->SetIdx(FromRow + i);
@@ -392,6 +434,9 @@ void TExStringGrid::HideRowList(TIntList* RowList)
     std::vector<Integer> real(size_t(RowList->Count()));
     for (Integer i = 0; i < RowList->Count(); ++i)
         real[size_t(i)] = RealRowIndex(RowList->Items(i));
+    for (Integer i = 0; i < RowList->Count(); ++i)
+        if (RowList->Items(i) >= 0 && RowList->Items(i) < RowCount())
+            SplitTallMerges(RowList->Items(i), RowList->Items(i));
     for (Integer i = 0; i < RowList->Count(); ++i) {
         const Integer r = RowList->Items(i);
         if (r < 0 || r >= RowCount() || listed[size_t(r)])
@@ -414,31 +459,50 @@ void TExStringGrid::HideRowList(TIntList* RowList)
         }
         ++dst;
     }
+    for (Integer r = Integer(listed.size()) - 1; r >= 0; --r)
+        if (listed[size_t(r)])
+            SortXRefRowsRemoved(r, 1);
     TCustomGrid::SetRowCount(dst);
     FNormalRowCount = RowCount();
 }
 
-void TExStringGrid::UnHideRow(Integer ARow)
+void TExStringGrid::THiddenSteps::UnHideOne(TExStringGrid& G, Integer ARow)
 {
-    const Integer i = FindHiddenRow(ARow);
+    const Integer i = G.FindHiddenRow(ARow);
     if (i < 0)
         return;
-    const Integer pos = ARow - THiddenSteps::HiddenRowsBelow(*this, ARow);
-    RowsAboutToMove(pos);
-    auto* item = FGridItems->ItemsAs<TGridItem>(i);
-    DoInsertRows(pos, 1);
-    THiddenSteps::RestoreRow(*this, item, pos);
-    FGridItems->Delete(i);
+    // A row hidden beyond a row count lowered since comes back last.
+    const Integer pos = std::min(ARow - HiddenRowsBelow(G, ARow), G.RowCount());
+    G.RowsAboutToMove(pos);
+    auto* item = G.FGridItems->ItemsAs<TGridItem>(i);
+    G.DoInsertRows(pos, 1);
+    RestoreRow(G, item, pos);
+    G.FGridItems->Delete(i);
+}
+
+void TExStringGrid::UnHideRow(Integer ARow)
+{
+    if (FindHiddenRow(ARow) < 0)
+        return;
+    THiddenSteps::UnHideOne(*this, ARow);
+    MendMergedAreas();
 }
 
 void TExStringGrid::UnHideRows(Integer FromRow, Integer ToRow)
 {
     if (!IsHiddenRow(FromRow))
         return;
-    // No hidden row lies past the last row.
-    ToRow = std::min(ToRow, AllRowCount() - 1);
-    for (Integer r = FromRow; r <= ToRow; ++r)
-        UnHideRow(r);
+    // The hidden rows of the range, wherever a lowered row count left them.
+    std::vector<Integer> rows;
+    for (Integer i = 0; i < NumHiddenRows(); ++i) {
+        const Integer r = FGridItems->ItemsAs<TGridItem>(i)->Idx();
+        if (r >= FromRow && r <= ToRow)
+            rows.push_back(r);
+    }
+    std::sort(rows.begin(), rows.end());
+    for (Integer r : rows)
+        THiddenSteps::UnHideOne(*this, r);
+    MendMergedAreas();
 }
 
 void TExStringGrid::UnHideRowsAll()
@@ -450,12 +514,14 @@ void TExStringGrid::UnHideRowsAll()
         for (Integer j = i + 1; j < NumHiddenRows() && FGridItems->ItemsAs<TGridItem>(j)->Idx() == last + 1; ++j)
             ++last;
         const Integer count = NumHiddenRows();
-        UnHideRows(first, last);
+        for (Integer r = first; r <= last; ++r)
+            THiddenSteps::UnHideOne(*this, r);
         // The run's items are gone: go on at the same position. A run that
         // could not be shown again stays, and the walk passes it.
         if (NumHiddenRows() == count)
             ++i;
     }
+    MendMergedAreas();
 }
 
 void TExStringGrid::UnHideRowList()
@@ -473,6 +539,20 @@ void TExStringGrid::UnHideRowList()
         MoveColRow(FixedCols(), FixedRows(), true, true);
     const Integer oldCount = RowCount();
     const bool footer = FFloatingFooter->Visible() && FFloatingFooter->FooterStyle() == fsFixedLastRow && oldCount > 0;
+    // The order before sorting, rebuilt with the rows as they come back
+    // (kept only while it has an entry for every row).
+    TIntList* xref = FSortRowXRef.get();
+    const bool keepXRef = xref->Count() == oldCount && oldCount > 0;
+    std::vector<Integer> oldX, newX;
+    if (keepXRef) {
+        for (Integer i = 0; i < oldCount; ++i)
+            oldX.push_back(xref->Items(i));
+        newX.assign(size_t(oldCount + n), -2);
+    }
+    auto noteX = [&](Integer Pos, Integer Entry) {
+        if (keepXRef)
+            newX[size_t(Pos)] = Entry;
+    };
     TCustomGrid::SetRowCount(oldCount + n);
     FMaxRowCount = std::max(FMaxRowCount, RowCount());
     FNormalRowCount = RowCount();
@@ -483,6 +563,8 @@ void TExStringGrid::UnHideRowList()
         THiddenSteps::CopyRow(*this, oldRow, pos);
         if (oldRow != pos)
             ResetRow(oldRow);
+        if (keepXRef)
+            noteX(pos, oldX[size_t(oldRow)]);
         --oldRow;
         --pos;
     }
@@ -505,6 +587,7 @@ void TExStringGrid::UnHideRowList()
     for (; pos >= 0 && item >= 0; --pos) {
         TGridItem* it = back[size_t(item)].second;
         if (pos == back[size_t(item)].first || oldRow < 0) {
+            noteX(pos, it->SortEntry() >= 0 ? it->SortEntry() : -2);
             THiddenSteps::RestoreRow(*this, it, pos);
             --item;
         } else {
@@ -512,8 +595,22 @@ void TExStringGrid::UnHideRowList()
                 THiddenSteps::CopyRow(*this, oldRow, pos);
                 ResetRow(oldRow);
             }
+            if (keepXRef)
+                noteX(pos, oldX[size_t(oldRow)]);
             --oldRow;
         }
+    }
+    if (keepXRef) {
+        // The rows above the first one that came back stay where they were;
+        // a row without a place before sorting stays after the row above.
+        for (Integer i = 0; i <= pos && i < oldCount; ++i)
+            newX[size_t(i)] = oldX[size_t(i)];
+        for (size_t i = 0; i < newX.size(); ++i)
+            if (newX[i] == -2)
+                newX[i] = i > 0 ? newX[i - 1] : -1;
+        xref->Clear();
+        for (Integer v : newX)
+            xref->TList::Add(reinterpret_cast<void*>(std::intptr_t(v)));
     }
     if (FFilterLevel < 2) {
         FGridItems->Clear();
@@ -522,4 +619,5 @@ void TExStringGrid::UnHideRowList()
             if (FGridItems->ItemsAs<TGridItem>(i)->Level() == L)
                 FGridItems->Delete(i);
     }
+    MendMergedAreas();
 }

@@ -146,7 +146,7 @@ bool TExStringGrid::TScrollSteps::LastRowAboveSearchPanel(TExStringGrid& G)
     if (!G.FSearchFooter->Visible() || G.TopRow() + G.VisibleRowCount() < G.RowCount() - 1)
         return false;
     const TRect r = G.CellRect(0, G.RowCount() - 1);
-    return !r.IsEmpty() && r.Bottom < G.ClientHeight() - G.SearchPanelHeight() + 2;
+    return G.CellInView(0, G.RowCount() - 1) && r.Bottom < G.ClientHeight() - G.SearchPanelHeight() + 2;
 }
 
 void TExStringGrid::KeepRowsAboveSearchPanel()
@@ -156,7 +156,7 @@ void TExStringGrid::KeepRowsAboveSearchPanel()
         return;
     for (;;) {
         const TRect r = CellRect(0, RowCount() - 1);
-        const bool below = r.IsEmpty() || r.Bottom >= ClientHeight() - SearchPanelHeight() + 2;
+        const bool below = !CellInView(0, RowCount() - 1) || r.Bottom >= ClientHeight() - SearchPanelHeight() + 2;
         if (!below || Row() >= RowCount() || TopRow() >= RowCount() - 1)
             return;
         const Integer before = TopRow();

@@ -109,6 +109,20 @@ TPoint TExGridCellTypes::GetCellGraphicSize(Integer ACol, Integer ARow)
     return CalcCellGraphicSize(ACol, ARow, 0);
 }
 
+namespace {
+
+// The size of a picture object a cell holds (a graphic or a picture).
+TPoint GraphicObjectSize(const TObject* Object)
+{
+    if (const auto* graphic = dynamic_cast<const TGraphic*>(Object))
+        return {graphic->Width(), graphic->Height()};
+    if (const auto* picture = dynamic_cast<const TPicture*>(Object))
+        return {picture->Width(), picture->Height()};
+    return {0, 0};
+}
+
+} // namespace
+
 TPoint TExGridCellTypes::CalcCellGraphicSize(Integer ACol, Integer ARow, Integer FreeHeight)
 {
     TExStringGrid& G = Grid();
@@ -119,8 +133,20 @@ TPoint TExGridCellTypes::CalcCellGraphicSize(Integer ACol, Integer ARow, Integer
     const bool withText = !G.Cells(ACol, ARow).isEmpty();
     const bool beside = g->CellHAlign == haBeforeText || g->CellHAlign == haAfterText;
     const bool over = g->CellVAlign == vaUnderText || g->CellVAlign == vaAboveText;
+    const Integer dc = G.RealToDisplCol(ACol);
+    TCanvas* canvas = G.Canvas();
     bool widthTaken = false;
     switch (g->CellType) {
+    case ctIcon: {
+        const TPoint s = GraphicObjectSize(g->CellIcon());
+        size = {beside || !withText ? s.X : 0, s.Y};
+        break;
+    }
+    case ctBitmap: {
+        const TPoint s = GraphicObjectSize(g->CellBitmap());
+        size = {beside || !withText ? s.X : 0, over || !withText ? s.Y : 0};
+        break;
+    }
     case ctImageList:
     case ctDataImage:
         if (G.FGridImages != nullptr) {
@@ -128,17 +154,50 @@ TPoint TExGridCellTypes::CalcCellGraphicSize(Integer ACol, Integer ARow, Integer
             size.Y = over || !withText ? G.FGridImages->Height() : 0;
         }
         break;
+    case ctPicture:
+    case ctFilePicture: {
+        // Fitted as the cell paints it, inside the text margins.
+        const TPoint cell = G.CellSize(dc, ARow);
+        Integer w = cell.X - G.XYOffset().X - 1, h = cell.Y - G.XYOffset().Y - FreeHeight - 1;
+        g->GetPictureSize(w, h);
+        size = {std::max(w, 0), std::max(h, 0)};
+        break;
+    }
     case ctButton:
-    case ctBitButton:
+    case ctBitButton: {
         size.X = g->CellIndex & 0xFFFF;
         size.Y = (g->CellIndex >> 16) & 0xFFFF;
+        // The caption in the grid's font, the canvas's own font kept.
+        auto captionWidth = [&] {
+            TFont kept;
+            kept.Assign(canvas->Font());
+            canvas->SetFont(G.Font());
+            const Integer w = canvas->TextWidth(g->CellText) + 4;
+            canvas->SetFont(&kept);
+            return w;
+        };
         if (withText) {
             if (g->CellHAlign == haCenter || over)
                 size.X = 0;
+            else if (g->CellHAlign == haFull) {
+                size.X = captionWidth();
+                widthTaken = true;
+            }
             if (!over)
                 size.Y = 0;
+        } else if (g->CellHAlign == haFull) {
+            size.X = captionWidth();
+            widthTaken = true;
         }
         break;
+    }
+    case ctInterface: {
+        const TPoint cell = G.CellSize(dc, ARow);
+        const ICellDraw* i = g->CellInterface();
+        const bool reported = i != nullptr && i->Width() != 0 && i->Height() != 0;
+        size = reported ? TPoint{i->Width(), i->Height()} : cell;
+        break;
+    }
     case ctProgressPie:
         size = {20, 20};
         break;
@@ -152,19 +211,39 @@ TPoint TExGridCellTypes::CalcCellGraphicSize(Integer ACol, Integer ARow, Integer
     case ctTriStateCheckBox:
         size = {G.FControlLook->CheckSize(), G.FControlLook->CheckSize()};
         break;
+    case ctRadio:
+        if (const auto* choices = dynamic_cast<const TStrings*>(g->CellBitmap())) {
+            const Integer lineHeight = canvas->TextHeight(QStringLiteral("gh"));
+            if (g->CellBoolean) {
+                for (Integer i = 0; i < choices->Count(); ++i)
+                    size.X += canvas->TextWidth(choices->Strings(i)) + 12;
+                size.Y = lineHeight;
+            } else {
+                size.X = 12;
+                for (Integer i = 0; i < choices->Count(); ++i)
+                    size.X = std::max(size.X, canvas->TextWidth(choices->Strings(i)) + 12);
+                size.Y = std::max<Integer>(16, lineHeight) * choices->Count();
+            }
+        }
+        break;
     case ctRating:
         size = {g->CellAngle * 18, 16};
         widthTaken = true;
         break;
+    case ctImages:
+        if (const auto* list = dynamic_cast<const TIntList*>(g->CellBitmap()); list != nullptr && G.FGridImages) {
+            const Integer iw = G.FGridImages->Width(), ih = G.FGridImages->Height();
+            size = g->CellBoolean ? TPoint{list->Count() * iw, ih} : TPoint{iw, list->Count() * ih};
+        }
+        break;
     default:
         break;
     }
-    const TRect r = G.CellRect(G.RealToDisplCol(ACol), ARow);
+    const TRect r = G.CellRect(dc, ARow);
     if (g->CellVAlign == vaFull)
         size.Y = r.Height();
     if (g->CellHAlign == haFull && !widthTaken)
         size.X = r.Width();
-    (void)FreeHeight;
     return size;
 }
 
@@ -178,16 +257,9 @@ TPoint TExGridCellTypes::CalcCellGraphicSizeAt(Integer ACol, Integer ARow, Integ
     const bool withText = !G.Cells(ACol, ARow).isEmpty();
     const bool beside = g->CellHAlign == haBeforeText || g->CellHAlign == haAfterText;
     const Integer dc = G.RealToDisplCol(ACol);
-    auto graphicSize = [](TObject* Object) {
-        if (const auto* graphic = dynamic_cast<const TGraphic*>(Object))
-            return TPoint{graphic->Width(), graphic->Height()};
-        if (const auto* picture = dynamic_cast<const TPicture*>(Object))
-            return TPoint{picture->Width(), picture->Height()};
-        return TPoint{0, 0};
-    };
     switch (g->CellType) {
-    case ctBitmap: size = graphicSize(g->CellBitmap()); break;
-    case ctIcon: size = graphicSize(g->CellIcon()); break;
+    case ctBitmap: size = GraphicObjectSize(g->CellBitmap()); break;
+    case ctIcon: size = GraphicObjectSize(g->CellIcon()); break;
     case ctImageList:
         if (G.FGridImages != nullptr)
             size = {beside || !withText ? G.FGridImages->Width() : 0, G.FGridImages->Height()};

@@ -44,8 +44,8 @@ constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_comments | pu
 constexpr int kMaxDepth = 1000;
 
 // The deepest level below Root, walked without recursion; stops counting
-// past Limit.
-int Depth(pugi::xml_node Root, int Limit)
+// past Limit, with Beyond the first node past it.
+int Depth(pugi::xml_node Root, int Limit, pugi::xml_node* Beyond = nullptr)
 {
     int depth = 0, deepest = 0;
     pugi::xml_node n = Root.first_child();
@@ -55,6 +55,8 @@ int Depth(pugi::xml_node Root, int Limit)
         if (n.first_child()) {
             n = n.first_child();
             deepest = std::max(deepest, ++depth);
+            if (deepest > Limit && Beyond != nullptr)
+                *Beyond = n;
             continue;
         }
         while (n && !n.next_sibling()) {
@@ -560,11 +562,16 @@ bool TXMLDocument::Parse(const QByteArray& Bytes, const QString& Source, bool De
         int elements = 0;
         for (pugi::xml_node c = d_->doc.first_child(); c; c = c.next_sibling())
             elements += c.type() == pugi::node_element;
-        if (elements == 1 && Depth(d_->doc, kMaxDepth) <= kMaxDepth)
+        pugi::xml_node beyond;
+        if (elements == 1 && Depth(d_->doc, kMaxDepth, &beyond) <= kMaxDepth)
             return true;
+        // Where the nesting goes past the limit, counted in the text as read.
+        const QString where = beyond && beyond.offset_debug() >= 0
+                                  ? QStringLiteral(" (%1)").arg(Where(text, qsizetype(beyond.offset_debug())))
+                                  : QString();
         error_ = elements != 1
                      ? QStringLiteral("%1 is not well-formed XML: more than one root element.").arg(Source)
-                     : QStringLiteral("%1 nests elements more than %2 levels deep.").arg(Source).arg(kMaxDepth);
+                     : QStringLiteral("%1 nests elements more than %2 levels deep%3.").arg(Source).arg(kMaxDepth).arg(where);
         d_->doc.reset();
         return false;
     }

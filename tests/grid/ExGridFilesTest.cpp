@@ -501,7 +501,9 @@ TEST(ExGridFiles, XmlWithAttributesAndBrokenXml)
         ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("XMLDOM Parsing error "))) << e.what();
-        EXPECT_TRUE(QString::fromUtf8(e.what()).endsWith(QStringLiteral(" on line 3"))) << e.what();
+        // The reader's reason follows the line.
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral(" on line 3: The file \""))) << e.what();
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("is not well-formed XML"))) << e.what();
     }
     EXPECT_EQ(Snapshot(&h), before);
     EXPECT_THROW(h.LoadFromXML(dir.filePath(QStringLiteral("missing.xml"))), std::runtime_error);

@@ -73,7 +73,7 @@ void TExGridDataExchange::WriteCSVFile(const QString& FileName, bool Append, boo
     if (Unicode) {
         QString err;
         if (!lines.SaveToFile(FileName, TTextEncoding::UTF8, &err))
-            throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, err));
+            throw EFCreateError(err);
     } else {
         SaveExchangeLines(lines, FileName, false);
     }

@@ -8,9 +8,9 @@
 
 #include <QStringList>
 #include <algorithm>
-#include <set>
 
 #include "grid/ExGridCellGraphic.h"
+#include "grid/MergedAreas.h"
 
 TExStringGrid& TExGridRowsCols::Grid() { return static_cast<TExStringGrid&>(*this); }
 const TExStringGrid& TExGridRowsCols::Grid() const { return static_cast<const TExStringGrid&>(*this); }
@@ -18,72 +18,6 @@ const TExStringGrid& TExGridRowsCols::Grid() const { return static_cast<const TE
 void TExGridRowsCols::AddColumn() { InsertCols(Grid().ColCount(), 1); }
 
 namespace {
-
-// A merged area: its base cell and its size in cells.
-struct TMergeArea {
-    Integer Col, Row, Cols, Rows;
-};
-
-// The merged areas with a cell in rows (Rows) or real columns From .. To.
-std::vector<TMergeArea> MergesIn(TExStringGrid* G, bool Rows, Integer From, Integer To)
-{
-    std::vector<TMergeArea> areas;
-    if (G->MergeCount() <= 0)
-        return areas;
-    std::set<std::pair<Integer, Integer>> seen;
-    const Integer across = Rows ? G->TotalColCount() : G->RowCount();
-    for (Integer i = std::max<Integer>(From, 0); i <= To; ++i)
-        for (Integer k = 0; k < across; ++k) {
-            const Integer c = Rows ? k : i, r = Rows ? i : k;
-            if (!G->IsMergedCell(c, r))
-                continue;
-            const TPoint b = G->BaseCell(c, r);
-            // A covered cell whose base is gone belongs to no area.
-            if (!G->IsBaseCell(b.X, b.Y) || !G->IsMergedCell(b.X, b.Y) || !seen.insert({b.X, b.Y}).second)
-                continue;
-            const TPoint span = G->CellSpan(b.X, b.Y);
-            areas.push_back({b.X, b.Y, span.X + 1, span.Y + 1});
-        }
-    return areas;
-}
-
-// The areas that Count rows (columns) inserted at At fell into grow by them,
-// as a spreadsheet's do.
-void GrowMerges(TExStringGrid* G, bool Rows, const std::vector<TMergeArea>& Areas, Integer At, Integer Count)
-{
-    for (const TMergeArea& a : Areas) {
-        if ((Rows ? a.Row : a.Col) >= At)
-            continue;  // below (right of) the new rows: it moved whole
-        if (Rows)
-            G->MergeCells(a.Col, a.Row, a.Cols, a.Rows + Count);
-        else
-            G->MergeCells(a.Col, a.Row, a.Cols + Count, a.Rows);
-    }
-}
-
-// The areas that lost rows (columns) At .. At + Count - 1 shrink by them:
-// what is left begins at the area's first remaining row, and a single cell
-// left is merged no more.
-void ShrinkMerges(TExStringGrid* G, bool Rows, const std::vector<TMergeArea>& Areas, Integer At, Integer Count)
-{
-    for (const TMergeArea& a : Areas) {
-        const Integer first = Rows ? a.Row : a.Col, size = Rows ? a.Rows : a.Cols;
-        const Integer left = size - (std::min(first + size, At + Count) - std::max(first, At));
-        if (left <= 0)
-            continue;
-        const Integer start = std::min(first, At);
-        const Integer c = Rows ? a.Col : start, r = Rows ? start : a.Row;
-        const Integer cols = Rows ? a.Cols : left, rows = Rows ? left : a.Rows;
-        if (cols > 1 || rows > 1) {
-            G->MergeCells(c, r, cols, rows);
-            continue;
-        }
-        TCellProperties* p = G->GetCellProperties(c, r);
-        p->SetIsBaseCell(true);
-        p->SetCellSpanX(-1);
-        p->SetCellSpanY(-1);
-    }
-}
 
 // Deletes entry Index of a per-row list when the list reaches that far.
 template <class List>
@@ -119,6 +53,7 @@ void TExGridRowsCols::RemoveRows(Integer RowIndex, Integer RCount)
         const Integer oldTop = G.TopRow();
         const Integer oldRow = G.Row();
         G.ShiftHiddenRowsForRemoval(RowIndex, RCount);
+        G.SortXRefRowsRemoved(RowIndex, RCount);
         for (Integer i = 0; i < RCount; ++i) {
             if (G.FShowModified->Enabled())
                 DeleteEntry(G.FModifiedRows.get(), RowIndex);
@@ -173,9 +108,8 @@ void TExGridRowsCols::DoRemoveRows(Integer RowIndex, Integer RCount)
         for (Integer i = 0; i < RCount; ++i)
             DeleteEntry(G.FRowSelect.get(), RowIndex);
     const Integer oldRow = G.Row();
-    const std::vector<TMergeArea> merges = MergesIn(&G, true, RowIndex, RowIndex + RCount - 1);
+    // The removal shrinks the merged areas it cuts through.
     G.DoDeleteRows(RowIndex, RCount, true);
-    ShrinkMerges(&G, true, merges, RowIndex, RCount);
     if (oldRow >= G.RowCount() - G.FixedFooters()) {
         if (G.FixedRows() < G.RowCount() - G.FixedFooters())
             G.MoveColRow(G.Col(), G.RowCount() - G.FixedFooters() - 1, true, false);
@@ -192,8 +126,8 @@ void TExGridRowsCols::InsertRows(Integer RowIndex, Integer RCount, bool UpdateCe
         return;
     G.RowsAboutToMove(RowIndex);
     const Integer lastWidth = G.ColWidths(G.ColCount() - 1);
-    if (G.FSelHidden || G.Col() >= G.ColCount() || G.Row() >= G.RowCount())
-        G.UnHideSelection();
+    // The selection comes back once the rows it may go to exist.
+    const bool showSelection = G.FSelHidden || G.Col() >= G.ColCount() || G.Row() >= G.RowCount();
     // A visible floating footer keeps the last row: the new rows go above it.
     const Integer at = G.FFloatingFooter->Visible() && RowIndex >= G.RowCount() ? G.RowCount() - 1 : RowIndex;
     const std::vector<TMergeArea> merges =
@@ -201,6 +135,8 @@ void TExGridRowsCols::InsertRows(Integer RowIndex, Integer RCount, bool UpdateCe
     G.ShiftHiddenRowsForInsertion(std::max(at, 0), RCount);
     G.DoInsertRows(std::max(at, 0), RCount);
     GrowMerges(&G, true, merges, std::max(at, 0), RCount);
+    if (showSelection)
+        G.UnHideSelection();
     if (G.FShowModified->Enabled())
         for (Integer i = 0; i < RCount; ++i)
             if (RowIndex < G.FModifiedRows->Count())

@@ -116,8 +116,9 @@ void SaveExchangeLines(const TStringList& Lines, const QString& FileName, bool U
     QString err;
     const bool ok =
         Unicode ? Lines.SaveToFile(FileName, TTextEncoding::UTF16LE, &err) : Lines.SaveToFile(FileName, &err);
+    // The writer's message names the file already.
     if (!ok)
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, err));
+        throw EFCreateError(err);
 }
 
 void LoadExchangeLines(TStringList& Lines, const QString& FileName)

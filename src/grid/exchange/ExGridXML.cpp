@@ -137,10 +137,13 @@ void TExGridDataExchange::LoadFromXML(const QString& FileName, bool LevelToRow, 
         throw std::runtime_error("XML file not found");
     TXMLDocument doc;
     if (!doc.LoadFromFile(FileName)) {
-        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("line (\\d+)")).match(doc.ErrorMessage());
-        throw std::runtime_error(QStringLiteral("XMLDOM Parsing error %1 on line %2")
+        // The reader's own reason follows, so that the user learns what is
+        // wrong with the file.
+        const QString reason = doc.ErrorMessage();
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("line (\\d+)")).match(reason);
+        throw std::runtime_error(QStringLiteral("XMLDOM Parsing error %1 on line %2: %3")
                                      .arg(1)
-                                     .arg(m.hasMatch() ? m.captured(1) : QStringLiteral("0"))
+                                     .arg(m.hasMatch() ? m.captured(1) : QStringLiteral("0"), reason)
                                      .toStdString());
     }
     TXMLNode root;

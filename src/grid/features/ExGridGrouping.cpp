@@ -86,6 +86,9 @@ void TExGridGrouping::Group(Integer Colindex)
         if (G.FixedFooters() > 0)
             G.FGroupFooter = G.GridCells(Colindex, G.RowCount() - 1);
         const Integer headerCol = Colindex == 1 ? 2 : 1;
+        // Header and summary rows go in between the rows: an area over
+        // several rows would take them in, so each cell keeps its own text.
+        G.SplitTallMerges(G.FixedRows(), G.RowCount() - G.FixedFooters() - 1);
         if (G.FSortSettings->AutoSortForGrouping) {
             G.FSortSettings->Column = Colindex;
             G.QSort();

@@ -5,6 +5,7 @@
 #include "grid/ExGrid.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/Messages.h"
 
@@ -138,6 +139,10 @@ void TExStringGrid::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count)
                     SplitCells(c, r);
     std::vector<std::vector<std::pair<QString, TObject*>>> saved{size_t(Count)};
     std::vector<Integer> heights;
+    // The moved rows keep their places before sorting.
+    std::vector<Integer> entries;
+    for (Integer r = FromIndex; r < FromIndex + Count && r < FSortRowXRef->Count(); ++r)
+        entries.push_back(FSortRowXRef->Items(r));
     for (Integer r = 0; r < Count; ++r) {
         for (Integer c = 0; c < total; ++c)
             saved[size_t(r)].emplace_back(GetGridCell(c, FromIndex + r), GetGridObject(c, FromIndex + r));
@@ -159,6 +164,9 @@ void TExStringGrid::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count)
                 NoteStoredProps(c, ToIndex + r);
         }
         SetRowHeights(ToIndex + r, heights[size_t(r)]);
+        if (size_t(r) < entries.size() && ToIndex + r < FSortRowXRef->Count())
+            FSortRowXRef->TList::SetItems(ToIndex + r,
+                                          reinterpret_cast<void*>(std::intptr_t(entries[size_t(r)])));
     }
     Invalidate();
 }

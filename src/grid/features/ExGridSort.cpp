@@ -7,10 +7,12 @@
 // modified marks. The sort settings object lives here too.
 
 #include "grid/ExGrid.h"
+#include "grid/MergedAreas.h"
 
 #include <QDateTime>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -29,6 +31,9 @@ struct TExStringGrid::TSortSteps {
     static void ApplyRowOrder(TExStringGrid& G, Integer Left, const std::vector<Integer>& Order);
     // The update lock and floating footer around a sort; Body sorts.
     static void SortFrame(TExStringGrid& G, bool HideFooter, bool Indexed, const std::function<void()>& Body);
+    // After an unsort of rows 0 .. N - 1: the hidden rows take their places
+    // before sorting among the shown rows.
+    static void PlaceHiddenRowsUnsorted(TExStringGrid& G, Integer N);
 };
 
 // ------------------------------------------------------------ settings
@@ -699,6 +704,36 @@ Integer TExStringGrid::CompareRowsIndexed(Integer I, Integer Row1, Integer Row2)
 
 // ------------------------------------------------------------ moving rows
 
+namespace {
+
+// A merged area whose cells would land apart is split before rows move, so
+// that every cell keeps its own text: one that spans rows that move, or whose
+// row moves while some of its columns stay (the sort column alone moves, or
+// column 0 keeps its cells). Without an order every row of the range may
+// move: a sort splits such areas before it compares, so that it orders the
+// texts the rows show afterwards.
+void SplitTornMerges(TExStringGrid& G, const TSortSettings* S, Integer Left, Integer N,
+                     const std::vector<Integer>* Order)
+{
+    if (G.MergeCount() <= 0 || N <= 0)
+        return;
+    const bool keepCol0 = !S->SingleColumn && S->NormalCellsOnly && G.FixedCols() > 0;
+    auto moves = [&](Integer Col) { return S->SingleColumn ? Col == S->Column : !(keepCol0 && Col == 0); };
+    for (const TMergeArea& a : MergesIn(&G, true, Left, Left + N - 1)) {
+        bool rowMoves = Order == nullptr;
+        for (Integer r = std::max(a.Row, Left); r < std::min(a.Row + a.Rows, Left + N) && !rowMoves; ++r)
+            rowMoves = (*Order)[size_t(r - Left)] != r - Left;
+        Integer colsMoving = 0;
+        for (Integer c = a.Col; c < a.Col + a.Cols; ++c)
+            colsMoving += moves(c) ? 1 : 0;
+        if (rowMoves && colsMoving > 0 && (a.Rows > 1 || colsMoving < a.Cols))
+            G.SplitCells(a.Col, a.Row);
+    }
+}
+
+} // namespace
+
+
 void TExStringGrid::TSortSteps::ApplyRowOrder(TExStringGrid& G, Integer Left, const std::vector<Integer>& Order)
 {
     const Integer n = Integer(Order.size());
@@ -732,6 +767,7 @@ void TExStringGrid::TSortSteps::ApplyRowOrder(TExStringGrid& G, Integer Left, co
     permuteInts(G.FSortRowXRef.get(), Left);
 
     const TSortSettings* s = G.FSortSettings.get();
+    SplitTornMerges(G, s, Left, n, &Order);
     if (s->SingleColumn) {
         // Only the sort column's cells travel.
         const Integer c = s->Column;
@@ -816,6 +852,7 @@ void TExStringGrid::TSortSteps::SortRows(TExStringGrid& G, Integer Left, Integer
     if (Right <= Left)
         return;
     const Integer n = Right - Left + 1;
+    SplitTornMerges(G, G.FSortSettings.get(), Left, n, nullptr);
     TLent<Integer> kept(SortRoom.Order);
     std::vector<Integer>& order = kept.V;
     order.resize(static_cast<size_t>(n));
@@ -1083,12 +1120,49 @@ void TExStringGrid::QUnSort()
         const Integer savedRow = Row();
         SortRow = savedRow;
         TSortSteps::ApplyRowOrder(*this, 0, order);
+        TSortSteps::PlaceHiddenRowsUnsorted(*this, n);
     } catch (...) {
         EndUpdate();
         throw;
     }
     EndUpdate();
     Invalidate();
+}
+
+void TExStringGrid::TSortSteps::PlaceHiddenRowsUnsorted(TExStringGrid& G, Integer N)
+{
+    // A hidden row that kept its place before sorting goes back there among
+    // the shown rows, which now stand in that order (rows 0 .. N - 1); one
+    // without such a place stays after the shown row it follows.
+    if (G.NumHiddenRows() == 0)
+        return;
+    std::vector<Integer> shown;
+    for (Integer d = 0; d < G.RowCount(); ++d)
+        shown.push_back(d < N ? G.FSortRowXRef->Items(d) : std::numeric_limits<Integer>::max());
+    struct TPlace {
+        TGridItem* Item;
+        Integer Before;  // shown rows before it
+        Integer Key;
+    };
+    std::vector<TPlace> places;
+    for (Integer i = 0; i < G.NumHiddenRows(); ++i) {
+        auto* it = G.FGridItems->ItemsAs<TGridItem>(i);
+        const Integer now = G.DisplRowIndex(it->Idx());
+        if (it->SortEntry() >= 0) {
+            const Integer before =
+                Integer(std::upper_bound(shown.begin(), shown.begin() + std::min<Integer>(N, Integer(shown.size())),
+                                         it->SortEntry())
+                        - shown.begin());
+            places.push_back({it, before, it->SortEntry()});
+        } else {
+            places.push_back({it, std::min(now, G.RowCount()), std::numeric_limits<Integer>::max()});
+        }
+    }
+    std::stable_sort(places.begin(), places.end(), [](const TPlace& A, const TPlace& B) {
+        return A.Before != B.Before ? A.Before < B.Before : A.Key < B.Key;
+    });
+    for (size_t k = 0; k < places.size(); ++k)
+        places[k].Item->SetIdx(places[k].Before + Integer(k));
 }
 
 bool TExStringGrid::SortLine(Integer Col, Integer Row1, Integer Row2)

@@ -820,9 +820,10 @@ void TExStringGrid::RadioClickAt(Integer ACol, Integer ARow, Integer DX, Integer
 bool TExStringGrid::OnSelectionResizer(Integer X, Integer Y) const
 {
     const TGridRect sel = Selection();
-    TRect R = CellRect(sel.Right, sel.Bottom);
-    if (R.IsEmpty())
+    // The handle shows only with the selection's last cell in view.
+    if (!CellInView(sel.Right, sel.Bottom))
         return false;
+    TRect R = CellRect(sel.Right, sel.Bottom);
     // Read right to left the corner is the bottom left one on screen: the
     // mirrored layout turns this rectangle there.
     R.Top = R.Bottom - 6;

@@ -478,7 +478,7 @@ void TExGridWheel::CellControlsUpdate(bool RebuildList)
     if (G.FScrollBar != nullptr && G.FScrollBar->Visible()) {
         const TRect R = G.CellRect(G.FScrollCol, G.FScrollRow);
         const Integer lw = G.GridLineWidth();
-        if (R.IsEmpty())
+        if (!G.CellInView(G.FScrollCol, G.FScrollRow))
             G.FScrollBar->SetBounds(G.FScrollBar->Left(), G.FScrollBar->Top(), G.FScrollBar->Width(), 0);
         else
             G.FScrollBar->SetBounds(R.Right - G.FScrollBar->Width() - lw, R.Top + lw, G.FScrollBar->Width(),

@@ -1,0 +1,126 @@
+// Merged areas as rectangles: the helpers of the row and column operations,
+// the split of areas that rows moving apart would tear, and the mend of
+// areas that rows coming back broke.
+
+#include "grid/MergedAreas.h"
+
+#include "grid/BaseGrid.h"
+
+#include <algorithm>
+#include <set>
+
+std::vector<TMergeArea> MergesIn(TBaseGrid* G, bool Rows, Integer From, Integer To)
+{
+    std::vector<TMergeArea> areas;
+    if (G->MergeCount() <= 0)
+        return areas;
+    std::set<std::pair<Integer, Integer>> seen;
+    const Integer across = Rows ? G->TotalColCount() : G->RowCount();
+    for (Integer i = std::max<Integer>(From, 0); i <= To; ++i)
+        for (Integer k = 0; k < across; ++k) {
+            const Integer c = Rows ? k : i, r = Rows ? i : k;
+            if (!G->IsMergedCell(c, r))
+                continue;
+            const TPoint b = G->BaseCell(c, r);
+            // A covered cell whose base is gone belongs to no area.
+            if (!G->IsBaseCell(b.X, b.Y) || !G->IsMergedCell(b.X, b.Y) || !seen.insert({b.X, b.Y}).second)
+                continue;
+            const TPoint span = G->CellSpan(b.X, b.Y);
+            areas.push_back({b.X, b.Y, span.X + 1, span.Y + 1});
+        }
+    return areas;
+}
+
+void GrowMerges(TBaseGrid* G, bool Rows, const std::vector<TMergeArea>& Areas, Integer At, Integer Count)
+{
+    for (const TMergeArea& a : Areas) {
+        if ((Rows ? a.Row : a.Col) >= At)
+            continue;  // below (right of) the new rows: it moved whole
+        if (Rows)
+            G->MergeCells(a.Col, a.Row, a.Cols, a.Rows + Count);
+        else
+            G->MergeCells(a.Col, a.Row, a.Cols + Count, a.Rows);
+    }
+}
+
+void ShrinkMerges(TBaseGrid* G, bool Rows, const std::vector<TMergeArea>& Areas, Integer At, Integer Count)
+{
+    for (const TMergeArea& a : Areas) {
+        const Integer first = Rows ? a.Row : a.Col, size = Rows ? a.Rows : a.Cols;
+        const Integer left = size - (std::min(first + size, At + Count) - std::max(first, At));
+        if (left <= 0)
+            continue;
+        const Integer start = std::min(first, At);
+        const Integer c = Rows ? a.Col : start, r = Rows ? start : a.Row;
+        const Integer cols = Rows ? a.Cols : left, rows = Rows ? left : a.Rows;
+        if (cols > 1 || rows > 1) {
+            G->MergeCells(c, r, cols, rows);
+            continue;
+        }
+        TCellProperties* p = G->GetCellProperties(c, r);
+        p->SetIsBaseCell(true);
+        p->SetCellSpanX(-1);
+        p->SetCellSpanY(-1);
+    }
+}
+
+void TBaseGrid::SplitTallMerges(Integer FromRow, Integer ToRow)
+{
+    for (const TMergeArea& a : MergesIn(this, true, FromRow, std::min(ToRow, RowCount() - 1)))
+        if (a.Rows > 1)
+            SplitCells(a.Col, a.Row);
+}
+
+void TBaseGrid::MendMergedAreas()
+{
+    if (FMergeCount <= 0 || !FHasCellProps)
+        return;
+    const Integer cols = TotalColCount(), rows = RowCount();
+    auto plain = [this](Integer C, Integer R) {
+        TCellProperties* p = PropsOf(C, R);
+        p->SetIsBaseCell(true);
+        p->SetCellSpanX(-1);
+        p->SetCellSpanY(-1);
+        RepaintCell(C, R);
+    };
+    auto merged = [](const TCellProperties* P) { return P != nullptr && (P->CellSpanX() > 0 || P->CellSpanY() > 0); };
+    // Areas first: a base whose span leaves the grid or meets a cell that
+    // does not name it is split with the cells that do.
+    for (Integer r = 0; r < rows; ++r)
+        for (Integer c = 0; c < cols; ++c) {
+            const TCellProperties* p = PropsOf(c, r);
+            if (!merged(p) || !p->IsBaseCell())
+                continue;
+            const Integer sx = p->CellSpanX(), sy = p->CellSpanY();
+            bool whole = c + sx < cols && r + sy < rows;
+            for (Integer j = r; whole && j <= r + sy; ++j)
+                for (Integer i = c; whole && i <= c + sx; ++i) {
+                    if (i == c && j == r)
+                        continue;
+                    const TCellProperties* q = PropsOf(i, j);
+                    whole = q != nullptr && !q->IsBaseCell() && q->CellSpanX() == i - c && q->CellSpanY() == j - r;
+                }
+            if (whole)
+                continue;
+            for (Integer j = r; j <= std::min(r + sy, rows - 1); ++j)
+                for (Integer i = c; i <= std::min(c + sx, cols - 1); ++i) {
+                    const TCellProperties* q = PropsOf(i, j);
+                    if ((i == c && j == r)
+                        || (q != nullptr && !q->IsBaseCell() && q->CellSpanX() == i - c && q->CellSpanY() == j - r))
+                        plain(i, j);
+                }
+            if (FMergeCount > 0)
+                --FMergeCount;
+        }
+    // Then covered cells whose base is no longer an area over them.
+    for (Integer r = 0; r < rows; ++r)
+        for (Integer c = 0; c < cols; ++c) {
+            const TCellProperties* p = PropsOf(c, r);
+            if (!merged(p) || p->IsBaseCell())
+                continue;
+            const Integer bc = c - p->CellSpanX(), br = r - p->CellSpanY();
+            const TCellProperties* b = bc >= 0 && br >= 0 ? PropsOf(bc, br) : nullptr;
+            if (b == nullptr || !b->IsBaseCell() || !merged(b) || bc + b->CellSpanX() < c || br + b->CellSpanY() < r)
+                plain(c, r);
+        }
+}

@@ -1,0 +1,62 @@
+#pragma once
+// What must hold of a grid's cells after any row operation: every merged
+// area lies inside the grid and every cell of it names its base, every
+// covered cell lies inside its base's area, and every cell a row shows (not
+// covered by an area) is that row's own.
+#include "grid/ExGrid.h"
+
+#include <QString>
+#include <string>
+
+namespace gridcheck {
+
+// An empty text when every merged area holds, else the first fault.
+inline std::string MergeFaults(TExStringGrid* G)
+{
+    const Integer cols = G->AllColCount(), rows = G->RowCount();
+    auto at = [](Integer c, Integer r) { return "(" + std::to_string(c) + "," + std::to_string(r) + ")"; };
+    for (Integer r = 0; r < rows; ++r)
+        for (Integer c = 0; c < cols; ++c) {
+            if (!G->IsMergedCell(c, r))
+                continue;
+            const TPoint b = G->BaseCell(c, r);
+            if (b.X < 0 || b.Y < 0 || b.X >= cols || b.Y >= rows)
+                return "cell " + at(c, r) + " names a base outside the grid " + at(b.X, b.Y);
+            if (!G->IsBaseCell(b.X, b.Y) || !G->IsMergedCell(b.X, b.Y))
+                return "cell " + at(c, r) + " names " + at(b.X, b.Y) + ", which is no area's base";
+            const TPoint span = G->CellSpan(b.X, b.Y);
+            if (b.X + span.X >= cols || b.Y + span.Y >= rows)
+                return "the area of " + at(b.X, b.Y) + " runs past the grid";
+            if (c > b.X + span.X || r > b.Y + span.Y)
+                return "cell " + at(c, r) + " lies outside the area of its base " + at(b.X, b.Y);
+            if (c == b.X && r == b.Y)
+                for (Integer j = b.Y; j <= b.Y + span.Y; ++j)
+                    for (Integer i = b.X; i <= b.X + span.X; ++i)
+                        if (G->BaseCell(i, j) != b)
+                            return "cell " + at(i, j) + " inside the area of " + at(b.X, b.Y) + " names another base";
+        }
+    return {};
+}
+
+// Rows whose cells are named "<label>.<column>" (the label in column 0):
+// an empty text when every cell a row shows outside merged areas carries
+// that row's label.
+inline std::string RowFaults(TExStringGrid* G, Integer FirstCol = 1)
+{
+    for (Integer r = 0; r < G->RowCount(); ++r) {
+        const QString label = G->GridCells(0, r);
+        if (label.isEmpty())
+            continue;
+        for (Integer c = FirstCol; c < G->AllColCount(); ++c) {
+            if (!G->IsBaseCell(c, r) || G->IsMergedCell(c, r))
+                continue;
+            const QString t = G->Cells(c, r);
+            if (!t.isEmpty() && !t.startsWith(label + u'.'))
+                return "row " + std::to_string(r) + " (" + label.toStdString() + ") shows \"" + t.toStdString()
+                       + "\" in column " + std::to_string(c);
+        }
+    }
+    return {};
+}
+
+} // namespace gridcheck

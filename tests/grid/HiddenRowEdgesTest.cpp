@@ -1,0 +1,97 @@
+// Hidden rows at the grid's edges: inserting with every normal row hidden,
+// a row hidden beyond a row count lowered since, and unsorting while rows
+// hidden since the sort stay hidden; every row comes back in its place.
+#include "grid/ExGrid.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+
+namespace {
+
+// One header row and Rows rows "A", "B", ... in column 0, "<label>.1" in
+// column 1 and keys in the reverse order in column 2.
+void Fill(TExStringGrid& G, Integer Rows)
+{
+    G.SetColCount(3);
+    G.SetRowCount(Rows + 1);
+    for (Integer r = 1; r <= Rows; ++r) {
+        const QString label(QChar(u'A' + r - 1));
+        G.SetCells(0, r, label);
+        G.SetCells(1, r, label + QStringLiteral(".1"));
+        G.SetCells(2, r, QString::number(100 - r));
+    }
+}
+
+QString Labels(TExStringGrid& G)
+{
+    QString s;
+    for (Integer r = 1; r < G.RowCount(); ++r)
+        s += G.Cells(0, r).isEmpty() ? QStringLiteral("_") : G.Cells(0, r);
+    return s;
+}
+
+} // namespace
+
+TEST(HiddenRowEdges, InsertingWithEveryNormalRowHidden)
+{
+    TExStringGrid g(nullptr);
+    Fill(g, 3);
+    g.HideRows(1, 3);
+    ASSERT_EQ(g.RowCount(), 1);
+    ASSERT_NO_THROW(g.InsertRows(1, 1));
+    EXPECT_EQ(g.RowCount(), 2);
+    EXPECT_EQ(g.Row(), 1);  // the new row is the current one
+    g.SetCells(0, 1, QStringLiteral("N"));
+    g.UnHideRowsAll();
+    EXPECT_EQ(Labels(g), QStringLiteral("ABCN"));  // after the rows hidden before it
+    // And through AddRow, the road of the keyboard's new row.
+    g.HideRows(1, 4);
+    ASSERT_NO_THROW(g.AddRow());
+    EXPECT_EQ(g.RowCount(), 2);
+}
+
+TEST(HiddenRowEdges, ARowHiddenBeyondALoweredCountComesBackLast)
+{
+    for (const bool all : {false, true}) {
+        SCOPED_TRACE(all ? "UnHideRowsAll" : "UnHideRow");
+        TExStringGrid g(nullptr);
+        Fill(g, 6);
+        g.HideRow(5);  // "E"
+        g.SetRowCount(3);  // the rows shown: the header, "A" and "B"
+        ASSERT_TRUE(g.IsHiddenRow(5));
+        if (all)
+            ASSERT_NO_THROW(g.UnHideRowsAll());
+        else
+            ASSERT_NO_THROW(g.UnHideRow(5));
+        EXPECT_EQ(g.NumHiddenRows(), 0);
+        EXPECT_EQ(Labels(g), QStringLiteral("ABE"));
+        EXPECT_EQ(g.Cells(1, 3), QStringLiteral("E.1"));
+    }
+}
+
+TEST(HiddenRowEdges, UnsortingWithRowsHiddenSinceTheSort)
+{
+    TExStringGrid g(nullptr);
+    Fill(g, 6);
+    g.Sort(2, sdAscending);
+    ASSERT_EQ(Labels(g), QStringLiteral("FEDCBA"));
+    g.HideRow(2);  // "E"
+    g.HideRow(5);  // "B"
+    g.QUnSort();
+    EXPECT_EQ(Labels(g), QStringLiteral("ACDF"));
+    g.UnHideRowsAll();
+    EXPECT_EQ(Labels(g), QStringLiteral("ABCDEF"));
+    for (Integer r = 1; r <= 6; ++r)
+        EXPECT_EQ(g.Cells(1, r), g.Cells(0, r) + QStringLiteral(".1")) << r;
+
+    // Rows inserted and removed since the sort keep the others' order; a
+    // new row stays after the row it was put below.
+    g.Sort(2, sdAscending);  // F E D C B A
+    g.InsertRows(3, 1);      // F E _ D C B A
+    g.RemoveRows(5, 1);      // F E _ D B A
+    g.HideRow(1);            // "F"
+    g.QUnSort();
+    EXPECT_EQ(Labels(g), QStringLiteral("ABDE_"));
+    g.UnHideRowsAll();
+    EXPECT_EQ(Labels(g), QStringLiteral("ABDE_F"));
+}

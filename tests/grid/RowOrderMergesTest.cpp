@@ -1,0 +1,199 @@
+// Merged areas when rows change their order or leave the grid for a while:
+// a sort (by code, by header click, indexed, of one column), hiding and
+// showing rows, a filter, grouping and a light removal never leave an area
+// whose cells stand in other rows. An area the rows tear apart is split and
+// every cell shows its own text again; an area of one row moves with it.
+// Painting and the exports then give each row's own texts.
+#include "grid/ExGrid.h"
+
+#include "platform/Form.h"
+#include "platform/Messages.h"
+#include "platform/StringList.h"
+#include "platform/TestHooks.h"
+
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+#include "GridInvariants.h"
+#include "Screenshot.h"
+
+namespace {
+
+// A header row and 8 rows "A" .. "H" (column 0 their label, cells
+// "<label>.<column>"), column 1 holding keys in the reverse order; cells
+// 2..3 of rows 3..5 merged (their own texts kept under the area), and cells
+// 1..2 of row 7 merged as one row.
+std::unique_ptr<TForm> MakeGrid(TExStringGrid*& G)
+{
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetClientSize(420, 280);
+    G = new TExStringGrid(form.get());
+    G->SetParent(form.get());
+    G->SetBounds(0, 0, 420, 280);
+    G->SetColCount(4);
+    G->SetRowCount(9);
+    G->SetDefaultRowHeight(24);
+    for (Integer r = 1; r < 9; ++r) {
+        const QString label(QChar(u'A' + r - 1));
+        G->SetCells(0, r, label);
+        for (Integer c = 1; c < 4; ++c)
+            G->SetCells(c, r, QStringLiteral("%1.%2").arg(label).arg(c));
+        G->SetCells(1, r, QStringLiteral("%1.%2").arg(label).arg(9 - r));
+    }
+    G->MergeCells(2, 3, 2, 3);
+    G->MergeCells(1, 7, 2, 1);
+    form->Show();
+    return form;
+}
+
+QString Labels(TExStringGrid* G)
+{
+    QString s;
+    for (Integer r = 1; r < G->RowCount(); ++r)
+        s += G->GridCells(0, r);
+    return s;
+}
+
+} // namespace
+
+TEST(RowOrderMerges, NoAreaKeepsCellsThatRowsCarriedAway)
+{
+    const struct {
+        const char* what;
+        std::function<void(TExStringGrid*)> change;
+        bool oneRowAreaKept;  // the area of row "G" moved whole with its row
+        bool tallAreaKept = false;  // the area over rows "C" .. "E" still stands
+        Integer firstCol = 1;       // the columns from which rows keep their cells
+    } cases[] = {
+        {"sort by code", [](TExStringGrid* g) { g->Sort(1, sdDescending); }, true},
+        {"header click",
+         [](TExStringGrid* g) {
+             g->SortSettings()->SetShow(true);
+             g->SortSettings()->InitSortDirection = sdDescending;
+             const TRect h = g->CellRect(1, 0);
+             TestInput::Click(g, {(h.Left + h.Right) / 2, (h.Top + h.Bottom) / 2});
+         },
+         true},
+        {"indexed sort",
+         [](TExStringGrid* g) {
+             g->SortIndexes()->AddIndex(1, false);
+             g->QSortIndexed();
+         },
+         true},
+        {"the sort column alone",
+         [](TExStringGrid* g) {
+             g->SortSettings()->SingleColumn = true;
+             g->Sort(1, sdDescending);
+         },
+         false, true, 2},
+        {"sort and unsort",
+         [](TExStringGrid* g) {
+             g->Sort(1, sdDescending);
+             g->QUnSort();
+         },
+         true},
+        {"a row inside hidden and shown",
+         [](TExStringGrid* g) {
+             g->HideRow(4);
+             g->UnHideRowsAll();
+         },
+         true},
+        {"a row inside hidden, sorted, shown",
+         [](TExStringGrid* g) {
+             g->HideRow(4);
+             g->Sort(1, sdDescending);
+             g->UnHideRowsAll();
+         },
+         true},
+        {"a row inside hidden, grouped and ungrouped, shown",
+         [](TExStringGrid* g) {
+             g->HideRow(4);
+             g->Group(3);
+             g->UnGroup();
+             g->UnHideRowsAll();
+         },
+         true},
+        {"a filter through the area, removed",
+         [](TExStringGrid* g) {
+             TFilterData* f = g->Filter()->Add();
+             f->Column = 0;
+             f->Condition = QStringLiteral("A|B|C|E|F|G|H");  // row "D" goes
+             g->ApplyFilter();
+             ASSERT_EQ(g->RowCount(), 8);
+             g->RemoveLastFilter();
+         },
+         true},
+        {"the rows above the area hidden, shown",
+         [](TExStringGrid* g) {
+             g->HideRows(1, 2);
+             g->UnHideRow(2);
+             g->UnHideRow(1);
+         },
+         true, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        TExStringGrid* g = nullptr;
+        const auto form = MakeGrid(g);
+        k.change(g);
+        EXPECT_EQ(gridcheck::MergeFaults(g), "");
+        EXPECT_EQ(gridcheck::RowFaults(g, k.firstCol), "");
+        EXPECT_EQ(g->IsMergedCell(2, 3) && g->CellSpan(2, 3) == TPoint(1, 2), k.tallAreaKept);
+        QString labels = Labels(g);
+        std::sort(labels.begin(), labels.end());
+        EXPECT_EQ(labels, QStringLiteral("ABCDEFGH"));
+        // The one-row area still covers its row's two cells, wherever it went.
+        Integer rowG = -1;
+        for (Integer r = 1; r < g->RowCount(); ++r)
+            if (g->GridCells(0, r) == QStringLiteral("G"))
+                rowG = r;
+        ASSERT_GE(rowG, 1);
+        EXPECT_EQ(g->IsMergedCell(1, rowG) && g->CellSpan(1, rowG) == TPoint(1, 0), k.oneRowAreaKept);
+        EXPECT_EQ(g->Cells(2, rowG), k.oneRowAreaKept ? g->Cells(1, rowG) : QStringLiteral("G.2"));
+        // The grid paints without a fault.
+        EXPECT_NO_THROW(GrabControl(g));
+    }
+}
+
+// The rows of a sorted area on screen and in the CSV: each row its own
+// texts, the torn area's covered cells back with theirs.
+TEST(RowOrderMerges, ASortedGridShowsAndExportsEachRowsOwnTexts)
+{
+    TExStringGrid* g = nullptr;
+    const auto form = MakeGrid(g);
+    g->Sort(1, sdDescending);
+    ASSERT_EQ(Labels(g), QStringLiteral("HGFEDCBA"));
+    // Row "D" (now row 5) shows its own cell 3, which the area covered.
+    EXPECT_EQ(g->Cells(3, 5), QStringLiteral("D.3"));
+    EXPECT_FALSE(g->IsMergedCell(2, 6));
+    const QImage shot = GrabControl(g);
+    testsupport::SaveScreenshot(shot, QStringLiteral("TExStringGrid-sorted-merged-rows"));
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("sorted.csv"));
+    g->SaveToCSV(file);
+    TStringList lines;
+    ASSERT_TRUE(lines.LoadFromFile(file));
+    ASSERT_EQ(lines.Count(), 9);
+    EXPECT_EQ(lines.Strings(5), QStringLiteral("D,D.5,D.2,D.3"));
+    EXPECT_EQ(lines.Strings(6), QStringLiteral("C,C.6,C.2,C.3"));
+}
+
+// A light removal inside an area shrinks it as a removal does.
+TEST(RowOrderMerges, ALightRemovalInsideAnAreaShrinksIt)
+{
+    TExStringGrid* g = nullptr;
+    const auto form = MakeGrid(g);
+    g->RemoveRowsEx(4, 1);
+    EXPECT_EQ(gridcheck::MergeFaults(g), "");
+    EXPECT_EQ(g->CellSpan(2, 3), TPoint(1, 1));
+    EXPECT_EQ(g->BaseCell(3, 4), TPoint(2, 3));
+    EXPECT_EQ(g->GridCells(0, 5), QStringLiteral("F"));
+    EXPECT_FALSE(g->IsMergedCell(2, 5));
+}
