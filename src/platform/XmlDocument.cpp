@@ -566,8 +566,9 @@ bool TXMLDocument::Parse(const QByteArray& Bytes, const QString& Source, bool De
         if (elements == 1 && Depth(d_->doc, kMaxDepth, &beyond) <= kMaxDepth)
             return true;
         // Where the nesting goes past the limit, counted in the text as read.
-        const QString where = beyond && beyond.offset_debug() >= 0
-                                  ? QStringLiteral(" (%1)").arg(Where(text, qsizetype(beyond.offset_debug())))
+        // (an element's offset is its name's, one past its "<").
+        const QString where = beyond && beyond.offset_debug() > 0
+                                  ? QStringLiteral(" (%1)").arg(Where(text, qsizetype(beyond.offset_debug()) - 1))
                                   : QString();
         error_ = elements != 1
                      ? QStringLiteral("%1 is not well-formed XML: more than one root element.").arg(Source)

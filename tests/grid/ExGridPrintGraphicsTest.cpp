@@ -210,15 +210,15 @@ protected:
 TEST_F(PrintGraphicsTest, EveryCellGraphicAndRichTextReachThePaper)
 {
     grid->SetColCount(3);
-    grid->SetRowCount(10);
+    grid->SetRowCount(11);
     grid->SetFixedCols(1);
     grid->SetFixedRows(1);
     grid->SetColWidths(1, 160);
     grid->SetColWidths(2, 120);
     grid->SetDefaultRowHeight(28);
     grid->PrintSettings()->PrintGraphics = true;
-    const char* const labels[] = {"", "progress", "pie", "radio", "image", "icon", "self", "wmf", "rich", "node"};
-    for (Integer r = 1; r < 10; ++r)
+    const char* const labels[] = {"", "progress", "pie", "radio", "image", "icon", "self", "wmf", "rich", "node", "bitmap"};
+    for (Integer r = 1; r < 11; ++r)
         grid->SetCells(0, r, QString::fromLatin1(labels[r]));
 
     grid->SetCells(1, 1, QStringLiteral("60"));
@@ -260,6 +260,14 @@ TEST_F(PrintGraphicsTest, EveryCellGraphicAndRichTextReachThePaper)
                    QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs20 Plain \\b Boldword\\b0 end\\par}"));
     grid->SetCells(2, 8, QStringLiteral("after"));
     grid->AddNode(9, 1);
+    // A picture before its cell's text (no higher than the text: beside a
+    // text a picture does not make the row higher).
+    TBitmap cyan;
+    cyan.SetSize(40, 12);
+    cyan.Canvas()->Brush()->SetColor(clAqua);
+    cyan.Canvas()->FillRect(TRect(0, 0, 40, 12));
+    grid->SetCells(1, 10, QStringLiteral("Beside"));
+    grid->AddBitmap(1, 10, &cyan, false, haBeforeText, vaTop);
 
     grid->Print();
     const QString text = PdfText(Pdf());
@@ -307,9 +315,53 @@ TEST_F(PrintGraphicsTest, EveryCellGraphicAndRichTextReachThePaper)
     ASSERT_NE(node, nullptr);
     ASSERT_NE(image, nullptr);
     EXPECT_GT(node->XMin, image->XMin + 3);
-    // The picture stays inside its cell: nothing of it below the table.
-    const QRect below(0, int(node->YMax * 100.0 / 72.0) + 12, page.width(), 150);
+    // The metafile is printed whole in its row, its cell as high as the
+    // picture: the red square and the blue disc each as high as wide and
+    // as wide as each other, nothing of them below the row.
+    const TPdfWord* wmfLabel = nullptr;
+    const TPdfWord* rich = nullptr;
+    const TPdfWord* beside = nullptr;
+    for (const TPdfWord& w : words) {
+        if (w.Text == QLatin1String("wmf"))
+            wmfLabel = &w;
+        if (w.Text == QLatin1String("Plain"))
+            rich = &w;
+        if (w.Text == QLatin1String("Beside"))
+            beside = &w;
+    }
+    ASSERT_NE(wmfLabel, nullptr);
+    ASSERT_NE(rich, nullptr);
+    const double k = 100.0 / 72.0;
+    auto bounds = [&](const QRect& r, QColor c) {
+        QRect b;
+        const QRect in = r & page.rect();
+        for (int y = in.top(); y <= in.bottom(); ++y)
+            for (int x = in.left(); x <= in.right(); ++x)
+                if (Near(page.pixel(x, y), c))
+                    b |= QRect(x, y, 1, 1);
+        return b;
+    };
+    const QRect wmfRow(int(wmfLabel->XMax * k) + 2, int(wmfLabel->YMin * k) - 6, page.width(),
+                       int((rich->YMin - wmfLabel->YMin) * k));
+    const QRect square = bounds(wmfRow, Qt::red), disc = bounds(wmfRow, Qt::blue);
+    ASSERT_FALSE(square.isEmpty());
+    ASSERT_FALSE(disc.isEmpty());
+    // 100 pixels of the screen at 96 dpi on a page seen at 100 dpi.
+    EXPECT_NEAR(square.width(), 104, 6);
+    EXPECT_NEAR(square.height(), square.width(), 3);
+    EXPECT_NEAR(disc.height(), disc.width(), 3);
+    EXPECT_NEAR(disc.width(), square.width(), 3);
+    EXPECT_LT(disc.bottom(), int(rich->YMin * k));
+    const QRect below(0, int(node->YMax * k) + 12, page.width(), 150);
     EXPECT_EQ(CountNear(page, below, Qt::blue), 0);
+    // The text beside a picture is printed, right of the whole picture.
+    ASSERT_NE(beside, nullptr) << text.toStdString();
+    const QRect besideRow(0, int(beside->YMin * k) - 6, page.width(), int((beside->YMax - beside->YMin) * k) + 30);
+    const QRect picture = bounds(besideRow, Qt::cyan);
+    ASSERT_FALSE(picture.isEmpty());
+    EXPECT_NEAR(picture.width(), 42, 4);
+    EXPECT_NEAR(picture.height(), 12, 2);
+    EXPECT_LT(picture.right(), int(beside->XMin * k));
     // The grid goes before the pictures and lists its cells point to.
     grid.reset();
 }

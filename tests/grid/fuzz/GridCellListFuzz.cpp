@@ -82,11 +82,17 @@ void Fuzz::TestRoad(std::uint8_t how, const std::uint8_t* data, std::size_t size
     copy.SetSaveFixedCells(g->SaveFixedCells());
     copy.LoadFromStream(&out);
     Fuzz::Require(copy.RowCount() == g->RowCount() && copy.ColCount() == g->ColCount(), "a written list keeps the counts");
-    // The cells a merged area covers are written with its text. The writer
-    // takes CR LF, CR and LF alike as a line break, and writes each as one.
+    // The list carries each cell's text as the grid saves it, not its
+    // objects: a check box without text is written as its state's text
+    // (the grid's CheckTrue or CheckFalse). The cells a merged area covers
+    // are written with its text. The writer takes CR LF, CR and LF alike as
+    // a line break, and writes each as one.
     for (Integer r = g->SaveStartRow(); r <= g->SaveEndRow(); ++r)
         for (Integer c = g->SaveStartCol(); c <= g->SaveEndCol(); ++c)
-            if (!g->IsMergedNonBaseCell(c, r))
-                Fuzz::Require(AsReadBack(copy.GetGridCell(c, r)) == AsReadBack(g->GetGridCell(c, r)),
+            if (!g->IsMergedNonBaseCell(c, r)) {
+                QString saved;
+                g->SaveCell(c, r, saved);
+                Fuzz::Require(AsReadBack(copy.GetGridCell(c, r)) == AsReadBack(saved),
                               "a written list reads back to the same cells");
+            }
 }
