@@ -6,8 +6,11 @@
 
 #include <QByteArray>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSvgRenderer>
+#include <QtEndian>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -15,9 +18,65 @@ extern "C" {
 #include <emf2svg.h>
 }
 #include <libwmf/api.h>
+#include <libwmf/ipa.h>
 #include <libwmf/svg.h>
 
 namespace {
+
+// Bitmap records (the DIB blits and stretches): libwmf's own SVG image
+// element scales a bitmap twice, so the module writes it itself, as an
+// inline PNG placed as the SVG device places every other shape.
+void DrawBitmap(wmfAPI* API, wmfBMP_Draw_t* Draw)
+{
+    wmf_svg_t* d = WMF_SVG_GetData(API);
+    if (d->out == nullptr || Draw->bmp.data == nullptr || Draw->crop.w == 0 || Draw->crop.h == 0)
+        return;
+    const double bw = d->bbox.BR.x - d->bbox.TL.x, bh = d->bbox.BR.y - d->bbox.TL.y;
+    if (bw <= 0 || bh <= 0)
+        return;
+    const double sx = d->width / bw, sy = d->height / bh;
+    double x = (Draw->pt.x - d->bbox.TL.x) * sx, y = (Draw->pt.y - d->bbox.TL.y) * sy;
+    double w = Draw->pixel_width * Draw->crop.w * sx, h = Draw->pixel_height * Draw->crop.h * sy;
+    if (w < 0) {
+        x += w;
+        w = -w;
+    }
+    if (h < 0) {
+        y += h;
+        h = -h;
+    }
+    // Formatted here and put as it is: the stream's own formatting reads
+    // its arguments a second time for a long line.
+    const QByteArray head = QStringLiteral("<image x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" "
+                                           "preserveAspectRatio=\"none\" xlink:href=\"data:image/png;base64,")
+                                .arg(x)
+                                .arg(y)
+                                .arg(w)
+                                .arg(h)
+                                .toLatin1();
+    d->out->sputs(const_cast<char*>(head.constData()), d->out->context);
+    wmf_ipa_bmp_b64(API, Draw, d->out);
+    d->out->sputs(const_cast<char*>("\"/>\n"), d->out->context);
+}
+
+// The frame a placeable metafile names (in points, from its origin), or an
+// empty one when it names none.
+wmfD_Rect PlaceableFrame(const QByteArray& Data)
+{
+    wmfD_Rect frame{};
+    if (Data.size() < 22 || qFromLittleEndian<quint32>(Data.constData()) != 0x9AC6CDD7u)
+        return frame;
+    const qint16 left = qFromLittleEndian<qint16>(Data.constData() + 6);
+    const qint16 top = qFromLittleEndian<qint16>(Data.constData() + 8);
+    const qint16 right = qFromLittleEndian<qint16>(Data.constData() + 10);
+    const qint16 bottom = qFromLittleEndian<qint16>(Data.constData() + 12);
+    const quint16 inch = qFromLittleEndian<quint16>(Data.constData() + 14);
+    if (inch == 0 || right == left || bottom == top)
+        return frame;
+    frame.BR.x = float(std::abs(right - left) * 72.0 / inch);
+    frame.BR.y = float(std::abs(bottom - top) * 72.0 / inch);
+    return frame;
+}
 
 QByteArray WmfToSvg(const QByteArray& Data, QString& Error)
 {
@@ -31,6 +90,7 @@ QByteArray WmfToSvg(const QByteArray& Data, QString& Error)
         Error = QStringLiteral("The metafile reader could not start");
         return {};
     }
+    static_cast<wmfFunctionReference*>(api->function_reference)->bmp_draw = DrawBitmap;
     QByteArray svg;
     // The reader takes its input as it is; it only reads from it.
     QByteArray input = Data;
@@ -42,9 +102,23 @@ QByteArray WmfToSvg(const QByteArray& Data, QString& Error)
         wmf_svg_t* ddata = WMF_SVG_GetData(api);
         ddata->out = wmf_stream_create(api, nullptr);
         ddata->Description = const_cast<char*>("metafile");
-        ddata->bbox = bbox;
+        // The picture is the frame a placeable file names, whatever part of
+        // it the drawing covers; a file without one (or whose window has no
+        // extent) is as large as its drawing.
+        const wmfD_Rect frame = PlaceableFrame(Data);
         unsigned int w = 0, h = 0;
-        wmf_display_size(api, &w, &h, 96, 96);
+        if (frame.BR.x > 0 && frame.BR.y > 0) {
+            ddata->bbox = frame;
+            w = unsigned(std::lround(frame.BR.x * 96.0 / 72.0));
+            h = unsigned(std::lround(frame.BR.y * 96.0 / 72.0));
+        } else {
+            ddata->bbox = bbox;
+            wmf_display_size(api, &w, &h, 96, 96);
+            if (w == 0 || h == 0) {
+                w = unsigned(std::lround((bbox.BR.x - bbox.TL.x) * 96.0 / 72.0));
+                h = unsigned(std::lround((bbox.BR.y - bbox.TL.y) * 96.0 / 72.0));
+            }
+        }
         ddata->width = w;
         ddata->height = h;
         if (ddata->out != nullptr && w > 0 && h > 0) {
@@ -64,6 +138,19 @@ QByteArray WmfToSvg(const QByteArray& Data, QString& Error)
     }
     if (svg.isEmpty())
         Error = QStringLiteral("The file is not a readable WMF metafile");
+    // The inline pictures name the link namespace, which the device's root
+    // element does not declare, and their data is written in lines, which a
+    // data address may not hold.
+    if (!svg.isEmpty() && !svg.contains("xmlns:xlink"))
+        svg.replace("<svg ", "<svg xmlns:xlink=\"http://www.w3.org/1999/xlink\" ");
+    for (qsizetype at = svg.indexOf("base64,"); at >= 0; at = svg.indexOf("base64,", at + 1)) {
+        const qsizetype end = svg.indexOf('"', at);
+        if (end < 0)
+            break;
+        QByteArray data = svg.mid(at + 7, end - at - 7);
+        data.replace('\n', QByteArray()).replace('\r', QByteArray()).replace(' ', QByteArray());
+        svg.replace(at + 7, end - at - 7, data);
+    }
     wmf_api_destroy(api);
     return svg;
 }
@@ -88,6 +175,40 @@ QByteArray EmfToSvg(const QByteArray& Data, QString& Error)
     return svg;
 }
 
+// A drawing that lies wholly outside the picture its header names (a
+// header in logical units where device units belong, as some writers of
+// scaled files put it) is shown where it is: the picture becomes the
+// drawing's own extent.
+QByteArray FrameTheDrawing(const QByteArray& Svg)
+{
+    const qsizetype open = Svg.indexOf("<svg");
+    const qsizetype body = open < 0 ? -1 : Svg.indexOf('>', open);
+    const qsizetype close = Svg.lastIndexOf("</svg>");
+    if (body < 0 || close < body)
+        return Svg;
+    QByteArray probe = Svg;
+    probe.insert(close, "</g>");
+    probe.insert(body + 1, "<g id=\"arvinto-drawing\">");
+    QSvgRenderer renderer(probe);
+    if (!renderer.isValid())
+        return Svg;
+    const QRectF drawn = renderer.boundsOnElement(QStringLiteral("arvinto-drawing"));
+    const QSize size = renderer.defaultSize();
+    if (drawn.isEmpty() || size.isEmpty() || drawn.intersects(QRectF(QPointF(0, 0), QSizeF(size))))
+        return Svg;
+    QString head = QString::fromUtf8(Svg.left(body));
+    const QByteArray attrs = QStringLiteral(" width=\"%1\" height=\"%2\" viewBox=\"%3 %4 %5 %6\"")
+                                 .arg(drawn.width())
+                                 .arg(drawn.height())
+                                 .arg(drawn.x())
+                                 .arg(drawn.y())
+                                 .arg(drawn.width())
+                                 .arg(drawn.height())
+                                 .toLatin1();
+    head.remove(QRegularExpression(QStringLiteral("\\s(width|height|viewBox)=\"[^\"]*\"")));
+    return head.toUtf8() + attrs + Svg.mid(body);
+}
+
 class TSvgMetafile : public TMetafileRenderer {
 public:
     explicit TSvgMetafile(const QByteArray& Svg) : FRenderer(Svg) {}
@@ -103,7 +224,7 @@ private:
 
 extern "C" Q_DECL_EXPORT TMetafileRenderer* ArvintoMetafileDecode(const QByteArray& Data, TMetafileKind Kind, QString& Error)
 {
-    const QByteArray svg = Kind == mkEmf ? EmfToSvg(Data, Error) : WmfToSvg(Data, Error);
+    const QByteArray svg = Kind == mkEmf ? FrameTheDrawing(EmfToSvg(Data, Error)) : WmfToSvg(Data, Error);
     if (svg.isEmpty())
         return nullptr;
     auto picture = std::make_unique<TSvgMetafile>(svg);
