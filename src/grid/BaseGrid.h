@@ -274,6 +274,9 @@ public:
     // them: the areas more than one row high with a cell in rows FromRow ..
     // ToRow are split, each cell showing its own text again.
     void SplitTallMerges(Integer FromRow, Integer ToRow);
+    // The same for columns that move apart: the areas more than one column
+    // wide with a cell in real columns FromCol .. ToCol.
+    void SplitWideMerges(Integer FromCol, Integer ToCol);
     // After rows came back among others: an area whose cells do not all name
     // its base, and a covered cell whose base does not cover it, are split,
     // so that no row shows another row's text.
@@ -324,6 +327,12 @@ public:
                                      TVAlignment& VAlignment, bool& WordWrap,
                                      TCellGradientDirection& GradientDirection) {}
     virtual Integer DisplColIndex(Integer ACol) const { return ACol; }
+    // The real column of a displayed one: merged areas are kept by real
+    // columns, while rectangles and painting go by displayed ones.
+    virtual Integer RealColumnOf(Integer DisplCol) const { return DisplCol; }
+    // The displayed columns that the shown columns of a merged area (base
+    // column BaseCol, real, and SpanX more) take; First > Last when none shows.
+    void AreaDisplayCols(Integer BaseCol, Integer SpanX, Integer& First, Integer& Last) const;
     virtual Integer TotalColCount() const { return ColCount(); }
 
     // ---- settings

@@ -4,6 +4,8 @@
 
 #include "grid/BaseGrid.h"
 
+#include <algorithm>
+
 #include "grid/ExUtil.h"
 #include "platform/Canvas.h"
 #include "platform/DrawText.h"
@@ -55,19 +57,42 @@ TRect TBaseGrid::CalcCellRect(Integer ACol, Integer ARow) const
     return {x, y, x + ColWidths(ACol), y + RowHeights(ARow)};
 }
 
+void TBaseGrid::AreaDisplayCols(Integer BaseCol, Integer SpanX, Integer& First, Integer& Last) const
+{
+    First = ColCount();
+    Last = -1;
+    // Columns past the grid's last are not looked at, however far the span.
+    for (Int64 c = BaseCol; c <= Int64(BaseCol) + SpanX; ++c) {
+        const Integer d = DisplColIndex(Integer(c));
+        if (d >= ColCount())
+            break;
+        // A hidden column takes the place of the next shown one.
+        if (d >= 0 && DisplColIndex(Integer(c) + 1) > d) {
+            First = std::min(First, d);
+            Last = std::max(Last, d);
+            if (d == ColCount() - 1)
+                break;
+        }
+    }
+}
+
 TRect TBaseGrid::CellRect(Integer ACol, Integer ARow) const
 {
-    if (const TCellProperties* p = PropsOf(ACol, ARow)) {
+    const Integer rc = RealColumnOf(ACol);
+    if (const TCellProperties* p = PropsOf(rc, ARow)) {
         if (p->CellSpanX() != -1 || p->CellSpanY() != -1) {
-            const TPoint b = BaseCell(ACol, ARow);
-            const TPoint span = CellSpan(ACol, ARow);
-            // An area reaching past the grid (a block dropped near its end,
-            // a span a file gave) is drawn as far as the grid goes.
-            const auto last = [](Integer From, Integer Span, Integer Count) {
-                return Integer(std::clamp<Int64>(Int64(From) + Span, From, std::max<Int64>(From, Int64(Count) - 1)));
-            };
-            TRect r1 = CalcCellRect(b.X, b.Y);
-            TRect r2 = CalcCellRect(last(b.X, span.X, ColCount()), last(b.Y, span.Y, RowCount()));
+            const TPoint b = BaseCell(rc, ARow);
+            const TPoint span = CellSpan(rc, ARow);
+            // The area's shown columns, and its rows as far as the grid goes (an
+            // area reaching past the grid: a block dropped near its end, a span
+            // a file gave).
+            Integer first = ACol, last = ACol;
+            AreaDisplayCols(b.X, span.X, first, last);
+            if (first > last)
+                first = last = ACol;
+            const Integer lastRow = Integer(std::clamp<Int64>(Int64(b.Y) + span.Y, 0, std::max<Int64>(RowCount() - 1, 0)));
+            TRect r1 = CalcCellRect(first, std::clamp(b.Y, 0, lastRow));
+            TRect r2 = CalcCellRect(last, lastRow);
             if (r1.Width() == 0)
                 ++r1.Right;
             if (r2.Width() == 0)
@@ -90,7 +115,7 @@ bool TBaseGrid::CellInView(Integer ACol, Integer ARow) const
 
 TPoint TBaseGrid::CellSize(Integer ACol, Integer ARow) const
 {
-    const TCellProperties* p = PropsOf(ACol, ARow);
+    const TCellProperties* p = PropsOf(RealColumnOf(ACol), ARow);
     const TRect r = (p != nullptr && (p->CellSpanX() != -1 || p->CellSpanY() != -1)) ? CellRect(ACol, ARow)
                                                                                       : CalcCellRect(ACol, ARow);
     return {r.Width(), r.Height()};
@@ -224,14 +249,23 @@ void TBaseGrid::PaintCellFrame(TCanvas* Canvas, Integer ACol, Integer ARow, TRec
         Canvas->Rectangle(ARect);
         return;
     }
-    // 2. A covered cell paints its area once per cycle, through the base cell.
-    if (TCellProperties* p = PropsOf(ACol, ARow); p != nullptr && !p->IsBaseCell() && !Placed) {
-        const TPoint b = p->GetBaseCell(ACol, ARow);
-        if (TCellProperties* base = PropsOf(b.X, b.Y); base != nullptr && base->PaintID() != FPaintID) {
-            base->SetPaintID(FPaintID);
-            PaintCell(Canvas, b.X, b.Y, ARect, AState);
+    // 2. A merged area paints once per cycle, through the cell that shows
+    // first in its base row: the base cell, or the first shown column of
+    // the area when the base's column is hidden.
+    if (TCellProperties* p = PropsOf(RealColumnOf(ACol), ARow);
+        p != nullptr && (p->CellSpanX() > 0 || p->CellSpanY() > 0) && !Placed) {
+        const TPoint b = p->GetBaseCell(RealColumnOf(ACol), ARow);
+        TCellProperties* base = PropsOf(b.X, b.Y);
+        Integer first = 0, last = -1;
+        if (base != nullptr)
+            AreaDisplayCols(b.X, base->CellSpanX(), first, last);
+        if (first <= last && (ACol != first || ARow != b.Y)) {
+            if (base->PaintID() != FPaintID && b.Y >= 0 && b.Y < RowCount()) {
+                base->SetPaintID(FPaintID);
+                PaintCell(Canvas, first, b.Y, ARect, AState);
+            }
+            return;
         }
-        return;
     }
 
     TRect R = ARect;

@@ -237,6 +237,7 @@ public:
     Integer RealToDisplCol(Integer RealCol) const;
     Integer DisplToRealCol(Integer DisplCol) const;
     Integer DisplColIndex(Integer RealCol) const override { return RealToDisplCol(RealCol); }
+    Integer RealColumnOf(Integer DisplCol) const override { return DisplToRealCol(DisplCol); }
     Integer RealColIndex(Integer DisplCol) const { return DisplToRealCol(DisplCol); }
     Integer RealRowIndex(Integer DisplRow) const;
     Integer DisplRowIndex(Integer RealRow) const;
@@ -703,6 +704,12 @@ private:
     // it, so that unsorting keeps it there.
     void SortXRefRowsRemoved(Integer DisplRow, Integer ACount);
     void SortXRefRowsInserted(Integer DisplRow, Integer ACount);
+    // A hidden row keeps its cells by column as the shown rows do: a column
+    // inserted, removed or swapped does to the hidden rows' cells what it
+    // does to the grid's (a moved column's do so in ColumnMoved).
+    void HiddenRowCellsInserted(Integer ACol, Integer ACount);
+    void HiddenRowCellsRemoved(Integer ACol, Integer ACount);
+    void HiddenRowCellsExchanged(Integer ACol1, Integer ACol2);
 
     // ---- hints, highlighting, indicator, background, move arrows
     void BalloonEnableChanged();

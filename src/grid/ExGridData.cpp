@@ -2,6 +2,7 @@
 // by real row, clearing, and the plain cell look the painter starts from.
 
 #include "grid/ExGrid.h"
+#include "grid/MergedAreas.h"
 
 #include "grid/ExGridCellGraphic.h"
 #include "platform/Canvas.h"
@@ -73,6 +74,19 @@ bool TExStringGrid::IsIgnoredColumn(Integer ACol) const
 
 void TExStringGrid::ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2)
 {
+    // A merged area that the rectangle cuts loses the properties of some of
+    // its cells: it is split first, so that no cell is left naming a base
+    // that is gone.
+    if (!ClearTextOnly() && MergeCount() > 0 && ARow1 <= ARow2 && RowCount() > 0) {
+        const Integer c1 = SaveHiddenCells() ? RealColIndex(ACol1) : ACol1;
+        const Integer c2 = SaveHiddenCells() ? RealColIndex(ACol2) : ACol2;
+        for (const TMergeArea& a : MergesIn(this, true, std::max<Integer>(ARow1, 0), std::min(ARow2, RowCount() - 1))) {
+            const bool touched = a.Col + a.Cols - 1 >= c1 && a.Col <= c2;
+            const bool inside = a.Col >= c1 && a.Col + a.Cols - 1 <= c2 && a.Row >= ARow1 && a.Row + a.Rows - 1 <= ARow2;
+            if (touched && !inside)
+                SplitCells(a.Col, a.Row);
+        }
+    }
     for (Integer c = ACol1; c <= ACol2; ++c) {
         const Integer rc = SaveHiddenCells() ? RealColIndex(c) : c;
         for (Integer r = ARow1; r <= ARow2; ++r) {

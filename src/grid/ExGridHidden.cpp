@@ -85,7 +85,8 @@ void TExStringGrid::HideColumns(Integer FromCol, Integer ToCol)
             SetColWidths(i, ColWidths(i + 1));
         ++FNumHidden;
         FVisibleCol[size_t(r)] = false;
-        if (Col() == ColCount() - 1 && Col() - 1 >= FixedCols())
+        // The current cell leaves the last column, when there is a current row.
+        if (Col() == ColCount() - 1 && Col() - 1 >= FixedCols() && Row() < RowCount())
             TCustomGrid::SetCol(Col() - 1);
         TCustomGrid::SetColCount(ColCount() - 1);
     }
@@ -344,6 +345,36 @@ void TExStringGrid::DoInsertRows(Integer ARow, Integer ACount)
     SortXRefRowsInserted(ARow, ACount);
 }
 
+void TExStringGrid::HiddenRowCellsInserted(Integer ACol, Integer ACount)
+{
+    for (Integer i = 0; i < NumHiddenRows(); ++i) {
+        TStringList* cells = FGridItems->ItemsAs<TGridItem>(i)->Items();
+        for (Integer k = 0; k < ACount && ACol >= 0 && ACol <= cells->Count(); ++k)
+            cells->InsertObject(ACol, QString(), nullptr);
+    }
+}
+
+void TExStringGrid::HiddenRowCellsRemoved(Integer ACol, Integer ACount)
+{
+    for (Integer i = 0; i < NumHiddenRows(); ++i) {
+        TStringList* cells = FGridItems->ItemsAs<TGridItem>(i)->Items();
+        for (Integer k = 0; k < ACount && ACol >= 0 && ACol < cells->Count(); ++k) {
+            // The removed cells' properties go with them.
+            FreePropertiesObject(dynamic_cast<TCellProperties*>(cells->Objects(ACol)));
+            cells->Delete(ACol);
+        }
+    }
+}
+
+void TExStringGrid::HiddenRowCellsExchanged(Integer ACol1, Integer ACol2)
+{
+    for (Integer i = 0; i < NumHiddenRows(); ++i) {
+        TStringList* cells = FGridItems->ItemsAs<TGridItem>(i)->Items();
+        if (ACol1 >= 0 && ACol2 >= 0 && ACol1 < cells->Count() && ACol2 < cells->Count())
+            cells->Exchange(ACol1, ACol2);
+    }
+}
+
 void TExStringGrid::SortXRefRowsRemoved(Integer DisplRow, Integer ACount)
 {
     TIntList* x = FSortRowXRef.get();
@@ -535,7 +566,7 @@ void TExStringGrid::UnHideRowList()
         if (FGridItems->ItemsAs<TGridItem>(i)->Level() == L)
             ++n;
     // With every normal row hidden there is no cell to move to yet.
-    if (Row() >= RowCount() && FixedRows() < RowCount())
+    if (Row() >= RowCount() && FixedRows() < RowCount() && FixedCols() < ColCount())
         MoveColRow(FixedCols(), FixedRows(), true, true);
     const Integer oldCount = RowCount();
     const bool footer = FFloatingFooter->Visible() && FFloatingFooter->FooterStyle() == fsFixedLastRow && oldCount > 0;

@@ -71,6 +71,13 @@ void TBaseGrid::SplitTallMerges(Integer FromRow, Integer ToRow)
             SplitCells(a.Col, a.Row);
 }
 
+void TBaseGrid::SplitWideMerges(Integer FromCol, Integer ToCol)
+{
+    for (const TMergeArea& a : MergesIn(this, false, FromCol, std::min(ToCol, TotalColCount() - 1)))
+        if (a.Cols > 1)
+            SplitCells(a.Col, a.Row);
+}
+
 void TBaseGrid::MendMergedAreas()
 {
     if (FMergeCount <= 0 || !FHasCellProps)

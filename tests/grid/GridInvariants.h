@@ -39,8 +39,8 @@ inline std::string MergeFaults(TExStringGrid* G)
 }
 
 // Rows whose cells are named "<label>.<column>" (the label in column 0):
-// an empty text when every cell a row shows outside merged areas carries
-// that row's label.
+// an empty text when every such cell a row shows outside merged areas
+// carries that row's label.
 inline std::string RowFaults(TExStringGrid* G, Integer FirstCol = 1)
 {
     for (Integer r = 0; r < G->RowCount(); ++r) {
@@ -50,8 +50,9 @@ inline std::string RowFaults(TExStringGrid* G, Integer FirstCol = 1)
         for (Integer c = FirstCol; c < G->AllColCount(); ++c) {
             if (!G->IsBaseCell(c, r) || G->IsMergedCell(c, r))
                 continue;
+            // Texts without a dot are no row's own (keys shared by rows).
             const QString t = G->Cells(c, r);
-            if (!t.isEmpty() && !t.startsWith(label + u'.'))
+            if (t.contains(u'.') && !t.startsWith(label + u'.'))
                 return "row " + std::to_string(r) + " (" + label.toStdString() + ") shows \"" + t.toStdString()
                        + "\" in column " + std::to_string(c);
         }

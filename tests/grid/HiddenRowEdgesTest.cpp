@@ -95,3 +95,33 @@ TEST(HiddenRowEdges, UnsortingWithRowsHiddenSinceTheSort)
     g.UnHideRowsAll();
     EXPECT_EQ(Labels(g), QStringLiteral("ABDE_F"));
 }
+
+// With no normal column or row left to be current, grouping, removing rows
+// and hiding columns leave the grid without a current cell instead of
+// failing.
+TEST(HiddenRowEdges, NoNormalColumnOrRowLeftToBeCurrent)
+{
+    {
+        TExStringGrid g(nullptr);
+        Fill(g, 4);
+        g.SetFixedCols(1);
+        g.HideColumn(2);
+        ASSERT_EQ(g.ColCount(), 2);
+        EXPECT_NO_THROW(g.Group(1));  // takes the one normal column shown
+        EXPECT_EQ(g.ColCount(), 1);
+        EXPECT_NO_THROW(g.RemoveRows(1, 1));
+        EXPECT_NO_THROW(g.UnGroup());
+        EXPECT_EQ(g.ColCount(), 2);
+    }
+    {
+        TExStringGrid g(nullptr);
+        Fill(g, 4);
+        g.SetCol(2);
+        g.HideRows(1, 4);
+        ASSERT_EQ(g.RowCount(), 1);
+        EXPECT_NO_THROW(g.HideColumn(2));
+        g.UnHideRowsAll();
+        g.UnHideColumnsAll();
+        EXPECT_EQ(Labels(g), QStringLiteral("ABCD"));
+    }
+}

@@ -6,6 +6,7 @@
 // Painting and the exports then give each row's own texts.
 #include "grid/ExGrid.h"
 
+#include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "platform/Messages.h"
 #include "platform/StringList.h"
@@ -119,6 +120,15 @@ TEST(RowOrderMerges, NoAreaKeepsCellsThatRowsCarriedAway)
              g->UnHideRowsAll();
          },
          true},
+        {"a row moved through the area", [](TExStringGrid* g) { g->MoveRow(2, 6); }, true},
+        {"a row of the area swapped", [](TExStringGrid* g) { g->SwapRows(4, 8); }, true},
+        {"an area over a group's header row, ungrouped",
+         [](TExStringGrid* g) {
+             g->Group(3);
+             g->MergeCells(1, 1, 1, 3);  // the first header and the rows below it
+             g->UnGroup();
+         },
+         true},
         {"a filter through the area, removed",
          [](TExStringGrid* g) {
              TFilterData* f = g->Filter()->Add();
@@ -196,4 +206,76 @@ TEST(RowOrderMerges, ALightRemovalInsideAnAreaShrinksIt)
     EXPECT_EQ(g->BaseCell(3, 4), TPoint(2, 3));
     EXPECT_EQ(g->GridCells(0, 5), QStringLiteral("F"));
     EXPECT_FALSE(g->IsMergedCell(2, 5));
+}
+
+// Columns moving through a merged area split it as rows do; an area beside
+// or over a hidden column keeps its place on screen.
+TEST(RowOrderMerges, ColumnsThroughAnAreaAndHiddenColumnsBesideIt)
+{
+    const struct {
+        const char* what;
+        std::function<void(TExStringGrid*)> change;
+        bool kept;  // the area over cells 2..3 of rows 3..5 still stands
+    } cases[] = {
+        {"a column moved across it", [](TExStringGrid* g) { g->MoveColumn(1, 3); }, false},
+        {"one of its columns swapped", [](TExStringGrid* g) { g->SwapColumns(1, 3); }, false},
+        {"a column hidden before it", [](TExStringGrid* g) { g->HideColumn(1); }, true},
+        {"one of its columns hidden", [](TExStringGrid* g) { g->HideColumn(2); }, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        TExStringGrid* g = nullptr;
+        const auto form = MakeGrid(g);
+        const TRect before = g->CellRect(2, 3);
+        k.change(g);
+        EXPECT_EQ(gridcheck::MergeFaults(g), "");
+        EXPECT_EQ(g->IsMergedCell(2, 3) && g->CellSpan(2, 3) == TPoint(1, 2), k.kept);
+        if (k.kept) {
+            // On screen the area takes the displayed columns of its shown
+            // columns, from its first one.
+            const Integer first = g->DisplColIndex(g->IsHiddenColumn(2) ? 3 : 2);
+            const TRect area = g->CellRect(first, 3);
+            EXPECT_EQ(area.Left, g->CalcCellRect(first, 3).Left);
+            EXPECT_EQ(area.Right, g->CalcCellRect(g->DisplColIndex(3), 3).Right);
+            EXPECT_EQ(area.Height(), before.Height());
+            EXPECT_EQ(g->CellRect(first, 5), area);
+        }
+        DialogSeam::Clear();
+        const QImage shot = GrabControl(g);
+        EXPECT_TRUE(DialogSeam::Shown().empty()) << DialogSeam::Shown().front().Text.toStdString();
+        if (std::string(k.what) == "one of its columns hidden")
+            testsupport::SaveScreenshot(shot, QStringLiteral("TExStringGrid-merged-area-hidden-column"));
+    }
+}
+
+// A hidden row's cells follow the columns inserted, removed, swapped and
+// moved while it is hidden.
+TEST(RowOrderMerges, HiddenRowsFollowColumnOperations)
+{
+    TExStringGrid* g = nullptr;
+    const auto form = MakeGrid(g);
+    for (Integer c = 1; c < 4; ++c)
+        g->SetCells(c, 0, QStringLiteral("H%1").arg(c));
+    g->SplitCells(2, 3);
+    g->SplitCells(1, 7);
+    g->HideRow(4);  // "D"
+    g->InsertCols(2, 1);
+    g->SwapColumns(1, 4);
+    g->MoveColumn(3, 1);
+    g->RemoveCols(2, 1);
+    g->UnHideRowsAll();
+    // Every row has its cells under the same headers as the others.
+    for (Integer c = 1; c < g->AllColCount(); ++c) {
+        const QString head = g->GridCells(c, 0);
+        for (Integer r = 1; r < g->RowCount(); ++r) {
+            const QString t = g->GridCells(c, r);
+            if (head.isEmpty()) {
+                EXPECT_EQ(t, QString()) << c << "," << r;
+                continue;
+            }
+            const QString own = g->GridCells(0, r) + u'.' + head.mid(1);
+            EXPECT_TRUE(t == own || (head == QStringLiteral("H1") && t.startsWith(g->GridCells(0, r) + u'.')))
+                << c << "," << r << " " << t.toStdString() << " under " << head.toStdString();
+        }
+    }
 }

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include "platform/ControlCanvas.h"
+#include "platform/Dialogs.h"
 #include "platform/StdControls.h"
 #include "platform/Form.h"
 #include "platform/Graphics.h"
@@ -812,3 +813,37 @@ TEST_F(TFormFixture, PaintedFaceAndDrawingOutsideAPaintAreGrabbed)
     EXPECT_EQ(img.pixelColor(2, 2), QColor(0, 255, 0));
 }
 } // namespace
+
+// A control whose painting fails: the failure reaches the user in a box,
+// the canvas lets go of the painter, and the control paints again and goes
+// away cleanly afterwards.
+TEST(ControlModel, APaintThatFailsLetsGoOfThePainter)
+{
+    struct TFailing : TCustomControl {
+        using TCustomControl::TCustomControl;
+        bool Fail = true;
+        void Paint() override
+        {
+            Canvas()->Brush()->SetColor(clRed);
+            Canvas()->SaveDC();
+            if (Fail)
+                throw std::runtime_error("no such cell");
+            Canvas()->FillRect(TRect(0, 0, Width(), Height()));
+        }
+    };
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetClientSize(100, 60);
+    auto* c = new TFailing(form.get());
+    c->SetParent(form.get());
+    c->SetBounds(0, 0, 100, 60);
+    form->Show();
+    DialogSeam::Clear();
+    DialogSeam::QueueAnswer(IDOK);
+    GrabControl(c);
+    ASSERT_FALSE(DialogSeam::Shown().empty());
+    EXPECT_EQ(DialogSeam::Shown().back().Text, QStringLiteral("no such cell."));
+    c->Fail = false;
+    const QImage shot = GrabControl(c);
+    EXPECT_EQ(QColor(shot.pixel(50, 30)), QColor(Qt::red));
+    form.reset();
+}

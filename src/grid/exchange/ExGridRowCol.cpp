@@ -41,6 +41,13 @@ void TExGridRowsCols::RemoveRows(Integer RowIndex, Integer RCount)
         return;
     // The current cell is placed again afterwards: any edit ends.
     G.RowsAboutToMove(0, RowIndex, RCount);
+    // The current cell moves to a row in its column, or in the first normal
+    // one when its column is gone; with no column left nothing is current.
+    auto moveToRow = [&G](Integer ARow) {
+        const Integer c = G.Col() < G.ColCount() ? G.Col() : G.FixedCols();
+        if (c < G.ColCount() && ARow >= 0 && ARow < G.RowCount())
+            G.MoveColRow(c, ARow, true, false);
+    };
     const std::vector<TMergeArea> merges = MergesIn(&G, true, RowIndex, RowIndex + RCount - 1);
     // The removed rows' objects go with them.
     G.FreeCellGraphics(0, RowIndex, G.TotalColCount() - 1, RowIndex + RCount - 1);
@@ -75,11 +82,11 @@ void TExGridRowsCols::RemoveRows(Integer RowIndex, Integer RCount)
         G.FMaxRowCount = std::max(G.RowCount(), G.FMaxRowCount - RCount);
         if (oldRow < G.RowCount() - G.FixedFooters()) {
             if (!G.FMouseActions->DisjunctRowSelect() && oldRow >= G.FixedRows())
-                G.MoveColRow(G.Col(), oldRow, true, false);
+                moveToRow(oldRow);
             if (oldTop < G.RowCount())
                 G.TCustomGrid::SetTopRow(std::max(oldTop, G.FixedRows()));
         } else if (G.FixedRows() < G.RowCount() - G.FixedFooters()) {
-            G.MoveColRow(G.Col(), G.RowCount() - G.FixedFooters() - 1, true, false);
+            moveToRow(G.RowCount() - G.FixedFooters() - 1);
         } else {
             G.HideSelection();
         }
@@ -103,6 +110,13 @@ void TExGridRowsCols::DoRemoveRows(Integer RowIndex, Integer RCount)
         return;
     RCount = std::min(RCount, G.RowCount() - RowIndex);
     G.RowsAboutToMove(RowIndex, RowIndex, RCount);
+    // The current cell moves to a row in its column, or in the first normal
+    // one when its column is gone; with no column left nothing is current.
+    auto moveToRow = [&G](Integer ARow) {
+        const Integer c = G.Col() < G.ColCount() ? G.Col() : G.FixedCols();
+        if (c < G.ColCount() && ARow >= 0 && ARow < G.RowCount())
+            G.MoveColRow(c, ARow, true, false);
+    };
     const bool persistent = G.FMouseActions->RowSelectPersistent();
     if (G.FMouseActions->DisjunctRowSelect() && !persistent)
         for (Integer i = 0; i < RCount; ++i)
@@ -112,7 +126,7 @@ void TExGridRowsCols::DoRemoveRows(Integer RowIndex, Integer RCount)
     G.DoDeleteRows(RowIndex, RCount, true);
     if (oldRow >= G.RowCount() - G.FixedFooters()) {
         if (G.FixedRows() < G.RowCount() - G.FixedFooters())
-            G.MoveColRow(G.Col(), G.RowCount() - G.FixedFooters() - 1, true, false);
+            moveToRow(G.RowCount() - G.FixedFooters() - 1);
         else
             G.HideSelection();
         G.FSelHidden = false;
@@ -189,6 +203,7 @@ void TExGridRowsCols::InsertCols(Integer ColIndex, Integer CCount)
         }
     }
     GrowMerges(&G, false, merges, ColIndex, CCount);
+    G.HiddenRowCellsInserted(ColIndex, CCount);
     G.Invalidate();
 }
 
@@ -216,6 +231,7 @@ void TExGridRowsCols::RemoveCols(Integer ColIndex, Integer CCount)
     const Integer rows = G.AllRowCount();
     const std::vector<TMergeArea> merges = MergesIn(&G, false, ColIndex, ColIndex + CCount - 1);
     G.FreeCellGraphics(ColIndex, 0, ColIndex + CCount - 1, rows - 1);
+    G.HiddenRowCellsRemoved(ColIndex, CCount);
     for (Integer i = ColIndex; i < total; ++i) {
         const bool inside = i + CCount < total;
         for (Integer r = 0; r < rows; ++r) {

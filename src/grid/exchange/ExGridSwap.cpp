@@ -72,6 +72,10 @@ void TExGridDataExchange::SwapColumns(Integer ACol1, Integer ACol2)
             throw DOzeDidoRivar(QStringLiteral("Invalid column %1 accessed").arg(c));
     if (ACol1 == ACol2)
         return;
+    // An area over several columns cannot follow one of them elsewhere.
+    G.SplitWideMerges(ACol1, ACol1);
+    G.SplitWideMerges(ACol2, ACol2);
+    G.HiddenRowCellsExchanged(ACol1, ACol2);
     const Integer buffer = G.ColCount() + G.NumHiddenColumns();
     G.SetColCount(G.ColCount() + 1);
     auto moveCol = [this](Integer From, Integer To) {
@@ -116,6 +120,9 @@ void TExGridDataExchange::SwapRows(Integer ARow1, Integer ARow2)
     if (ARow1 == ARow2)
         return;
     G.RowsAboutToMove(std::min(ARow1, ARow2));
+    // An area over several rows cannot follow one of them elsewhere.
+    G.SplitTallMerges(ARow1, ARow1);
+    G.SplitTallMerges(ARow2, ARow2);
     const Integer buffer = G.RowCount();
     const Integer cols = G.ColCount() + G.NumHiddenColumns();
     G.SetRowCount(G.RowCount() + 1);

@@ -163,9 +163,14 @@ void TExGridGrouping::Group(Integer Colindex)
                     G.ExpandNode(G.RealRowIndex(b));
                     break;
                 }
-        if (G.Col() >= G.ColCount() || G.Row() >= G.RowCount())
-            G.MoveColRow(G.FixedCols(), G.FixedRows(), true, false);
-        if (G.FixedRows() < G.RowCount())
+        // The current cell goes to the first normal cell, when one is left.
+        if (G.Col() >= G.ColCount() || G.Row() >= G.RowCount()) {
+            if (G.FixedCols() < G.ColCount() && G.FixedRows() < G.RowCount())
+                G.MoveColRow(G.FixedCols(), G.FixedRows(), true, false);
+            else
+                G.HideSelection();
+        }
+        if (G.FixedRows() < G.RowCount() && G.FixedCols() < G.ColCount())
             G.SetRow(G.FixedRows());
     } catch (...) {
         G.EndUpdate();

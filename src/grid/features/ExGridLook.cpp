@@ -67,6 +67,10 @@ void TExStringGrid::MoveColumn(Integer FromIndex, Integer ToIndex)
 {
     if (FColumnOrder->Count() == 0)
         SetColumnOrder();
+    // The columns between the two places shift: an area over several of
+    // them would be torn.
+    if (MergeCount() > 0 && FromIndex != ToIndex)
+        SplitWideMerges(RealColIndex(std::min(FromIndex, ToIndex)), RealColIndex(std::max(FromIndex, ToIndex)));
     TCustomGrid::MoveColumn(FromIndex, ToIndex);
     if (FControlList->Count() == 0)
         return;
@@ -86,6 +90,10 @@ void TExStringGrid::MoveRow(Integer FromIndex, Integer ToIndex)
         && (ToIndex == RowCount() - 1 || FromIndex == RowCount() - 1))
         return;
     RowsAboutToMove(std::min(FromIndex, ToIndex));
+    // The rows between the two places shift: an area over several of them
+    // would be torn.
+    if (MergeCount() > 0 && FromIndex != ToIndex)
+        SplitTallMerges(std::min(FromIndex, ToIndex), std::max(FromIndex, ToIndex));
     TCustomGrid::MoveRow(FromIndex, ToIndex);
     if (FControlList->Count() == 0)
         return;
