@@ -122,6 +122,17 @@ TEST(RowOrderMerges, NoAreaKeepsCellsThatRowsCarriedAway)
          true},
         {"a row moved through the area", [](TExStringGrid* g) { g->MoveRow(2, 6); }, true},
         {"a row of the area swapped", [](TExStringGrid* g) { g->SwapRows(4, 8); }, true},
+        {"grouped without sorting, ungrouped",
+         [](TExStringGrid* g) {
+             g->SortSettings()->AutoSortForGrouping = false;
+             g->Group(1);
+             EXPECT_EQ(gridcheck::MergeFaults(g), "");
+             // A header row above every row, its text its own where the
+             // area stood (column 2, now 1).
+             EXPECT_EQ(g->Cells(1, 7), QStringLiteral("D.5"));
+             g->UnGroup();
+         },
+         false},  // row "G"'s area lost column 1 with the grouping
         {"an area over a group's header row, ungrouped",
          [](TExStringGrid* g) {
              g->Group(3);

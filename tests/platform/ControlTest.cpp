@@ -845,5 +845,9 @@ TEST(ControlModel, APaintThatFailsLetsGoOfThePainter)
     c->Fail = false;
     const QImage shot = GrabControl(c);
     EXPECT_EQ(QColor(shot.pixel(50, 30)), QColor(Qt::red));
+    // Gone right after a failed paint.
+    c->Fail = true;
+    DialogSeam::QueueAnswer(IDOK);
+    GrabControl(c);
     form.reset();
 }
