@@ -121,6 +121,28 @@ TPoint GraphicObjectSize(const TObject* Object)
     return {0, 0};
 }
 
+// A radio group's choices side by side (CellBoolean) or one under another,
+// each line at least MinLine high.
+TPoint RadioGroupSize(TCanvas* Canvas, const TCellGraphic* G, Integer MinLine)
+{
+    TPoint size{0, 0};
+    const auto* choices = dynamic_cast<const TStrings*>(G->CellBitmap());
+    if (choices == nullptr)
+        return size;
+    const Integer lineHeight = Canvas->TextHeight(QStringLiteral("gh"));
+    if (G->CellBoolean) {
+        for (Integer i = 0; i < choices->Count(); ++i)
+            size.X += Canvas->TextWidth(choices->Strings(i)) + 12;
+        size.Y = lineHeight;
+    } else {
+        size.X = 12;
+        for (Integer i = 0; i < choices->Count(); ++i)
+            size.X = std::max(size.X, Canvas->TextWidth(choices->Strings(i)) + 12);
+        size.Y = std::max(MinLine, lineHeight) * choices->Count();
+    }
+    return size;
+}
+
 } // namespace
 
 TPoint TExGridCellTypes::CalcCellGraphicSize(Integer ACol, Integer ARow, Integer FreeHeight)
@@ -212,19 +234,7 @@ TPoint TExGridCellTypes::CalcCellGraphicSize(Integer ACol, Integer ARow, Integer
         size = {G.FControlLook->CheckSize(), G.FControlLook->CheckSize()};
         break;
     case ctRadio:
-        if (const auto* choices = dynamic_cast<const TStrings*>(g->CellBitmap())) {
-            const Integer lineHeight = canvas->TextHeight(QStringLiteral("gh"));
-            if (g->CellBoolean) {
-                for (Integer i = 0; i < choices->Count(); ++i)
-                    size.X += canvas->TextWidth(choices->Strings(i)) + 12;
-                size.Y = lineHeight;
-            } else {
-                size.X = 12;
-                for (Integer i = 0; i < choices->Count(); ++i)
-                    size.X = std::max(size.X, canvas->TextWidth(choices->Strings(i)) + 12);
-                size.Y = std::max<Integer>(16, lineHeight) * choices->Count();
-            }
-        }
+        size = RadioGroupSize(canvas, g, 16);
         break;
     case ctRating:
         size = {g->CellAngle * 18, 16};
@@ -271,20 +281,7 @@ TPoint TExGridCellTypes::CalcCellGraphicSizeAt(Integer ACol, Integer ARow, Integ
     case ctNode:
     case ctProgressPie: size = {20, 20}; break;
     case ctRadio:
-        if (const auto* choices = dynamic_cast<const TStrings*>(g->CellBitmap())) {
-            TCanvas* c = G.Canvas();
-            const Integer lineHeight = c->TextHeight(QStringLiteral("gh"));
-            if (g->CellBoolean) {
-                for (Integer i = 0; i < choices->Count(); ++i)
-                    size.X += c->TextWidth(choices->Strings(i)) + 12;
-                size.Y = lineHeight;
-            } else {
-                size.X = 12;
-                for (Integer i = 0; i < choices->Count(); ++i)
-                    size.X = std::max(size.X, c->TextWidth(choices->Strings(i)) + 12);
-                size.Y = lineHeight * choices->Count();
-            }
-        }
+        size = RadioGroupSize(G.Canvas(), g, 0);
         break;
     case ctPicture:
     case ctFilePicture: {

@@ -67,6 +67,13 @@ TEST(CellGraphicSize, EveryKindTakesTheSizeItShows)
     const Integer widest = canvas->TextWidth(QStringLiteral("High")) + 12;
     const Integer caption = canvas->TextWidth(QStringLiteral("Open")) + 4;
     const TPoint margin = g.XYOffset();
+    // Three images of the list, across (0) or down (1).
+    auto strip = [&](Integer Dir) {
+        g.AddMultiImage(1, 1, Dir, haLeft, vaTop);
+        auto* list = dynamic_cast<TIntList*>(g.GetCellGraphic(1, 1)->CellBitmap());
+        for (Integer i = 0; i < 3; ++i)
+            list->Add(0);
+    };
 
     const struct {
         const char* what;
@@ -88,22 +95,8 @@ TEST(CellGraphicSize, EveryKindTakesTheSizeItShows)
         {"picture stretched keeping its shape", "",
          [&] { g.AddPicture(1, 1, &picture, false, StretchWithAspectRatio, 0, haLeft, vaTop); },
          {Integer(std::nearbyint(50 * double(40 - margin.Y - 1) / 30)), 40 - margin.Y - 1}},
-        {"image strip across", "",
-         [&] {
-             g.AddMultiImage(1, 1, 0, haLeft, vaTop);
-             auto* list = dynamic_cast<TIntList*>(g.GetCellGraphic(1, 1)->CellBitmap());
-             for (Integer i = 0; i < 3; ++i)
-                 list->Add(0);
-         },
-         {48, 12}},
-        {"image strip down", "",
-         [&] {
-             g.AddMultiImage(1, 1, 1, haLeft, vaTop);
-             auto* list = dynamic_cast<TIntList*>(g.GetCellGraphic(1, 1)->CellBitmap());
-             for (Integer i = 0; i < 3; ++i)
-                 list->Add(0);
-         },
-         {16, 36}},
+        {"image strip across", "", [&] { strip(0); }, {48, 12}},
+        {"image strip down", "", [&] { strip(1); }, {16, 36}},
         {"radio group down", "", [&] { g.AddRadio(1, 1, 0, 0, &choices); }, {widest, std::max<Integer>(16, gh) * 3}},
         {"self-drawing cell", "", [&] { g.AddInterfacedCell(1, 1, &reported); }, {30, 14}},
         {"self-drawing cell without a width", "", [&] { g.AddInterfacedCell(1, 1, &unsized); }, g.CellSize(1, 1)},

@@ -303,32 +303,24 @@ TEST_F(PrintGraphicsTest, EveryCellGraphicAndRichTextReachThePaper)
             if (page.rect().contains(x, y) && qGray(page.pixel(x, y)) < 140)
                 ++dark;
     EXPECT_GT(dark, 30);
+    auto word = [&](const char* Text) -> const TPdfWord* {
+        for (const TPdfWord& w : words)
+            if (w.Text == QLatin1String(Text))
+                return &w;
+        return nullptr;
+    };
     // The node's box stands left of its text, the text moved right of it.
-    const TPdfWord* node = nullptr;
-    const TPdfWord* image = nullptr;
-    for (const TPdfWord& w : words) {
-        if (w.Text == QLatin1String("node"))
-            node = &w;
-        if (w.Text == QLatin1String("image"))
-            image = &w;
-    }
+    const TPdfWord* node = word("node");
+    const TPdfWord* image = word("image");
     ASSERT_NE(node, nullptr);
     ASSERT_NE(image, nullptr);
     EXPECT_GT(node->XMin, image->XMin + 3);
     // The metafile is printed whole in its row, its cell as high as the
     // picture: the red square and the blue disc each as high as wide and
     // as wide as each other, nothing of them below the row.
-    const TPdfWord* wmfLabel = nullptr;
-    const TPdfWord* rich = nullptr;
-    const TPdfWord* beside = nullptr;
-    for (const TPdfWord& w : words) {
-        if (w.Text == QLatin1String("wmf"))
-            wmfLabel = &w;
-        if (w.Text == QLatin1String("Plain"))
-            rich = &w;
-        if (w.Text == QLatin1String("Beside"))
-            beside = &w;
-    }
+    const TPdfWord* wmfLabel = word("wmf");
+    const TPdfWord* rich = word("Plain");
+    const TPdfWord* beside = word("Beside");
     ASSERT_NE(wmfLabel, nullptr);
     ASSERT_NE(rich, nullptr);
     const double k = 100.0 / 72.0;
