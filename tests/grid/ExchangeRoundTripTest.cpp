@@ -13,6 +13,7 @@
 
 #include <stdexcept>
 
+#include "fuzz/CellListRoundTrip.h"
 #include "fuzz/GridFuzz.h"
 
 namespace {
@@ -41,29 +42,12 @@ TEST(CellListRoundTrip, WrittenListReadsBackToTheSameCells)
     in.Write(input.constData() + 1, Int64(input.size() - 1));
     in.SetPosition(0);
     g->LoadFromStream(&in);
-    g->UnHideColumnsAll();
-
-    TMemoryStream out;
-    g->SaveToStream(&out);
-    out.SetPosition(0);
-    TExStringGrid copy(nullptr);
-    copy.SetColCount(g->ColCount());
-    copy.SetRowCount(g->RowCount());
-    copy.SetFixedRows(g->FixedRows());
-    copy.SetFixedCols(g->FixedCols());
-    copy.SetMultilineCells(true);
-    copy.SetSaveFixedCells(false);
-    copy.LoadFromStream(&out);
-    ASSERT_EQ(copy.RowCount(), g->RowCount());
-    ASSERT_EQ(copy.ColCount(), g->ColCount());
-    for (Integer r = g->SaveStartRow(); r <= g->SaveEndRow(); ++r)
-        for (Integer c = g->SaveStartCol(); c <= g->SaveEndCol(); ++c)
-            if (!g->IsMergedNonBaseCell(c, r)) {
-                QString saved;
-                g->SaveCell(c, r, saved);
-                EXPECT_EQ(copy.GetGridCell(c, r), saved) << c << "," << r;
-            }
-    EXPECT_EQ(copy.GetGridCell(3, 2), g->CheckTrue());
+    EXPECT_EQ(GridFuzz::CellListRoundTripFault(g.get()), "");
+    // The checked box whose text the list emptied travels as the grid's
+    // CheckTrue.
+    QString saved;
+    g->SaveCell(3, 2, saved);
+    EXPECT_EQ(saved, g->CheckTrue());
 }
 
 TEST(XmlExchange, ADocumentNestedTooDeepIsRefusedWithTheReason)
