@@ -567,8 +567,9 @@ TEST(FxButton, AButtonThatClosedItsWindowIsNotHighlightedWhenTheWindowShowsAgain
         EXPECT_FALSE(t.button->CursorOnButton());
         EXPECT_EQ(t.button->HotTrackStep(), 0);
         EXPECT_EQ(GrabControl(t.button).pixelColor(50, 2), QColor(248, 247, 237));
-        if (slow)
+        if (slow) {
             EXPECT_TRUE(t.button->FadeThread()->Suspended());
+        }
         // Pointed at again, it lights up as before.
         TestInput::MouseEnter(t.button);
         EXPECT_EQ(GrabControl(t.button).pixelColor(50, 2), QColor(255, 255, 0));

@@ -93,16 +93,18 @@ TEST_F(ProjectFoldersTest, AFolderThatCannotBeWrittenIsNamedInsteadOfTheName)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Projects_Folder = c.projects;
-        if (c.lock)
+        if (c.lock) {
             ASSERT_TRUE(QFile::setPermissions(Projects_Folder, read_only));
+        }
         Integer text = 0;
         QString why;
         std::string failed;
         ASSERT_TRUE(testsupport::WithoutCapabilities({CAP_DAC_OVERRIDE}, [&] {
             text = Create_Project_Folder(c.name, &why);
         }, failed)) << failed;
-        if (c.lock)
+        if (c.lock) {
             ASSERT_TRUE(QFile::setPermissions(Projects_Folder, read_only | QFileDevice::WriteOwner));
+        }
         EXPECT_EQ(text, 105);
         EXPECT_EQ(why, c.why);
         EXPECT_EQ(Project_Name, "Old");
