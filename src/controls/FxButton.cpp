@@ -434,7 +434,9 @@ void TFxButton::Dispatch(TMessage& Message)
         return;
     case CN_KEYUP:
         TCustomControl::Dispatch(Message);
-        if (Message.Result == 0 && (Message.WParam == VK_RETURN || Message.WParam == VK_SPACE))
+        // Only a key that went down on this button clicks it: the release of
+        // an Enter that closed a box, or that was pressed elsewhere, does not.
+        if (Message.Result == 0 && bDown && (Message.WParam == VK_RETURN || Message.WParam == VK_SPACE))
             Click();
         PaintNow();
         return;

@@ -8,9 +8,11 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <cstdio>
 
 #include "platform/Form.h"
+#include "platform/TestHooks.h"
 
 namespace {
 
@@ -19,8 +21,14 @@ struct TFileAnswer {
     QString Name;
 };
 
+// A queued box answer: a button's ID, or a key pressed on the box (Key not 0).
+struct TBoxAnswer {
+    Integer Id;
+    Word Key;
+};
+
 struct TSeam {
-    std::deque<Integer> answers;
+    std::deque<TBoxAnswer> answers;
     std::deque<TFileAnswer> files;
     std::deque<bool> prints;
     std::vector<TShownDialog> shown;
@@ -68,6 +76,23 @@ std::vector<Integer> BoxAnswers(Cardinal flags)
     }
 }
 
+// The buttons in the platform's order (OK/Yes/Abort/Retry first).
+std::vector<Integer> ButtonOrder(Cardinal flags)
+{
+    const auto ids = BoxAnswers(flags);
+    std::vector<Integer> order(ids.begin() + (ids.size() > 1 ? 1 : 0), ids.end());
+    if (ids.size() > 1)
+        order.push_back(ids.front());
+    return order;
+}
+
+// The button Enter presses: the default one.
+Integer DefaultAnswer(Cardinal flags)
+{
+    const auto order = ButtonOrder(flags);
+    return order[std::min<size_t>((flags >> 8) & 0x3, order.size() - 1)];
+}
+
 Integer RealMessageBox(const QString& text, const QString& caption, Cardinal flags)
 {
     QMessageBox box;
@@ -86,11 +111,7 @@ Integer RealMessageBox(const QString& text, const QString& caption, Cardinal fla
                             {IDNO, QMessageBox::No}};
     const auto ids = BoxAnswers(flags);
     std::vector<QPushButton*> buttons;
-    // Buttons in the platform's order: OK/Yes/Abort/Retry first.
-    std::vector<Integer> order(ids.begin() + (ids.size() > 1 ? 1 : 0), ids.end());
-    if (ids.size() > 1)
-        order.push_back(ids.front());
-    for (Integer id : order)
+    for (Integer id : ButtonOrder(flags))
         for (const B& b : map)
             if (b.id == id)
                 buttons.push_back(box.addButton(b.qt));
@@ -133,8 +154,18 @@ Integer ShowMessageBox(const QString& Text, const QString& Caption, Cardinal Fla
     const auto ids = BoxAnswers(Flags);
     TSeam& s = Seam();
     if (!s.answers.empty()) {
-        d.Result = s.answers.front();
+        const TBoxAnswer a = s.answers.front();
         s.answers.pop_front();
+        if (a.Key != 0) {
+            // The box closes on the key's down; its up comes once the event
+            // loop has turned, to whatever holds the focus then.
+            d.Result = a.Key == VK_RETURN ? DefaultAnswer(Flags) : ids.front();
+            d.Answered = true;
+            s.shown.push_back(d);
+            QTimer::singleShot(0, QCoreApplication::instance(), [key = a.Key] { TestInput::FocusKeyUp(key); });
+            return d.Result;
+        }
+        d.Result = a.Id;
         d.Answered = std::find(ids.begin(), ids.end(), d.Result) != ids.end();
         s.shown.push_back(d);
         if (!d.Answered) {
@@ -252,7 +283,8 @@ bool TOpenDialog::Execute()
 }
 
 namespace DialogSeam {
-void QueueAnswer(Integer id) { Seam().answers.push_back(id); }
+void QueueAnswer(Integer id) { Seam().answers.push_back({id, 0}); }
+void QueueKey(Word Key) { Seam().answers.push_back({0, Key}); }
 void QueueFileName(const QString& name) { Seam().files.push_back({false, name}); }
 void QueueCancel() { Seam().files.push_back({true, QString()}); }
 void QueuePrintAnswer(bool Print) { Seam().prints.push_back(Print); }

@@ -127,6 +127,11 @@ struct TShownDialog {
 namespace DialogSeam {
 // The next box returns this ID (IDOK, IDYES, IDNO, IDCANCEL ...).
 void QueueAnswer(Integer id);
+// The next box is answered by a key pressed on it, as a person answers it:
+// Enter presses its default button, Escape its cancel button. The box
+// closes on the key's down; the key's up is sent once the event loop has
+// turned, to whatever holds the focus then.
+void QueueKey(Word Key);
 // The next file dialog returns this name (relative names are taken in the
 // dialog's initial folder; DefaultExt is added as a user's typing would get it).
 void QueueFileName(const QString& name);

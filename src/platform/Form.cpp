@@ -1,6 +1,7 @@
 #include "platform/Form.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QCursor>
 #include <QPixmap>
 #include <QEventLoop>
@@ -610,6 +611,9 @@ TModalResult TCustomForm::ShowModal()
     w->setWindowModality(Qt::ApplicationModal);
     FModal = true;
     Application->ModalStarted();
+    // The window system gives the activation back to the window that had
+    // it when the dialog closes.
+    const QPointer<QWidget> before = QApplication::activeWindow();
     try {
         Show();
         do {
@@ -643,6 +647,8 @@ TModalResult TCustomForm::ShowModal()
     SetVisible(false);
     if (QWidget* ww = TWidgetBridge::Widget(this))
         ww->setWindowModality(Qt::NonModal);
+    if (before != nullptr && before->isVisible())
+        before->activateWindow();
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -112,6 +113,17 @@ void DblClick(TControl* control, TPoint pos)
     MouseUp(control, mbLeft, pos);
 }
 
+void ContextMenu(TControl* control, TPoint pos)
+{
+    QWidget* w = WidgetFor(control);
+    if (w == nullptr)
+        return;
+    QPoint local = At(control, pos);
+    w = Deepest(w, local);
+    QContextMenuEvent e(QContextMenuEvent::Mouse, local, w->mapToGlobal(local));
+    QApplication::sendEvent(w, &e);
+}
+
 void Wheel(TControl* control, Integer delta, TPoint pos, TShiftState shift)
 {
     QWidget* w = WidgetFor(control);
@@ -166,18 +178,46 @@ void PressKey(TControl* control, Word vk, TShiftState shift, const QString& text
     KeyUp(control, vk, shift);
 }
 
+Word KeyOfChar(QChar Ch)
+{
+    const QChar up = Ch.toUpper();
+    if ((up >= u'A' && up <= u'Z') || (Ch >= u'0' && Ch <= u'9'))
+        return Word(up.unicode());
+    return Ch == u' ' ? Word(VK_SPACE) : Word(0);
+}
+
 void TypeText(TControl* control, const QString& text)
 {
-    for (QChar ch : text) {
-        const QChar up = ch.toUpper();
-        Word vk = 0;
-        if ((up >= u'A' && up <= u'Z') || (ch >= u'0' && ch <= u'9'))
-            vk = Word(up.unicode());
-        else if (ch == u' ')
-            vk = VK_SPACE;
-        const TShiftState shift = ch.isUpper() ? TShiftState(ssShift) : TShiftState();
-        PressKey(control, vk, shift, QString(ch));
-    }
+    for (QChar ch : text)
+        PressKey(control, KeyOfChar(ch), ch.isUpper() ? TShiftState(ssShift) : TShiftState(), QString(ch));
+}
+
+namespace {
+QWidget* FocusTarget()
+{
+    if (QWidget* w = QApplication::focusWidget())
+        return w;
+    return QApplication::activeWindow();
+}
+bool SendToFocus(QEvent::Type type, Word vk, TShiftState shift, const QString& text)
+{
+    QWidget* w = FocusTarget();
+    if (w == nullptr)
+        return false;
+    QKeyEvent e(type, TWidgetBridge::QtKey(vk), QtMods(shift), text);
+    QApplication::sendEvent(w, &e);
+    return true;
+}
+} // namespace
+
+bool FocusKeyDown(Word vk, TShiftState shift, const QString& text)
+{
+    return SendToFocus(QEvent::KeyPress, vk, shift, text);
+}
+
+bool FocusKeyUp(Word vk, TShiftState shift)
+{
+    return SendToFocus(QEvent::KeyRelease, vk, shift, QString());
 }
 
 void RoutedMouse(TControl* control, TRoutedMouse what, TPoint pos)

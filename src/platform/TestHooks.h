@@ -18,6 +18,9 @@ void MouseMove(TControl* control, TPoint pos, TShiftState shift = {});
 void Click(TControl* control, TPoint pos = {-1, -1}, TMouseButton button = mbLeft, TShiftState shift = {});
 // Down, up, double click, up: the sequence a double click makes.
 void DblClick(TControl* control, TPoint pos = {-1, -1});
+// The request for a context menu a right-button press makes, at pos (the
+// control's centre by default).
+void ContextMenu(TControl* control, TPoint pos = {-1, -1});
 // One wheel notch is 120; positive turns away from the user.
 void Wheel(TControl* control, Integer delta, TPoint pos = {-1, -1}, TShiftState shift = {});
 void MouseEnter(TControl* control);
@@ -28,6 +31,14 @@ void KeyDown(TControl* control, Word vk, TShiftState shift = {}, const QString& 
 void KeyUp(TControl* control, Word vk, TShiftState shift = {});
 // Types each character as a key press.
 void TypeText(TControl* control, const QString& text);
+// The key a person presses to type Ch (a letter, a digit, Space); 0 for a
+// character typed without a key of its own.
+Word KeyOfChar(QChar Ch);
+// A key's down (with the text it types, if any) or its up, sent where a
+// person's key goes: to the widget that holds the focus now, or to the
+// active window when no widget in it does. False when no window is active.
+bool FocusKeyDown(Word vk, TShiftState shift = {}, const QString& text = QString());
+bool FocusKeyUp(Word vk, TShiftState shift = {});
 // Left-button input sent to the window the control sits on, at pos in the
 // control's client coordinates, and routed by Qt as it routes the window
 // system's: to the control under the point, or to the one holding the mouse.
