@@ -603,6 +603,9 @@ protected:
     void RowMoved(Integer FromIndex, Integer ToIndex) override;
     QString GetEditText(Integer ACol, Integer ARow) override;
     void SetEditText(Integer ACol, Integer ARow, const QString& Value) override;
+    // The text editor has closed with its text in the cell: the end of the
+    // edit is told, whatever road ended it.
+    void EditClosed(Integer ACol, Integer ARow) override;
     // Scroll bar messages (Code, thumb position); answer the message result.
     LRESULT WMHScroll(Word Code, Integer Pos);
     LRESULT WMVScroll(Word Code, Integer Pos);

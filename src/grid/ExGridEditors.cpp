@@ -813,16 +813,19 @@ void TExGridCellEditors::HideInplaceEdit()
         G.HideEditor();
         FinishCellEdit(G.Col(), G.Row());
     } else {
-        const bool shown = G.EditorMode();
-        G.HideEditor();
+        G.HideEditor();  // told through EditClosed
         G.EditMode = false;
-        if (shown)
-            G.PostEditDone(G.RealColIndex(G.Col()), G.Row());
     }
     G.EditMode = false;
     G.FEditing = false;
     G.FShowEditProcess = false;
     G.HideFocusWindow();
+}
+
+void TExStringGrid::EditClosed(Integer ACol, Integer ARow)
+{
+    TBaseGrid::EditClosed(ACol, ARow);
+    PostEditDone(RealColIndex(ACol), ARow);
 }
 
 void TExStringGrid::RowsAboutToMove(Integer From, Integer GoneFrom, Integer Gone)

@@ -375,12 +375,11 @@ void TExStringGrid::KeyPress(QChar& Key)
     }
     const bool textEdit = k == u'\r' && EditMode && EditorMode() && IsTextEditor(EditControl);
     TBaseGrid::KeyPress(Key);
-    // Enter closed the text editor: the edit is over and announced.
+    // Enter closed the text editor: the edit is over (and told, EditClosed).
     if (textEdit && !EditorMode() && EditMode) {
         EditMode = false;
         FEditing = false;
         FShowEditProcess = false;
-        PostEditDone(RealColIndex(Col()), Row());
     }
 }
 

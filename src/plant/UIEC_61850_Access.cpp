@@ -714,6 +714,10 @@ void TFIEC_61850_Access::Btn_RemoveVarClick(TObject*)
     const Integer r = ACG_DataSet->GetRowEx();
     if (r < 1 || r > Integer(List_DataSet.size()))
         return;
+    // What the member table shows is kept while the rows still number the
+    // data sets as it knows them.
+    Store_Shown_Members();
+    FShown_DataSet_Row = 0;
     List_DataSet.erase(List_DataSet.begin() + (r - 1));
     if (!List_DataSet.empty()) {
         Remove_Row(ACG_DataSet, r);
@@ -753,16 +757,34 @@ void TFIEC_61850_Access::Set_Start_Num_Byte()
 
 // ------------------------------------------------------------ member table
 
+void TFIEC_61850_Access::Store_Shown_Members()
+{
+    ACG_DS_Vars->HideInplaceEdit();
+    if (FShown_DataSet_Row < 1 || FShown_DataSet_Row > Integer(List_DataSet.size()))
+        return;
+    TDataSet& shown = *List_DataSet[size_t(FShown_DataSet_Row - 1)];
+    for (Integer i = 0; i < Integer(shown.List_DAs.size()) && i + 1 < ACG_DS_Vars->GetRowCount(); ++i) {
+        TDataSet_DA& m = *shown.List_DAs[size_t(i)];
+        QString* const fields[] = {&m.Position, &m.bitAddress, &m.conversion, &m.multFactor, &m.Mnemonic};
+        for (Integer c = mPosition; c <= mMnemonic; ++c)
+            *fields[c - mPosition] = ACG_DS_Vars->GetCellEx(c, i + 1);
+    }
+}
+
 void TFIEC_61850_Access::Show_DataSet_DAs()
 {
+    Store_Shown_Members();
     const Integer r = ACG_DataSet->GetRowEx();
     const TDataSet* choice = r >= 1 && r <= Integer(List_DataSet.size()) ? List_DataSet[size_t(r - 1)].get() : nullptr;
     if (choice == nullptr || choice->List_DAs.empty()) {
         Reset_Table(ACG_DS_Vars);
         FShown_DataSet_Row = 0;
+        DataSet_Row_Select = 0;
         return;
     }
     FShown_DataSet_Row = r;
+    // The member rows now belong to this data set, whichever cell is selected.
+    DataSet_Row_Select = r;
     ACG_DS_Vars->SetRowCount(Integer(choice->List_DAs.size()) + 1);
     for (Integer i = 0; i < Integer(choice->List_DAs.size()); ++i) {
         const TDataSet_DA& m = *choice->List_DAs[size_t(i)];
@@ -783,9 +805,12 @@ void TFIEC_61850_Access::ACG_DS_VarsSelectCell(TObject*, Integer, Integer, bool&
 
 void TFIEC_61850_Access::ACG_DS_VarsEditCellDone(TObject*, Integer ACol, Integer ARow)
 {
-    const Integer col = ACG_DS_Vars->RealColIndex(ACol);
+    // The column is a real one already. An edit whose end is told after the
+    // table went on to another data set was kept then (Store_Shown_Members):
+    // the cells now are the other data set's.
+    const Integer col = ACol;
     if (col < mPosition || col > mMnemonic || DataSet_Row_Select < 1
-        || DataSet_Row_Select > Integer(List_DataSet.size()))
+        || DataSet_Row_Select > Integer(List_DataSet.size()) || DataSet_Row_Select != FShown_DataSet_Row)
         return;
     TDataSet& choice = *List_DataSet[size_t(DataSet_Row_Select - 1)];
     if (ARow < 1 || ARow > Integer(choice.List_DAs.size()))

@@ -138,6 +138,10 @@ public:
     // The member table shows the data set of the data-set table's current
     // row.
     void Show_DataSet_DAs();
+    // Ends an edit open in the member table and keeps the member settings
+    // it shows in the data set they belong to, before the table shows
+    // another data set: an edit whose end is told later is not lost.
+    void Store_Shown_Members();
     // Start Byte and Num Byte of every data-attribute row by its bType.
     void Set_Start_Num_Byte();
     // Checks the data-attribute rows; shows the first fault.

@@ -276,6 +276,9 @@ protected:
     virtual QString GetEditMask(Integer ACol, Integer ARow);
     virtual Integer GetEditLimit();
     virtual bool SelectCell(Integer ACol, Integer ARow);
+    // The edit in the in-place editor is over, its text kept in the cell
+    // (ACol, ARow) (written back through SetEditText): whatever ended it.
+    virtual void EditClosed(Integer ACol, Integer ARow) {}
     virtual void DrawCell(Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState) = 0;
     void Paint() override;
     virtual void ColumnMoved(Integer FromIndex, Integer ToIndex);

@@ -139,6 +139,10 @@ void TCustomGrid::HideEdit()
         SetFocus();
     FInplaceEdit->Hide();
     InvalidateCell(col, row);
+    // Out of editor mode the edit is over; in it the editor comes back once
+    // the grid has changed (a moved line, new fixed counts).
+    if (!FEditorMode)
+        EditClosed(col, row);
 }
 
 void TCustomGrid::CancelEdit()

@@ -113,6 +113,21 @@ void DblClick(TControl* control, TPoint pos)
     MouseUp(control, mbLeft, pos);
 }
 
+void PressFocus(TControl* control, TPoint pos)
+{
+    QWidget* w = WidgetFor(control);
+    if (w == nullptr)
+        return;
+    QPoint local = At(control, pos);
+    w = Deepest(w, local);
+    // As Qt gives it for a press from the window system.
+    for (QWidget* f = w; f != nullptr; f = f->isWindow() ? nullptr : f->parentWidget())
+        if (f->isEnabled() && (f->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus) {
+            f->setFocus(Qt::MouseFocusReason);
+            return;
+        }
+}
+
 void ContextMenu(TControl* control, TPoint pos)
 {
     QWidget* w = WidgetFor(control);

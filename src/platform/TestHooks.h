@@ -18,6 +18,9 @@ void MouseMove(TControl* control, TPoint pos, TShiftState shift = {});
 void Click(TControl* control, TPoint pos = {-1, -1}, TMouseButton button = mbLeft, TShiftState shift = {});
 // Down, up, double click, up: the sequence a double click makes.
 void DblClick(TControl* control, TPoint pos = {-1, -1});
+// The focus a press of the window system gives before the press arrives:
+// to the widget under pos when it takes the focus by a click.
+void PressFocus(TControl* control, TPoint pos = {-1, -1});
 // The request for a context menu a right-button press makes, at pos (the
 // control's centre by default).
 void ContextMenu(TControl* control, TPoint pos = {-1, -1});

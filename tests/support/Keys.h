@@ -77,10 +77,11 @@ inline void Type(const QString& text)
 }
 
 // Press and release at pos in the control's client coordinates (its centre
-// by default). A right button's press also asks for the context menu, as
-// the window system does on this platform.
+// by default). The press gives the focus first, as the window system's
+// does; a right button's press also asks for the context menu.
 inline void Click(TControl* control, TPoint pos = {-1, -1}, TMouseButton button = mbLeft)
 {
+    TestInput::PressFocus(control, pos);
     TestInput::MouseDown(control, button, pos);
     if (button == mbRight)
         TestInput::ContextMenu(control, pos);
