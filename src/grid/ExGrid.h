@@ -646,6 +646,10 @@ private:
     // is removed; its edit-done report goes out at once. Every row
     // operation calls it at its top.
     void RowsAboutToMove(Integer From, Integer GoneFrom = 0, Integer Gone = 0);
+    // The same for columns, by real column: real columns from From on move
+    // or go, the Gone columns from GoneFrom are removed. Every column
+    // operation calls it at its top.
+    void ColumnsAboutToMove(Integer From, Integer GoneFrom = 0, Integer Gone = 0);
     void SetFocusMessage(TMessage& Message);
     void SetRepaint(TColor& Field, TColor Value);
     QString StrippedCell(Integer ACol, Integer ARow) const;

@@ -30,6 +30,12 @@ void TExGridCellEditors::SetSizeWhileTyping(const TSizeWhileTyping* Value) { Gri
 struct TExStringGrid::TEditorSteps {
     // The start character of an edit, typed into the editor just opened.
     static void DeliverStartChar(TExStringGrid& G, TWinControl* Editor);
+    // An edit is open or opening (and not being ended by a move already).
+    static bool EditOpen(const TExStringGrid& G);
+    // Ends the open edit before its row or column moves, where its cell
+    // still is: committed, or cancelled when the cell goes. Its edit-done
+    // report goes out at once, while the cell still has its index.
+    static void EndEditForMove(TExStringGrid& G, bool Gone);
 };
 
 // ============================================================ TGridCheckBox
@@ -631,6 +637,11 @@ void TExGridCellEditors::FinishCellEdit(Integer ACol, Integer ARow)
         G.RefuseEditorText();
     const bool write = !G.FCancelEdit && holds;
     G.FCancelEdit = false;
+    // An editor closed while it holds the focus hands it to the grid, as the
+    // text editor does: the next key goes to the grid, not to a hidden editor.
+    TCustomForm* form = G.GetParentForm();
+    TWinControl* holder = form != nullptr ? form->FocusHolder() : nullptr;
+    const bool focused = holder != nullptr && holder != &G && G.ContainsControl(holder);
     if (!write && G.EditMode && G.GetGridCell(rc, ARow) != G.FCellCache)
         SetEditorCellValue(rc, ARow, G.FCellCache);
     // An editor not made yet was never open: there is nothing to close.
@@ -800,6 +811,8 @@ void TExGridCellEditors::FinishCellEdit(Integer ACol, Integer ARow)
     G.EditCtrl = nullptr;
     G.FBlockKill = false;
     G.FEditActive = false;
+    if (focused && G.CanFocus())
+        G.SetFocus();
 }
 
 void TExGridCellEditors::HideInplaceEdit()
@@ -830,24 +843,43 @@ void TExStringGrid::EditClosed(Integer ACol, Integer ARow)
 
 void TExStringGrid::RowsAboutToMove(Integer From, Integer GoneFrom, Integer Gone)
 {
-    if ((!EditMode && !FEditing && !EditorMode()) || FRowsMoving || IsDestroying())
+    if (!TEditorSteps::EditOpen(*this))
         return;
     const Integer row = Row();
     if (row < From)
         return;
-    const bool gone = row >= GoneFrom && row - GoneFrom < Gone;
-    const auto moving = ScopedValue(FRowsMoving, true);
-    if (gone) {
-        // The row goes: the edit is cancelled, the cell left as it was.
-        if (IsTextEditor(EditControl)) {
-            if (TExInplaceEdit* ed = GetNormalEdit(); ed != nullptr && EditorMode())
-                ed->SetText(FCellCache);
+    TEditorSteps::EndEditForMove(*this, row >= GoneFrom && row - GoneFrom < Gone);
+}
+
+void TExStringGrid::ColumnsAboutToMove(Integer From, Integer GoneFrom, Integer Gone)
+{
+    if (!TEditorSteps::EditOpen(*this))
+        return;
+    const Integer col = RealColIndex(Col());
+    if (col < From)
+        return;
+    TEditorSteps::EndEditForMove(*this, col >= GoneFrom && col - GoneFrom < Gone);
+}
+
+bool TExStringGrid::TEditorSteps::EditOpen(const TExStringGrid& G)
+{
+    return (G.EditMode || G.FEditing || G.EditorMode()) && !G.FLinesMoving && !G.IsDestroying();
+}
+
+void TExStringGrid::TEditorSteps::EndEditForMove(TExStringGrid& G, bool Gone)
+{
+    const auto moving = ScopedValue(G.FLinesMoving, true);
+    if (Gone) {
+        // The cell goes: the edit is cancelled, the cell left as it was.
+        if (IsTextEditor(G.EditControl)) {
+            if (TExInplaceEdit* ed = G.GetNormalEdit(); ed != nullptr && G.EditorMode())
+                ed->SetText(G.FCellCache);
         } else {
-            FCancelEdit = true;
+            G.FCancelEdit = true;
         }
     }
-    HideInplaceEdit();
-    FCancelEdit = false;
+    G.HideInplaceEdit();
+    G.FCancelEdit = false;
 }
 
 void TExGridCellEditors::ShowInplaceEdit()

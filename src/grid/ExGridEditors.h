@@ -72,6 +72,10 @@ private:
     void KillFocus(TMessage& Message);
     void SetFocusMessage(TMessage& Message);
     void Paste();
+    // The edit's own menu at the right button (without a popup menu of the
+    // application's): its items take the editor's roads of Ctrl+Z, Ctrl+X,
+    // Ctrl+C and Ctrl+V.
+    void ContextMenu(TMessage& Message);
     // The character as the cell's kind takes it (possibly changed); false drops it.
     bool AcceptChar(QChar& Ch);
     // A refused value: the validation's text back, selected or caret at the end.
@@ -95,6 +99,7 @@ private:
     bool FAltBack = false;
     bool FEatReturn = false;
     bool FLoading = false;  // UpdateContents is loading the cell's text
+    bool FMenuUp = false;   // the edit's own menu is shown: the edit stays open
 };
 
 // The combo box of edComboEdit (editable) and edComboList (list-only) cells:

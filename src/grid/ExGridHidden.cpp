@@ -74,8 +74,7 @@ bool TExStringGrid::IsHiddenColumn(Integer RealCol) const
 
 void TExStringGrid::HideColumns(Integer FromCol, Integer ToCol)
 {
-    // The open edit is written back before its column may go.
-    HideInplaceEdit();
+    ColumnsAboutToMove(FromCol);
     for (Integer r = std::max(FromCol, 0); r <= ToCol && r < MAX_COLUMNS; ++r) {
         if (!FVisibleCol[size_t(r)] || r >= ColCount() + FNumHidden || ColCount() <= 1)
             continue;
@@ -95,7 +94,7 @@ void TExStringGrid::HideColumns(Integer FromCol, Integer ToCol)
 
 void TExStringGrid::UnHideColumns(Integer FromCol, Integer ToCol)
 {
-    HideInplaceEdit();
+    ColumnsAboutToMove(FromCol);
     for (Integer r = std::max(FromCol, 0); r <= ToCol && r < MAX_COLUMNS; ++r) {
         if (FVisibleCol[size_t(r)])
             continue;

@@ -419,6 +419,8 @@ void TExStringGrid::TScrollSteps::FooterRowMoved(TExStringGrid& G, Integer OldCo
 
 void TExStringGrid::SetColCount(Integer Value)
 {
+    if (Value < ColCount())
+        ColumnsAboutToMove(RealColIndex(std::max(Value, 0)), RealColIndex(std::max(Value, 0)), MAX_COLUMNS);
     TCustomGrid::SetColCount(Value);
     if (FixedColAlways() && FFixedColsMin > 0 && ColCount() > FFixedColsMin && TCustomGrid::FixedCols() < FFixedColsMin)
         TCustomGrid::SetFixedCols(FFixedColsMin);

@@ -449,8 +449,9 @@ protected:
     TDateTime FOriginalDateTime = 0;
     // Escape ends the edit being closed: its editor writes nothing back.
     bool FCancelEdit = false;
-    // The edit ends because rows move: its report is delivered at once.
-    bool FRowsMoving = false;
+    // The edit ends because rows or columns move: its report is delivered
+    // at once.
+    bool FLinesMoving = false;
     QString FCellCache;
     // ---- scroll bars as UpdateScrollBars left them
     bool FVertBarVisible = true;

@@ -135,7 +135,7 @@ void TCustomGrid::HideEdit()
     // The grid takes the focus before the editor goes, so that it never
     // lands on another control.
     TCustomForm* form = GetParentForm();
-    if (form != nullptr && form->ActiveControl() == FInplaceEdit && CanFocus())
+    if (form != nullptr && form->FocusHolder() == FInplaceEdit && CanFocus())
         SetFocus();
     FInplaceEdit->Hide();
     InvalidateCell(col, row);

@@ -773,6 +773,17 @@ void TCustomForm::ScrollIntoView(TWinControl* control)
     FScroller->Area->ensureVisible(at.x(), at.y(), 0, 0);
 }
 
+TWinControl* TCustomForm::FocusHolder() const
+{
+    QWidget* f = QApplication::focusWidget();
+    if (f == nullptr)
+        return FActiveControl;
+    for (QWidget* w = f; w != nullptr; w = w->parentWidget())
+        if (auto* c = dynamic_cast<TWinControl*>(TWidgetBridge::ControlOf(w)))
+            return c == this || ContainsControl(c) ? c : nullptr;
+    return nullptr;
+}
+
 bool TCustomForm::SetFocusedControl(TWinControl* control)
 {
     if (control == FFocusedControl)

@@ -91,6 +91,12 @@ public:
 
     // The control that has (or gets, when the form is shown) the focus.
     TWinControl* ActiveControl() const { return FActiveControl; }
+    // The control of this form that holds the keyboard focus now: the one
+    // the window system's focus is in, or, while no window is active, the
+    // active control (the focus goes there when the form is activated).
+    // nullptr when the focus is in another window. Unlike ActiveControl it
+    // has already moved while the control losing the focus hears of it.
+    TWinControl* FocusHolder() const;
     void SetActiveControl(TWinControl* control);
     // Called when a control inside takes the focus: runs the exit and enter
     // events along the way; false when it could not.

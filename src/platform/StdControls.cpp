@@ -642,6 +642,24 @@ void TCustomEdit::SelectAll()
         m->selectAll();
 }
 
+bool TCustomEdit::CanUndo() const
+{
+    if (auto* w = dynamic_cast<QLineEdit*>(TWidgetBridge::Widget(this)))
+        return w->isUndoAvailable();
+    if (QPlainTextEdit* m = LinesWidget(this))
+        return m->document()->isUndoAvailable();
+    return false;
+}
+
+void TCustomEdit::Undo()
+{
+    // The widget reports the text it shows then, as after a typed key.
+    if (auto* w = dynamic_cast<QLineEdit*>(TWidgetBridge::Widget(this)))
+        w->undo();
+    else if (QPlainTextEdit* m = LinesWidget(this))
+        m->undo();
+}
+
 void TCustomEdit::Dispatch(TMessage& Message)
 {
     if (FMultiLine) {

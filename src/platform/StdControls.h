@@ -146,6 +146,9 @@ public:
     QString SelText() const;
     void SetSelText(const QString& v);
     void SelectAll();
+    // The edit's own undo of what was typed into it.
+    bool CanUndo() const;
+    void Undo();
     void Clear() { SetText(QString()); }
     void ClearSelection() { SetSelText(QString()); }
     // A window made with ES_MULTILINE and ES_AUTOVSCROLL or ES_WANTRETURN

@@ -70,12 +70,13 @@ TEST_F(EditDoneRoads, EveryRoadThatKeepsTheValueAnnouncesTheEditedCellOnce)
     const struct {
         const char* name;
         std::function<void(EditDoneRoads&)> leave;
+        bool leave_to_other;
     } roads[] = {
-        {"Enter", [](EditDoneRoads&) { keys::Enter(); }},
-        {"Tab", [](EditDoneRoads&) { keys::Press(VK_TAB); }},
-        {"Down", [](EditDoneRoads&) { keys::Press(VK_DOWN); }},
-        {"a click on another cell", [](EditDoneRoads& t) { keys::Click(t.grid, t.Centre(3, 3)); }},
-        {"a click on another control", [](EditDoneRoads& t) { keys::Click(t.other); }},
+        {"Enter", [](EditDoneRoads&) { keys::Enter(); }, false},
+        {"Tab", [](EditDoneRoads&) { keys::Press(VK_TAB); }, false},
+        {"Down", [](EditDoneRoads&) { keys::Press(VK_DOWN); }, false},
+        {"a click on another cell", [](EditDoneRoads& t) { keys::Click(t.grid, t.Centre(3, 3)); }, false},
+        {"a click on another control", [](EditDoneRoads& t) { keys::Click(t.other); }, true},
     };
     const std::pair<const char*, TEditorType> kinds[] = {
         {"text", edNormal}, {"combo-edit", edComboEdit}, {"spin", edSpinEdit}};
@@ -100,6 +101,13 @@ TEST_F(EditDoneRoads, EveryRoadThatKeepsTheValueAnnouncesTheEditedCellOnce)
             EXPECT_FALSE(grid->InEditMode() && grid->Col() == 2 && grid->Row() == 2);
             EXPECT_EQ(grid->Cells(2, 2), QStringLiteral("12"));
             EXPECT_EQ(told, std::vector<std::string>{"2,2:12"});
+            // The focus is where the road took it: the other control, or the
+            // grid (or, after Tab, the next cell's editor).
+            TWinControl* focus = Screen->ActiveControl();
+            if (road.leave_to_other)
+                EXPECT_EQ(focus, other);
+            else
+                EXPECT_TRUE(focus == grid || (focus != nullptr && focus->Visible() && grid->ContainsControl(focus)));
             grid->OnEditCellDone = nullptr;
         }
 }

@@ -8,13 +8,18 @@
 #include "platform/Clipboard.h"
 #include "platform/Form.h"
 #include "platform/Locale.h"
+#include "platform/Menus.h"
 #include "platform/Messages.h"
 #include "platform/StringList.h"
 #include "platform/TestHooks.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
+#include "Keys.h"
 #include "Screenshot.h"
 
 namespace {
@@ -212,6 +217,54 @@ TEST_F(TextEditor, PasteFollowsTheKindAndTheTrailingLineBreakRule)
     TExInplaceEdit* ed = Open(3, 2, QStringLiteral("x"));
     TestInput::PressKey(ed, 'V', TShiftState{ssCtrl});
     EXPECT_EQ(ed->Text(), QStringLiteral("x"));
+}
+
+TEST_F(TextEditor, TheEditorsOwnMenuPastesCutsAndUndoesAsTheirKeysDo)
+{
+    TestInput::ActivateWindow(grid);
+    keys::Turn();
+    Integer pastes = 0, cuts = 0;
+    grid->OnClipboardPaste = [&](TObject*, bool&) { ++pastes; };
+    grid->OnClipboardCut = [&](TObject*, bool&) { ++cuts; };
+    // Right-click in the open editor, an item of its menu, then Enter.
+    auto menu = [&](TExInplaceEdit* ed, const char* item) {
+        PopupSeam::QueueChoice(QString::fromLatin1(item));
+        // A menu of the widget's own, past the editor, would wait for ever.
+        QObject guard;
+        QTimer::singleShot(300, &guard, [] {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+        keys::Click(ed, {4, ed->Height() / 2}, mbRight);
+        EXPECT_TRUE(ed->Visible()) << item;  // the edit stays open
+    };
+    TExInplaceEdit* ed = Open(2, 1, QStringLiteral("ab"));
+    Clipboard()->SetAsText(QStringLiteral("XY"));
+    menu(ed, "&Paste");
+    EXPECT_EQ(pastes, 1);
+    keys::Enter();
+    EXPECT_EQ(grid->Cells(2, 1), QStringLiteral("abXY"));
+    // In a numeric cell pasted letters are refused, as Ctrl+V refuses them.
+    kind = edNumeric;
+    ed = Open(3, 1, QStringLiteral("12"));
+    Clipboard()->SetAsText(QStringLiteral("ab"));
+    menu(ed, "&Paste");
+    keys::Enter();
+    EXPECT_EQ(grid->Cells(3, 1), QStringLiteral("12"));
+    // Cut takes the selection out of the cell; Undo brings back what was typed over.
+    kind = edNormal;
+    ed = Open(1, 2, QStringLiteral("ab"));
+    keys::Type(QStringLiteral("c"));
+    menu(ed, "&Undo");
+    EXPECT_EQ(grid->Cells(1, 2), QStringLiteral("ab"));
+    keys::Press('A', TShiftState{ssCtrl});
+    menu(ed, "Cu&t");
+    EXPECT_EQ(cuts, 1);
+    EXPECT_EQ(Clipboard()->AsText(), QStringLiteral("ab"));
+    EXPECT_EQ(grid->Cells(1, 2), QString());
+    keys::Press(VK_ESCAPE);
+    EXPECT_EQ(grid->Cells(1, 2), QStringLiteral("ab"));
+    PopupSeam::Clear();
 }
 
 TEST_F(TextEditor, EscapeRestoresTheTextAndEnterReportsTheRealColumnAfterTheMove)

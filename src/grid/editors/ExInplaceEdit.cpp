@@ -11,6 +11,7 @@
 #include "platform/Form.h"
 #include "platform/Clipboard.h"
 #include "platform/Locale.h"
+#include "platform/Menus.h"
 #include "platform/Messages.h"
 
 TExInplaceEdit::TExInplaceEdit(TExStringGrid* AGrid) : TInplaceEdit(AGrid), FGrid(AGrid) {}
@@ -513,6 +514,8 @@ void TExInplaceEdit::Paste()
 
 void TExInplaceEdit::KillFocus(TMessage& Message)
 {
+    if (FMenuUp)
+        return;  // the edit's menu takes the focus only while it is up
     FGrid->FStartEditChar = QChar();
     if (FGrid->LookupHistory() && !Text().isEmpty() && FGrid->LookupItems()->IndexOf(Text()) < 0)
         FGrid->LookupItems()->Add(Text());
@@ -553,6 +556,8 @@ void TExInplaceEdit::KillFocus(TMessage& Message)
 
 void TExInplaceEdit::SetFocusMessage(TMessage& Message)
 {
+    if (FMenuUp)
+        return;  // back from the edit's menu: caret and selection stay
     TInplaceEdit::Dispatch(Message);
     FGotFocus = true;
     FGrid->FNoEditChange = false;
@@ -606,6 +611,7 @@ void TExInplaceEdit::Dispatch(TMessage& Message)
     }
     case WM_SETFOCUS: SetFocusMessage(Message); return;
     case WM_KILLFOCUS: KillFocus(Message); return;
+    case WM_CONTEXTMENU: ContextMenu(Message); return;
     case WM_LBUTTONDBLCLK:
         TInplaceEdit::Dispatch(Message);
         if (FGrid->OnDblClickCell)
@@ -618,6 +624,39 @@ void TExInplaceEdit::Dispatch(TMessage& Message)
         return;
     default: TInplaceEdit::Dispatch(Message); return;
     }
+}
+
+void TExInplaceEdit::ContextMenu(TMessage& Message)
+{
+    if (PopupMenu() != nullptr || OnContextPopup) {
+        TInplaceEdit::Dispatch(Message);
+        return;
+    }
+    TPopupMenu menu(nullptr);
+    auto add = [&](const QString& caption, bool enabled, std::function<void()> act) {
+        auto* item = new TMenuItem(&menu);
+        item->SetCaption(caption);
+        item->SetEnabled(enabled);
+        if (act)
+            item->OnClick = [act = std::move(act)](TObject*) { act(); };
+        menu.Items()->Add(item);
+    };
+    const bool selected = SelLength() > 0;
+    add(QStringLiteral("&Undo"), CanUndo(), [this] { Undo(); });
+    add(QStringLiteral("-"), true, nullptr);
+    add(QStringLiteral("Cu&t"), selected, [this] { Perform(WM_CUT); });
+    add(QStringLiteral("&Copy"), selected, [this] { Perform(WM_COPY); });
+    add(QStringLiteral("&Paste"), Clipboard()->HasText(), [this] { Perform(WM_PASTE); });
+    add(QStringLiteral("&Delete"), selected, [this] { ClearSelection(); });
+    add(QStringLiteral("-"), true, nullptr);
+    add(QStringLiteral("Select &All"), !Text().isEmpty(), [this] { SelectAll(); });
+    TPoint at = PointFromLParam(Message.LParam);
+    if (at.X == -1 && at.Y == -1)  // from the keyboard: at the editor
+        at = ClientToScreen(TPoint(0, Height()));
+    FMenuUp = true;
+    menu.Popup(at.X, at.Y);
+    FMenuUp = false;
+    Message.Result = 1;
 }
 
 void TExInplaceEdit::WndProc(TMessage& Message)

@@ -176,6 +176,7 @@ void TExGridRowsCols::InsertCols(Integer ColIndex, Integer CCount)
     CCount = std::min(CCount, MAX_COLUMNS - (G.ColCount() + G.FNumHidden));
     if (CCount <= 0)
         return;
+    G.ColumnsAboutToMove(ColIndex);
     const Integer rows = G.AllRowCount();
     const std::vector<TMergeArea> merges =
         MergesIn(&G, false, ColIndex, std::min(ColIndex, G.ColCount() + G.FNumHidden - 1));
@@ -227,6 +228,7 @@ void TExGridRowsCols::RemoveCols(Integer ColIndex, Integer CCount)
         --CCount;
     if (CCount <= 0)
         return;
+    G.ColumnsAboutToMove(ColIndex, ColIndex, CCount);
     const Integer shown = shownIn(ColIndex, CCount);
     const Integer rows = G.AllRowCount();
     const std::vector<TMergeArea> merges = MergesIn(&G, false, ColIndex, ColIndex + CCount - 1);

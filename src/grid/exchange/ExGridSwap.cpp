@@ -72,6 +72,7 @@ void TExGridDataExchange::SwapColumns(Integer ACol1, Integer ACol2)
             throw DOzeDidoRivar(QStringLiteral("Invalid column %1 accessed").arg(c));
     if (ACol1 == ACol2)
         return;
+    G.ColumnsAboutToMove(std::min(ACol1, ACol2));
     // An area over several columns cannot follow one of them elsewhere.
     G.SplitWideMerges(ACol1, ACol1);
     G.SplitWideMerges(ACol2, ACol2);

@@ -65,6 +65,7 @@ Integer Renumbered(Integer P, Integer From, Integer To)
 
 void TExStringGrid::MoveColumn(Integer FromIndex, Integer ToIndex)
 {
+    ColumnsAboutToMove(RealColIndex(std::min(FromIndex, ToIndex)));
     if (FColumnOrder->Count() == 0)
         SetColumnOrder();
     // The columns between the two places shift: an area over several of

@@ -26,9 +26,9 @@ Cardinal TExStringGrid::GridEditDoneMessage()
 
 void TExStringGrid::PostEditDone(Integer ACol, Integer ARow)
 {
-    // An edit ended because its rows move is told before they do, while
-    // ARow still names its row.
-    if (FRowsMoving && HandleAllocated()) {
+    // An edit ended because its rows or columns move is told before they
+    // do, while ACol and ARow still name its cell.
+    if (FLinesMoving && HandleAllocated()) {
         Perform(GridEditDoneMessage(), WPARAM(ACol), LPARAM(ARow));
         return;
     }
