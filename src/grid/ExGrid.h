@@ -415,7 +415,9 @@ public:
     // An editor left at its text's edge (CursorWalkEditor): onto the control
     // cell beside, else to the previous or next cell, its editor opened with
     // CursorWalkAlwaysEdit.
-    void CursorWalkOut(bool Forward, const QString& EditorText);
+    // The caret walks out of an editor at the text's edge, towards the
+    // neighbour the arrow points to on screen (Right: the arrow was Right).
+    void CursorWalkOut(bool Right, const QString& EditorText);
     // Closes the editor because Key leaves the cell, then moves as Key says.
     void DoneInplaceEdit(Word Key, TShiftState Shift);
     // Hook for descendants: the text editor's text starts with "=".
@@ -660,6 +662,10 @@ private:
     // The open special editor's text is a value its cell can take: a date
     // or time cell's editor holds a date or a time.
     bool EditorHoldsValue() const;
+    // A date or time editor opened on a text that is no value of its kind
+    // (or on none) and left showing the value it opened with: the cell
+    // keeps its text.
+    bool EditorLeftUntouched() const;
     // An editor holding no value: the cell keeps its text, the user is told
     // as a refused validation tells (the invalid-entry balloon).
     void RefuseEditorText();

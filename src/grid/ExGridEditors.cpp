@@ -286,6 +286,9 @@ void TExGridCellEditors::ShowCellEditor(Integer ACol, Integer ARow)
     // Shown, enabled and coloured, then focused: the end of every editor's
     // opening (some set their value between the two).
     auto show = [&](TWinControl* editor) {
+        // Read right to left, the editor is laid out as its mirror image
+        // too: its buttons at the left.
+        editor->SetMirroredClient(G.MirroredClient());
         editor->Show();
         editor->SetEnabled(true);
         editor->SetColor(editorColor);
@@ -464,13 +467,16 @@ void TExGridCellEditors::ShowCellEditor(Integer ACol, Integer ARow)
         dp->SetParent(&G);
         dp->ReCreate();
         TDateTime value = Now();
+        bool converted = false;
         if (!editText.isEmpty()) {
             if (G.OnCustomStrToDate) {
                 TDateTime d = Now();
                 G.OnCustomStrToDate(&G, editText, d);
                 value = d;
+                converted = true;
             } else if (TDateTime d = 0; TryStrToDateTime(editText, d) || TryStrToDate(editText, d)) {
                 value = d;
+                converted = true;
             }
             if (dp->MaxDate() != 0 && value > dp->MaxDate())
                 value = dp->MaxDate() - 1;
@@ -480,6 +486,8 @@ void TExGridCellEditors::ShowCellEditor(Integer ACol, Integer ARow)
         dp->SetDateTime(value);
         dp->SetKind(dtkDate);
         dp->SetDateMode(G.EditControl == edDateEditUpDown ? dmUpDown : dmComboBox);
+        G.FEditNoValue = !converted;
+        G.FEditOpenValue = dp->DateTime();
         GetEditorProp(rc, ARow, G.FEditLink);
         dp->SetBounds(r.Left, r.Top, w, h);
         showAndFocus(dp);
@@ -495,10 +503,12 @@ void TExGridCellEditors::ShowCellEditor(Integer ACol, Integer ARow)
         dp->SetParent(&G);
         dp->ReCreate();
         TDateTime t = 0;
-        if (editText.trimmed().isEmpty() || !TryStrToTime(editText, t))
+        G.FEditNoValue = editText.trimmed().isEmpty() || !TryStrToTime(editText, t);
+        if (G.FEditNoValue)
             t = Now();
         dp->SetTime(t);
         dp->SetKind(dtkTime);
+        G.FEditOpenValue = dp->DateTime();
         dp->SetBounds(r.Left, r.Top, w, h);
         show(dp);
         GetEditorProp(rc, ARow, G.FEditLink);
@@ -512,10 +522,12 @@ void TExGridCellEditors::ShowCellEditor(Integer ACol, Integer ARow)
         TGridDateTimePicker* dt = DateAndTimePicker();
         dt->SetParent(&G);
         TDateTime value = 0;
-        if (editText.trimmed().isEmpty() || !TryStrToDateTime(editText, value))
+        G.FEditNoValue = editText.trimmed().isEmpty() || !TryStrToDateTime(editText, value);
+        if (G.FEditNoValue)
             value = Now();
         G.FOriginalDateTime = value;
         dt->SetDateTime(value);
+        G.FEditOpenValue = dt->DateTime();
         dt->SetKind(dkDateTime);
         dt->SetBorderStyle(bsNone);
         dt->SetBounds(r.Left, r.Top, w, std::max(dt->Height(), h));
@@ -664,6 +676,7 @@ void TExGridCellEditors::FinishCellEdit(Integer ACol, Integer ARow)
         editor->Hide();
         editor->SetEnabled(false);
     };
+    const bool untouched = G.EditorLeftUntouched();
     switch (G.EditControl) {
     case edSpinEdit:
     case edFloatSpinEdit:
@@ -727,7 +740,7 @@ void TExGridCellEditors::FinishCellEdit(Integer ACol, Integer ARow)
     case edDateEdit:
     case edDateEditUpDown:
         if (DateEditorsAvailable && G.FEditDate != nullptr) {
-            if (write)
+            if (write && !untouched)
                 SetEditorCellValue(rc, ARow, G.FEditDate->Checked() ? G.FEditDate->Text() : QString());
             G.EditMode = false;
             G.FEditDate->SetDroppedDown(false);
@@ -743,7 +756,7 @@ void TExGridCellEditors::FinishCellEdit(Integer ACol, Integer ARow)
                 FormatSettings().LongTimeFormat = G.FEditDate->Format();
             const QString text = G.FEditDate->Text();
             FormatSettings().LongTimeFormat = saved;
-            if (write)
+            if (write && !untouched)
                 SetEditorCellValue(rc, ARow, text);
             close(G.FEditDate);
         }
@@ -751,7 +764,7 @@ void TExGridCellEditors::FinishCellEdit(Integer ACol, Integer ARow)
         break;
     case edDateTimeEdit:
         if (DateEditorsAvailable && G.FEditDateTime != nullptr) {
-            if (write)
+            if (write && !untouched)
                 SetEditorCellValue(rc, ARow,
                                G.FEditDateTime->Checked()
                                    ? FormatDateTime(FormatSettings().ShortDateFormat + QLatin1Char(' ')
@@ -1072,8 +1085,11 @@ void TExStringGrid::DoneInplaceEdit(Word Key, TShiftState Shift)
     FBlockFocus = false;
 }
 
-void TExStringGrid::CursorWalkOut(bool Forward, const QString& EditorText)
+void TExStringGrid::CursorWalkOut(bool Right, const QString& EditorText)
 {
+    // Read right to left the columns run the other way on screen, as the
+    // grid's own arrows take them.
+    const bool Forward = Right != MirroredClient();
     const Integer col = Col(), row = Row();
     const Integer span = std::max(0, CellSpan(RealColIndex(col), row).X);
     const Integer target = Forward ? col + span + 1 : col - 1;

@@ -447,6 +447,11 @@ protected:
     TGridImageDropDown* FEditImagePicker = nullptr;
     // The value a date-and-time edit started with.
     TDateTime FOriginalDateTime = 0;
+    // The date or time editor opened on a text that is no value of its kind
+    // (or on none), showing FEditOpenValue in its place: left unchanged, it
+    // writes nothing and the cell keeps its text.
+    bool FEditNoValue = false;
+    TDateTime FEditOpenValue = 0;
     // Escape ends the edit being closed: its editor writes nothing back.
     bool FCancelEdit = false;
     // The edit ends because rows or columns move: its report is delivered

@@ -233,8 +233,8 @@ public:
     TInplaceEdit* InplaceEditor() const { return FInplaceEdit; }
     void ShowEditor();
     void HideEditor();
-    // Opens the editor and types Ch into it.
-    void ShowEditorChar(QChar Ch);
+    // Opens the editor and types Ch (one character, whole) into it.
+    void ShowEditorChar(const QString& Ch);
     // Places the editor anew on its cell (after sizes or scrolling changed).
     void InvalidateEditor();
 

@@ -75,7 +75,7 @@ void TCustomGrid::HideEditor()
     HideEdit();
 }
 
-void TCustomGrid::ShowEditorChar(QChar Ch)
+void TCustomGrid::ShowEditorChar(const QString& Ch)
 {
     ShowEditor();
     if (FInplaceEdit == nullptr || FInplaceCol < 0 || !FInplaceEdit->Visible())
@@ -85,10 +85,10 @@ void TCustomGrid::ShowEditorChar(QChar Ch)
     QWidget* w = TWidgetBridge::Widget(FInplaceEdit);
     if (w == nullptr)
         return;
-    const int key = Ch == u'\b' ? int(Qt::Key_Backspace) : 0;
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(Ch));
+    const int key = Ch == QLatin1String("\b") ? int(Qt::Key_Backspace) : 0;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, Ch);
     QCoreApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(Ch));
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, Ch);
     QCoreApplication::sendEvent(w, &release);
 }
 

@@ -58,7 +58,7 @@ void TCustomGrid::Dispatch(TMessage& Message)
         const QChar ch(char16_t(Message.WParam));
         const bool typing = ch.unicode() == 8 || (ch.unicode() >= 32 && ch.unicode() != 127);
         if ((FOptions & goEditing) && !(FOptions & goRowSelect) && typing && !HasState(csDesigning) && IsNormal(this, FCurrent)) {
-            ShowEditorChar(ch);
+            ShowEditorChar(CharOfMessage(Message));
             return;
         }
         break;

@@ -371,6 +371,20 @@ using TDropHandler = std::function<bool(QEvent* Event, TPoint Origin)>;
 bool RegisterDragDrop(HWND wnd, TDropHandler handler);
 bool RevokeDragDrop(HWND wnd);
 
+// The whole character a WM_CHAR or CN_CHAR message types. A character
+// outside the Basic Multilingual Plane comes as two messages, one per
+// UTF-16 unit; the first (the high surrogate) carries the second in bits
+// 32 to 47 of its LParam, and the second follows only when the first was
+// passed on unchanged: the character is typed whole or not at all.
+inline QString CharOfMessage(const TMessage& m)
+{
+    QString s(QChar(char16_t(m.WParam)));
+    const auto low = char16_t((std::uint64_t(m.LParam) >> 32) & 0xFFFF);
+    if (s[0].isHighSurrogate() && QChar::isLowSurrogate(low))
+        s += QChar(low);
+    return s;
+}
+
 // Types a character into the control the way the keyboard does (the
 // character a control is posted as WM_CHAR): the control's key handlers
 // see it first, then the window types what they let through.

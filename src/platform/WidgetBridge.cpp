@@ -260,8 +260,20 @@ bool TranslateKey(TControl* control, QWidget* widget, QKeyEvent* ke, bool press)
     const QString text = (ke->modifiers() & Qt::AltModifier) ? QString() : KeyText(ke);
     QString passed;
     bool changed = false;
-    for (QChar ch : text) {
-        TMessage cc{CN_CHAR, WPARAM(ch.unicode()), 0, 0};
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        // The second unit of a character outside the Basic Multilingual
+        // Plane goes only where its first went on unchanged.
+        if (ch.isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate()
+            && (passed.isEmpty() || passed.back() != text[i - 1])) {
+            changed = true;
+            continue;
+        }
+        // The first carries the second: the handlers see the whole character.
+        const LPARAM pair = ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()
+                                ? LPARAM(std::uint64_t(text[i + 1].unicode()) << 32)
+                                : 0;
+        TMessage cc{CN_CHAR, WPARAM(ch.unicode()), pair, 0};
         Deliver(wc, cc);
         if (!alive())
             return true;
@@ -269,7 +281,7 @@ bool TranslateKey(TControl* control, QWidget* widget, QKeyEvent* ke, bool press)
             changed = true;  // taken as an accelerator
             continue;
         }
-        TMessage m{WM_CHAR, WPARAM(ch.unicode()), 0, 0};
+        TMessage m{WM_CHAR, WPARAM(ch.unicode()), pair, 0};
         const bool pass = Deliver(wc, m);
         if (!alive())
             return true;

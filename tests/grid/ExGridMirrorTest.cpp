@@ -6,6 +6,8 @@
 // HTML hints.
 #include "grid/ExGrid.h"
 
+#include "grid/ExGridEditors.h"
+#include "grid/editors/GridSpecialEditors.h"
 #include "grid/input/HTMLHintWindow.h"
 #include "platform/Form.h"
 #include "platform/InplaceEdit.h"
@@ -22,6 +24,7 @@
 
 #include <vector>
 
+#include "Keys.h"
 #include "Screenshot.h"
 
 namespace {
@@ -211,6 +214,66 @@ TEST_F(MirrorGrid, RightToLeftMirrorsCellsSelectionAndEditorAndHitsWhatItShows)
     EXPECT_FALSE(grid->MirroredClient());
     TestInput::Click(grid, Center(3, 2));
     EXPECT_EQ(grid->Col(), 3);
+}
+
+TEST_F(MirrorGrid, TheCaretWalksOutOfAnEditorTheWayTheArrowPointsAndItsButtonsSitLeft)
+{
+    TEditorType kind = edNormal;
+    grid->OnGetEditorType = [&](TObject*, Integer, Integer, TEditorType& E) { E = kind; };
+    grid->SetBiDiMode(bdRightToLeft);
+    grid->Navigation()->SetCursorWalkEditor(true);
+    TestInput::ActivateWindow(grid);
+    keys::Turn();
+    // Value is drawn left of Name and right of Unit.
+    for (TEditorType k : {edNormal, edEditBtn}) {
+        SCOPED_TRACE(k == edNormal ? "text" : "edit-button");
+        kind = k;
+        grid->SetCells(2, 2, QStringLiteral("12"));
+        // The digits read left to right in the cell. At their start, Left
+        // walks on to the cell on the left on screen: Unit.
+        grid->FocusCell(2, 2);
+        keys::Press(VK_F2);
+        ASSERT_TRUE(grid->InEditMode());
+        keys::Press(VK_HOME);
+        keys::Press(VK_LEFT);
+        EXPECT_EQ(grid->Col(), 3);
+        grid->HideInplaceEdit();
+        // At their end, Right walks to the cell on the right: Name.
+        grid->FocusCell(2, 2);
+        keys::Press(VK_F2);
+        keys::Press(VK_END);
+        keys::Press(VK_RIGHT);
+        EXPECT_EQ(grid->Col(), 1);
+        grid->HideInplaceEdit();
+    }
+    // The spin and edit-button editors have their buttons at the left.
+    auto screenX = [](TControl* c) { return TWidgetBridge::Widget(c)->mapToGlobal(QPoint(0, 0)).x(); };
+    kind = edSpinEdit;
+    grid->FocusCell(2, 3);
+    keys::Press(VK_F2);
+    TGridSpin* spin = grid->SpinEdit();
+    ASSERT_TRUE(spin->Visible());
+    EXPECT_LT(screenX(spin->Button()) + spin->Button()->Width() / 2, screenX(spin) + spin->Width() / 2);
+    testsupport::SaveScreenshot(GrabControl(form), QStringLiteral("TExStringGrid-right-to-left-spin-editor"));
+    grid->HideInplaceEdit();
+    kind = edEditBtn;
+    grid->FocusCell(2, 3);
+    keys::Press(VK_F2);
+    TGridEditBtn* edit = grid->BtnEdit();
+    ASSERT_TRUE(edit->Visible());
+    EXPECT_LT(screenX(edit->Button()) + edit->Button()->Width() / 2, screenX(edit) + edit->Width() / 2);
+    grid->HideInplaceEdit();
+    // The date picker's drop button is at its left edge: a click there opens the calendar.
+    kind = edDateEdit;
+    grid->FocusCell(2, 3);
+    keys::Press(VK_F2);
+    TGridDatePicker* dp = grid->DateTimePicker();
+    ASSERT_TRUE(dp->Visible());
+    testsupport::SaveScreenshot(GrabControl(form), QStringLiteral("TExStringGrid-right-to-left-date-editor"));
+    keys::Click(dp, {5, dp->Height() / 2});
+    EXPECT_TRUE(dp->DroppedDown());
+    dp->SetDroppedDown(false);
+    grid->HideInplaceEdit();
 }
 
 TEST_F(MirrorGrid, SelectionResizerDragsTheCornerAndFillsTheNewSelection)

@@ -18,6 +18,7 @@
 #include "platform/ImageList.h"
 #include "platform/StdControls.h"
 #include "platform/TestHooks.h"
+#include "platform/Text.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -27,6 +28,7 @@
 #include <functional>
 
 #include "DropdownOpenShot.h"
+#include "Keys.h"
 #include "Screenshot.h"
 
 namespace {
@@ -772,6 +774,54 @@ TEST_F(SpecialEditors, FocusLostToAnotherWindowEndsTheTextEdit)
         grid->SetFocus();
         EXPECT_FALSE(grid->InEditMode());
     }
+}
+
+// A date or time cell whose text is no date or time (or is empty) keeps it
+// when its editor is only opened and left, by Enter, Tab or a click on
+// another cell; a value the user changed is written.
+TEST_F(SpecialEditors, ADateOrTimeCellHoldingNoValueKeepsItsTextUntilTheValueIsChanged)
+{
+    TestInput::ActivateWindow(grid);
+    keys::Turn();
+    const TRect next = grid->CellRect(2, 1);
+    const struct {
+        const char* name;
+        std::function<void()> leave;
+    } roads[] = {
+        {"Enter", [] { keys::Enter(); }},
+        {"Tab", [] { keys::Press(VK_TAB); }},
+        {"a click on another cell", [&] { keys::Click(grid, {(next.Left + next.Right) / 2, (next.Top + next.Bottom) / 2}); }},
+    };
+    const std::pair<const char*, TEditorType> kinds[] = {
+        {"date", edDateEdit}, {"date-up-down", edDateEditUpDown}, {"time", edTimeEdit}, {"date-and-time", edDateTimeEdit}};
+    for (auto [kindName, k] : kinds)
+        for (const char* text : {"n/a", ""})
+            for (const auto& road : roads) {
+                SCOPED_TRACE(std::string(kindName) + " \"" + text + "\", " + road.name);
+                kind = k;
+                grid->SetCells(1, 1, QString::fromLatin1(text));
+                grid->SetFocus();
+                grid->FocusCell(1, 1);
+                keys::Turn();
+                keys::Enter();
+                ASSERT_TRUE(grid->InEditMode());
+                road.leave();
+                keys::Turn();
+                // (Tab stays in the date-and-time editor, between its fields.)
+                grid->HideInplaceEdit();
+                EXPECT_EQ(grid->Cells(1, 1), QString::fromLatin1(text));
+            }
+    // Stepped by the user, the value is written.
+    kind = edDateEdit;
+    grid->SetCells(1, 1, QStringLiteral("n/a"));
+    grid->SetFocus();
+    grid->FocusCell(1, 1);
+    keys::Turn();
+    keys::Enter();
+    keys::Press(VK_UP);
+    keys::Enter();
+    TDateTime d = 0;
+    EXPECT_TRUE(TryStrToDate(grid->Cells(1, 1), d)) << grid->Cells(1, 1).toStdString();
 }
 
 // The date picker moves on to the next field once a field is typed

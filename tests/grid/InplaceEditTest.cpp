@@ -267,6 +267,32 @@ TEST_F(TextEditor, TheEditorsOwnMenuPastesCutsAndUndoesAsTheirKeysDo)
     PopupSeam::Clear();
 }
 
+TEST_F(TextEditor, ACharacterBeyondTheBasicPlaneStartsTheEditWhole)
+{
+    TestInput::ActivateWindow(grid);
+    keys::Turn();
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");  // one character, two UTF-16 units
+    grid->SetCells(2, 1, QString());
+    grid->FocusCell(2, 1);
+    keys::Type(smile);
+    TExInplaceEdit* ed = grid->GetNormalEdit();
+    ASSERT_NE(ed, nullptr);
+    ASSERT_TRUE(ed->Visible());
+    EXPECT_EQ(ed->Text(), smile);
+    // Typed on into the open editor it stays whole too.
+    keys::Type(smile);
+    keys::Enter();
+    EXPECT_EQ(grid->Cells(2, 1), smile + smile);
+    // A numeric cell takes none of it.
+    kind = edNumeric;
+    grid->SetCells(3, 1, QString());
+    grid->FocusCell(3, 1);
+    keys::Press(VK_F2);
+    keys::Type(smile);
+    keys::Enter();
+    EXPECT_EQ(grid->Cells(3, 1), QString());
+}
+
 TEST_F(TextEditor, EscapeRestoresTheTextAndEnterReportsTheRealColumnAfterTheMove)
 {
     TExInplaceEdit* ed = Open(2, 1, QStringLiteral("before"));

@@ -7,6 +7,19 @@
 #include "platform/Messages.h"
 #include "platform/Text.h"
 
+bool TExStringGrid::EditorLeftUntouched() const
+{
+    if (!FEditNoValue)
+        return false;
+    switch (EditControl) {
+    case edDateEdit:
+    case edDateEditUpDown:
+    case edTimeEdit: return FEditDate != nullptr && FEditDate->DateTime() == FEditOpenValue;
+    case edDateTimeEdit: return FEditDateTime != nullptr && FEditDateTime->DateTime() == FEditOpenValue;
+    default: return false;
+    }
+}
+
 // ============================================================ TGridDatePicker
 
 TGridDatePicker::TGridDatePicker(TExStringGrid* AGrid) : TEsgDateTimePicker(AGrid), FGrid(AGrid) {}
@@ -96,6 +109,7 @@ void TGridDatePicker::KeyDown(Word& Key, TShiftState Shift)
         // The field being typed is closed first.
         Perform(WM_KEYDOWN, VK_RIGHT);
         Perform(WM_KEYUP, VK_RIGHT);
+        const bool untouched = FGrid->EditorLeftUntouched();
         if (!FGrid->CommitEditorText(this, Text())) {
             setFromText(FGrid->FNewCellText);
             Invalidate();
@@ -103,7 +117,8 @@ void TGridDatePicker::KeyDown(Word& Key, TShiftState Shift)
             FGrid->FNoAutoAdvance = true;
             return;
         }
-        setFromText(FGrid->GetCurrentCell());
+        if (!untouched)
+            setFromText(FGrid->GetCurrentCell());
     }
     if (Key == VK_TAB && FGrid->HasCellValidation()) {
         if (!FGrid->CommitEditorText(this, Text())) {

@@ -54,9 +54,11 @@ bool TExStringGrid::CommitEditorText(TWinControl* Editor, const QString& Text)
         return false;
     }
     const QString before = FCellCache;
-    SetCurrentCell(Text);
-    FNewCellText = Text;
-    if (ValidateCell(Text))
+    // An editor left as it opened on a text that is no value keeps that text.
+    const QString value = EditorLeftUntouched() ? GetCurrentCell() : Text;
+    SetCurrentCell(value);
+    FNewCellText = value;
+    if (ValidateCell(value))
         return true;
     // The validation may have closed the editor while putting the text back.
     if (Editor != nullptr && !Editor->Visible()) {
