@@ -634,7 +634,7 @@ void TExInplaceEdit::ContextMenu(TMessage& Message)
     }
     TPopupMenu menu(nullptr);
     auto add = [&](const QString& caption, bool enabled, std::function<void()> act) {
-        auto* item = new TMenuItem(&menu);
+        auto* item = new TMenuItem(nullptr);  // the menu's items own it
         item->SetCaption(caption);
         item->SetEnabled(enabled);
         if (act)
