@@ -59,14 +59,24 @@ QWidget* Deepest(QWidget* w, QPoint& pos)
     return c;
 }
 
-void SendMouse(TControl* control, QEvent::Type type, TMouseButton button, TPoint pos, TShiftState shift, bool held)
+// The deepest widget of the control under pos (the control's centre by
+// default), and pos local to it; nullptr without a window.
+QWidget* WidgetAt(TControl* control, TPoint pos, QPoint& local)
 {
     QWidget* w = WidgetFor(control);
     if (w == nullptr)
-        return;
-    QPoint local = At(control, pos);
+        return nullptr;
+    local = At(control, pos);
+    return Deepest(w, local);
+}
+
+void SendMouse(TControl* control, QEvent::Type type, TMouseButton button, TPoint pos, TShiftState shift, bool held)
+{
     // Like a real click: the deepest widget under the point gets it.
-    w = Deepest(w, local);
+    QPoint local;
+    QWidget* w = WidgetAt(control, pos, local);
+    if (w == nullptr)
+        return;
     const Qt::MouseButton b = type == QEvent::MouseMove ? Qt::NoButton : QtButton(button);
     Qt::MouseButtons buttons = held ? Qt::MouseButtons(QtButton(button)) : Qt::MouseButtons();
     QMouseEvent e(type, QPointF(local), QPointF(w->mapTo(w->window(), local)), QPointF(w->mapToGlobal(local)), b, buttons, QtMods(shift));
@@ -115,11 +125,8 @@ void DblClick(TControl* control, TPoint pos)
 
 void PressFocus(TControl* control, TPoint pos)
 {
-    QWidget* w = WidgetFor(control);
-    if (w == nullptr)
-        return;
-    QPoint local = At(control, pos);
-    w = Deepest(w, local);
+    QPoint local;
+    QWidget* w = WidgetAt(control, pos, local);
     // As Qt gives it for a press from the window system.
     for (QWidget* f = w; f != nullptr; f = f->isWindow() ? nullptr : f->parentWidget())
         if (f->isEnabled() && (f->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus) {
@@ -130,22 +137,20 @@ void PressFocus(TControl* control, TPoint pos)
 
 void ContextMenu(TControl* control, TPoint pos)
 {
-    QWidget* w = WidgetFor(control);
+    QPoint local;
+    QWidget* w = WidgetAt(control, pos, local);
     if (w == nullptr)
         return;
-    QPoint local = At(control, pos);
-    w = Deepest(w, local);
     QContextMenuEvent e(QContextMenuEvent::Mouse, local, w->mapToGlobal(local));
     QApplication::sendEvent(w, &e);
 }
 
 void Wheel(TControl* control, Integer delta, TPoint pos, TShiftState shift)
 {
-    QWidget* w = WidgetFor(control);
+    QPoint local;
+    QWidget* w = WidgetAt(control, pos, local);
     if (w == nullptr)
         return;
-    QPoint local = At(control, pos);
-    w = Deepest(w, local);
     QWheelEvent e(QPointF(local), QPointF(w->mapToGlobal(local)), QPoint(), QPoint(0, delta), Qt::NoButton, QtMods(shift),
                   Qt::NoScrollPhase, false);
     QApplication::sendEvent(w, &e);

@@ -12,6 +12,7 @@
 #include "platform/Form.h"
 #include "platform/XmlDocument.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -52,6 +53,18 @@ protected:
     {
         QTimer::singleShot(0, action);
         show();
+    }
+
+    // The configuration Site1 open, with the general parameters the
+    // LoRaWAN and BACnet windows read (payload size 51, fixed port, BACnet/IP).
+    void Open_Site1()
+    {
+        ASSERT_TRUE(QDir().mkpath(Exe_Folder + "/PROJECTS/Site1/bin"));
+        Project_Name = "Site1";
+        Project_Folder = Exe_Folder + "/PROJECTS/Site1";
+        Set_Files();
+        Write(ParGen_File, "<Par_Gen><LoRa_Payload_Size>51</LoRa_Payload_Size><LoRa_FPort>Fixed</LoRa_FPort>"
+                           "<BACnet_Master_Type>0</BACnet_Master_Type></Par_Gen>");
     }
 
     // Elements of the settings file: group/leaf -> text.

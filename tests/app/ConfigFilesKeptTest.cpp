@@ -62,13 +62,7 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        ASSERT_TRUE(QDir().mkpath(Exe_Folder + "/PROJECTS/Site1/bin"));
-        Project_Name = "Site1";
-        Project_Folder = Exe_Folder + "/PROJECTS/Site1";
-        Set_Files();
-        // What the LoRaWAN and BACnet windows read of the general parameters.
-        Write(ParGen_File, "<Par_Gen><LoRa_Payload_Size>51</LoRa_Payload_Size><LoRa_FPort>Fixed</LoRa_FPort>"
-                           "<BACnet_Master_Type>0</BACnet_Master_Type></Par_Gen>");
+        Open_Site1();
     }
     // Opens the window as its step does (without the modal loop), answering
     // Boxes boxes with OK; returns their texts.

@@ -20,6 +20,8 @@
 
 #include "Keys.h"
 
+#include "EditorKindProps.h"
+
 namespace {
 
 // Row 1 the column's key ("k1" .. "k5"), row 2 its value ("10" .. "50"),
@@ -42,14 +44,7 @@ struct ColumnsUnderEditor : ::testing::Test {
             if (ARow == 2)
                 E = kind;
         };
-        grid->OnGetEditorProp = [this](TObject*, Integer, Integer, TEditLink*) {
-            if (kind == edComboEdit) {
-                grid->ClearComboString();
-                grid->AddComboString(QStringLiteral("42"));
-            } else if (kind == edSpinEdit) {
-                grid->SpinEdit()->SetMaxValue(1000);
-            }
-        };
+        Give_Editor_Props(grid, kind, QStringLiteral("42"));
         form->Show();
         TestInput::ActivateWindow(grid);
         keys::Turn();

@@ -18,6 +18,8 @@
 
 #include "Keys.h"
 
+#include "EditorKindProps.h"
+
 namespace {
 
 struct EditDoneRoads : ::testing::Test {
@@ -40,14 +42,7 @@ struct EditDoneRoads : ::testing::Test {
             if (ACol == 2)
                 E = kind;
         };
-        grid->OnGetEditorProp = [this](TObject*, Integer, Integer, TEditLink*) {
-            if (kind == edComboEdit) {
-                grid->ClearComboString();
-                grid->AddComboString(QStringLiteral("7"));
-            } else if (kind == edSpinEdit) {
-                grid->SpinEdit()->SetMaxValue(1000);
-            }
-        };
+        Give_Editor_Props(grid, kind, QStringLiteral("7"));
         other = new TEdit(form);
         other->SetParent(form);
         other->SetBounds(0, 204, 100, 22);

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "EditorKindProps.h"
+
 namespace {
 
 // Column 1 the row's key ("k1" .. "k6"), column 2 its value ("10" .. "60"),
@@ -40,14 +42,7 @@ struct RowsUnderEditor : ::testing::Test {
             if (ACol == 2)
                 E = kind;
         };
-        grid->OnGetEditorProp = [this](TObject*, Integer, Integer, TEditLink*) {
-            if (kind == edComboEdit) {
-                grid->ClearComboString();
-                grid->AddComboString(QStringLiteral("42"));
-            } else if (kind == edSpinEdit) {
-                grid->SpinEdit()->SetMaxValue(1000);
-            }
-        };
+        Give_Editor_Props(grid, kind, QStringLiteral("42"));
         form->Show();
         TestInput::ActivateWindow(grid);
     }
