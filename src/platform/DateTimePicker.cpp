@@ -506,7 +506,19 @@ TDateTimePicker::TLayout TDateTimePicker::Layout() const
 void TDateTimePicker::Paint(QPainter& p, const QWidget& w) const
 {
     QStyle* style = w.style();
-    const TLayout l = Layout();
+    TLayout l = Layout();
+    // A mirrored client area is painted as the mirror image of the layout,
+    // as its mouse input is mapped (each part's place; the text upright).
+    if (MirroredClient()) {
+        const auto mirror = [&w](QRect& r) {
+            if (!r.isNull())
+                r.moveLeft(w.width() - r.left() - r.width());
+        };
+        for (QRect* r : {&l.Check, &l.Button, &l.Up, &l.Down})
+            mirror(*r);
+        for (QRect& r : l.Fields)
+            mirror(r);
+    }
     QStyleOptionFrame frame;
     frame.initFrom(&w);
     frame.rect = w.rect();
@@ -525,7 +537,12 @@ void TDateTimePicker::Paint(QPainter& p, const QWidget& w) const
     }
     const Integer textRight = (l.Button.isNull() ? l.Up.left() : l.Button.left()) - 1;
     p.save();
-    p.setClipRect(QRect(2, 2, std::max(textRight - 2, 0), w.height() - 4));
+    if (MirroredClient()) {
+        const Integer textLeft = (l.Button.isNull() ? l.Up.right() : l.Button.right()) + 2;
+        p.setClipRect(QRect(textLeft, 2, std::max(w.width() - 2 - textLeft, 0), w.height() - 4));
+    } else {
+        p.setClipRect(QRect(2, 2, std::max(textRight - 2, 0), w.height() - 4));
+    }
     const QColor text = enabled && Checked() ? pal.color(QPalette::Text) : ToQColor(ColorToRGB(clGrayText));
     const TField* current = Editable(FFieldIndex);
     for (size_t i = 0; i < FFields.size(); ++i) {

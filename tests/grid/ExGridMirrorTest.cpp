@@ -270,6 +270,14 @@ TEST_F(MirrorGrid, TheCaretWalksOutOfAnEditorTheWayTheArrowPointsAndItsButtonsSi
     TGridDatePicker* dp = grid->DateTimePicker();
     ASSERT_TRUE(dp->Visible());
     testsupport::SaveScreenshot(GrabControl(form), QStringLiteral("TExStringGrid-right-to-left-date-editor"));
+    // Its fields are drawn from the right: the selected first one is in the right half.
+    const QImage picker = GrabControl(dp);
+    const QRgb highlight = TWidgetBridge::Widget(dp)->palette().color(QPalette::Highlight).rgb();
+    int first = picker.width();
+    for (int x = 0; x < picker.width(); ++x)
+        if (SameColour(picker.pixel(x, picker.height() / 2), highlight, 30))
+            first = std::min(first, x);
+    EXPECT_GT(first, picker.width() / 2);
     keys::Click(dp, {5, dp->Height() / 2});
     EXPECT_TRUE(dp->DroppedDown());
     dp->SetDroppedDown(false);
