@@ -116,8 +116,9 @@ void EnterOnBox::Confirm_Opening_Box(TForm* form, const QString& path, const QBy
     EXPECT_TRUE(shown);
     EXPECT_EQ(result, mrNone);
     EXPECT_EQ(Boxes().size(), 1);
-    if (!Boxes().isEmpty())
+    if (!Boxes().isEmpty()) {
         EXPECT_TRUE(Boxes()[0].contains(box)) << Boxes()[0].toStdString();
+    }
     EXPECT_EQ(Read_File(path), file);
 }
 
