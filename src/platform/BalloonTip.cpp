@@ -195,7 +195,7 @@ protected:
     }
 };
 
-TBalloonTip::TBalloonTip(TWinControl* Owner) : FOwner(Owner), FWindow(std::make_unique<TBalloonTipWindow>(this))
+TBalloonTip::TBalloonTip(TWinControl* Owner) : FWindow(std::make_unique<TBalloonTipWindow>(this))
 {
     if (Owner != nullptr) {
         if (QWidget* w = TWidgetBridge::Widget(Owner)) {

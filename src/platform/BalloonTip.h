@@ -73,7 +73,6 @@ private:
     void Rested(TPoint ClientPos);
     void ShowTool();
 
-    TWinControl* FOwner;
     std::unique_ptr<TBalloonTipWindow> FWindow;
     QString FTitle, FText;
     Integer FIcon = 0;
