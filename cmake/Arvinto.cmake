@@ -1,5 +1,44 @@
 # Helpers shared by every folder's CMakeLists.
 
+# Precompiled headers (ARVINTO_PCH): the standard and Qt headers that nearly
+# every file includes, parsed once per build instead of once per file. Two
+# targets make them, arvinto_pch (Qt Core and Gui) and arvinto_pch_tests (with
+# Qt Widgets and GoogleTest, for the test programs), and every library, suite,
+# benchmark and fuzz target reuses one of the two. A reused header must have
+# been made with no macro its user lacks, so each maker links only what all
+# its users link. A file that cannot take them (one that names a variable
+# after a Qt keyword macro, such as slots) sets SKIP_PRECOMPILE_HEADERS.
+set(ARVINTO_PCH_HEADERS
+  <algorithm> <array> <cmath> <cstdint> <cstring> <functional> <map> <memory> <mutex> <stdexcept> <string>
+  <utility> <vector>
+  <QByteArray> <QCoreApplication> <QDir> <QFile> <QFileInfo> <QImage> <QPainter> <QString> <QStringList>)
+set(ARVINTO_PCH_TEST_HEADERS ${ARVINTO_PCH_HEADERS}
+  <QApplication> <QElapsedTimer> <QTemporaryDir> <QTimer> <QWidget> <gtest/gtest.h>)
+
+# Makes the precompiled header <name> from <headers>, linked to <libs>.
+function(arvinto_pch_maker name)
+  cmake_parse_arguments(ARG "" "" "HEADERS;LIBS" ${ARGN})
+  set(source "${CMAKE_BINARY_DIR}/${name}.cpp")
+  if(NOT EXISTS "${source}")
+    file(WRITE "${source}" "// Makes the precompiled header that the other targets reuse.\n")
+  endif()
+  add_library(${name} OBJECT "${source}")
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+endfunction()
+
+# Lets <target> reuse the precompiled header of kind lib or tests.
+function(arvinto_use_pch target kind)
+  if(NOT ARVINTO_PCH)
+    return()
+  endif()
+  if(kind STREQUAL "tests")
+    target_precompile_headers(${target} REUSE_FROM arvinto_pch_tests)
+  else()
+    target_precompile_headers(${target} REUSE_FROM arvinto_pch)
+  endif()
+endfunction()
+
 # One static library per folder of src/: every .cpp of the folder and its
 # sub-folders (but those named in EXCLUDE), linked to the layers it names.
 function(arvinto_library name)
@@ -15,6 +54,7 @@ function(arvinto_library name)
   foreach(q IN LISTS ARG_QT)
     target_link_libraries(${name} PRIVATE Qt6::${q})
   endforeach()
+  arvinto_use_pch(${name} lib)
 endfunction()
 
 # The program and everything it keeps beside itself live in bin/, a folder
@@ -35,6 +75,7 @@ function(arvinto_tests folder)
   set(exe test_${folder})
   add_executable(${exe} ${sources})
   target_link_libraries(${exe} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock)
+  arvinto_use_pch(${exe} tests)
   target_compile_definitions(${exe} PRIVATE
     TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
     TEST_BUILD_DIR="${CMAKE_BINARY_DIR}")
@@ -70,4 +111,5 @@ function(arvinto_fuzz_target name source)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests/fuzz")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} Qt6::Widgets)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  arvinto_use_pch(${name} lib)
 endfunction()
