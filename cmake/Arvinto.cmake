@@ -103,13 +103,18 @@ set(ARVINTO_SANITIZER_ENV
 
 # A libFuzzer target of a reader: built only in a clang build with
 # ARVINTO_FUZZ, linked to the layers it names and to the entry points the
-# targets share (tests/fuzz/FuzzStart.cpp); tests/fuzz/FuzzSupport.h holds
-# what the targets share.
+# targets share (tests/fuzz/FuzzStart.cpp, compiled once for all of them);
+# tests/fuzz/FuzzSupport.h holds what the targets share.
 function(arvinto_fuzz_target name source)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  add_executable(${name} ${source} "${CMAKE_SOURCE_DIR}/tests/fuzz/FuzzStart.cpp")
-  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests/fuzz")
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} Qt6::Widgets)
+  if(NOT TARGET arvinto_fuzz_start)
+    add_library(arvinto_fuzz_start OBJECT "${CMAKE_SOURCE_DIR}/tests/fuzz/FuzzStart.cpp")
+    target_include_directories(arvinto_fuzz_start PUBLIC "${CMAKE_SOURCE_DIR}/tests/fuzz")
+    target_link_libraries(arvinto_fuzz_start PUBLIC platform Qt6::Widgets)
+    arvinto_use_pch(arvinto_fuzz_start lib)
+  endif()
+  add_executable(${name} ${source})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} arvinto_fuzz_start Qt6::Widgets)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   arvinto_use_pch(${name} lib)
 endfunction()
