@@ -39,10 +39,47 @@ function(arvinto_use_pch target kind)
   endif()
 endfunction()
 
+# Unity batches (ARVINTO_UNITY): a folder that says UNITY compiles its files
+# ARVINTO_UNITY_BATCH at a time, each batch as one file that includes them, so
+# that the headers and the code they instantiate are compiled once a batch.
+# Files of one batch share their file-local names (anonymous namespaces,
+# static functions, macros): two files that each define the same one cannot
+# share a batch, and the folder keeps one of them out, named in NO_UNITY. A
+# file with a using-directive of its own (a line that starts "using
+# namespace") is kept out without being named: the directive would reach the
+# files after it. A file with its own compile options or definitions is
+# compiled on its own by CMake.
+set(ARVINTO_UNITY_BATCH 16 CACHE STRING "Files compiled together in a unity batch")
+function(arvinto_unity target)
+  cmake_parse_arguments(ARG "" "" "NO_UNITY" ${ARGN})
+  if(NOT ARVINTO_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ARVINTO_UNITY_BATCH})
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\.cpp$")
+      file(STRINGS "${source}" directives REGEX "^using namespace ")
+      if(directives)
+        set_source_files_properties("${source}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endif()
+  endforeach()
+  # g++ takes a file included into a batch for a header, and a header's class
+  # that uses a file-local type for a fault: in a batch it is none.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+  foreach(file IN LISTS ARG_NO_UNITY)
+    set_source_files_properties("${CMAKE_CURRENT_SOURCE_DIR}/${file}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+endfunction()
+
 # One static library per folder of src/: every .cpp of the folder and its
-# sub-folders (but those named in EXCLUDE), linked to the layers it names.
+# sub-folders (but those named in EXCLUDE), linked to the layers it names;
+# UNITY and NO_UNITY as above.
 function(arvinto_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;QT;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY" "" "DEPS;QT;EXCLUDE;NO_UNITY" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   foreach(excluded IN LISTS ARG_EXCLUDE)
     list(REMOVE_ITEM sources "${CMAKE_CURRENT_SOURCE_DIR}/${excluded}")
@@ -55,6 +92,9 @@ function(arvinto_library name)
     target_link_libraries(${name} PRIVATE Qt6::${q})
   endforeach()
   arvinto_use_pch(${name} lib)
+  if(ARG_UNITY)
+    arvinto_unity(${name} NO_UNITY ${ARG_NO_UNITY})
+  endif()
 endfunction()
 
 # The program and everything it keeps beside itself live in bin/, a folder
@@ -62,9 +102,9 @@ endfunction()
 set(ARVINTO_BIN_DIR "${CMAKE_BINARY_DIR}/bin")
 
 # Tests of one folder: tests/<folder>/*.cpp into one executable, each test
-# registered with CTest; windows run headless.
+# registered with CTest; windows run headless. UNITY and NO_UNITY as above.
 function(arvinto_tests folder)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY" "" "DEPS;EXCLUDE;NO_UNITY" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   foreach(excluded IN LISTS ARG_EXCLUDE)
     list(REMOVE_ITEM sources "${CMAKE_CURRENT_SOURCE_DIR}/${excluded}")
@@ -76,6 +116,9 @@ function(arvinto_tests folder)
   add_executable(${exe} ${sources})
   target_link_libraries(${exe} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock)
   arvinto_use_pch(${exe} tests)
+  if(ARG_UNITY)
+    arvinto_unity(${exe} NO_UNITY ${ARG_NO_UNITY})
+  endif()
   target_compile_definitions(${exe} PRIVATE
     TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
     TEST_BUILD_DIR="${CMAKE_BINARY_DIR}")
