@@ -3,6 +3,7 @@
 // loads, and a file that cannot be read is replaced by OK only after a
 // question, its original kept beside it.
 #include "AppFixture.h"
+#include "FileBytes.h"
 
 #include "bacnet/UBACnetAccess.h"
 #include "bacnet/UBACnetSlaveSetAccess.h"
@@ -17,12 +18,6 @@
 #include <QDir>
 
 namespace {
-
-QByteArray Read_File(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A window, its file, and a small file of it whose one row (or field)
 // carries the word "marker".
@@ -101,7 +96,7 @@ TEST_F(ConfigFilesKept, ARootAfterACommentOrInstructionLoadsAndOKKeepsIt)
             EXPECT_EQ(Press_OK(c.OK(), {}), QStringList());
             EXPECT_EQ(c.Window()->ModalResult(), mrOk);
             // The row or field the file held is written back, not wiped.
-            EXPECT_TRUE(Read_File(*c.File).contains("marker")) << Read_File(*c.File).toStdString();
+            EXPECT_TRUE(Read_Bytes(*c.File).contains("marker")) << Read_Bytes(*c.File).toStdString();
         }
     }
 }
@@ -119,7 +114,7 @@ TEST_F(ConfigFilesKept, AFileInAnEightBitEncodingShowsItsTextAndOKWritesItRight)
         EXPECT_EQ(Open(c.Window(), 0), QStringList());
         EXPECT_EQ(Press_OK(c.OK(), {}), QStringList());
         EXPECT_EQ(c.Window()->ModalResult(), mrOk);
-        const QByteArray written = Read_File(*c.File);
+        const QByteArray written = Read_Bytes(*c.File);
         EXPECT_TRUE(written.contains(shown.toUtf8())) << written.toStdString();
         EXPECT_FALSE(written.contains("\xEF\xBF\xBD")) << "a replacement character";
     }
@@ -152,17 +147,17 @@ TEST_F(ConfigFilesKept, AnUnreadableFileIsReplacedOnlyAfterAQuestionAndKeptBesid
         EXPECT_TRUE(asked[0].contains(ExtractFileName(*c.File))) << asked[0].toStdString();
         EXPECT_TRUE(asked[0].contains(ExtractFileName(kept))) << asked[0].toStdString();
         EXPECT_EQ(c.Window()->ModalResult(), mrNone);
-        EXPECT_EQ(Read_File(*c.File), broken);
+        EXPECT_EQ(Read_Bytes(*c.File), broken);
         EXPECT_FALSE(QFile::exists(kept));
 
         // Yes: the original is kept beside, then the file is written.
         EXPECT_EQ(Press_OK(c.OK(), {IDYES}).size(), 1);
         EXPECT_EQ(c.Window()->ModalResult(), mrOk);
-        EXPECT_EQ(Read_File(kept), broken);
+        EXPECT_EQ(Read_Bytes(kept), broken);
         TXMLDocument xml;
         EXPECT_TRUE(xml.LoadFromFile(*c.File)) << xml.ErrorMessage().toStdString();
         if (c.File == &M_Bus_File) {
-            EXPECT_EQ(Read_File(*c.File + ".bad"), "older");
+            EXPECT_EQ(Read_Bytes(*c.File + ".bad"), "older");
         }
 
         // The next opening reads the new file: OK asks nothing.

@@ -4,6 +4,7 @@
 // file untouched, a refusal or a question answered with Enter is answered
 // once, and Enter that makes a new configuration makes it once.
 #include "AppFixture.h"
+#include "FileBytes.h"
 
 #include "Keys.h"
 
@@ -25,12 +26,6 @@
 #include <QEventLoop>
 
 namespace {
-
-QByteArray Read_File(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The table engine of a table window; nullptr for other windows.
 TTableEngine* Engine_Of(TForm* form)
@@ -119,7 +114,7 @@ void EnterOnBox::Confirm_Opening_Box(TForm* form, const QString& path, const QBy
     if (!Boxes().isEmpty()) {
         EXPECT_TRUE(Boxes()[0].contains(box)) << Boxes()[0].toStdString();
     }
-    EXPECT_EQ(Read_File(path), file);
+    EXPECT_EQ(Read_Bytes(path), file);
 }
 
 TEST_F(EnterOnBox, ATableWindowWhoseOpeningShowsABoxStaysOpenWithItsFileUntouched)
@@ -170,7 +165,7 @@ TEST_F(EnterOnBox, ARefusalAndADeleteQuestionConfirmedWithEnterAreAnsweredOnce)
           "<row Enable=\"Y\" StartByte=\"0\" NumByte=\"2\" Mnemonic=\"r2\"/>"
           "<row Enable=\"Y\" StartByte=\"2\" NumByte=\"2\" Mnemonic=\"r3\"/>"
           "</LoRaWAN_Uplink><LoRaWAN_Downlink/></LoRaWAN_Set_Access>");
-    const QByteArray before = Read_File(LoRaWAN_SetAccess_File);
+    const QByteArray before = Read_Bytes(LoRaWAN_SetAccess_File);
     main->Show();
     TestInput::ActivateWindow(main);
     QStringList refused, asked;
@@ -204,7 +199,7 @@ TEST_F(EnterOnBox, ARefusalAndADeleteQuestionConfirmedWithEnterAreAnsweredOnce)
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0], QStringLiteral("Are you sure to delete the Row number 1"));
     EXPECT_EQ(rows, (QStringList{"r2", "r3", ""}));
-    EXPECT_EQ(Read_File(LoRaWAN_SetAccess_File), before);
+    EXPECT_EQ(Read_Bytes(LoRaWAN_SetAccess_File), before);
 }
 
 TEST_F(EnterOnBox, EnterInTheNewConfigurationDialogMakesTheConfigurationOnce)

@@ -120,7 +120,7 @@ std::function<TCustomForm*()> Unbuilt(TFormVar<T>& Var)
     return [&Var] { return Var.Unbuilt(); };
 }
 
-const TEntryCase Cases[] = {
+const TEntryCase Entry_Cases[] = {
     Texts("TFNew_Project", FNew_Project),
     Texts("TFOpenConf", FOpenConf),
     {"TFAbout", Unbuilt(FAbout), [] { FAbout->FormShow(nullptr); }, {}},
@@ -265,7 +265,7 @@ TEST_P(FirstShowTest, EntryPointsBeforeTheFirstShowFindTheWindowWhole)
     DialogSeam::Clear();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWindow, FirstShowTest, ::testing::ValuesIn(Cases),
+INSTANTIATE_TEST_SUITE_P(EveryWindow, FirstShowTest, ::testing::ValuesIn(Entry_Cases),
                          [](const ::testing::TestParamInfo<TEntryCase>& info) { return std::string(info.param.Window); });
 
 } // namespace

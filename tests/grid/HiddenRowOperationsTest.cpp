@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr Integer kCols = 4;      // real columns; column 3 is hidden throughout
+constexpr Integer kRealCols = 4;      // real columns; column 3 is hidden throughout
 constexpr Integer kDataRows = 12;  // under one fixed row
 
 // The rows in their real order: a label ("" for a row inserted empty) and
@@ -95,13 +95,13 @@ struct THiddenRows : ::testing::Test {
     void TearDown() override { delete form; }
     void Fill()
     {
-        grid->SetColCount(kCols);
+        grid->SetColCount(kRealCols);
         grid->SetRowCount(kDataRows + 1);
         model.Rows.clear();
         for (Integer r = 0; r <= kDataRows; ++r) {
             const QString label = r == 0 ? QStringLiteral("H") : QStringLiteral("R%1").arg(r);
             model.Rows.push_back({label, false});
-            for (Integer c = 0; c < kCols; ++c)
+            for (Integer c = 0; c < kRealCols; ++c)
                 grid->SetCells(c, r, CellText(label, c));
         }
         grid->HideColumn(3);
@@ -163,7 +163,7 @@ struct THiddenRows : ::testing::Test {
         for (Integer d = 0; d < Integer(v.size()); ++d) {
             const QString& label = model.Rows[v[size_t(d)]].Label;
             QStringList want, got;
-            for (Integer c = 0; c < kCols; ++c) {
+            for (Integer c = 0; c < kRealCols; ++c) {
                 want << CellText(label, c);
                 got << grid->Cells(c, d);
             }

@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "FileBytes.h"
 #include "ScanFixture.h"
 #include "ScanTelegrams.h"
 #include "SimConverter.h"
@@ -18,12 +19,6 @@
 namespace {
 
 QByteArray Hex(const char* text) { return QByteArray::fromHex(text); }
-
-QByteArray Read_File(const QString& name)
-{
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 class ScanWriters : public ::testing::Test {
 protected:
@@ -84,8 +79,8 @@ protected:
     }
     void Expect_Fixture(const QString& written, const char* fixture)
     {
-        const QByteArray actual = Read_File(written);
-        const QByteArray expected = Read_File(QStringLiteral(TEST_DATA_DIR "/mbus/") + QString::fromLatin1(fixture));
+        const QByteArray actual = Read_Bytes(written);
+        const QByteArray expected = Read_Bytes(QStringLiteral(TEST_DATA_DIR "/mbus/") + QString::fromLatin1(fixture));
         ASSERT_FALSE(expected.isEmpty()) << fixture;
         EXPECT_EQ(actual, expected) << actual.toStdString();
     }
@@ -202,7 +197,7 @@ TEST_F(ScanWriters, AppendingKeepsTheNodesAndAFailureLeavesTheFile)
     bad.close();
     EXPECT_THROW(engine.Save_XML_Conf_Wired(o, false), EScanFileError);
     EXPECT_THROW(engine.Save_XML_Conf_Wireless(o, false), EScanFileError);
-    EXPECT_EQ(Read_File(file), QByteArray("<M-Bus_Network><Nodo"));
+    EXPECT_EQ(Read_Bytes(file), QByteArray("<M-Bus_Network><Nodo"));
     // Nor is one written where no file can go.
     o = Options();
     o.File_Name = dir + QStringLiteral("/missing/M_Bus.xml");

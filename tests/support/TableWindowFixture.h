@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "FileBytes.h"
 #include "OkButton.h"
 #include "Screenshot.h"
 #include "grid/columns/ExColumnGrid.h"
@@ -21,11 +22,6 @@
 #include "shell/ULanguage.h"
 #include "platform/FormBuild.h"
 
-inline QByteArray Read_Bytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 template <class TWindow>
 struct TableWindowFixture : ::testing::Test {
