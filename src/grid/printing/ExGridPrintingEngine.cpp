@@ -2,7 +2,7 @@
 // page width, pages across (columns) and down (rows), repeated fixed rows
 // and columns, the header and footer texts and the page lines.
 
-#include "grid/printing/ExGridPrintRun.h"
+#include "grid/printing/ExGridPrintingRun.h"
 
 #include <QStringList>
 #include <cmath>

@@ -2,7 +2,7 @@
 // row, one row's cells drawn with their lines, background, text and
 // graphics, and the placement of rotated text.
 
-#include "grid/printing/ExGridPrintRun.h"
+#include "grid/printing/ExGridPrintingRun.h"
 
 #include <QImage>
 #include <QPainter>

@@ -2,7 +2,7 @@
 // preview one page on a canvas, draw the range into a rectangle; the font
 // height mapping to paper and the page-number hook.
 
-#include "grid/printing/ExGridPrintRun.h"
+#include "grid/printing/ExGridPrintingRun.h"
 
 #include <climits>
 #include <cmath>
