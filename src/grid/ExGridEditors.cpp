@@ -623,15 +623,6 @@ void TExStringGrid::ValidatePressedEdit()
         ValidateCell(GetGridCell(RealColIndex(FOldCol), FOldRow));
 }
 
-void TExGridTabWalk::TabOutOfEditor(bool Backwards)
-{
-    TExStringGrid& G = Grid();
-    G.HideInplaceEdit();
-    if (G.CanFocus())
-        G.SetFocus();
-    TabToNextCell(Backwards);
-}
-
 void TExGridCellEditors::FinishCellEdit(Integer ACol, Integer ARow)
 {
     TExStringGrid& G = Grid();

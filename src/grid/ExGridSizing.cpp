@@ -55,28 +55,6 @@ void TExStringGrid::Resize()
         Invalidate();
 }
 
-void TExGridWheel::SynchColumnsWithWidth()
-{
-    TExStringGrid& G = Grid();
-    if (G.FOldSize <= 0 || !G.FColumnSize->SynchWithGrid() || G.FOrigColSizes->Count() == 0)
-        return;
-    G.HideInplaceEdit();
-    // The widths recorded with FOldSize scaled to the new width; taken from
-    // the record each time, so that sizes going back and forth do not drift
-    // and a size message that keeps the width keeps the columns.
-    const double factor = double(G.Width()) / double(G.FOldSize);
-    const bool normalOnly = G.FColumnSize->SynchNormalCellsOnly();
-    const Integer from = normalOnly ? G.FixedCols() : 0;
-    const Integer to = normalOnly ? G.ColCount() - G.FixedRightCols() - 1 : G.ColCount() - 1;
-    G.BeginLayout();
-    for (Integer c = std::max<Integer>(from, 0); c <= to && c < G.FOrigColSizes->Count(); ++c) {
-        const Integer recorded = G.FOrigColSizes->Items(c);
-        if (recorded >= 0)
-            G.SetColWidths(c, Integer(std::trunc(recorded * factor)));
-    }
-    G.EndLayout();
-}
-
 void TExStringGrid::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight)
 {
     if (IntegralHeight() && FUpdateCount == 0 && DefaultRowHeight() > 0) {

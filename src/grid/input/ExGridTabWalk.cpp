@@ -271,3 +271,12 @@ bool TExGridTabWalk::TabToNextCell(bool Backwards)
         G.SetFocus();
     return result;
 }
+
+void TExGridTabWalk::TabOutOfEditor(bool Backwards)
+{
+    TExStringGrid& G = Grid();
+    G.HideInplaceEdit();
+    if (G.CanFocus())
+        G.SetFocus();
+    TabToNextCell(Backwards);
+}

@@ -1,7 +1,8 @@
 // TExStringGrid: what the grid does when its view changes. The wheel (rows
 // moved or only scrolled, Ctrl+wheel zoom), middle-button panning, Zoom,
-// the top-left change, and the controls placed in cells, which follow their
-// cells as the grid scrolls.
+// the column widths kept in step with the grid's width, the top-left
+// change, and the controls placed in cells, which follow their cells as the
+// grid scrolls.
 
 #include "grid/ExGrid.h"
 #include "platform/StdControls.h"
@@ -391,6 +392,28 @@ void TExGridWheel::InitOrigColSizes()
     for (Integer c = 0; c < G.ColCount(); ++c)
         G.FOrigColSizes->Add(G.ColWidths(c));
     G.FOldSize = G.Width();
+}
+
+void TExGridWheel::SynchColumnsWithWidth()
+{
+    TExStringGrid& G = Grid();
+    if (G.FOldSize <= 0 || !G.FColumnSize->SynchWithGrid() || G.FOrigColSizes->Count() == 0)
+        return;
+    G.HideInplaceEdit();
+    // The widths recorded with FOldSize scaled to the new width; taken from
+    // the record each time, so that sizes going back and forth do not drift
+    // and a size message that keeps the width keeps the columns.
+    const double factor = double(G.Width()) / double(G.FOldSize);
+    const bool normalOnly = G.FColumnSize->SynchNormalCellsOnly();
+    const Integer from = normalOnly ? G.FixedCols() : 0;
+    const Integer to = normalOnly ? G.ColCount() - G.FixedRightCols() - 1 : G.ColCount() - 1;
+    G.BeginLayout();
+    for (Integer c = std::max<Integer>(from, 0); c <= to && c < G.FOrigColSizes->Count(); ++c) {
+        const Integer recorded = G.FOrigColSizes->Items(c);
+        if (recorded >= 0)
+            G.SetColWidths(c, Integer(std::trunc(recorded * factor)));
+    }
+    G.EndLayout();
 }
 
 // ------------------------------------------------------------ top-left change
