@@ -1,6 +1,8 @@
 // TExStringGrid: repaint and resize, the integral-height rule, which scroll
-// bars show, the scroll-bar styles, the ranges that saving covers, the used
-// cells, two hit tests and the setters of the appearance properties.
+// bars show, the scroll-bar styles and the thin scroll controls, the ranges
+// that saving covers, the used cells, two hit tests, the setters of the
+// appearance properties, the footer row and its calculations, and the search
+// bar made and laid out from the SearchFooter settings.
 
 #include "grid/ExGrid.h"
 #include "grid/features/ExGridPanels.h"
@@ -9,6 +11,9 @@
 #include <cmath>
 
 #include "grid/EsgHTMLE.h"
+#include "grid/ExCheckBox.h"
+#include "grid/ExGridButton.h"
+#include "grid/ExSearchFooter.h"
 #include "grid/ExUtil.h"
 #include "platform/Canvas.h"
 #include "platform/Messages.h"
@@ -189,6 +194,29 @@ void TExGridSizing::SetScrollProportional(bool Value)
     }
 }
 
+void TExGridSizing::CreateScrollControls()
+{
+    TExStringGrid& G = Grid();
+    if (G.vscrlctrl == nullptr) {
+        G.vscrlctrl = new TScrollControl(&G);
+        G.vscrlctrl->SetDirection(sdVertical);
+        G.vscrlctrl->SetDoubleBuffered(true);
+        G.vscrlctrl->SetParent(&G);
+        G.vscrlctrl->SetWidth(6);
+        G.vscrlctrl->SetAlign(alRight);
+        G.vscrlctrl->SetVisible(true);
+    }
+    if (G.hscrlctrl == nullptr) {
+        G.hscrlctrl = new TScrollControl(&G);
+        G.hscrlctrl->SetDirection(sdHorizontal);
+        G.hscrlctrl->SetDoubleBuffered(true);
+        G.hscrlctrl->SetParent(&G);
+        G.hscrlctrl->SetHeight(6);
+        G.hscrlctrl->SetAlign(alBottom);
+        G.hscrlctrl->SetVisible(true);
+    }
+}
+
 // ------------------------------------------------------------ save ranges
 
 Integer TExGridSizing::SaveStartCol() const
@@ -328,4 +356,205 @@ void TExStringGrid::SetSelectionEx(const TGridRect& Value)
     }
     if (ActiveRowShow())
         RepaintRow(Value.Bottom);
+}
+
+// ------------------------------------------------------------ footer
+
+void TExGridSizing::SetFloatingFooterVisible(bool Value)
+{
+    TExStringGrid& G = Grid();
+    G.FFloatingFooter->SetVisible(Value);
+}
+
+void TExGridSizing::ShowFooterStrip(bool Show, Integer StripHeight)
+{
+    TExStringGrid& G = Grid();
+    if (G.FFooterPanel == nullptr)
+        return;
+    G.FFooterPanel->SetVisible(Show);
+    SetFooterStripHeight(StripHeight);
+}
+
+void TExGridSizing::SetFooterStripHeight(Integer StripHeight)
+{
+    TExStringGrid& G = Grid();
+    if (G.FFooterPanel == nullptr)
+        return;
+    StripHeight = std::max<Integer>(StripHeight, 0);
+    G.FFooterPanel->SetBounds(G.FFooterPanel->Left(), G.FFooterPanel->Top(), G.FFooterPanel->Width(), StripHeight);
+    G.UpdateBottomReserve();
+}
+
+void TExGridSizing::UpdateFooter()
+{
+    TExStringGrid& G = Grid();
+    if (G.FFloatingFooter->Visible() && !G.HasState(csLoading))
+        G.FFloatingFooter->Invalidate();
+}
+
+// The extremes as the column statistics find them
+// (exchange/ExGridDataExchangeStats.cpp).
+double ColumnExtreme(TExStringGrid* G, Integer ACol, Integer FromRow, Integer ToRow, bool Min, bool FirstRaises,
+                     const std::function<bool(Integer, bool, std::unique_ptr<TIntList>&)>& Counts,
+                     const std::function<void(Integer&, Integer&, bool&)>& Range);
+
+void TExGridSizing::DoCalcFooter(Integer ACol)
+{
+    TExStringGrid& G = Grid();
+    if (!G.FFloatingFooter->Visible() || G.FFloatingFooter->FooterStyle() != fsFixedLastRow
+        || !G.FFloatingFooter->EnableCalculation)
+        return;
+    const Integer F = G.RowCount() - 1;
+    const Integer H = G.FFloatingFooter->CalculateHiddenRows ? G.NumHiddenRows() : 0;
+    // The data rows, the hidden ones counted in real rows; never the footer
+    // row itself.
+    const Integer from = G.FixedRows(), to = G.RowCount() - 2 + H;
+    const Integer c1 = ACol == -1 ? 0 : ACol, c2 = ACol == -1 ? G.TotalColCount() - 1 : ACol;
+    G.FFooterRealRows = H > 0;
+    struct Reset {
+        bool& Flag;
+        ~Reset() { Flag = false; }
+    } reset{G.FFooterRealRows};
+    for (Integer c = c1; c <= c2; ++c) {
+        if (!G.HasCellProperties(c, F))
+            continue;
+        switch (G.PropsOf(c, F)->CalcType()) {
+        case acSUM: G.SetFloats(c, F, G.ColumnSum(c, from, to)); break;
+        case acAVG: G.SetFloats(c, F, G.ColumnAvg(c, from, to)); break;
+        case acCOUNT: G.SetInts(c, F, G.RowCount() - G.FixedRows() - 1 + H); break;
+        case acMIN:
+        case acMAX: {
+            // Texts are passed over, the first row's too: a footer does not
+            // fail on the data it sums up.
+            const bool min = G.PropsOf(c, F)->CalcType() == acMIN;
+            G.SetFloats(
+                c, F,
+                ColumnExtreme(
+                    &G, c, from, to, min, false,
+                    [&](Integer r, bool real, std::unique_ptr<TIntList>& h) { return G.StatRowCounts(c, r, real, h); },
+                    [this](Integer& f, Integer& t, bool& real) { Grid().StatRange(f, t, real); }));
+            break;
+        }
+        case acDISTINCT: G.SetFloats(c, F, G.ColumnDistinct(c, from, to)); break;
+        case acSTDDEV:
+            // A column with a text has no deviation: the footer shows none.
+            try {
+                G.SetFloats(c, F, G.ColumnStdDev(c, from, to));
+            } catch (const DOzeDidoRivar&) {
+                G.SetCells(c, F, QString());
+            }
+            break;
+        case acCUSTOM: {
+            QString value;
+            if (G.OnFooterCalc)
+                G.OnFooterCalc(&G, c, value, G.RowCount() - 1 + H);
+            else if (G.FFloatingFooter->OnCalcFooter)
+                G.FFloatingFooter->OnCalcFooter(&G, c, value, G.RowCount() - 1 + H);
+            G.SetCells(c, F, value);
+            break;
+        }
+        default: break;
+        }
+    }
+}
+
+// ------------------------------------------------------------ search bar
+
+TSearchPanel* TExGridSizing::SearchPanel()
+{
+    TExStringGrid& G = Grid();
+    if (G.FSearchPanel == nullptr && !G.IsDestroying()) {
+        G.MakeSearchPanel();
+        if (G.FSearchPanelStale)
+            UpdateSearchPanel();
+    }
+    return G.FSearchPanel;
+}
+
+void TExGridSizing::UpdateSearchPanel()
+{
+    TExStringGrid& G = Grid();
+    if (G.HasState(csLoading) || G.IsDestroying())
+        return;
+    TSearchFooter* sf = G.FSearchFooter.get();
+    if (G.FSearchPanel == nullptr) {
+        if (!sf->Visible()) {
+            // Most grids never show the bar: it takes these settings when made.
+            G.FSearchPanelStale = true;
+            if (sf->AlwaysHighLight())
+                G.FooterUnHighlight();
+            G.UpdateBottomReserve();
+            return;
+        }
+        G.MakeSearchPanel();
+    }
+    G.FSearchPanelStale = false;
+    TSearchPanel* p = G.FSearchPanel;
+    if ((p->HiliteButton()->Down() && p->Visible() && !sf->Visible()) || sf->AlwaysHighLight())
+        G.FooterUnHighlight();
+    if (p->HiliteButton()->Down() && !sf->Visible())
+        p->HiliteButton()->SetDown(false);
+    p->SetColor(sf->Color());
+    p->SetColorTo(sf->ColorTo());
+    p->SetVisible(sf->Visible());
+
+    p->FindNextCaption = sf->FindNextCaption();
+    p->FindPrevCaption = sf->FindPrevCaption();
+    p->MatchCaseCaption = sf->MatchCaseCaption();
+    p->HighLightCaption = sf->HighLightCaption();
+    p->ForwardButton()->SetCaption(sf->FindNextCaption());
+    p->BackwardButton()->SetCaption(sf->FindPrevCaption());
+    p->MatchCase()->SetCaption(sf->MatchCaseCaption());
+    p->HiliteButton()->SetCaption(sf->HighLightCaption());
+    p->HintFindNext = sf->HintFindNext();
+    p->HintFindPrev = sf->HintFindPrev();
+    p->HintClose = sf->HintClose();
+    p->HintHighlight = sf->HintHighlight();
+    p->SetFont(sf->Font());
+
+    TExGridButton* captioned[] = {p->ForwardButton(), p->BackwardButton(), p->HiliteButton()};
+    for (TExGridButton* b : captioned) {
+        if (G.AutoThemeAdapt()) {
+            b->SetAutoThemeAdapt(true);
+            b->SetFlat(true);
+            continue;
+        }
+        switch (G.FControlLook->ControlStyle()) {
+        case csFlat:
+            b->SetFlat(true);
+            break;
+        case csWinXP:
+        case csTheme:
+            b->SetAutoXPStyle(true);
+            b->SetFlat(false);
+            break;
+        case csClassic:
+            b->SetAutoXPStyle(false);
+            b->SetFlat(false);
+            break;
+        default:
+            break;
+        }
+    }
+
+    p->HiliteButton()->SetVisible(sf->ShowHighLight());
+    p->ExitButton()->SetVisible(sf->ShowClose());
+    p->MatchCase()->SetVisible(sf->ShowMatchCase());
+    p->MatchCase()->SetTransparent(true);
+    p->BackwardButton()->SetVisible(sf->ShowFindPrev());
+    p->ForwardButton()->SetVisible(sf->ShowFindNext());
+
+    p->ShowHints();
+
+    TExCheckBox* mc = p->MatchCase();
+    auto height = [](TControl* C, Integer H) { C->SetHeight(C->Visible() ? H : 0); };
+    height(mc, 18);
+    height(p->ForwardButton(), 23);
+    height(p->BackwardButton(), 23);
+    height(p->HiliteButton(), 23);
+    p->PlaceControls();
+
+    // The bar lies below the cells (not over the last rows), so that the
+    // current and the last row stay in view without scrolling.
+    G.UpdateBottomReserve();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Scroll bars, the footer row, save ranges, hit tests, offsets and the
-// border of the string grid, a part the grid derives from.
+// Scroll bars, the footer row, the search bar, save ranges, hit tests,
+// offsets and the border of the string grid, a part the grid derives from.
 
 #include <QString>
 
@@ -22,12 +22,11 @@ public:
     // the rows; in the fixed-last-row style the last row is painted only in
     // the strip.
     void SetFloatingFooterVisible(bool Value);
-    // The strip's window (features/ExGridFooter.cpp): shown or hidden at a
-    // height; the cells end above it.
+    // The strip's window (TFooterPanel): shown or hidden at a height; the
+    // cells end above it.
     void ShowFooterStrip(bool Show, Integer StripHeight);
     void SetFooterStripHeight(Integer StripHeight);
-    // The search bar (features/ExGridSearchPanel.cpp), made when first shown
-    // or asked for.
+    // The search bar (TSearchPanel), made when first shown or asked for.
     TSearchPanel* SearchPanel();
     // Lays the SearchFooter settings onto the search bar.
     void UpdateSearchPanel();
@@ -45,15 +44,6 @@ public:
     void ScreenToCell(TPoint P, Integer& ACol, Integer& ARow) const;
     bool IsOnSizingBorder(Integer X, Integer Y) const;
     virtual Integer IncRowCount();
-    // Column statistics over display rows FromRow .. ToRow (-1: all normal
-    // rows; a ToRow past the displayed rows means real rows), in
-    // exchange/ExGridStats.cpp.
-    double ColumnSum(Integer ACol, Integer FromRow, Integer ToRow);
-    double ColumnAvg(Integer ACol, Integer FromRow, Integer ToRow);
-    double ColumnMin(Integer ACol, Integer FromRow, Integer ToRow);
-    double ColumnMax(Integer ACol, Integer FromRow, Integer ToRow);
-    double ColumnStdDev(Integer ACol, Integer FromRow, Integer ToRow);
-    double ColumnDistinct(Integer ACol, Integer FromRow, Integer ToRow);
     void SetHighlightColor(TColor Value);
     void SetHighlightTextColor(TColor Value);
     void SetXYOffset(const TPoint& Value);

@@ -81,6 +81,14 @@ public:
     virtual void MarkRowsModified(TPoint FromCell, const TGridRect& Range, TClipOperation Op);
     virtual void BeginPaste();
     virtual void EndPaste();
+    // Column statistics over display rows FromRow .. ToRow (-1: all normal
+    // rows; a ToRow past the displayed rows means real rows).
+    double ColumnSum(Integer ACol, Integer FromRow, Integer ToRow);
+    double ColumnAvg(Integer ACol, Integer FromRow, Integer ToRow);
+    double ColumnMin(Integer ACol, Integer FromRow, Integer ToRow);
+    double ColumnMax(Integer ACol, Integer FromRow, Integer ToRow);
+    double ColumnStdDev(Integer ACol, Integer FromRow, Integer ToRow);
+    double ColumnDistinct(Integer ACol, Integer FromRow, Integer ToRow);
     // Statistics of a column (display rows, -1 for all normal rows) and of a row.
     double ColumnCustomCalc(Integer ACol, Integer FromRow, Integer ToRow);
     double CalcGroupRange(Integer ACol, Integer FromRow, Integer ToRow);

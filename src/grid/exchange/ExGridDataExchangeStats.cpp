@@ -27,7 +27,7 @@ bool TExStringGrid::StatRowCounts(Integer ACol, Integer R, bool RealRows, std::u
     return IsBaseCell(ACol, d);
 }
 
-double TExGridSizing::ColumnSum(Integer ACol, Integer FromRow, Integer ToRow)
+double TExGridDataExchange::ColumnSum(Integer ACol, Integer FromRow, Integer ToRow)
 {
     TExStringGrid& G = Grid();
     bool realRows = false;
@@ -48,7 +48,7 @@ double TExGridSizing::ColumnSum(Integer ACol, Integer FromRow, Integer ToRow)
     return sum;
 }
 
-double TExGridSizing::ColumnAvg(Integer ACol, Integer FromRow, Integer ToRow)
+double TExGridDataExchange::ColumnAvg(Integer ACol, Integer FromRow, Integer ToRow)
 {
     TExStringGrid& G = Grid();
     Integer from = FromRow, to = ToRow;
@@ -117,7 +117,7 @@ double ColumnExtreme(TExStringGrid* G, Integer ACol, Integer FromRow, Integer To
     return v;
 }
 
-double TExGridSizing::ColumnMin(Integer ACol, Integer FromRow, Integer ToRow)
+double TExGridDataExchange::ColumnMin(Integer ACol, Integer FromRow, Integer ToRow)
 {
     TExStringGrid& G = Grid();
     return ColumnExtreme(
@@ -126,7 +126,7 @@ double TExGridSizing::ColumnMin(Integer ACol, Integer FromRow, Integer ToRow)
         [this](Integer& f, Integer& t, bool& real) { Grid().StatRange(f, t, real); });
 }
 
-double TExGridSizing::ColumnMax(Integer ACol, Integer FromRow, Integer ToRow)
+double TExGridDataExchange::ColumnMax(Integer ACol, Integer FromRow, Integer ToRow)
 {
     TExStringGrid& G = Grid();
     return ColumnExtreme(
@@ -135,7 +135,7 @@ double TExGridSizing::ColumnMax(Integer ACol, Integer FromRow, Integer ToRow)
         [this](Integer& f, Integer& t, bool& real) { Grid().StatRange(f, t, real); });
 }
 
-double TExGridSizing::ColumnStdDev(Integer ACol, Integer FromRow, Integer ToRow)
+double TExGridDataExchange::ColumnStdDev(Integer ACol, Integer FromRow, Integer ToRow)
 {
     TExStringGrid& G = Grid();
     Integer from = FromRow, to = ToRow;
@@ -154,7 +154,7 @@ double TExGridSizing::ColumnStdDev(Integer ACol, Integer FromRow, Integer ToRow)
     return std::sqrt(sq / n);
 }
 
-double TExGridSizing::ColumnDistinct(Integer ACol, Integer FromRow, Integer ToRow)
+double TExGridDataExchange::ColumnDistinct(Integer ACol, Integer FromRow, Integer ToRow)
 {
     TExStringGrid& G = Grid();
     bool realRows = false;

@@ -1,5 +1,5 @@
 // The floating footer: its settings, its strip (TFooterPanel) and the
-// grid's footer calculations.
+// grid's layout of the band below its cells.
 
 #include "grid/ExGrid.h"
 
@@ -384,31 +384,6 @@ void TExStringGrid::SetBiDiMode(TBiDiMode Value)
     Invalidate();
 }
 
-void TExGridSizing::SetFloatingFooterVisible(bool Value)
-{
-    TExStringGrid& G = Grid();
-    G.FFloatingFooter->SetVisible(Value);
-}
-
-void TExGridSizing::ShowFooterStrip(bool Show, Integer StripHeight)
-{
-    TExStringGrid& G = Grid();
-    if (G.FFooterPanel == nullptr)
-        return;
-    G.FFooterPanel->SetVisible(Show);
-    SetFooterStripHeight(StripHeight);
-}
-
-void TExGridSizing::SetFooterStripHeight(Integer StripHeight)
-{
-    TExStringGrid& G = Grid();
-    if (G.FFooterPanel == nullptr)
-        return;
-    StripHeight = std::max<Integer>(StripHeight, 0);
-    G.FFooterPanel->SetBounds(G.FFooterPanel->Left(), G.FFooterPanel->Top(), G.FFooterPanel->Width(), StripHeight);
-    G.UpdateBottomReserve();
-}
-
 void TExStringGrid::UpdateBottomReserve()
 {
     // The cells end above the footer strip and the search bar, so that no
@@ -439,76 +414,5 @@ void TExStringGrid::LayoutBottomReserve(const TRect& R)
         FSearchPanel->BringToFront();
     } else {
         FSearchPanel->SetBounds(FSearchPanel->Left(), FSearchPanel->Top(), FSearchPanel->Width(), 0);
-    }
-}
-
-void TExGridSizing::UpdateFooter()
-{
-    TExStringGrid& G = Grid();
-    if (G.FFloatingFooter->Visible() && !G.HasState(csLoading))
-        G.FFloatingFooter->Invalidate();
-}
-
-double ColumnExtreme(TExStringGrid* G, Integer ACol, Integer FromRow, Integer ToRow, bool Min, bool FirstRaises,
-                     const std::function<bool(Integer, bool, std::unique_ptr<TIntList>&)>& Counts,
-                     const std::function<void(Integer&, Integer&, bool&)>& Range);
-
-void TExGridSizing::DoCalcFooter(Integer ACol)
-{
-    TExStringGrid& G = Grid();
-    if (!G.FFloatingFooter->Visible() || G.FFloatingFooter->FooterStyle() != fsFixedLastRow
-        || !G.FFloatingFooter->EnableCalculation)
-        return;
-    const Integer F = G.RowCount() - 1;
-    const Integer H = G.FFloatingFooter->CalculateHiddenRows ? G.NumHiddenRows() : 0;
-    // The data rows, the hidden ones counted in real rows; never the footer
-    // row itself.
-    const Integer from = G.FixedRows(), to = G.RowCount() - 2 + H;
-    const Integer c1 = ACol == -1 ? 0 : ACol, c2 = ACol == -1 ? G.TotalColCount() - 1 : ACol;
-    G.FFooterRealRows = H > 0;
-    struct Reset {
-        bool& Flag;
-        ~Reset() { Flag = false; }
-    } reset{G.FFooterRealRows};
-    for (Integer c = c1; c <= c2; ++c) {
-        if (!G.HasCellProperties(c, F))
-            continue;
-        switch (G.PropsOf(c, F)->CalcType()) {
-        case acSUM: G.SetFloats(c, F, ColumnSum(c, from, to)); break;
-        case acAVG: G.SetFloats(c, F, ColumnAvg(c, from, to)); break;
-        case acCOUNT: G.SetInts(c, F, G.RowCount() - G.FixedRows() - 1 + H); break;
-        case acMIN:
-        case acMAX: {
-            // Texts are passed over, the first row's too: a footer does not
-            // fail on the data it sums up.
-            const bool min = G.PropsOf(c, F)->CalcType() == acMIN;
-            G.SetFloats(
-                c, F,
-                ColumnExtreme(
-                    &G, c, from, to, min, false,
-                    [&](Integer r, bool real, std::unique_ptr<TIntList>& h) { return G.StatRowCounts(c, r, real, h); },
-                    [this](Integer& f, Integer& t, bool& real) { Grid().StatRange(f, t, real); }));
-            break;
-        }
-        case acDISTINCT: G.SetFloats(c, F, ColumnDistinct(c, from, to)); break;
-        case acSTDDEV:
-            // A column with a text has no deviation: the footer shows none.
-            try {
-                G.SetFloats(c, F, ColumnStdDev(c, from, to));
-            } catch (const DOzeDidoRivar&) {
-                G.SetCells(c, F, QString());
-            }
-            break;
-        case acCUSTOM: {
-            QString value;
-            if (G.OnFooterCalc)
-                G.OnFooterCalc(&G, c, value, G.RowCount() - 1 + H);
-            else if (G.FFloatingFooter->OnCalcFooter)
-                G.FFloatingFooter->OnCalcFooter(&G, c, value, G.RowCount() - 1 + H);
-            G.SetCells(c, F, value);
-            break;
-        }
-        default: break;
-        }
     }
 }

@@ -81,6 +81,9 @@ public:
     // Each control at its place, mirrored in the bar for right-to-left
     // reading.
     void PlaceControls();
+    // The Hint texts on their buttons; a button shows a hint only when it
+    // has one.
+    void ShowHints();
 
     QString FindNextCaption, FindPrevCaption, MatchCaseCaption, HighLightCaption;
     QString HintFindPrev, HintClose, HintFindNext, HintHighlight;

@@ -151,29 +151,6 @@ void TScrollControl::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, 
 
 // ============================================================ the grid's side
 
-void TExGridSizing::CreateScrollControls()
-{
-    TExStringGrid& G = Grid();
-    if (G.vscrlctrl == nullptr) {
-        G.vscrlctrl = new TScrollControl(&G);
-        G.vscrlctrl->SetDirection(sdVertical);
-        G.vscrlctrl->SetDoubleBuffered(true);
-        G.vscrlctrl->SetParent(&G);
-        G.vscrlctrl->SetWidth(6);
-        G.vscrlctrl->SetAlign(alRight);
-        G.vscrlctrl->SetVisible(true);
-    }
-    if (G.hscrlctrl == nullptr) {
-        G.hscrlctrl = new TScrollControl(&G);
-        G.hscrlctrl->SetDirection(sdHorizontal);
-        G.hscrlctrl->SetDoubleBuffered(true);
-        G.hscrlctrl->SetParent(&G);
-        G.hscrlctrl->SetHeight(6);
-        G.hscrlctrl->SetAlign(alBottom);
-        G.hscrlctrl->SetVisible(true);
-    }
-}
-
 void TExStringGrid::FreeScrollControls()
 {
     delete vscrlctrl;

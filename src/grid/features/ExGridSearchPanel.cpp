@@ -1,5 +1,5 @@
 // The grid's search bar: its controls, their pictures, its painting and the
-// grid's side (UpdateSearchPanel and the handlers of its events).
+// grid's side (the bar made with the handlers of its events).
 
 #include "grid/ExGrid.h"
 
@@ -123,13 +123,6 @@ static void SetGlyphs(TExGridButton* B, const char* Normal, const char* Disabled
     }
 }
 
-// A button's hint, shown only when there is one.
-static void SetButtonHint(TControl* C, const QString& Hint)
-{
-    C->SetHint(Hint);
-    C->SetShowHint(!Hint.isEmpty());
-}
-
 // ============================================================ the panel
 
 TSearchPanel::TSearchPanel(TComponent* AOwner)
@@ -183,26 +176,23 @@ bool TSearchPanel::HighlightDown() const
 void TSearchPanel::CreateWnd()
 {
     TPanel::CreateWnd();
+    ShowHints();
     FForwardButton->SetHeight(23);
-    SetButtonHint(FForwardButton, HintFindNext);
     FForwardButton->SetCaption(FindNextCaption);
     SetGlyphs(FForwardButton, "ESGARDOWN", "ESGARDOWND");
     FForwardButton->SetParentFont(true);
 
     FBackwardButton->SetHeight(23);
-    SetButtonHint(FBackwardButton, HintFindPrev);
     FBackwardButton->SetCaption(FindPrevCaption);
     SetGlyphs(FBackwardButton, "ESGARUP", "ESGARUPD");
     FBackwardButton->SetParentFont(true);
 
     FExitButton->SetHeight(14);
-    SetButtonHint(FExitButton, HintClose);
     FExitButton->SetCaption(QString());
     SetGlyphs(FExitButton, "ESGCLOSE", "ESGCLOSE", "ESGCLOSEH", "ESGCLOSED");
     FExitButton->SetParentFont(true);
 
     FHiliteButton->SetHeight(23);
-    SetButtonHint(FHiliteButton, HintHighlight);
     FHiliteButton->Font()->SetStyle(TFontStyles());
     FHiliteButton->SetCaption(HighLightCaption);
     SetGlyphs(FHiliteButton, "ESGHI", "ESGHID");
@@ -218,6 +208,18 @@ void TSearchPanel::CreateWnd()
 
     if (FGrid != nullptr && FGrid->OnCreatedSearchFooter)
         FGrid->OnCreatedSearchFooter(FGrid);
+}
+
+void TSearchPanel::ShowHints()
+{
+    const auto hint = [](TControl* C, const QString& Hint) {
+        C->SetHint(Hint);
+        C->SetShowHint(!Hint.isEmpty());
+    };
+    hint(FForwardButton, HintFindNext);
+    hint(FBackwardButton, HintFindPrev);
+    hint(FExitButton, HintClose);
+    hint(FHiliteButton, HintHighlight);
 }
 
 void TSearchPanel::PlaceControls()
@@ -304,106 +306,4 @@ void TExStringGrid::MakeSearchPanel()
     FSearchPanel->OnHighLightClick = [this](TObject*) {
         HiliteButtonClick(FSearchPanel->EditText(), FSearchPanel->HighlightDown(), FSearchPanel->MatchCaseChecked());
     };
-}
-
-TSearchPanel* TExGridSizing::SearchPanel()
-{
-    TExStringGrid& G = Grid();
-    if (G.FSearchPanel == nullptr && !G.IsDestroying()) {
-        G.MakeSearchPanel();
-        if (G.FSearchPanelStale)
-            UpdateSearchPanel();
-    }
-    return G.FSearchPanel;
-}
-
-void TExGridSizing::UpdateSearchPanel()
-{
-    TExStringGrid& G = Grid();
-    if (G.HasState(csLoading) || G.IsDestroying())
-        return;
-    TSearchFooter* sf = G.FSearchFooter.get();
-    if (G.FSearchPanel == nullptr) {
-        if (!sf->Visible()) {
-            // Most grids never show the bar: it takes these settings when made.
-            G.FSearchPanelStale = true;
-            if (sf->AlwaysHighLight())
-                G.FooterUnHighlight();
-            G.UpdateBottomReserve();
-            return;
-        }
-        G.MakeSearchPanel();
-    }
-    G.FSearchPanelStale = false;
-    TSearchPanel* p = G.FSearchPanel;
-    if ((p->HiliteButton()->Down() && p->Visible() && !sf->Visible()) || sf->AlwaysHighLight())
-        G.FooterUnHighlight();
-    if (p->HiliteButton()->Down() && !sf->Visible())
-        p->HiliteButton()->SetDown(false);
-    p->SetColor(sf->Color());
-    p->SetColorTo(sf->ColorTo());
-    p->SetVisible(sf->Visible());
-
-    p->FindNextCaption = sf->FindNextCaption();
-    p->FindPrevCaption = sf->FindPrevCaption();
-    p->MatchCaseCaption = sf->MatchCaseCaption();
-    p->HighLightCaption = sf->HighLightCaption();
-    p->ForwardButton()->SetCaption(sf->FindNextCaption());
-    p->BackwardButton()->SetCaption(sf->FindPrevCaption());
-    p->MatchCase()->SetCaption(sf->MatchCaseCaption());
-    p->HiliteButton()->SetCaption(sf->HighLightCaption());
-    p->HintFindNext = sf->HintFindNext();
-    p->HintFindPrev = sf->HintFindPrev();
-    p->HintClose = sf->HintClose();
-    p->HintHighlight = sf->HintHighlight();
-    p->SetFont(sf->Font());
-
-    TExGridButton* captioned[] = {p->ForwardButton(), p->BackwardButton(), p->HiliteButton()};
-    for (TExGridButton* b : captioned) {
-        if (G.AutoThemeAdapt()) {
-            b->SetAutoThemeAdapt(true);
-            b->SetFlat(true);
-            continue;
-        }
-        switch (G.FControlLook->ControlStyle()) {
-        case csFlat:
-            b->SetFlat(true);
-            break;
-        case csWinXP:
-        case csTheme:
-            b->SetAutoXPStyle(true);
-            b->SetFlat(false);
-            break;
-        case csClassic:
-            b->SetAutoXPStyle(false);
-            b->SetFlat(false);
-            break;
-        default:
-            break;
-        }
-    }
-
-    p->HiliteButton()->SetVisible(sf->ShowHighLight());
-    p->ExitButton()->SetVisible(sf->ShowClose());
-    p->MatchCase()->SetVisible(sf->ShowMatchCase());
-    p->MatchCase()->SetTransparent(true);
-    p->BackwardButton()->SetVisible(sf->ShowFindPrev());
-    p->ForwardButton()->SetVisible(sf->ShowFindNext());
-
-    SetButtonHint(p->ForwardButton(), sf->HintFindNext());
-    SetButtonHint(p->BackwardButton(), sf->HintFindPrev());
-    SetButtonHint(p->ExitButton(), sf->HintClose());
-    SetButtonHint(p->HiliteButton(), sf->HintHighlight());
-
-    TExCheckBox* mc = p->MatchCase();
-    auto height = [](TControl* C, Integer H) { C->SetHeight(C->Visible() ? H : 0); };
-    height(mc, 18);
-    height(p->ForwardButton(), 23);
-    height(p->BackwardButton(), 23);
-    height(p->HiliteButton(), 23);
-    p->PlaceControls();
-
-    // The bar lies below the cells (not over the last rows), so that the
-    // current and the last row stay in view without scrolling.
-    G.UpdateBottomReserve();
 }
