@@ -23,7 +23,6 @@ const TExStringGrid& TExGridSettingsFiles::Grid() const { return static_cast<con
 
 // The grid's helpers that only this source uses.
 struct TExStringGrid::TColumnOrderSteps {
-    static void MoveColumnsToOrder(TExStringGrid& G, const std::vector<Integer>& Order);
     static void ReadColumnOrder(TExStringGrid& G, const std::vector<Integer>& Values, Integer Total);
 };
 
@@ -249,52 +248,6 @@ void TExGridSettingsFiles::LoadColSizes()
         if (w != G.ColWidths(n))
             G.SetColWidths(n, w);
     }
-}
-
-void TExGridColumnOrder::SetColumnOrder()
-{
-    TExStringGrid& G = Grid();
-    G.FColumnOrder->Clear();
-    for (Integer c = 0; c < G.TotalColCount(); ++c)
-        G.FColumnOrder->Add(c);
-}
-
-void TExStringGrid::TColumnOrderSteps::MoveColumnsToOrder(TExStringGrid& G, const std::vector<Integer>& Order)
-{
-    // Order[i]: the position the column now at i goes to.
-    const Integer n = std::min<Integer>(Integer(Order.size()), G.ColCount());
-    std::vector<Integer> origin(static_cast<size_t>(G.ColCount()));
-    for (Integer k = 0; k < G.ColCount(); ++k)
-        origin[size_t(k)] = k;
-    for (Integer pos = 0; pos < n; ++pos) {
-        Integer want = -1;
-        for (Integer o = 0; o < n; ++o)
-            if (Order[size_t(o)] == pos)
-                want = o;
-        if (want < 0)
-            continue;
-        const auto it = std::find(origin.begin(), origin.end(), want);
-        const Integer k = Integer(it - origin.begin());
-        if (k != pos && k < G.ColCount()) {
-            G.MoveColumn(k, pos);
-            origin.erase(origin.begin() + k);
-            origin.insert(origin.begin() + pos, want);
-        }
-    }
-}
-
-void TExGridColumnOrder::ResetColumnOrder()
-{
-    TExStringGrid& G = Grid();
-    G.UnHideColumnsAll();
-    if (G.FColumnOrder->Count() == 0) {
-        SetColumnOrder();
-        return;
-    }
-    std::vector<Integer> order;
-    for (Integer i = 0; i < G.FColumnOrder->Count(); ++i)
-        order.push_back(G.FColumnOrder->Items(i));
-    TExStringGrid::TColumnOrderSteps::MoveColumnsToOrder(G, order);
 }
 
 // Fills the order list with the inverse of Values: for every column p, the

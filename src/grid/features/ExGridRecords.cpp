@@ -1,15 +1,12 @@
 // Small records of the string grid: the background settings' setters, the
-// modified-cell marking, a hidden row's texts, and the queries of the
-// column-order record.
+// modified-cell marking and a hidden row's texts; and what the grid carries
+// along when a column or a row moves.
 
 #include "grid/ExGrid.h"
 
 #include <algorithm>
 
 #include "platform/Bitmap.h"
-
-TExStringGrid& TExGridColumnOrder::Grid() { return static_cast<TExStringGrid&>(*this); }
-const TExStringGrid& TExGridColumnOrder::Grid() const { return static_cast<const TExStringGrid&>(*this); }
 
 // ------------------------------------------------------------ background
 
@@ -86,7 +83,7 @@ void TGridItem::SetItems(const TStrings* Value)
     FItems->Assign(Value);
 }
 
-// ------------------------------------------------------------ column order
+// -------------------------------------------------- moved columns and rows
 
 namespace {
 
@@ -216,43 +213,4 @@ void TExStringGrid::RowMoved(Integer FromIndex, Integer ToIndex)
         }
         other->FSyncedMove = false;
     }
-}
-
-Integer TExGridColumnOrder::ColumnPosition(Integer ACol) const
-{
-    const TExStringGrid& G = Grid();
-    if (G.FColumnOrder->Count() == 0)
-        return ACol;
-    Integer result = ACol;
-    const Integer n = std::min(G.FColumnOrder->Count(), G.ColCount() + G.NumHiddenColumns());
-    for (Integer p = 0; p < n; ++p)
-        if (G.FColumnOrder->Items(p) == ACol) {
-            result = p;
-            break;
-        }
-    if (G.GroupColumn() != -1 && G.GroupColumn() <= ACol)
-        --result;
-    return result;
-}
-
-Integer TExGridColumnOrder::ColumnAtPosition(Integer ACol)
-{
-    TExStringGrid& G = Grid();
-    if (G.FColumnOrder->Count() == 0)
-        SetColumnOrder();
-    if (G.FColumnOrder->Count() == 0)
-        return ACol;
-    Integer result = G.FColumnOrder->Items(ACol);
-    if (G.GroupColumn() != -1 && G.GroupColumn() <= result)
-        ++result;
-    return result;
-}
-
-Integer TExGridColumnOrder::ColumnByHeader(const QString& AValue) const
-{
-    const TExStringGrid& G = Grid();
-    for (Integer i = 0; i < G.TotalColCount(); ++i)
-        if (G.Cells(i, 0) == AValue)
-            return i;
-    return -1;
 }
