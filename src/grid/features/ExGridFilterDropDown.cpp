@@ -1,5 +1,5 @@
-// The filter dropdown: its settings and lists, the popup form, and the
-// grid's opening of the dropdown on a release over a filter glyph.
+// The filter dropdown: its settings and lists and the popup form; and the
+// dropdown button of the grid's fixed cells.
 
 #include "grid/features/ExGridFilterDropDown.h"
 
@@ -148,110 +148,6 @@ TNoActiveForm::TNoActiveForm(TComponent* AOwner) : TForm(AOwner)
     SetBorderStyle(bsNone);
     SetNoActivate(true);
     SetStayOnTop(true);
-}
-
-// ------------------------------------------------------------ the grid's side
-
-TDropList* TExGridFiltering::DropList()
-{
-    TExStringGrid& G = Grid();
-    if (G.FDropList == nullptr) {
-        G.FDropList = new TDropList(&G);
-        G.FDropList->OnSelect = [this](TObject*, Integer Index) { FilterSelect(Index); };
-    }
-    return G.FDropList;
-}
-
-TDropCheckList* TExGridFiltering::FilterCheckList()
-{
-    TExStringGrid& G = Grid();
-    if (G.FDropCheckList == nullptr) {
-        G.FDropCheckList = new TDropCheckList(&G);
-        G.FDropCheckList->OnSelect = [this](TObject*, Integer) { FilterCheck(); };
-    }
-    return G.FDropCheckList;
-}
-
-void TExGridFiltering::SetFilterDropDown(const TFilterDropDown* Value)
-{
-    TExStringGrid& G = Grid();
-    G.FFilterDropDown->Assign(Value);
-}
-
-bool TExGridFiltering::FilterChecked(Integer Index)
-{
-    return FilterCheckList()->Checked(Index);
-}
-
-void TExGridFiltering::SetFilterChecked(Integer Index, bool Value)
-{
-    FilterCheckList()->SetChecked(Index, Value);
-}
-
-bool TExGridFiltering::OpenFilterDropDown(Integer ACol, Integer ARow, Integer X, Integer Y)
-{
-    TExStringGrid& G = Grid();
-    if (ACol < 0 || ARow < 0 || ARow != G.FFilterRow)
-        return false;
-    const Integer realCol = G.RealColIndex(ACol);
-    const TRect r = G.CellRect(ACol, ARow);
-    if (realCol == G.FFilterCol || !(r.Right - 16 < X && X < r.Right - 3 && Y < r.Top + 19))
-        return false;
-    if (!G.GetColumnFilter(realCol))
-        return false;
-    G.FFilterCol = realCol;
-    const bool check = G.FilterDropDownCheck();
-    TListBox* list = check ? static_cast<TListBox*>(FilterCheckList()) : static_cast<TListBox*>(DropList());
-    list->SetColor(G.FFilterDropDown->Color);
-    list->Font()->Assign(G.FFilterDropDown->Font());
-    list->Items()->Clear();
-    TCanvas* measure = G.Canvas();
-    measure->Font()->Assign(G.FFilterDropDown->Font());
-    Integer w = 0;
-    for (Integer i = 0; i < G.FFilterList->Count(); ++i) {
-        const QString entry = G.FFilterList->Strings(i);
-        const qsizetype eq = entry.indexOf(u'=');
-        const QString v = eq >= 0 ? entry.left(eq) : entry;
-        list->Items()->Add(v);
-        if (check) {
-            const QString q = v.contains(u' ') ? u'"' + v + u'"' : v;
-            for (Integer k = 0; k < G.FFilter->Count(); ++k)
-                if (G.FFilter->Items(k)->Condition == q && G.FFilter->Items(k)->Column == G.FFilterCol)
-                    G.FDropCheckList->SetChecked(list->Count() - 1, true);
-            w = std::max(w, measure->TextWidth(q) + 8);
-        } else {
-            w = std::max(w, measure->TextWidth(v) + 8);
-            if (i == 0)
-                list->SetItemIndex(0);
-        }
-    }
-    Integer lw = G.FFilterDropDown->Width, lh = G.FFilterDropDown->Height;
-    if (G.FFilterDropDown->AutoSize) {
-        lh = list->Count() * list->ItemHeight() + 2 * GetSystemMetrics(SM_CYEDGE);
-        lw = w + 2 * GetSystemMetrics(SM_CXEDGE);
-    }
-    Integer top = r.Top + 16, left = r.Right - 16;
-    if (G.FFilterDropDown->ColumnWidth) {
-        lw = r.Right - r.Left;
-        left = r.Left;
-    }
-    if (left + lw > G.Width())
-        left = std::max(0, G.CellRect(ACol, 0).Right - lw);
-    list->SetParent(&G);
-    list->SetBounds(left, top, lw, lh);
-    list->SetVisible(true);
-    list->BringToFront();
-    if (list->CanFocus())
-        list->SetFocus();
-    return true;
-}
-
-void TExGridFiltering::CloseFilterDropDown()
-{
-    TExStringGrid& G = Grid();
-    if (G.FDropList != nullptr && G.FDropList->Visible())
-        G.FDropList->SetVisible(false);
-    G.FFilterCol = -1;
 }
 
 // ------------------------------------------------------------ fixed dropdown button
