@@ -73,6 +73,32 @@ void TExGridStyling::SetActiveCellColorTo(TColor Value)
 
 void TExGridStyling::SetURLColor(TColor Value) { TExStringGrid& G = Grid(); G.SetRepaint(G.FURLColor, Value); }
 
+void TExGridStyling::SetURLShow(bool Value)
+{
+    TExStringGrid& G = Grid();
+    if (Value != G.FURLShow) {
+        G.FURLShow = Value;
+        G.Invalidate();
+    }
+}
+
+void TExGridStyling::SetURLShowInText(bool Value)
+{
+    TExStringGrid& G = Grid();
+    if (Value != G.FURLShowInText) {
+        G.FURLShowInText = Value;
+        G.Invalidate();
+    }
+}
+
+void TExGridStyling::SetURLFull(bool Value)
+{
+    TExStringGrid& G = Grid();
+    G.FURLFull = Value;
+    if (G.FURLShow)
+        G.Invalidate();
+}
+
 namespace {
 
 // A colour the style leaves as it is.
@@ -533,7 +559,7 @@ void TExGridStyling::ApplyVCLStyle()
 
 // ------------------------------------------------------------------ setters
 
-void TExGridCellLook::SetSelectionColorMixerFactor(Integer Value)
+void TExGridStyling::SetSelectionColorMixerFactor(Integer Value)
 {
     TExStringGrid& G = Grid();
     if (Value == G.FSelectionColorMixerFactor)

@@ -33,6 +33,8 @@ public:
     // Takes the colours of the application's active visual style.
     void ApplyVCLStyle();
     void SetSelectionColorMixer(bool Value);
+    // A changed factor is kept within 0 .. 100 and repaints.
+    void SetSelectionColorMixerFactor(Integer Value);
     void SetSelectionRectangle(bool Value);
     void SetSelectionResizer(bool Value);
     void SetShowSelection(bool Value);
@@ -57,6 +59,9 @@ public:
     void SetActiveCellColor(TColor Value);
     void SetActiveCellColorTo(TColor Value);
     void SetURLColor(TColor Value);
+    void SetURLShow(bool Value);
+    void SetURLShowInText(bool Value);
+    void SetURLFull(bool Value);
 
 protected:
     ~TExGridStyling() = default;

@@ -874,34 +874,6 @@ void TExGridCellObjects::ImageSelect(Integer ACol, Integer ARow, Integer ItemInd
         G.OnImageSelect(&G, ACol, ARow, ItemIndex);
 }
 
-// ------------------------------------------------------------ URL settings
-
-void TExGridCellLook::SetURLShow(bool Value)
-{
-    TExStringGrid& G = Grid();
-    if (Value != G.FURLShow) {
-        G.FURLShow = Value;
-        G.Invalidate();
-    }
-}
-
-void TExGridCellLook::SetURLShowInText(bool Value)
-{
-    TExStringGrid& G = Grid();
-    if (Value != G.FURLShowInText) {
-        G.FURLShowInText = Value;
-        G.Invalidate();
-    }
-}
-
-void TExGridCellLook::SetURLFull(bool Value)
-{
-    TExStringGrid& G = Grid();
-    G.FURLFull = Value;
-    if (G.FURLShow)
-        G.Invalidate();
-}
-
 void TExStringGrid::RepaintRealCell(Integer ACol, Integer ARow)
 {
     if (!IsDestroying())

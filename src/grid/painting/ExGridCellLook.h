@@ -20,8 +20,6 @@ public:
     void GetFontProperties(Integer ACol, Integer RCol, bool Remap, TBrush* ABrush, TFont* AFont,
                            TGridDrawState& AState, Integer ARow);
     static TColor MixSelectionColor(TColor Sel, TColor Cell, bool Mixer, Integer Factor);
-    // A changed factor is kept within 0 .. 100 and repaints.
-    void SetSelectionColorMixerFactor(Integer Value);
     // Size, alignment and text room of the cell's graphic (real column);
     // nullptr when it has none.
     TCellGraphic* GetCellGraphicInfo(Integer ACol, Integer ARow, TCellVAlign& VA, TCellHAlign& HA, bool& ShowText,
@@ -35,9 +33,6 @@ public:
     // The pixel size of a cell's text (real column).
     TPoint GetCellTextSize(Integer ACol, Integer ARow, bool WithButton, bool LimitWidth);
     TPoint CalcCellTextSize(Integer ACol, Integer DisplCol, bool WithButton, bool LimitWidth, Integer ARow);
-    void SetURLShow(bool Value);
-    void SetURLShowInText(bool Value);
-    void SetURLFull(bool Value);
 
 protected:
     ~TExGridCellLook() = default;
