@@ -1,7 +1,7 @@
 #pragma once
 // How the string grid's cells look when painted: fonts, alignment,
-// selection colours, check boxes, radio groups, text sizes, sizing guide
-// lines and URL display; a part the grid derives from.
+// selection colours, check boxes, radio groups, text and graphic sizes, the
+// sort indicator and sizing guide lines; a part the grid derives from.
 
 #include <QString>
 

@@ -2,8 +2,7 @@
 // base grid's cell painter: fixed-cell gradients with their hover and
 // pressed looks, row indicator, modified marker, always-visible editor
 // buttons, text, borders, fixed-cell edges, the cell graphic, the cell
-// events and the focus rectangle; the background beyond the cells, the
-// sort indicator and the sizing guide lines.
+// events and the focus rectangle; and the background beyond the cells.
 
 #include "grid/ExGrid.h"
 
@@ -25,19 +24,6 @@ struct TExStringGrid::TPaintSteps {
 };
 
 namespace {
-
-// Saves the canvas pen and restores it when the scope ends.
-class TPenKeeper {
-public:
-    explicit TPenKeeper(TCanvas* Canvas) : FCanvas(Canvas) { FSaved.Assign(Canvas->Pen()); }
-    ~TPenKeeper() { FCanvas->Pen()->Assign(&FSaved); }
-    TPenKeeper(const TPenKeeper&) = delete;
-    TPenKeeper& operator=(const TPenKeeper&) = delete;
-
-private:
-    TCanvas* FCanvas;
-    TPen FSaved;
-};
 
 void Line(TCanvas* Canvas, Integer X1, Integer Y1, Integer X2, Integer Y2)
 {
@@ -577,92 +563,3 @@ void TExStringGrid::TPaintSteps::DrawCellBorders(TExStringGrid& G, TCanvas* Canv
     }
 }
 
-// ------------------------------------------------------------------ sort indicator, guides
-
-void TExGridCellLook::DrawSortIndicator(TCanvas* Canvas, Integer ACol, Integer X, Integer Y)
-{
-    TExStringGrid& G = Grid();
-    const TSortSettings* sort = G.FSortSettings.get();
-    const TPenKeeper keep(Canvas);
-    Canvas->Pen()->SetWidth(1);
-    const bool indexGlyphs = !sort->IndexUpGlyph()->Empty() && !sort->IndexDownGlyph()->Empty();
-    const bool sortGlyphs = !sort->UpGlyph()->Empty() && !sort->DownGlyph()->Empty();
-    if (sort->IndexShow) {
-        const Integer index = G.FSortIndexes->FindIndex(ACol);
-        if (index < 0)
-            return;
-        Canvas->Brush()->SetColor(sort->IndexColor);
-        Canvas->Pen()->SetColor(clBlack);
-        Canvas->SetBkMode(TRANSPARENT);
-        Canvas->Font()->SetColor(clBlack);
-        Canvas->Font()->SetSize(6);
-        if (!G.FSortIndexes->SortDirections(index)) {
-            if (indexGlyphs) {
-                sort->IndexUpGlyph()->SetTransparent(true);
-                Canvas->Draw(X - 7, Y - 7, sort->IndexUpGlyph());
-            } else {
-                Canvas->Polygon({TPoint(X - 7, Y - 5), TPoint(X + 7, Y - 5), TPoint(X, Y + 8)});
-            }
-            Canvas->TextOut(X - 2, Y - 4, QString::number(index + 1));
-        } else {
-            if (indexGlyphs) {
-                sort->IndexDownGlyph()->SetTransparent(true);
-                Canvas->Draw(X - 7, Y - 7, sort->IndexDownGlyph());
-            } else {
-                Canvas->Polygon({TPoint(X - 6, Y + 8), TPoint(X + 6, Y + 8), TPoint(X, Y - 4)});
-            }
-            Canvas->TextOut(X - 2, Y - 2, QString::number(index + 1));
-        }
-        return;
-    }
-    if (sort->Direction == sdDescending) {
-        if (sortGlyphs) {
-            sort->DownGlyph()->SetTransparent(true);
-            Canvas->Draw(X - 4, Y - 4, sort->DownGlyph());
-            Canvas->Brush()->SetColor(G.FixedColor());
-            return;
-        }
-        Canvas->Pen()->SetColor(clWhite);
-        Line(Canvas, X + 4, Y - 4, X, Y + 4);
-        Canvas->Pen()->SetColor(clGray);
-        Canvas->LineTo(X - 4, Y - 4);
-        Canvas->LineTo(X + 4, Y - 4);
-        Canvas->Pen()->SetColor(clBlack);
-    } else {
-        if (sortGlyphs) {
-            sort->UpGlyph()->SetTransparent(true);
-            Canvas->Draw(X - 4, Y - 4, sort->UpGlyph());
-            Canvas->Brush()->SetColor(G.FixedColor());
-            return;
-        }
-        Canvas->Pen()->SetColor(clWhite);
-        Canvas->MoveTo(X - 4, Y + 4);
-        Canvas->LineTo(X + 4, Y + 4);
-        Canvas->LineTo(X, Y - 4);
-        Canvas->Pen()->SetColor(clGray);
-        Canvas->LineTo(X - 4, Y + 4);
-    }
-}
-
-// A dotted xor guide from (X1, Y1) to (X2, Y2); drawn twice it is gone.
-static void DrawXorGuide(TCanvas* Canvas, Integer X1, Integer Y1, Integer X2, Integer Y2)
-{
-    const TPenKeeper keep(Canvas);
-    Canvas->Pen()->SetColor(clBlack);
-    Canvas->Pen()->SetStyle(psDot);
-    Canvas->Pen()->SetMode(pmXor);
-    Canvas->Pen()->SetWidth(1);
-    Line(Canvas, X1, Y1, X2, Y2);
-}
-
-void TExGridCellLook::DrawColSizingLine(Integer X)
-{
-    TExStringGrid& G = Grid();
-    DrawXorGuide(G.Canvas(), X, 0, X, std::max(G.Height(), G.CellRect(0, G.RowCount() - 1).Bottom));
-}
-
-void TExGridCellLook::DrawRowSizingLine(Integer Y)
-{
-    TExStringGrid& G = Grid();
-    DrawXorGuide(G.Canvas(), 0, Y, std::max(G.Width(), G.CellRect(G.ColCount() - 1, 0).Right), Y);
-}

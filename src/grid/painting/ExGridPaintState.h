@@ -1,7 +1,26 @@
 #pragma once
-// What the steps of DrawGridCell hand to each other while one cell is drawn.
+// What the painting sources share: the state the steps of DrawGridCell hand
+// to each other while one cell is drawn, the kinds of cell text and a keeper
+// of the canvas pen.
 
 #include "grid/ExGrid.h"
+#include "platform/Canvas.h"
+
+// The kinds of cell text that GetTextKind tells apart.
+inline constexpr Integer kPlain = 0, kHTML = 1, kRich = 2, kFormula = 3, kWide = 5;
+
+// Saves the canvas pen and restores it when the scope ends.
+class TPenKeeper {
+public:
+    explicit TPenKeeper(TCanvas* Canvas) : FCanvas(Canvas) { FSaved.Assign(Canvas->Pen()); }
+    ~TPenKeeper() { FCanvas->Pen()->Assign(&FSaved); }
+    TPenKeeper(const TPenKeeper&) = delete;
+    TPenKeeper& operator=(const TPenKeeper&) = delete;
+
+private:
+    TCanvas* FCanvas;
+    TPen FSaved;
+};
 
 struct TExStringGrid::TCellPaint {
     Integer ACol = 0;  // display column

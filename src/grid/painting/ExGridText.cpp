@@ -1,7 +1,7 @@
 // TExStringGrid: the text step of the cell drawing (selection text colours,
 // background picture and gradient, filter button, selection rectangle,
 // mini-HTML, URLs, word wrap, ellipsis, password masking, error underline
-// and sort indicator) and the measuring of a cell's text.
+// and sort indicator).
 
 #include "grid/ExGrid.h"
 #include "grid/ExGridEditors.h"
@@ -18,13 +18,6 @@
 #include "platform/Canvas.h"
 #include "platform/DrawText.h"
 #include "platform/Graphics.h"
-
-namespace {
-
-// Text kinds of GetTextKind.
-constexpr Integer kPlain = 0, kHTML = 1, kRich = 2, kFormula = 3, kWide = 5;
-
-} // namespace
 
 void TExStringGrid::DrawCellText(TCanvas* Canvas, TCellPaint& P, TRect R)
 {
@@ -321,109 +314,4 @@ void TExStringGrid::DrawCellText(TCanvas* Canvas, TCellPaint& P, TRect R)
     }
     if (url)
         Canvas->Font()->SetStyle(styleBefore);
-}
-
-TPoint TExGridCellLook::GetCellTextSize(Integer ACol, Integer ARow, bool WithButton, bool LimitWidth)
-{
-    TExStringGrid& G = Grid();
-    return CalcCellTextSize(ACol, G.RealToDisplCol(ACol), WithButton, LimitWidth, ARow);
-}
-
-TPoint TExGridCellLook::CalcCellTextSize(Integer ACol, Integer DisplCol, bool WithButton, bool LimitWidth, Integer ARow)
-{
-    TExStringGrid& G = Grid();
-    TCanvas* canvas = G.Canvas();
-    QString text = G.GetFormattedCell(ACol, ARow);
-    Integer kind = GetTextKind(text, G.EnableHTML());
-    TGridDrawState state = 0;
-    TBrush brush;
-    GetFontProperties(DisplCol, ACol, true, &brush, canvas->Font(), state, ARow);
-    if (G.FActiveCellShow && (DisplCol < G.FixedCols() || ARow < G.FixedRows())
-        && G.FActiveCellFont->Style().Contains(fsBold))
-        canvas->Font()->SetStyle(canvas->Font()->Style() | fsBold);
-    canvas->Font()->SetSize(canvas->Font()->Size() + G.ZoomFactor());
-    if (kind == kFormula) {
-        text = G.GetFormulaCellText(ACol, ARow);
-        kind = GetTextKind(text, G.EnableHTML());
-    }
-    if (kind == kWide)
-        text = DecodeWideCellText(text);
-
-    TRect R = G.CellRect(DisplCol, ARow);
-    if (G.XYOffsetTopLeftOnly()) {
-        R.Left += G.XYOffset().X;
-        R.Top += G.XYOffset().Y;
-    } else {
-        InflateRect(R, -G.XYOffset().X, -G.XYOffset().Y);
-    }
-    if (WithButton)
-        R.Right -= 17;
-
-    if (kind == kHTML) {
-        R.Bottom = 65535;
-        if (!LimitWidth)
-            R.Right = 65535;
-        TMiniHTMLRequest request;
-        request.MeasureOnly = true;
-        request.Images = G.FGridImages;
-        request.WordWrap = LimitWidth;
-        request.PictureContainer = G.FContainer;
-        request.PictureCache = G.FImageCache.get();
-        TMiniHTMLResult result;
-        RenderMiniHTML(canvas, text, R, request, result);
-        return {result.Width + 2, result.Height + 2};
-    }
-    TExRichEdit* rich = nullptr;
-    if (kind == kRich && !G.IsDesigning()) {
-        // Measured as its formatted text: the plain text in the font it starts with.
-        rich = G.RichEdit();
-        rich->Clear();
-        rich->SetBounds(0, 0, 0, 0);
-        rich->SetWordWrap(false);
-        G.CellToRich(ACol, ARow, rich);
-        canvas->Font()->SetName(rich->SelAttributes()->Name());
-        canvas->Font()->SetSize(rich->SelAttributes()->Size());
-        canvas->Font()->SetStyle(rich->SelAttributes()->Style());
-        text = rich->Text();
-    }
-    Integer angle = 0;
-    const bool rotated = G.IsRotated(ACol, ARow, angle);
-    Integer width = 0, height = 0;
-    if (LimitWidth) {
-        InflateRect(R, -2, -2);
-        if (G.EditMode && G.FEditing && G.RealColIndex(G.Col()) == ACol && G.Row() == ARow && text.endsWith(QChar(10)))
-            text += QLatin1Char('w');
-        width = R.Width();
-        TRect calc = R;
-        height = DrawText(canvas, text, calc,
-                          DT_CALCRECT | DT_NOPREFIX | DT_EDITCONTROL | DT_EXPANDTABS
-                              | (rotated ? DT_SINGLELINE : DT_WORDBREAK));
-    } else {
-        QString rest = text;
-        Integer lines = 0;
-        do {
-            QString line = G.MultilineCells() ? ExtractLine(rest, true) : ExtractLine(rest, false);
-            if (G.URLShow() && !G.URLFull() && IsURL(line))
-                StripURLProtocol(line);
-            width = std::max(width, canvas->TextWidth(line));
-            ++lines;
-        } while (!rest.isEmpty());
-        height = canvas->TextHeight(QStringLiteral("gh")) * lines;
-    }
-    if (rotated) {
-        const double a = angle * std::numbers::pi / 180.0;
-        const auto term = [](double V) { return std::abs(std::lround(V)); };
-        const Integer w = width, h = height;
-        width = Integer(std::abs(term(h * std::sin(a)) - term(w * std::cos(a)))) + 12;
-        height = Integer(std::abs(term(h * std::cos(a)) - term(w * std::sin(a)))) + 12;
-    }
-    if (rich != nullptr) {
-        // The size the rich edit asks for at the cell's width.
-        rich->SetBounds(0, 0, R.Width(), R.Height());
-        rich->SetWordWrap(true);
-        rich->SetWordWrap(false);
-        rich->SetWordWrap(G.WordWrap());
-        return {rich->ReqWidth(), rich->ReqHeight() + 4};
-    }
-    return {width, height};
 }

@@ -11,29 +11,6 @@
 #include "grid/ExUtil.h"
 #include "platform/Graphics.h"
 
-TExStringGrid& TExGridCellLook::Grid() { return static_cast<TExStringGrid&>(*this); }
-const TExStringGrid& TExGridCellLook::Grid() const { return static_cast<const TExStringGrid&>(*this); }
-
-double TExGridCellLook::ClampPercent(double X) { return std::clamp(X, 0.0, 100.0); }
-
-TColor TExGridCellLook::MixSelectionColor(TColor Sel, TColor Cell, bool Mixer, Integer Factor)
-{
-    if (!Mixer || Factor >= 100)
-        return Sel;
-    if (Factor < 1 || Sel == clNone)
-        return Cell;
-    if (Cell == clNone)
-        return Sel;
-    const double p = Factor / 100.0;
-    const Cardinal s = Cardinal(ColorToRGB(Sel)), c = Cardinal(ColorToRGB(Cell));
-    Cardinal result = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const double v = p * ((s >> shift) & 0xFF) + (1 - p) * ((c >> shift) & 0xFF);
-        result |= Cardinal(std::min(255L, std::lround(v))) << shift;
-    }
-    return TColor(result);
-}
-
 void TExStringGrid::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawState& State, bool Printing, bool Flag,
                                         bool MapColumn, TBrush* ABrush, TColor& ColorTo, TColor& MirrorColor,
                                         TColor& MirrorColorTo, TFont* AFont, TAlignment& Alignment,
@@ -182,21 +159,6 @@ void TExStringGrid::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawSta
     // 16.
     GetCellWordWrap(rc, ARow, WordWrap);
     std::tie(Alignment, VAlignment) = CalcCellAlignment(rc, ARow);
-}
-
-void TExGridCellLook::GetFontProperties(Integer ACol, Integer RCol, bool Remap, TBrush* ABrush, TFont* AFont,
-                                      TGridDrawState& AState, Integer ARow)
-{
-    TExStringGrid& G = Grid();
-    (void)Remap;
-    if (G.IsFixed(ACol, ARow) || ACol < G.FixedCols() || ARow < G.FixedRows())
-        AFont->Assign(G.FFixedFont.get());
-    else
-        AFont->Assign(G.Font());
-    if (const TCellProperties* p = G.PropsOf(RCol, ARow)) {
-        p->ApplyFont(AFont);
-    }
-    G.GetCellColor(RCol, ARow, AState, ABrush, AFont);
 }
 
 std::pair<TAlignment, TVAlignment> TExStringGrid::CalcCellAlignment(Integer ACol, Integer ARow)
