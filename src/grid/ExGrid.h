@@ -4,43 +4,57 @@
 // ExGridEvents.h, its stored-only properties in ExGridProps.h, its plain
 // state in ExGridState.h and the objects it owns in ExGridOwned.h. Groups
 // of members that use little of the rest are parts of their own the grid
-// derives from, each reaching the grid through its Grid():
-//   input/ExGridCellAccess.h    cells by real row and the per-cell look
+// derives from, each reaching the grid through its Grid(). The part
+// TExGridX is declared in ExGridX.h and written in ExGridX.cpp beside it (a
+// large part also in ExGridX<topic>.cpp: ExGridDataExchangeCsv.cpp, ...);
+// the grid's own members of the same concern are written there too:
+//   ExGridCellAccess.h          cells by real row and the per-cell look
 //   ExGridCellTypes.h           cell types and graphics, typed access, headers
-//   features/ExGridCellObjects.h  pictures, progress bars, buttons, ... in cells
-//   features/ExGridCheckBoxCells.h check boxes and radio buttons in cells
+//   ExGridCellRanges.h          clearing, trimming, merging and splitting
+//   ExGridRowsCols.h            inserting, removing and hiding rows and columns
 //   ExGridMarking.h             text marking, checks, fills, row and column
 //                               selection, row marks, repaints
-//   ExGridFiltering.h           row filters and the filter dropdowns
-//   ExGridStyling.h             looks, styles, colour tones and themes
-//   features/ExGridNodeRows.h   node rows
+//   ExGridSelectionQueries.h    the selection and the current cell's text
+//   ExGridStyling.h             looks, styles, colour tones, themes and the
+//                               settings whose change repaints
+//   ExGridAppearance.h          per-cell colour, border, alignment, editor-kind
+//                               and editability hooks
+//   ExGridFocusFrame.h          the frame around the edited cell
+//   ExGridScrolling.h           proportional and drag scrolling, stretching,
+//                               listeners, fixed cells and counts
+//   ExGridSizing.h              scroll bars, the footer row, the search bar,
+//                               save ranges and hit tests
+//   ExGridAutoSize.h            auto-sizing and numbering
+//   ExGridSettingsFiles.h       column, visual and print settings in files
+//   painting/ExGridCellLook.h   fonts, selection colours, check boxes and
+//                               radio groups, text sizes, guide lines
+//   editors/ExGridCellEditors.h showing and finishing the cell editors, the
+//                               combo list, the editors made on first use
+//   input/ExGridTabWalk.h       the Tab walk
+//   input/ExGridWheel.h         zoom, columns kept to the width, cell controls
+//   features/ExGridCellObjects.h  pictures, progress bars, buttons, ... in cells
+//   features/ExGridCheckBoxes.h check boxes and radio buttons in cells
+//   features/ExGridFiltering.h  row filters and the filter dropdowns
+//   features/ExGridNodes.h      node rows
 //   features/ExGridFinding.h    find, replace and the search footer's search
-//   features/ExGridGroups.h     grouping
-//   exchange/ExGridCellRanges.h clearing, trimming, merging and splitting
-//   exchange/ExGridAutoSizing.h auto-sizing and numbering
+//   features/ExGridGrouping.h   grouping
+//   features/ExGridColumnOrder.h the recorded order of the columns
 //   exchange/ExGridDataExchange.h files, clipboard, statistics, drag and drop
 //   printing/ExGridPrinting.h   printing and print preview
 // Helpers that one source uses are nested step structs defined there.
-// The grid's own sources are split by concern:
+// The grid's other sources are split by concern:
 //   ExGridData.cpp      counts, current cell, plain properties
 //   ExGridCreate.cpp    construction, destruction, window set-up, loading,
 //                       copying and the owner form's resize
+//   ExGridHidden.cpp    hidden columns and rows, real and display indexes
+//   ExGridNavigation.cpp moving the current cell, Enter advance, type-ahead
 //   input/ExGridWndProc.cpp   window procedure, grid timer, focus, enter
 //                       and exit, edit-done and combo notifications
 //   input/ExGridValidate.cpp  validation of edits and change tracking
-//   features/ExGridRecords.cpp background, modified marking, column order
-//   ExGridHidden.cpp    hidden columns and rows, real and display indexes
-//   ExGridSettings.cpp  column sizes and positions, column states, visual
-//                       properties and print settings files
-//   ExGridAppearance.cpp per-cell colour, border, alignment, editor-kind and
-//                       editability hooks
-//   ExGridEditors.cpp   editor choice, showing a special editor and writing
-//                       its value back, the combo list
-//   ExGridSizing.cpp    repaint and resize, integral height, scroll bars,
-//                       the footer row, save ranges and hit tests
-//   ExGridScroll.cpp    scroll messages, drag scrolling, stretching, counts
-//                       and fixed cells, listeners and change notifiers
-//   ExGridNavigation.cpp moving the current cell, Enter advance, type-ahead
+//   input/, painting/, features/ the keys, the mouse, hints, painting,
+//                       sorting and the rest, each source saying what it holds
+//   features/ExGridRecords.cpp background, modified marking, moved columns
+//                       and rows
 //
 // Index spaces: cell storage and the cell accessors take the real column
 // and the display row; Col, Row, widths, heights, painting and the mouse use
@@ -407,7 +421,7 @@ public:
     // Appends an empty row (before the footer row when one is shown).
     void AddRow();
 
-    // ============================== in-place editing (editors/ExInplaceEdit.cpp, ExGridEditors.cpp)
+    // ========== in-place editing (editors/ExInplaceEdit.cpp and the cell editors' sources)
     // Tab is the editors' (to validate it) when goTabs is on or a validation event is set.
     bool HasCellValidation() const;
     // The text editor's length limit: MaxEditLength (0: none).
@@ -434,10 +448,7 @@ public:
     // Appends one empty data row (before the floating footer), if OnCanAddRow allows.
     void AutoAppendRow();
 
-    // ============================================== Tab walk (input/ExGridTabWalk.cpp)
-
-    // ==================== selection queries and current cell (input/ExGridSelectionQueries.cpp)
-
+    // ============================== fixed dropdown button (features/ExGridFilterDropDown.cpp)
     // Whether a header cell shows the fixed dropdown button (OnCanShowFixedDropDown).
     virtual bool CanShowFixedDropDown(Integer ACol);
 
@@ -534,8 +545,6 @@ public:
     void UnHideSelection();
     // Runs the cell-selection check again for the current cell.
     void UpdateEditMode() { SelectCell(Col(), Row()); }
-
-    // ============ row and column insertion and removal (exchange/ExGridRowCol.cpp)
 
     // ============================ reading order, active cell, border, style
     // Reading order: right to left mirrors the floating footer's strip and

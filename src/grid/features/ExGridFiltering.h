@@ -21,7 +21,7 @@ public:
     void SetFilterActive(bool Value);
     void SetFilterDropDownRow(Integer Value);
     void SetFilterDropDownAuto(bool Value);
-    // The dropdown lists (features/ExGridFilterDropDown.cpp), made on first use.
+    // The dropdown lists (features/ExGridFilterDropDown.h), made on first use.
     TDropList* DropList();
     TDropCheckList* FilterCheckList();
     bool FilterChecked(Integer Index);
