@@ -517,13 +517,25 @@ Integer GetTextKind(const QString& Text, bool AllowHTML)
     return 0;
 }
 
-Integer NumericTextKind(const QString& Text)
+namespace {
+
+// What one walk over a number text finds: its kind (NumericTextKind) and
+// whether it is a plain number (IsPlainNumber).
+struct TNumberShape {
+    Integer Kind;
+    bool Plain;
+};
+
+TNumberShape NumberShape(const QString& Text)
 {
     if (Text.isEmpty())
-        return 2;
+        return {2, false};
     const QChar thousand = LocaleThousandSeparator();
     const QChar decimal = LocaleDecimalSeparator();
     bool integer = true, dec = true, expSeen = false, expForm = true;
+    // A plain number: a sign first, then decimal digits (one at least) and
+    // the decimal separator, nothing else.
+    bool plain = true, plainDigits = false;
     Integer minus = 0, decimals = 0, exps = 0;
     qsizetype lastThousand = -1;
     const qsizetype n = Text.size();
@@ -555,6 +567,10 @@ Integer NumericTextKind(const QString& Text)
         }
         if (!(digit || c == decimal || isExp || c == QLatin1Char('+') || isMinus))
             expForm = false;
+        if (c.isDigit())
+            plainDigits = true;
+        else if (c != decimal && !(i == 0 && (isMinus || c == QLatin1Char('+'))))
+            plain = false;
     }
     const QChar first = Text.at(0), last = Text.at(n - 1);
     if (first == QLatin1Char('e') || first == QLatin1Char('E'))
@@ -563,15 +579,23 @@ Integer NumericTextKind(const QString& Text)
         expForm = false;
     if (exps > 1)
         expForm = false;
+    plain = plain && plainDigits && decimals <= 1;
 
     if (integer)
-        return 0;
+        return {0, plain};
     Integer kind = dec && !expSeen ? 1 : 2;
     if (expForm && expSeen)
         kind = 5;
     if ((minus > 1 && kind != 5) || decimals > 1)
         kind = 2;
-    return kind;
+    return {kind, plain};
+}
+
+} // namespace
+
+Integer NumericTextKind(const QString& Text)
+{
+    return NumberShape(Text).Kind;
 }
 
 bool IsNumberText(const QString& Text)
@@ -582,24 +606,7 @@ bool IsNumberText(const QString& Text)
 
 bool IsPlainNumber(const QString& Text)
 {
-    const QString t = Text.trimmed();
-    if (t.isEmpty())
-        return false;
-    const QChar sep = LocaleDecimalSeparator();
-    Integer i = 0;
-    if (t[0] == u'-' || t[0] == u'+')
-        ++i;
-    bool digits = false, point = false;
-    for (; i < Integer(t.size()); ++i) {
-        const QChar ch = t[i];
-        if (ch.isDigit())
-            digits = true;
-        else if (ch == sep && !point)
-            point = true;
-        else
-            return false;
-    }
-    return digits;
+    return NumberShape(Text.trimmed()).Plain;
 }
 
 bool IsDateText(const QString& Text)

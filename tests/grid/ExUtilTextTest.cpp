@@ -92,6 +92,38 @@ TEST(ExUtilText, NumericKindsFollowTheLocaleSeparators)
     }
 }
 
+// A number text (what a cell paints as a number) against a plain number (what
+// a column's float format applies to): where the two part.
+TEST(ExUtilText, NumberAndPlainNumberTexts)
+{
+    struct Case { QString text; QChar thousand, decimal; bool number, plain; };
+    const QChar dot = QLatin1Char('.'), comma = QLatin1Char(',');
+    const Case cases[] = {
+        {"12", comma, dot, true, true},
+        {" -3.5 ", comma, dot, true, true},
+        {"3,5", dot, comma, true, true},
+        {".5", comma, dot, true, true},
+        {"5.", comma, dot, true, true},
+        {"+7", comma, dot, false, true},       // a plus sign only in a plain number
+        {"1,000", comma, dot, true, false},    // thousand separators only in a number
+        {"1e5", comma, dot, true, false},
+        {"-", comma, dot, true, false},        // a sign alone is no plain number
+        {"", comma, dot, false, false},
+        {"   ", comma, dot, false, false},
+        {"1.5.5", comma, dot, false, false},
+        {"--5", comma, dot, false, false},
+        {"1 000", comma, dot, false, false},
+        {"5-", comma, dot, false, false},
+        {S("\u0663"), comma, dot, true, true}, // decimal digits of other scripts
+        {S("\u00bd"), comma, dot, true, false}, // a fraction sign is no decimal digit
+    };
+    for (const Case& c : cases) {
+        Separators sep(c.thousand, c.decimal);
+        EXPECT_EQ(IsNumberText(c.text), c.number) << c.text.toStdString();
+        EXPECT_EQ(IsPlainNumber(c.text), c.plain) << c.text.toStdString();
+    }
+}
+
 TEST(ExUtilText, ExtractNumber)
 {
     struct Case { QString text; QChar thousand, decimal; QString number; };
