@@ -540,7 +540,6 @@ std::unique_ptr<TSourceEnumFormatEtc> TSourceEnumFormatEtc::Clone() const
 
 namespace {
 
-GridDragSeam::THandler g_dragSeam;
 QImage g_dragPicture;
 QImage g_lastPicture;
 TPoint g_dragHotSpot;
@@ -550,11 +549,11 @@ HRESULT RunDrag(TESGDropSource* Source, const TSourceDataObject& Data, Integer O
     const QImage picture = std::exchange(g_dragPicture, QImage());
     g_lastPicture = picture;
     Qt::DropAction action = Qt::IgnoreAction;
-    if (g_dragSeam) {
+    if (DragSeam::TakesNextDrag()) {
         std::unique_ptr<QMimeData> mime = Data.ToMimeData();
         if (Source)
             Source->QueryContinueDrag(false, MK_LBUTTON);
-        const Integer e = g_dragSeam(mime.get(), OkEffects);
+        const Integer e = DragSeam::RunNextDrag(mime.get(), OkEffects);
         if (Source)
             Source->GiveFeedback(e);
         action = e == DROPEFFECT_NONE ? Qt::IgnoreAction : Qt::DropAction(QtActionOf(e));
@@ -602,17 +601,7 @@ void SetNextDragPicture(const QImage& Picture, TPoint HotSpot)
     g_dragHotSpot = HotSpot;
 }
 
-namespace GridDragSeam {
-void Set(THandler Handler)
-{
-    g_dragSeam = std::move(Handler);
-}
-void Clear()
-{
-    g_dragSeam = nullptr;
-}
-QImage LastPicture()
+QImage LastDragPicture()
 {
     return g_lastPicture;
 }
-} // namespace GridDragSeam

@@ -14,7 +14,6 @@
 
 #include <QByteArray>
 #include <QImage>
-#include <functional>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -245,16 +244,8 @@ HRESULT StartOleTextDrag(TESGDropSource* DropSource, const QString& Text, const 
                          Integer OkEffects, TMemoryStream* Cells);
 HRESULT StartOleColumnDrag(TESGDropSource* DropSource, Integer Column, Integer OkEffects, Integer& Effect);
 // The picture that follows the mouse during the next drag (once; a null
-// image for none), with the point of it under the mouse.
+// image for none), with the point of it under the mouse. A test replaces
+// the drag loop with the platform's DragSeam and reads the picture the last
+// drag showed.
 void SetNextDragPicture(const QImage& Picture, TPoint HotSpot);
-
-// For tests: the drag loop replaced by a procedure that gets the offered
-// data and the allowed effects and answers the effect of the drop
-// (DROPEFFECT_NONE for a cancelled drag). Clear() restores the real loop.
-namespace GridDragSeam {
-using THandler = std::function<Integer(const QMimeData* Data, Integer OkEffects)>;
-void Set(THandler Handler);
-void Clear();
-// The picture the last drag showed under the mouse.
-QImage LastPicture();
-} // namespace GridDragSeam
+QImage LastDragPicture();

@@ -30,6 +30,22 @@ TSeam& Seam()
     return seam;
 }
 
+// The first queued course run on the drag's data (it may queue another).
+Integer RunQueued(TSeam& seam, QMimeData* DataObject, Integer AllowedEffects)
+{
+    const DragSeam::TDragScript script = std::move(seam.Scripts.front());
+    seam.Scripts.pop_front();
+    return script(DataObject, AllowedEffects) & AllowedEffects;
+}
+
+void ReportUnqueued(const TSeam& seam)
+{
+    if (seam.Unqueued)
+        seam.Unqueued();
+    else
+        std::fprintf(stderr, "A drag nobody queued\n");
+}
+
 const char* const PictureProperty = "arvintoDragPicture";
 const char* const HotSpotProperty = "arvintoDragHotSpot";
 
@@ -145,21 +161,15 @@ HRESULT DoDragDrop(TWinControl* Control, QMimeData* DataObject, IDropSource* Sou
         return E_FAIL;
     TSeam& seam = Seam();
     if (!seam.Scripts.empty()) {
-        const DragSeam::TDragScript script = std::move(seam.Scripts.front());
-        seam.Scripts.pop_front();
         std::unique_ptr<QMimeData> data(DataObject);
-        Effect = script(data.get(), AllowedEffects) & AllowedEffects;
+        Effect = RunQueued(seam, data.get(), AllowedEffects);
         return Effect != DROPEFFECT_NONE ? DRAGDROP_S_DROP : DRAGDROP_S_CANCEL;
     }
     QWidget* widget = Control != nullptr ? TWidgetBridge::Widget(Control) : nullptr;
     if (seam.Strict || HeadlessDesktop() || widget == nullptr) {
         delete DataObject;
-        if (seam.Strict) {
-            if (seam.Unqueued)
-                seam.Unqueued();
-            else
-                std::fprintf(stderr, "A drag nobody queued\n");
-        }
+        if (seam.Strict)
+            ReportUnqueued(seam);
         return widget == nullptr ? E_FAIL : DRAGDROP_S_CANCEL;
     }
     QPointer<QDrag> drag = new QDrag(widget);
@@ -212,5 +222,21 @@ void SetStrict(bool Strict)
 void SetUnqueuedHandler(std::function<void()> Handler)
 {
     Seam().Unqueued = std::move(Handler);
+}
+
+bool TakesNextDrag()
+{
+    const TSeam& seam = Seam();
+    return !seam.Scripts.empty() || seam.Strict;
+}
+
+Integer RunNextDrag(QMimeData* DataObject, Integer AllowedEffects)
+{
+    TSeam& seam = Seam();
+    if (!seam.Scripts.empty())
+        return RunQueued(seam, DataObject, AllowedEffects);
+    if (seam.Strict)
+        ReportUnqueued(seam);
+    return DROPEFFECT_NONE;
 }
 } // namespace DragSeam

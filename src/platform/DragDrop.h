@@ -90,4 +90,11 @@ void Clear();
 // Strict: a drag nobody queued goes to the handler and ends cancelled.
 void SetStrict(bool Strict);
 void SetUnqueuedHandler(std::function<void()> Handler);
+// For a control that runs a drag loop of its own instead of DoDragDrop:
+// whether the seam takes its next drag (a course is queued, or the seam is
+// strict), and that drag run by the seam: the effect the queued course
+// answers, within AllowedEffects, or DROPEFFECT_NONE for a drag nobody
+// queued (reported as in DoDragDrop).
+bool TakesNextDrag();
+Integer RunNextDrag(QMimeData* DataObject, Integer AllowedEffects);
 } // namespace DragSeam

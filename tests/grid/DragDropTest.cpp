@@ -3,6 +3,7 @@
 // events handed to it, and the drop source's answers.
 #include "grid/esgdd.h"
 
+#include "platform/DragDrop.h"
 #include "platform/StringList.h"
 #include "platform/Streams.h"
 
@@ -317,14 +318,19 @@ TEST(DragDrop, DropSourceAnswers)
     EXPECT_FALSE(s.NoAccept());
     EXPECT_EQ(s.effects, (std::vector<Integer>{DROPEFFECT_NONE, DROPEFFECT_COPY}));
 
-    // Nothing takes a drag here (no display): it ends cancelled and the
-    // source hears that it finished.
+    // A drag nothing takes ends cancelled and the source hears that it
+    // finished; so does one whose target answers an effect the drag does
+    // not allow.
     RecordingSource drag;
     Integer effect = -1;
+    DragSeam::QueueDrag([](QMimeData*, Integer) { return DROPEFFECT_NONE; });
     EXPECT_EQ(StartOleTextDrag(&drag, "cells", QString(), effect, DROPEFFECT_COPY | DROPEFFECT_MOVE, nullptr),
               DRAGDROP_S_CANCEL);
     EXPECT_EQ(effect, DROPEFFECT_NONE);
     EXPECT_EQ(drag.finished, 1);
+    DragSeam::QueueDrag([](QMimeData*, Integer) { return DROPEFFECT_COPY; });
     EXPECT_EQ(StartOleColumnDrag(&drag, 3, DROPEFFECT_MOVE, effect), DRAGDROP_S_CANCEL);
+    EXPECT_EQ(effect, DROPEFFECT_NONE);
     EXPECT_EQ(drag.finished, 2);
+    EXPECT_EQ(DragSeam::PendingDrags(), 0);
 }

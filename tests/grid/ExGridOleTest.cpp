@@ -8,6 +8,7 @@
 #include "grid/ExObjOverlays.h"
 #include "grid/esgdd.h"
 #include "platform/Clipboard.h"
+#include "platform/DragDrop.h"
 #include "platform/Form.h"
 #include "platform/TestHooks.h"
 
@@ -52,7 +53,6 @@ struct TwoGrids {
         b->DragDropSettings()->SetOleDropTarget(true);
         form->Show();
     }
-    ~TwoGrids() { GridDragSeam::Clear(); }
 
     static TPoint Middle(TExStringGrid* g, Integer c, Integer r)
     {
@@ -71,7 +71,7 @@ TEST(ExGridOle, CellsDraggedWithTheMouseMoveIntoAnotherGrid)
     t.a->SetSelection(TGridRect{1, 1, 2, 2});
     bool arrowShown = false;
     TDropFormats offered;
-    GridDragSeam::Set([&](const QMimeData* Data, Integer OkEffects) {
+    DragSeam::QueueDrag([&](const QMimeData* Data, Integer OkEffects) {
         EXPECT_EQ(OkEffects, DROPEFFECT_COPY | DROPEFFECT_MOVE);
         const TPoint at = TwoGrids::Middle(t.b, 2, 3);
         EXPECT_TRUE(TestInput::RoutedDrag(t.b, TestInput::rdEnter, at, Data));
@@ -95,7 +95,7 @@ TEST(ExGridOle, CellsDraggedWithTheMouseMoveIntoAnotherGrid)
     EXPECT_TRUE(arrowShown);
     // The dragged cells' picture follows the mouse: two by two cells, each
     // showing its text (dark pixels inside it).
-    const QImage picture = GridDragSeam::LastPicture();
+    const QImage picture = LastDragPicture();
     EXPECT_NEAR(picture.width(), t.a->ColWidths(1) + t.a->ColWidths(2), 2);
     EXPECT_NEAR(picture.height(), t.a->RowHeights(1) + t.a->RowHeights(2), 2);
     const TRect origin = t.a->CellRect(1, 1);
@@ -131,7 +131,7 @@ TEST(ExGridOle, CellBlocksCarryPropertiesAndCopiesKeepTheSource)
     t.a->DragDropSettings()->OleCopyAlways = true;
     t.a->GetCellProperties(1, 1)->SetBrushColor(clYellow);
     t.a->SetSelection(TGridRect{1, 1, 1, 1});
-    GridDragSeam::Set([&](const QMimeData* Data, Integer OkEffects) {
+    DragSeam::QueueDrag([&](const QMimeData* Data, Integer OkEffects) {
         EXPECT_EQ(OkEffects, DROPEFFECT_COPY);
         const TPoint at = TwoGrids::Middle(t.b, 3, 2);
         TestInput::RoutedDrag(t.b, TestInput::rdEnter, at, Data);
@@ -151,7 +151,7 @@ TEST(ExGridOle, RefusedOrCancelledDragsChangeNothing)
     TwoGrids t;
     t.a->SetSelection(TGridRect{1, 1, 1, 1});
     bool dragged = false;
-    GridDragSeam::Set([&](const QMimeData*, Integer) {
+    DragSeam::QueueDrag([&](const QMimeData*, Integer) {
         dragged = true;
         return DROPEFFECT_NONE;  // Escape
     });
@@ -162,16 +162,22 @@ TEST(ExGridOle, RefusedOrCancelledDragsChangeNothing)
     TestInput::RoutedMouse(t.a, TestInput::rmMove, TPoint(p.X + 10, p.Y));
     TestInput::RoutedMouse(t.a, TestInput::rmUp, TPoint(p.X + 10, p.Y));
     EXPECT_TRUE(dragged);
+    EXPECT_EQ(DragSeam::PendingDrags(), 0);
     EXPECT_EQ(stopped, -1);
     EXPECT_EQ(t.a->Cells(1, 1), QStringLiteral("1.1"));
 
-    // OnOleDrag refuses: no drag at all.
+    // OnOleDrag refuses: no drag at all, the queued course stays unrun.
     dragged = false;
+    DragSeam::QueueDrag([&](const QMimeData*, Integer) {
+        dragged = true;
+        return DROPEFFECT_COPY;
+    });
     t.a->OnOleDrag = [](TObject*, Integer, Integer, const QString&, bool& Allow) { Allow = false; };
     TestInput::RoutedMouse(t.a, TestInput::rmDown, p);
     TestInput::RoutedMouse(t.a, TestInput::rmMove, TPoint(p.X + 10, p.Y));
     TestInput::RoutedMouse(t.a, TestInput::rmUp, TPoint(p.X + 10, p.Y));
     EXPECT_FALSE(dragged);
+    EXPECT_EQ(DragSeam::PendingDrags(), 1);
 }
 
 TEST(ExGridOle, TextFromOtherProgramsAndRefusedDrops)

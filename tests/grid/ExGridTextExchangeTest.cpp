@@ -10,6 +10,7 @@
 #include "grid/ExObjLists.h"
 #include "grid/esgdd.h"
 #include "platform/Clipboard.h"
+#include "platform/DragDrop.h"
 #include "platform/Form.h"
 #include "platform/Messages.h"
 #include "platform/Streams.h"
@@ -186,7 +187,6 @@ struct TTwoGrids {
         b->SetColWidths(1, 200);
         form->Show();
     }
-    ~TTwoGrids() { GridDragSeam::Clear(); }
 
     TPoint Middle(TExStringGrid* g, Integer c, Integer r) const
     {
@@ -361,7 +361,7 @@ TEST(ExGridTextExchange, EveryTextRoundTripsThroughEveryWay)
              t.a->DragDropSettings()->OleDropSource = true;
              t.a->DragDropSettings()->OleCopyAlways = true;
              t.b->DragDropSettings()->SetOleDropTarget(true);
-             GridDragSeam::Set([&t](const QMimeData* Data, Integer) {
+             DragSeam::QueueDrag([&t](const QMimeData* Data, Integer) {
                  const TPoint at = t.Middle(t.b, 0, 0);
                  TestInput::RoutedDrag(t.b, TestInput::rdEnter, at, Data);
                  return TestInput::RoutedDrag(t.b, TestInput::rdDrop, at, Data) ? DROPEFFECT_COPY : DROPEFFECT_NONE;
