@@ -1,13 +1,15 @@
-// TExStringGrid: which editor a cell gets when editing starts, the placing,
-// filling and showing of a special editor, the writing back of its value,
-// the editability tests and the shared combo list; and the editor classes
-// themselves (text edit, combo box, check box).
+// TExStringGrid: which editor a cell gets when editing starts, what the
+// opening and the closing of every special editor share (each kind's own
+// steps are in editors/ExGridCellEditorKinds.cpp), the editability tests and
+// the shared combo list; and the editor classes themselves (text edit, combo
+// box, check box).
 
 #include "grid/ExGridEditors.h"
 
 #include "grid/EsgHTMLE.h"
 #include "grid/ExGrid.h"
 #include "grid/ExGridCellGraphic.h"
+#include "grid/editors/ExGridCellEditorKinds.h"
 #include "platform/Canvas.h"
 #include "platform/Form.h"
 #include "platform/Messages.h"
@@ -15,7 +17,6 @@
 #include "platform/ScopeExit.h"
 #include "platform/Text.h"
 
-#include <climits>
 
 TExStringGrid& TExGridCellEditors::Grid() { return static_cast<TExStringGrid&>(*this); }
 const TExStringGrid& TExGridCellEditors::Grid() const { return static_cast<const TExStringGrid&>(*this); }
@@ -235,24 +236,70 @@ void TExStringGrid::TEditorSteps::DeliverStartChar(TExStringGrid& G, TWinControl
         TypeCharacter(Editor, ch);
 }
 
-namespace {
+// ---- the steps every special editor kind shares
 
-// The leading integer of a text ("12 kg" gives 12), 0 without one.
-Integer LeadingInteger(const QString& Text)
+void TExGridCellEditors::TEditorKind::TOpening::Show(TWinControl* Editor) const
 {
-    const QString t = Text.trimmed();
-    qsizetype i = 0;
-    if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
-        ++i;
-    const qsizetype digits = i;
-    while (i < t.size() && t[i].unicode() >= u'0' && t[i].unicode() <= u'9' && i - digits < 10)
-        ++i;
-    bool ok = false;
-    const qlonglong v = t.left(i).toLongLong(&ok);
-    return ok ? Integer(std::clamp<qlonglong>(v, INT32_MIN, INT32_MAX)) : 0;
+    // Read right to left, the editor is laid out as its mirror image too:
+    // its buttons at the left.
+    Editor->SetMirroredClient(G.MirroredClient());
+    Editor->Show();
+    Editor->SetEnabled(true);
+    Editor->SetColor(EditorColor);
 }
 
-} // namespace
+void TExGridCellEditors::TEditorKind::TOpening::Focus(TWinControl* Editor) const
+{
+    if (Editor->CanFocus())
+        Editor->SetFocus();
+}
+
+void TExGridCellEditors::TEditorKind::TOpening::ShowAndFocus(TWinControl* Editor) const
+{
+    Show(Editor);
+    Focus(Editor);
+}
+
+void TExGridCellEditors::TEditorKind::TOpening::TakeStartChar(TWinControl* Editor) const
+{
+    G.FNoEditChange = false;
+    TExStringGrid::TEditorSteps::DeliverStartChar(G, Editor);
+}
+
+void TExGridCellEditors::TEditorKind::TOpening::OpenedWith(TWinControl* Editor, bool TakesStartChar)
+{
+    G.EditMode = true;
+    Opened = true;
+    G.EditCtrl = Editor;
+    if (TakesStartChar)
+        TakeStartChar(Editor);
+}
+
+void TExGridCellEditors::TEditorKind::TClosing::SetCell(const QString& Value) const
+{
+    Editors.SetEditorCellValue(RealCol, Row, Value);
+}
+
+void TExGridCellEditors::TEditorKind::TClosing::Close(TWinControl* Editor) const
+{
+    if (Editor == nullptr)
+        return;
+    Editor->SetEnabled(false);
+    Editor->Hide();
+}
+
+void TExGridCellEditors::TEditorKind::TClosing::CloseOpen(TWinControl* Editor) const
+{
+    if (!G.EditMode)
+        return;
+    G.EditMode = false;
+    if (Editor == nullptr)
+        return;
+    if (Write)
+        SetCell(Editor->Text());
+    Editor->Hide();
+    Editor->SetEnabled(false);
+}
 
 void TExGridCellEditors::ShowCellEditor(Integer ACol, Integer ARow)
 {
@@ -282,316 +329,10 @@ void TExGridCellEditors::ShowCellEditor(Integer ACol, Integer ARow)
         G.FLastValidation = true;
     const QString editText = G.GetEditText(ACol, ARow);
     G.FNoEditChange = true;
-    bool opened = false;
-    // Shown, enabled and coloured, then focused: the end of every editor's
-    // opening (some set their value between the two).
-    auto show = [&](TWinControl* editor) {
-        // Read right to left, the editor is laid out as its mirror image
-        // too: its buttons at the left.
-        editor->SetMirroredClient(G.MirroredClient());
-        editor->Show();
-        editor->SetEnabled(true);
-        editor->SetColor(editorColor);
-    };
-    auto focus = [](TWinControl* editor) {
-        if (editor->CanFocus())
-            editor->SetFocus();
-    };
-    auto showAndFocus = [&](TWinControl* editor) {
-        show(editor);
-        focus(editor);
-    };
-    // The editor is open: the grid is in edit with it, and a text editor
-    // takes the character that started the edit.
-    auto openedWith = [&](TWinControl* editor, bool TakesStartChar) {
-        G.EditMode = true;
-        opened = true;
-        G.EditCtrl = editor;
-        if (TakesStartChar) {
-            G.FNoEditChange = false;
-            TExStringGrid::TEditorSteps::DeliverStartChar(G, editor);
-        }
-    };
-
-    switch (G.EditControl) {
-    case edSpinEdit:
-    case edFloatSpinEdit:
-    case edTimeSpinEdit:
-    case edDateSpinEdit: {
-        TGridSpin* spin = SpinEdit();
-        spin->ReCreate();
-        spin->SetBounds(r.Left, r.Top, w, h);
-        show(spin);
-        spin->SetExcelStyleDecimalSeparator(G.ExcelStyleDecimalSeparator());
-        GetEditorProp(rc, ARow, G.FEditLink);
-        switch (G.EditControl) {
-        case edSpinEdit:
-            spin->SetValue(LeadingInteger(editText));
-            spin->SetSpinType(sptNormal);
-            break;
-        case edFloatSpinEdit: {
-            bool ok = false;
-            const double v = ExtractNumber(editText).toDouble(&ok);
-            spin->SetFloatValue(ok ? v : 0.0);
-            spin->SetSpinType(sptFloat);
-            break;
-        }
-        case edTimeSpinEdit:
-            spin->SetText(editText);
-            spin->SetSpinType(sptTime);
-            break;
-        default: {
-            TDateTime d = 0;
-            if (editText.trimmed().isEmpty() || !TryStrToDate(editText, d))
-                d = Now();
-            spin->SetDateValue(d);
-            spin->SetSpinType(sptDate);
-            break;
-        }
-        }
-        focus(spin);
-        openedWith(spin, true);
-        // A click on the cell's always-shown spin buttons steps at once.
-        if (G.FSpinUpClick)
-            spin->UpClick(spin);
-        else if (G.FSpinDnClick)
-            spin->DownClick(spin);
-        G.FSpinUpClick = G.FSpinDnClick = false;
-        break;
-    }
-    case edComboEdit:
-    case edComboList: {
-        TGridCombo* combo = G.EditCombo;
-        combo->SetDropDownCount(G.FControlLook->DropDownCount);
-        GetEditorProp(rc, ARow, G.FEditLink);
-        combo->SetBounds(r.Left, r.Top, w, h);
-        combo->SetEnabled(true);
-        combo->SetDroppedDown(false);
-        combo->SetStyle(G.EditControl == edComboEdit ? csDropDown : csDropDownList);
-        combo->SetItemIndex(-1);
-        if (G.EditControl == edComboEdit) {
-            combo->SetText(editText);
-            if (G.FComboIdx != -1 && combo->ItemIndex() == -1 && G.FComboIdx < combo->Items()->Count())
-                combo->SetItemIndex(G.FComboIdx);
-            combo->SetMaxLength(G.MaxComboLength());
-        } else {
-            // The cell's own item; a text that is no item chooses none, and
-            // the cell keeps it until the user picks one.
-            combo->SetItemIndex(combo->Items()->IndexOf(G.GetGridCell(rc, ARow)));
-            if (G.FComboIdx == -1 && combo->ItemIndex() == -1)
-                combo->SetItemIndex(combo->Items()->IndexOf(editText));
-            else if (G.FComboIdx != -1 && combo->ItemIndex() == -1 && G.FComboIdx < combo->Items()->Count())
-                combo->SetItemIndex(G.FComboIdx);
-        }
-        // The look first: switching the flat look resets the combo's colour.
-        const bool flat = G.FLook == glSoft || G.FLook == glKavro || G.FLook == glXP || G.FLook == glListView
-                          || G.FLook == glVista || G.FLook == glWin7 || G.FLook == glOffice2007;
-        combo->SetFlat(flat);
-        combo->SetEtched(flat);
-        combo->SetColor(editorColor);
-        combo->Show();
-        if (G.FNavigation->AutoComboDropSize())
-            combo->SizeDropDownWidth();
-        focus(combo);
-        if (G.FMouseActions->DirectComboDrop() || G.FControlLook->DropDownAlwaysVisible())
-            combo->SetDroppedDown(true);
-        openedWith(combo, true);
-        break;
-    }
-    case edEditBtn:
-    case edNumericEditBtn:
-    case edFloatEditBtn:
-    case edMaskEditBtn: {
-        TGridEditBtn* ed = BtnEdit();
-        ed->ReCreate();
-        ed->SetBounds(r.Left, r.Top, w, ed->Height());
-        ed->SetEditMask(QString());
-        ed->SetText(editText);
-        ed->SetMaxLength(G.GetEditLimit());
-        showAndFocus(ed);
-        ed->SetBounds(r.Left, r.Top, w, h);
-        if (G.EditControl == edMaskEditBtn)
-            ed->SetEditMask(G.GetEditMask(rc, ARow));
-        openedWith(ed, true);
-        break;
-    }
-    case edUnitEditBtn:
-    case edNumericUnitEditBtn:
-    case edFloatUnitEditBtn: {
-        TGridUnitEditBtn* ed = BtnUnitEdit();
-        ed->ReCreate();
-        ed->SetBounds(r.Left, r.Top, w, ed->Height());
-        ed->SetMaxLength(G.GetEditLimit());
-        ed->SetUnitID(QString());
-        ed->SetText(QString());
-        // The application fills the units before the text is split.
-        GetEditorProp(rc, ARow, G.FEditLink);
-        ed->SetText(editText);
-        ed->SetTextAndUnit(editText);
-        showAndFocus(ed);
-        ed->SetBounds(r.Left, r.Top, w, h);
-        openedWith(ed, true);
-        break;
-    }
-    case edButton: {
-        TGridButton* b = Btn();
-        b->ReCreate();
-        // One pixel beyond the cell on every side.
-        b->SetBounds(r.Left - 1, r.Top - 1, w + 2, h + 2);
-        b->SetCaption(editText);
-        b->Show();
-        b->SetEnabled(true);
-        focus(b);
-        openedWith(b, false);
-        break;
-    }
-    case edCheckBox: {
-        TGridCheckBox* check = G.EditCheck;
-        check->ReCreate();
-        check->SetBounds(r.Left, r.Top, w, h);
-        check->SetCaption(editText);
-        // Opaque in the cell's colour, so that the cell text does not show through.
-        check->SetColor(editorColor);
-        check->SetEnabled(true);
-        check->SetState(cbUnchecked);
-        check->Show();
-        focus(check);
-        openedWith(nullptr, false);
-        break;
-    }
-    case edDateEdit:
-    case edDateEditUpDown: {
-        if (!DateEditorsAvailable)
-            break;
-        TGridDatePicker* dp = DateTimePicker();
-        dp->SetParent(&G);
-        dp->ReCreate();
-        TDateTime value = Now();
-        bool converted = false;
-        if (!editText.isEmpty()) {
-            if (G.OnCustomStrToDate) {
-                TDateTime d = Now();
-                G.OnCustomStrToDate(&G, editText, d);
-                value = d;
-                converted = true;
-            } else if (TDateTime d = 0; TryStrToDateTime(editText, d) || TryStrToDate(editText, d)) {
-                value = d;
-                converted = true;
-            }
-            if (dp->MaxDate() != 0 && value > dp->MaxDate())
-                value = dp->MaxDate() - 1;
-            if (dp->MinDate() != 0 && value <= dp->MinDate())
-                value = dp->MinDate() + 1;
-        }
-        dp->SetDateTime(value);
-        dp->SetKind(dtkDate);
-        dp->SetDateMode(G.EditControl == edDateEditUpDown ? dmUpDown : dmComboBox);
-        G.FEditNoValue = !converted;
-        G.FEditOpenValue = dp->DateTime();
-        GetEditorProp(rc, ARow, G.FEditLink);
-        dp->SetBounds(r.Left, r.Top, w, h);
-        showAndFocus(dp);
-        if (G.FMouseActions->DirectDateDrop())
-            dp->Perform(WM_KEYDOWN, VK_F4);
-        openedWith(dp, true);
-        break;
-    }
-    case edTimeEdit: {
-        if (!DateEditorsAvailable)
-            break;
-        TGridDatePicker* dp = DateTimePicker();
-        dp->SetParent(&G);
-        dp->ReCreate();
-        TDateTime t = 0;
-        G.FEditNoValue = editText.trimmed().isEmpty() || !TryStrToTime(editText, t);
-        if (G.FEditNoValue)
-            t = Now();
-        dp->SetTime(t);
-        dp->SetKind(dtkTime);
-        G.FEditOpenValue = dp->DateTime();
-        dp->SetBounds(r.Left, r.Top, w, h);
-        show(dp);
-        GetEditorProp(rc, ARow, G.FEditLink);
-        focus(dp);
-        openedWith(dp, false);
-        break;
-    }
-    case edDateTimeEdit: {
-        if (!DateEditorsAvailable)
-            break;
-        TGridDateTimePicker* dt = DateAndTimePicker();
-        dt->SetParent(&G);
-        TDateTime value = 0;
-        G.FEditNoValue = editText.trimmed().isEmpty() || !TryStrToDateTime(editText, value);
-        if (G.FEditNoValue)
-            value = Now();
-        G.FOriginalDateTime = value;
-        dt->SetDateTime(value);
-        G.FEditOpenValue = dt->DateTime();
-        dt->SetKind(dkDateTime);
-        dt->SetBorderStyle(bsNone);
-        dt->SetBounds(r.Left, r.Top, w, std::max(dt->Height(), h));
-        GetEditorProp(rc, ARow, G.FEditLink);
-        showAndFocus(dt);
-        openedWith(nullptr, false);
-        break;
-    }
-    case edRichEdit: {
-        TExRichEdit* re = InplaceRichEdit();
-        re->ReCreate();
-        re->SetParent(&G);
-        re->SetBorderStyle(bsNone);
-        re->SetHideSelection(false);
-        re->SetBounds(r.Left, r.Top, w, h);
-        GetEditorProp(rc, ARow, G.FEditLink);
-        re->Lock();
-        CellToRich(rc, ARow, re);
-        if (G.FNavigation->EditSelectAll())
-            re->SelectAll();
-        else
-            re->SetSelStart(Integer(re->Text().size()));
-        re->Show();
-        re->SetEnabled(true);
-        const TRect fr{2, 2, w - 2, h - 2};
-        re->Perform(EM_SETRECT, 0, LPARAM(&fr));
-        re->SetColor(editorColor);
-        focus(re);
-        G.FNoEditChange = false;
-        TExStringGrid::TEditorSteps::DeliverStartChar(G, re);
-        re->Unlock();
-        openedWith(re, false);
-        break;
-    }
-    case edTrackbarDropDown:
-    case edMemoDropDown:
-    case edCalculatorDropDown:
-    case edTimePickerDropDown:
-    case edDetailDropDown:
-    case edGridDropDown:
-    case edColorPickerDropDown:
-    case edImagePickerDropDown:
-    case edExGridDropDown: {
-        TExCustomDropDown* dd = G.ShowDropDownEditor(rc, ARow, editText, editorColor, r);
-        if (dd == nullptr)
-            break;
-        openedWith(dd, true);
-        if (G.FMouseActions->DirectComboDrop())
-            dd->ShowDropDown();
-        break;
-    }
-    case edCustom:
-        if (G.FEditLink != nullptr) {
-            opened = G.ShowEditLink(rc, ARow, r, editText, editorColor, &font);
-            G.EditCtrl = G.FEditLink->GetEditControl();
-            G.FNoEditChange = false;
-            TExStringGrid::TEditorSteps::DeliverStartChar(G, G.EditCtrl);
-            G.EditMode = true;
-        }
-        break;
-    default:
-        break;
-    }
-    if (!opened) {
+    TEditorKind::TOpening opening{G, *this, r, w, h, rc, ARow, editText, editorColor, &font};
+    if (const TEditorKind* kind = TEditorKind::Of(G.EditControl))
+        kind->Open(opening);
+    if (!opening.Opened) {
         // Nothing opened (a data check box, a custom cell without a link, a
         // date cell without the date editors): the cell is not in edit, so
         // that the next key or click starts afresh.
@@ -647,164 +388,12 @@ void TExGridCellEditors::FinishCellEdit(Integer ACol, Integer ARow)
     const bool focused = holder != nullptr && holder != &G && G.ContainsControl(holder);
     if (!write && G.EditMode && G.GetGridCell(rc, ARow) != G.FCellCache)
         SetEditorCellValue(rc, ARow, G.FCellCache);
-    // An editor not made yet was never open: there is nothing to close.
-    auto close = [](TWinControl* editor) {
-        if (editor == nullptr)
-            return;
-        editor->SetEnabled(false);
-        editor->Hide();
-    };
-    // The combo and edit-button editors end only an open edit, and are hidden
-    // before they are disabled.
-    auto closeOpen = [&](auto* editor) {
-        if (!G.EditMode)
-            return;
-        G.EditMode = false;
-        if (editor == nullptr)
-            return;
-        if (write)
-            SetEditorCellValue(rc, ARow, editor->Text());
-        editor->Hide();
-        editor->SetEnabled(false);
-    };
     const bool untouched = G.EditorLeftUntouched();
-    switch (G.EditControl) {
-    case edSpinEdit:
-    case edFloatSpinEdit:
-    case edTimeSpinEdit:
-    case edDateSpinEdit:
+    TEditorKind::TClosing closing{G, *this, rc, ARow, write, untouched};
+    if (const TEditorKind* kind = TEditorKind::Of(G.EditControl))
+        kind->Close(closing);
+    else
         G.EditMode = false;
-        if (G.FEditSpin != nullptr) {
-            TGridSpin* spin = G.FEditSpin;
-            if (!write)
-                ;
-            else if (spin->AllowEmptyValue() && spin->Text().trimmed().isEmpty())
-                SetEditorCellValue(rc, ARow, QString());
-            else if (G.EditControl == edSpinEdit)
-                G.SetInts(rc, ARow, spin->Value());
-            else if (G.EditControl == edFloatSpinEdit)
-                G.SetFloats(rc, ARow, spin->FloatValue());
-            else if (G.EditControl == edDateSpinEdit)
-                G.SetDates(rc, ARow, spin->DateValue());
-            else
-                SetEditorCellValue(rc, ARow, spin->Text());
-            close(spin);
-        }
-        break;
-    case edComboEdit:
-        closeOpen(G.EditCombo);
-        break;
-    case edComboList:
-        // A list with nothing chosen leaves the cell's text as it is.
-        if (G.EditCombo != nullptr && G.EditCombo->ItemIndex() < 0) {
-            if (G.EditMode) {
-                G.EditMode = false;
-                G.EditCombo->Hide();
-                G.EditCombo->SetEnabled(false);
-            }
-            break;
-        }
-        closeOpen(G.EditCombo);
-        break;
-    case edEditBtn:
-    case edNumericEditBtn:
-    case edFloatEditBtn:
-    case edMaskEditBtn:
-        closeOpen(G.EditBtn);
-        break;
-    case edUnitEditBtn:
-    case edNumericUnitEditBtn:
-    case edFloatUnitEditBtn:
-        if (write && G.UnitEditBtn != nullptr)
-            SetEditorCellValue(rc, ARow, G.UnitEditBtn->GetTextAndUnit());
-        close(G.UnitEditBtn);
-        G.EditMode = false;
-        break;
-    case edCheckBox:
-        close(G.EditCheck);
-        G.EditMode = false;
-        break;
-    case edButton:
-        close(G.GridButton);
-        G.EditMode = false;
-        break;
-    case edDateEdit:
-    case edDateEditUpDown:
-        if (DateEditorsAvailable && G.FEditDate != nullptr) {
-            if (write && !untouched)
-                SetEditorCellValue(rc, ARow, G.FEditDate->Checked() ? G.FEditDate->Text() : QString());
-            G.EditMode = false;
-            G.FEditDate->SetDroppedDown(false);
-            close(G.FEditDate);
-        }
-        G.EditMode = false;
-        break;
-    case edTimeEdit:
-        if (DateEditorsAvailable && G.FEditDate != nullptr) {
-            // The picker's own pattern, when it has one, is the long time format meanwhile.
-            const QString saved = FormatSettings().LongTimeFormat;
-            if (!G.FEditDate->Format().isEmpty())
-                FormatSettings().LongTimeFormat = G.FEditDate->Format();
-            const QString text = G.FEditDate->Text();
-            FormatSettings().LongTimeFormat = saved;
-            if (write && !untouched)
-                SetEditorCellValue(rc, ARow, text);
-            close(G.FEditDate);
-        }
-        G.EditMode = false;
-        break;
-    case edDateTimeEdit:
-        if (DateEditorsAvailable && G.FEditDateTime != nullptr) {
-            if (write && !untouched)
-                SetEditorCellValue(rc, ARow,
-                               G.FEditDateTime->Checked()
-                                   ? FormatDateTime(FormatSettings().ShortDateFormat + QLatin1Char(' ')
-                                                        + FormatSettings().ShortTimeFormat,
-                                                    G.FEditDateTime->DateTime())
-                                   : QString());
-            G.EditMode = false;
-            close(G.FEditDateTime);
-        }
-        G.EditMode = false;
-        break;
-    case edRichEdit:
-        if (G.FInplaceRichEdit != nullptr) {
-            if (write)
-                SetEditorCellValue(rc, ARow, RichToString(G.FInplaceRichEdit));
-            close(G.FInplaceRichEdit);
-        }
-        G.EditMode = false;
-        break;
-    case edTrackbarDropDown:
-    case edMemoDropDown:
-    case edCalculatorDropDown:
-    case edTimePickerDropDown:
-    case edDetailDropDown:
-    case edGridDropDown:
-    case edColorPickerDropDown:
-    case edImagePickerDropDown:
-    case edExGridDropDown:
-        if (G.EditMode) {
-            G.EditMode = false;
-            G.FinishDropDownEditor(rc, ARow, write);
-        }
-        break;
-    case edCustom:
-        if (G.FControlLook->DropDownAlwaysVisible())
-            G.GetCellEditorType(rc, ARow, G.EditControl);
-        if (G.FEditLink != nullptr) {
-            if (write)
-                SetEditorCellValue(rc, ARow, G.FEditLink->GetEditorValue());
-            if (G.FEditLink->EditStyle() != esPopup)
-                G.FEditLink->SetVisible(false);
-            G.FEditLink->RestoreWinProc();
-            G.EditMode = false;
-        }
-        break;
-    default:
-        G.EditMode = false;
-        break;
-    }
     if (G.EditControl != edNormal && G.FEditActive) {
         // The edit is over: the application hears of it once the editor is gone.
         if (G.OnEditingDone)

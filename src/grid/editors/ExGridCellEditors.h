@@ -124,6 +124,10 @@ protected:
     ~TExGridCellEditors() = default;
 
 private:
+    // Each special editor kind's opening and closing, side by side
+    // (editors/ExGridCellEditorKinds.h).
+    class TEditorKind;
+
     TExStringGrid& Grid();
     const TExStringGrid& Grid() const;
 };
