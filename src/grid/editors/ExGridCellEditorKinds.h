@@ -2,7 +2,7 @@
 // The special editors' kinds, each with its two halves side by side: how its
 // editor opens on a cell (placed, filled, shown and focused) and how it
 // closes (its value written back, hidden). ShowCellEditor and FinishCellEdit
-// (ExGridEditors.cpp) do what every kind shares around them, and hold the
+// (ExGridCellEditors.cpp) do what every kind shares around them, and hold the
 // steps the kinds share; a new kind is one entry of the table in
 // ExGridCellEditorKinds.cpp.
 
