@@ -21,6 +21,7 @@
 #include "Keys.h"
 
 #include "EditorKindProps.h"
+#include "MoveUnderEditor.h"
 
 namespace {
 
@@ -83,13 +84,10 @@ struct ColumnsUnderEditor : ::testing::Test {
 
 TEST_F(ColumnsUnderEditor, TheTypedValueGoesWithItsColumnOrWithNone)
 {
-    enum Outcome { committed, cancelled, stillOpen };
-    struct Case {
-        const char* name;
-        std::function<void(TExStringGrid*)> before;  // done before the edit opens
-        std::function<void(TExStringGrid*)> op;       // done while the edit of k3 is open
-        Outcome outcome;
-    };
+    using Case = TMoveCase;
+    constexpr auto committed = TEditOutcome::committed;
+    constexpr auto cancelled = TEditOutcome::cancelled;
+    constexpr auto stillOpen = TEditOutcome::stillOpen;
     auto none = [](TExStringGrid*) {};
     const Case cases[] = {
         {"InsertCols left", none, [](TExStringGrid* g) { g->InsertCols(1, 2); }, committed},
@@ -157,10 +155,6 @@ TEST_F(ColumnsUnderEditor, TheTypedValueGoesWithItsColumnOrWithNone)
                 EXPECT_EQ(told, std::vector<std::string>{"k3:" + typed.toStdString()});
             }
             grid->OnEditCellDone = nullptr;
-            // Each column left keeps its value, the edited one with what was typed.
-            const std::map<QString, QString> seen = Values();
-            EXPECT_EQ(seen.count(QStringLiteral("k3")), c.outcome == cancelled ? 0u : 1u);
-            for (const auto& [key, value] : seen)
-                EXPECT_EQ(value, key == QStringLiteral("k3") ? typed : original.at(key)) << key.toStdString();
+            Expect_Values_Kept(original, Values(), typed, c.outcome);
         }
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "EditorKindProps.h"
+#include "MoveUnderEditor.h"
 
 namespace {
 
@@ -80,13 +81,10 @@ struct RowsUnderEditor : ::testing::Test {
 
 TEST_F(RowsUnderEditor, TheTypedValueGoesWithItsRowOrWithNone)
 {
-    enum Outcome { committed, cancelled, stillOpen };
-    struct Case {
-        const char* name;
-        std::function<void(TExStringGrid*)> before;  // done before the edit opens
-        std::function<void(TExStringGrid*)> op;       // done while the edit of k3 is open
-        Outcome outcome;
-    };
+    using Case = TMoveCase;
+    constexpr auto committed = TEditOutcome::committed;
+    constexpr auto cancelled = TEditOutcome::cancelled;
+    constexpr auto stillOpen = TEditOutcome::stillOpen;
     auto none = [](TExStringGrid*) {};
     const Case cases[] = {
         {"InsertRows above", none, [](TExStringGrid* g) { g->InsertRows(1, 2); }, committed},
@@ -161,11 +159,7 @@ TEST_F(RowsUnderEditor, TheTypedValueGoesWithItsRowOrWithNone)
             }
             EXPECT_EQ(told, std::vector<std::string>{"k3:" + (c.outcome == cancelled ? QStringLiteral("30") : typed).toStdString()});
             grid->OnEditCellDone = nullptr;
-            // Each row left keeps its value, the edited one with what was typed.
-            const std::map<QString, QString> seen = Values();
-            EXPECT_EQ(seen.count(QStringLiteral("k3")), c.outcome == cancelled ? 0u : 1u);
-            for (const auto& [key, value] : seen)
-                EXPECT_EQ(value, key == QStringLiteral("k3") ? typed : original.at(key)) << key.toStdString();
+            Expect_Values_Kept(original, Values(), typed, c.outcome);
             // The value typed lands in no other cell.
             for (Integer r = 0; r < grid->RowCount(); ++r)
                 for (Integer col = 0; col < grid->ColCount(); ++col)
