@@ -103,32 +103,12 @@ struct IECClientWindow : TableWindowTest<TFIEC_61850_Access> {
         Choose_Node(path);
         TestInput::Click(form->Btn_AddVar);
     }
-    static void Click_Cell(TExColumnGrid* g, Integer c, Integer r)
-    {
-        const TRect rc = g->CellRect(c, r);
-        ASSERT_FALSE(rc.IsEmpty()) << "cell not in view";
-        TestInput::Click(g, {(rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2});
-    }
-    static TPoint cell(TExColumnGrid* g, Integer c, Integer r)
-    {
-        const TRect rc = g->CellRect(c, r);
-        return {(rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2};
-    }
     // Clicks a member cell and types into it, leaving the edit open.
     void type(Integer c, Integer r, const QString& text)
     {
-        keys::Click(members(), cell(members(), c, r));
+        keys::Click(members(), Cell_Centre(members(), c, r));
         keys::Type(text);
         ASSERT_TRUE(members()->InEditMode());
-    }
-    // Types a text into a cell as the user does, ending with Enter.
-    static void Type_Into(TExColumnGrid* g, Integer c, Integer r, const QString& text)
-    {
-        Click_Cell(g, c, r);
-        TestInput::TypeText(g, text);
-        ASSERT_NE(g->GetNormalEdit(), nullptr);
-        TestInput::PressKey(g->GetNormalEdit(), VK_RETURN);
-        Application->ProcessMessages();
     }
     // The catalogue with the feeder relay, shown in the tree.
     void Open_With_Feeder()
@@ -376,26 +356,26 @@ TEST_F(IECClientWindow, AMemberEditEndedByAClickIsKeptInItsOwnDataSet)
     Add_Var("PROT/LLN0/Trips");
     Add_Var("MEAS/LLN0/Meas");
     // The second data set's first member at 99.
-    keys::Click(ds(), cell(ds(), 2, 2));
+    keys::Click(ds(), Cell_Centre(ds(), 2, 2));
     type(mPosition, 1, "99");
     keys::Enter();
     keys::Turn();
     // In the first data set: typed, ended by a click on another member cell.
-    keys::Click(ds(), cell(ds(), 2, 1));
+    keys::Click(ds(), Cell_Centre(ds(), 2, 1));
     type(mPosition, 1, "12");
-    keys::Click(members(), cell(members(), mMnemonic, 2));
+    keys::Click(members(), Cell_Centre(members(), mMnemonic, 2));
     keys::Turn();
     EXPECT_EQ(form->List_DataSet[0]->List_DAs[0]->Position, "12");
     // Typed, ended by a click on the other data set's row: the member
     // table then shows the other data set, and each keeps its own value.
     type(mPosition, 2, "13");
-    keys::Click(ds(), cell(ds(), 2, 2));
+    keys::Click(ds(), Cell_Centre(ds(), 2, 2));
     keys::Turn();
     EXPECT_EQ(form->List_DataSet[0]->List_DAs[1]->Position, "13");
     EXPECT_EQ(form->List_DataSet[1]->List_DAs[0]->Position, "99");
     EXPECT_EQ(form->List_DataSet[1]->List_DAs[1]->Position, "");
     EXPECT_EQ(members()->GetCellEx(mPosition, 1), "99");
-    keys::Click(ds(), cell(ds(), 2, 1));
+    keys::Click(ds(), Cell_Centre(ds(), 2, 1));
     keys::Turn();
     EXPECT_EQ(members()->GetCellEx(mPosition, 1), "12");
     EXPECT_EQ(members()->GetCellEx(mPosition, 2), "13");

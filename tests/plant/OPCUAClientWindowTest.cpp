@@ -251,8 +251,7 @@ TEST_F(OPCUAClientWindow, DeleteServerWaitsWhileABlankNameWouldDropVariables)
     EXPECT_EQ(form->OPC_UA_Server_List.size(), 2u);
     EXPECT_EQ(rd()->GetCellEx(cName, 4), "Late");
     // The blank row filled, the server goes and the typed row stays.
-    rd()->SetFocus();
-    rd()->SetCellEx(cName, 3, "Filled");
+    Type_Into(rd(), cName, 3, "Filled");
     EXPECT_EQ(Press(form->Btn_Delete_Server, IDYES), Text(5489));
     ASSERT_EQ(form->OPC_UA_Server_List.size(), 1u);
     EXPECT_EQ(Names(server(0).Var_List_R), (QStringList{"Temperature", "Batch", "Filled", "Late"}));

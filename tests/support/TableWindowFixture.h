@@ -13,6 +13,7 @@
 #include "FileBytes.h"
 #include "OkButton.h"
 #include "Screenshot.h"
+#include "grid/ExGridEditors.h"
 #include "grid/columns/ExColumnGrid.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
@@ -22,6 +23,27 @@
 #include "shell/ULanguage.h"
 #include "platform/FormBuild.h"
 
+
+// The centre of a column grid's cell, where a user clicks it.
+inline TPoint Cell_Centre(TExColumnGrid* g, Integer c, Integer r)
+{
+    const TRect rc = g->CellRect(c, r);
+    return {(rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2};
+}
+inline void Click_Cell(TExColumnGrid* g, Integer c, Integer r)
+{
+    ASSERT_FALSE(g->CellRect(c, r).IsEmpty()) << "cell not in view";
+    TestInput::Click(g, Cell_Centre(g, c, r));
+}
+// Types a text into a cell as the user does: a click on it, the keys, Enter.
+inline void Type_Into(TExColumnGrid* g, Integer c, Integer r, const QString& text)
+{
+    Click_Cell(g, c, r);
+    TestInput::TypeText(g, text);
+    ASSERT_NE(g->GetNormalEdit(), nullptr);
+    TestInput::PressKey(g->GetNormalEdit(), VK_RETURN);
+    Application->ProcessMessages();
+}
 
 template <class TWindow>
 struct TableWindowFixture : ::testing::Test {
