@@ -6,6 +6,7 @@
 // second; searching the section again for every member took ten.
 
 #include "BenchMain.h"
+#include "EdsParams.h"
 
 #include <algorithm>
 
@@ -30,16 +31,7 @@ QString Make_Large_EDS(const QString& folder)
     const QByteArray tail = "[Assembly]\n";
     while (true) {
         ++count;
-        const QByteArray n = QByteArray::number(count);
-        QByteArray entry = "        Param" + n + " =\n"
-                           "                0,                      $ reserved\n"
-                           "                ,,                      $ link path\n"
-                           "                0x0000,0xC7,2,          $ descriptor, type, size\n"
-                           "                \"Setting " + n + "\",\"ms\",\"Help text of setting " + n + "\",\n"
-                           "                0,0x7FFF," + QByteArray::number(count % 1000) + ",\n"
-                           "                ,,,,,,,,;\n";
-        if (count % 3 == 0)
-            entry += "        Enum" + n + " = 0,\"Off\",1,\"On\",\n                2,\"Auto\";\n";
+        const QByteArray entry = Eds_Param_Entry(count);
         // Room kept for the rest of the file.
         if (params.size() + entry.size() > Max_EDS_File_Size - 200 * 1024)
             break;

@@ -4,6 +4,8 @@
 
 #include "Growth.h"
 
+#include "../EdsParams.h"
+
 #include <QDir>
 
 #include "fieldbus/UEtherNetIP_EDS.h"
@@ -118,18 +120,8 @@ const bool mbus = Register({"mbus-network-read", 200, 50, 1 << 16, [](Integer n)
 QByteArray Eds(Integer Params)
 {
     QByteArray params;
-    for (Integer i = 1; i <= Params; ++i) {
-        const QByteArray k = QByteArray::number(i);
-        params += "        Param" + k + " =\n"
-                  "                0,                      $ reserved\n"
-                  "                ,,                      $ link path\n"
-                  "                0x0000,0xC7,2,          $ descriptor, type, size\n"
-                  "                \"Setting " + k + "\",\"ms\",\"Help text of setting " + k + "\",\n"
-                  "                0,0x7FFF," + QByteArray::number(i % 1000) + ",\n"
-                  "                ,,,,,,,,;\n";
-        if (i % 3 == 0)
-            params += "        Enum" + k + " = 0,\"Off\",1,\"On\",\n                2,\"Auto\";\n";
-    }
+    for (Integer i = 1; i <= Params; ++i)
+        params += Eds_Param_Entry(i);
     QByteArray assembly = "        Assem100 = \"Configuration\",\"\",,0x0000,,,";
     const Integer members = std::min<Integer>(64, Params);
     for (Integer m = 0; m < members; ++m)
