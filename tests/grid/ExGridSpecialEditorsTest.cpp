@@ -28,29 +28,11 @@
 #include <functional>
 
 #include "DropdownOpenShot.h"
+#include "PlainEditLink.h"
 #include "Keys.h"
 #include "Screenshot.h"
 
 namespace {
-
-// An application's own editor: a plain edit in the cell.
-class TestEditLink : public TEditLink {
-public:
-    explicit TestEditLink(TComponent* AOwner) : TEditLink(AOwner) {}
-    TWinControl* GetEditControl() override { return FEdit; }
-    void CreateEditor(TWinControl* AParent) override
-    {
-        if (FEdit == nullptr) {
-            FEdit = new TEdit(AParent);
-            FEdit->OnKeyDown = [this](TObject* S, Word& Key, TShiftState Shift) { EditKeyDown(S, Key, Shift); };
-            FEdit->OnExit = [this](TObject* S) { EditExit(S); };
-        }
-        FEdit->SetParent(AParent);
-    }
-    QString GetEditorValue() override { return FEdit->Text(); }
-    void SetEditorValue(const QString& S) override { FEdit->SetText(S); }
-    TEdit* FEdit = nullptr;
-};
 
 // A shown form with a focused grid whose cell (1, 1) is of the kind under
 // test; (2, 1) is a text cell, the one Tab reaches.
@@ -58,7 +40,7 @@ struct SpecialEditors : ::testing::Test {
     TForm* form = nullptr;
     TExStringGrid* grid = nullptr;
     TEditorType kind = edNormal;
-    TestEditLink* link = nullptr;
+    TPlainEditLink* link = nullptr;
     void SetUp() override
     {
         form = new TForm(nullptr);
@@ -114,7 +96,7 @@ struct SpecialEditors : ::testing::Test {
             if (kind == edMaskEditBtn)
                 Value = QStringLiteral("000;1;_");
         };
-        link = new TestEditLink(form);
+        link = new TPlainEditLink(form);
         link->SetWantKeyHomeEnd(true);
         grid->SetEditLink(link);
         form->Show();
@@ -140,6 +122,17 @@ struct SpecialEditors : ::testing::Test {
     }
     // The control the user types into now.
     TWinControl* Focused() const { return form->ActiveControl(); }
+    // The user's roads out of an open editor.
+    struct Road {
+        const char* name;
+        std::function<void()> leave;
+    };
+    std::vector<Road> RoadsOut()
+    {
+        return {{"Enter", [] { keys::Enter(); }},
+                {"Tab", [] { keys::Press(VK_TAB); }},
+                {"a click on another cell", [this] { keys::Click(grid, Center(2, 1)); }}};
+    }
     // Cell (1, 1) holding Text, clicked and opened by Enter: the editor the
     // user types into. The user comes from the cell beside it (a click on the
     // current cell would open its editor at once).
@@ -783,15 +776,7 @@ TEST_F(SpecialEditors, ADateOrTimeCellHoldingNoValueKeepsItsTextUntilTheValueIsC
 {
     TestInput::ActivateWindow(grid);
     keys::Turn();
-    const TRect next = grid->CellRect(2, 1);
-    const struct {
-        const char* name;
-        std::function<void()> leave;
-    } roads[] = {
-        {"Enter", [] { keys::Enter(); }},
-        {"Tab", [] { keys::Press(VK_TAB); }},
-        {"a click on another cell", [&] { keys::Click(grid, {(next.Left + next.Right) / 2, (next.Top + next.Bottom) / 2}); }},
-    };
+    const std::vector<Road> roads = RoadsOut();
     const std::pair<const char*, TEditorType> kinds[] = {
         {"date", edDateEdit},           {"date-up-down", edDateEditUpDown}, {"time", edTimeEdit},
         {"date-and-time", edDateTimeEdit}, {"date-spin", edDateSpinEdit},   {"time-spin", edTimeSpinEdit}};
@@ -1132,15 +1117,8 @@ TEST_F(SpecialEditors, CalculatorStoresOneFormOnEveryRoadOut)
     kind = edCalculatorDropDown;
     TestInput::ActivateWindow(grid);
     keys::Turn();
-    const struct {
-        const char* name;
-        std::function<void()> leave;
-    } roads[] = {
-        {"Enter", [] { keys::Enter(); }},
-        {"Tab", [] { keys::Press(VK_TAB); }},
-        {"a click on another cell", [this] { keys::Click(grid, Center(2, 2)); }},
-        {"code", [this] { grid->HideInplaceEdit(); }},
-    };
+    std::vector<Road> roads = RoadsOut();
+    roads.push_back({"code", [this] { grid->HideInplaceEdit(); }});
     const struct {
         const char* before;
         const char* typed;

@@ -22,28 +22,10 @@
 #include <map>
 
 #include "Keys.h"
+#include "PlainEditLink.h"
 #include "QtPrint.h"
 
 namespace {
-
-// An application's own editor: a plain edit in the cell.
-class TypedLink : public TEditLink {
-public:
-    explicit TypedLink(TComponent* AOwner) : TEditLink(AOwner) {}
-    TWinControl* GetEditControl() override { return FEdit; }
-    void CreateEditor(TWinControl* AParent) override
-    {
-        if (FEdit == nullptr) {
-            FEdit = new TEdit(AParent);
-            FEdit->OnKeyDown = [this](TObject* S, Word& Key, TShiftState Shift) { EditKeyDown(S, Key, Shift); };
-            FEdit->OnExit = [this](TObject* S) { EditExit(S); };
-        }
-        FEdit->SetParent(AParent);
-    }
-    QString GetEditorValue() override { return FEdit->Text(); }
-    void SetEditorValue(const QString& S) override { FEdit->SetText(S); }
-    TEdit* FEdit = nullptr;
-};
 
 // A shown form whose focused grid has cell (1, 1) of the kind under test.
 // The list editors offer a word of every script; what the application's
@@ -101,7 +83,7 @@ struct TypedStart : ::testing::Test {
                 Value = QStringLiteral("000;1;_");
         };
         grid->OnKeyPress = [this](TObject*, QChar& Key) { heard.push_back(Key); };
-        grid->SetEditLink(new TypedLink(form));
+        grid->SetEditLink(new TPlainEditLink(form));
         form->Show();
         TestInput::ActivateWindow(grid);
         grid->SetFocus();
