@@ -440,6 +440,15 @@ void TFxButton::Dispatch(TMessage& Message)
             Click();
         PaintNow();
         return;
+    case WM_KILLFOCUS:
+        TCustomControl::Dispatch(Message);
+        // A key that went down here and comes up elsewhere (or after the
+        // focus came back) clicks nothing: the press ends with the focus.
+        if (bDown) {
+            bDown = false;
+            PaintNow();
+        }
+        return;
     case CM_DIALOGCHAR:
         if (IsAccel(QChar(char16_t(Message.WParam)), Caption()) && Visible() && Enabled() && ParentShowing()) {
             bDown = true;

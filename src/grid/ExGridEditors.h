@@ -113,7 +113,7 @@ public:
     // Widens the list to its widest item.
     void SizeDropDownWidth();
     // Typed into the combo as the first key of an edit.
-    void TypeChar(QChar Ch);
+    void TypeChar(const QString& Ch);
     // Completes the text up to the caret from the items, else from the
     // grid's lookup items.
     void DoChange();

@@ -257,7 +257,9 @@ protected:
     QString FOldCellText;
     QString FNewCellText;
     QString FOldCellTextWide;
-    QChar FStartEditChar;
+    // The character that started the edit, whole (two UTF-16 units for one
+    // outside the Basic Multilingual Plane); empty for none.
+    QString FStartEditChar;
     Integer FOldCol = 0;
     Integer FOldRow = 0;
     Integer FOldRowSel = -1;

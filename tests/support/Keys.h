@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
 #include "platform/TestHooks.h"
@@ -74,6 +76,26 @@ inline void Type(const QString& text)
         }
         Press(TestInput::KeyOfChar(ch), ch.isUpper() ? TShiftState(ssShift) : TShiftState(), QString(ch));
     }
+}
+
+// Words of every script a user types, each starting with a letter of its
+// script: Latin-1, Latin Extended, Greek, Cyrillic, CJK, and a character
+// outside the Basic Multilingual Plane (two UTF-16 units, one key).
+struct TScriptWord {
+    const char* Script;
+    QString Word;
+};
+inline const std::vector<TScriptWord>& EveryScript()
+{
+    static const std::vector<TScriptWord> words = {
+        {"Latin-1", QStringLiteral("Öl")},
+        {"Latin Extended", QStringLiteral("łódź")},
+        {"Greek", QStringLiteral("Ωμέγα")},
+        {"Cyrillic", QStringLiteral("Жук")},
+        {"CJK", QStringLiteral("中文")},
+        {"emoji", QStringLiteral("😀ab")},
+    };
+    return words;
 }
 
 // Press and release at pos in the control's client coordinates (its centre

@@ -490,6 +490,12 @@ void TExStringGrid::FinishDropDownEditor(Integer ACol, Integer ARow, bool Write)
                 SetEditorCellValue(ACol, ARow, QString::number(index));
             break;
         }
+        case edCalculatorDropDown:
+            // Every road out of the edit stores the value as Enter does:
+            // a pending calculation done, in the calculator's format.
+            FEditCalculator->CompleteValue();
+            SetEditorCellValue(ACol, ARow, dd->Text());
+            break;
         default:
             SetEditorCellValue(ACol, ARow, dd->Text());
             break;

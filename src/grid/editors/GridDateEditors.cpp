@@ -16,6 +16,8 @@ bool TExStringGrid::EditorLeftUntouched() const
     case edDateEditUpDown:
     case edTimeEdit: return FEditDate != nullptr && FEditDate->DateTime() == FEditOpenValue;
     case edDateTimeEdit: return FEditDateTime != nullptr && FEditDateTime->DateTime() == FEditOpenValue;
+    case edDateSpinEdit: return FEditSpin != nullptr && FEditSpin->DateValue() == FEditOpenValue;
+    case edTimeSpinEdit: return FEditSpin != nullptr && FEditSpin->TimeValue() == FEditOpenValue;
     default: return false;
     }
 }

@@ -85,7 +85,7 @@ protected:
     bool CaretFromClick() const override { return true; }
     bool PlainChange() const override { return true; }
     // A pending calculation is finished first.
-    void BeforeReturn() override { CalcResult(); }
+    void BeforeReturn() override { CompleteValue(); }
 };
 
 class TGridTimepickerDropDown : public TGridDropDownEditor<TExTimePickerDropDown> {
