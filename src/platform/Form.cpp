@@ -49,6 +49,8 @@ struct TPendingBuild {
     bool Create = false;
 };
 bool g_defer_build = false;
+int g_builds_made = 0;
+int g_builds_refused = 0;
 std::unordered_map<const TCustomForm*, TPendingBuild>& Pending_Builds()
 {
     static std::unordered_map<const TCustomForm*, TPendingBuild> pending;
@@ -165,8 +167,13 @@ void Ensure_Form_Built(TCustomForm* Form)
     auto it = Pending_Builds().find(Form);
     if (it == Pending_Builds().end())
         return;
+    if (Form->HasState(csDestroying)) {
+        ++g_builds_refused;
+        return;
+    }
     TPendingBuild build = std::move(it->second);
     Pending_Builds().erase(it);
+    ++g_builds_made;
     for (const auto& step : build.Steps)
         step();
     if (build.Create)
@@ -176,6 +183,16 @@ void Ensure_Form_Built(TCustomForm* Form)
 bool Form_Built(const TCustomForm* Form)
 {
     return Pending_Builds().find(Form) == Pending_Builds().end();
+}
+
+int Form_Builds_Made()
+{
+    return g_builds_made;
+}
+
+int Form_Builds_Refused()
+{
+    return g_builds_refused;
 }
 
 void Ensure_Forms_Built()
