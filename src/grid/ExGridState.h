@@ -454,6 +454,9 @@ protected:
     // writes nothing and the cell keeps its text.
     bool FEditNoValue = false;
     TDateTime FEditOpenValue = 0;
+    // What the calculator showed when its edit began: left so, with no
+    // calculation pending, the cell keeps its text.
+    QString FEditOpenText;
     // Escape ends the edit being closed: its editor writes nothing back.
     bool FCancelEdit = false;
     // The edit ends because rows or columns move: its report is delivered

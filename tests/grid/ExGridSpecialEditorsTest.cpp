@@ -1109,9 +1109,10 @@ TEST_F(SpecialEditors, EditorsAreMadeOnFirstUseAndKeptForTheNext)
     EXPECT_EQ(count(static_cast<TGridButton*>(nullptr)), 0);
 }
 
-// The calculator stores one form of its value whatever ends the edit:
-// Enter, Tab, a click on another cell, or the edit ended by code; a pending
-// calculation is done first (an empty cell shows and stores 0).
+// The calculator stores one form of what the user typed whatever ends the
+// edit: Enter, Tab, a click on another cell, or the edit ended by code; a
+// pending calculation is done first. A cell only passed through keeps its
+// text on every road.
 TEST_F(SpecialEditors, CalculatorStoresOneFormOnEveryRoadOut)
 {
     kind = edCalculatorDropDown;
@@ -1123,7 +1124,7 @@ TEST_F(SpecialEditors, CalculatorStoresOneFormOnEveryRoadOut)
         const char* before;
         const char* typed;
         const char* stored;
-    } cases[] = {{"12", "42", "42.00"}, {"12", "2+3", "5.00"}, {"12", "", "12.00"}, {"", "", "0.00"}};
+    } cases[] = {{"12", "42", "42.00"}, {"12", "2+3", "5.00"}, {"12", "", "12"}, {"", "", ""}};
     for (const auto& road : roads)
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << road.name << ", " << c.typed);

@@ -228,6 +228,7 @@ public:
     // the calculator's format), when the display holds a number; a display
     // that holds none (empty, a text, an error) stays as it is.
     void CompleteValue();
+    bool CalculationPending() const { return FPrevop != -1; }
     void SetComponentStyle(TKavroStyle AStyle) override;
     // The calculator's keys, ahead of the edit's own character rules.
     void KeyPress(QChar& Key) override;

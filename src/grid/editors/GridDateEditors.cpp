@@ -9,6 +9,9 @@
 
 bool TExStringGrid::EditorLeftUntouched() const
 {
+    if (EditControl == edCalculatorDropDown)
+        return FEditCalculator != nullptr && !FEditCalculator->CalculationPending() &&
+               FEditCalculator->Text() == FEditOpenText;
     if (!FEditNoValue)
         return false;
     switch (EditControl) {
