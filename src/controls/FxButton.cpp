@@ -362,6 +362,12 @@ void TFxButton::Click()
 {
     bDown = true;
     const bool clicks = Visible() && Enabled();
+    // What the click does (OK, a save, a row button) finds the edit the
+    // user was making ended and taken, also when the press and the release
+    // came before the edit's end was told.
+    if (clicks)
+        if (TCustomForm* form = GetParentForm())
+            form->CommitEdits();
     FireFxButtonClick();
     // A button that could not click (hidden or disabled) does not stay pressed.
     bDown = false;

@@ -48,6 +48,9 @@ public:
     void SetLengthLimit(SmallInt Value) { FLengthLimit = Value; }
     // Completes the text up to the caret from the grid's lookup items.
     void DoChange();
+    // Ends the edit as the focus leaving the grid ends it: validated,
+    // written back and closed.
+    void EndAsLeft();
 
 protected:
     void CreateParams(TCreateParams& Params) override;

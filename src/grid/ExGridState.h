@@ -7,6 +7,8 @@
 // (TExGridState, one of the grid's bases); the objects the grid owns
 // outright are in ExGridOwned.h.
 
+#include <vector>
+
 #include <QString>
 
 #include "grid/ExGridDefs.h"
@@ -462,6 +464,14 @@ protected:
     // The edit ends because rows or columns move: its report is delivered
     // at once.
     bool FLinesMoving = false;
+    // The edit-done reports posted and not yet arrived, in posting order;
+    // Told: CommitEdit delivered it already, and its message is dropped.
+    struct TEditDoneReport {
+        Integer Col;
+        Integer Row;
+        bool Told;
+    };
+    std::vector<TEditDoneReport> FEditDones;
     QString FCellCache;
     // ---- scroll bars as UpdateScrollBars left them
     bool FVertBarVisible = true;

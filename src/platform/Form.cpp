@@ -10,12 +10,14 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <unordered_map>
 
 #include "platform/Bitmap.h"
 #include "platform/FormBuild.h"
 #include "platform/Dialogs.h"
+#include "platform/DrawGrid.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Graphics.h"
 #include "platform/HintWindow.h"
@@ -760,6 +762,22 @@ void TCustomForm::SetActiveControl(TWinControl* control)
     FActiveControl = control;
     if (control != nullptr && Visible())
         FocusControl(control);
+}
+
+void TCustomForm::CommitEdits()
+{
+    std::vector<TCustomGrid*> grids;
+    std::function<void(const TWinControl*)> collect = [&](const TWinControl* parent) {
+        for (Integer i = 0; i < parent->ControlCount(); ++i)
+            if (auto* w = dynamic_cast<TWinControl*>(parent->Controls(i))) {
+                if (auto* g = dynamic_cast<TCustomGrid*>(w))
+                    grids.push_back(g);
+                collect(w);
+            }
+    };
+    collect(this);
+    for (TCustomGrid* g : grids)
+        g->CommitEdit();
 }
 
 void TCustomForm::FocusControl(TWinControl* control)

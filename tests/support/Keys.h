@@ -112,6 +112,19 @@ inline void Click(TControl* control, TPoint pos = {-1, -1}, TMouseButton button 
     Turn();
 }
 
+// A quick click, as a window system may deliver one (a touchpad tap, a
+// scripted click, a busy machine): the press (with the focus it gives) and
+// the release reach the control under the point one after the other, with
+// no turn of the event loop between; what the press posted is run after the
+// release.
+inline void QuickClick(TControl* control, TPoint pos = {-1, -1})
+{
+    TestInput::PressFocus(control, pos);
+    TestInput::MouseDown(control, mbLeft, pos);
+    TestInput::MouseUp(control, mbLeft, pos);
+    Turn();
+}
+
 // The next box is confirmed with Enter: it closes on Enter's down (its
 // default button), and Enter's up reaches whatever holds the focus once the
 // box is gone.

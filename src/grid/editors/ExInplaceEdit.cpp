@@ -521,6 +521,22 @@ void TExInplaceEdit::Paste()
         FGrid->OnClipboardAfterPasteCell(this, col, row, Text());
 }
 
+void TExInplaceEdit::EndAsLeft()
+{
+    // Closed even when a handler raises.
+    struct TClose {
+        TExInplaceEdit* E;
+        ~TClose()
+        {
+            E->FGrid->HideInplaceEdit();
+            E->FGrid->FEditing = false;
+            E->FGrid->EditMode = false;
+        }
+    } close{this};
+    Validate();
+    SetText(FGrid->GetCurrentCell());
+}
+
 void TExInplaceEdit::KillFocus(TMessage& Message)
 {
     if (FMenuUp)
@@ -535,21 +551,9 @@ void TExInplaceEdit::KillFocus(TMessage& Message)
     // The focus goes to another window of the program or to another program.
     auto* to = reinterpret_cast<HWND>(Message.WParam);
     const bool elsewhere = FindControl(to) != FGrid && FindControl(to) != this;
-    if (elsewhere && (FGrid->EditMode || FGrid->EditorMode())) {
-        // The edit ends when the focus leaves the grid: validated, written
-        // back and closed, even when a handler raises.
-        struct TClose {
-            TExInplaceEdit* E;
-            ~TClose()
-            {
-                E->FGrid->HideInplaceEdit();
-                E->FGrid->FEditing = false;
-                E->FGrid->EditMode = false;
-            }
-        } close{this};
-        Validate();
-        SetText(FGrid->GetCurrentCell());
-    }
+    // The edit ends when the focus leaves the grid.
+    if (elsewhere && (FGrid->EditMode || FGrid->EditorMode()))
+        EndAsLeft();
     if (elsewhere && FColE >= 0 && FRowE >= 0 && FColE < FGrid->ColCount() && FRowE < FGrid->RowCount())
         FGrid->SelectCell(FColE, FRowE);
     FGotFocus = false;
