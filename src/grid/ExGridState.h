@@ -490,6 +490,9 @@ protected:
     bool FSyncedScroll = false;
     // ---- grouping
     Integer FGroupColumn = -1;
+    // The column holding the group headers' values while grouped: -1 when
+    // Group did not say, -2 once a column removal took it.
+    Integer FGroupHeaderCol = -1;
     // ---- find
     TFindParameters FFindParams = 0;
     // ---- filters
