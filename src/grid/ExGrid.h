@@ -797,6 +797,9 @@ private:
     // ---- grouping
     // ---- find
     void FooterUnHighlight();
+    // The text of a cell as the search bar's highlight shows it: Text with
+    // the matches marked, when the highlight is on and reaches the cell.
+    QString FooterHighlighted(Integer RCol, Integer ARow, const QString& Text) const;
     // ---- nodes
     TCellGraphic* NodeGraphic(Integer ARow);
     // ---- sorting
