@@ -361,6 +361,7 @@ TColor TExGridFinding::SearchEditChange(const QString& Text, bool MatchCase, boo
         G.FooterUnHighlight();
     if (Text.isEmpty())
         return clWindow;
+    G.CellsAboutToChange();
     G.SearchCell = Find({-1, -1}, Text, G.FFindParams);
     G.SearchFooterAction(Text, G.SearchCell.X, G.SearchCell.Y, saFindFirst);
     if (G.SearchCell.X < 0)
@@ -374,6 +375,8 @@ TColor TExGridFinding::SearchEditChange(const QString& Text, bool MatchCase, boo
 void TExStringGrid::TFindSteps::SearchStep(TExStringGrid& G, const QString& Text, bool MatchCase, bool Highlight,
                                            bool Backward)
 {
+    // The search moves the current cell: an open edit ends where it is.
+    G.CellsAboutToChange();
     if (!G.FSearchFooter->AutoSearch() && Text != G.FSearchFooter->LastSearch()) {
         G.SearchCell = {-1, -1};
         G.FSearchFooter->SetLastSearch(Text);
