@@ -433,6 +433,7 @@ void TBaseGrid::MergeCells(Integer ACol, Integer ARow, Integer SpanX, Integer Sp
             if (p == nullptr)
                 continue;
             const bool base = i == ACol && j == ARow;
+            p->SetRestingArea(nullptr);  // the cell takes this area
             p->SetIsBaseCell(base);
             p->SetCellSpanX(base ? SpanX - 1 : i - ACol);
             p->SetCellSpanY(base ? SpanY - 1 : j - ARow);
