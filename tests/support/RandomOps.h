@@ -6,9 +6,10 @@
 // made into a plain test.
 //
 // ARVINTO_RANDOM_SEEDS=N runs N seeds instead of a suite's own count (the
-// sanitizer run sets it higher); ARVINTO_RANDOM_TRACE=1 prints every step
-// as it is made, for a fault that ends the process before it can be cut
-// down.
+// sanitizer run sets it higher), ARVINTO_RANDOM_FIRST_SEED=F starts them at
+// seed F (so that a long run can be split into pieces run side by side);
+// ARVINTO_RANDOM_TRACE=1 prints every step as it is made, for a fault that
+// ends the process before it can be cut down.
 
 #include <cstdint>
 #include <cstdio>
@@ -36,6 +37,17 @@ inline int SeedCount(int Normal)
         const int n = std::atoi(s);
         if (n > 0)
             return n;
+    }
+    return Normal;
+}
+
+// The first seed a suite runs: its own, or ARVINTO_RANDOM_FIRST_SEED.
+inline uint32_t FirstSeed(uint32_t Normal)
+{
+    if (const char* s = std::getenv("ARVINTO_RANDOM_FIRST_SEED")) {
+        const long n = std::atol(s);
+        if (n > 0)
+            return uint32_t(n);
     }
     return Normal;
 }
