@@ -12,6 +12,8 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // One header row and Rows rows "A", "B", ... in column 0, "<label>.1" in
@@ -26,6 +28,22 @@ void Fill(TExStringGrid& G, Integer Rows)
         G.SetCells(1, r, label + QStringLiteral(".1"));
         G.SetCells(2, r, QString::number(100 - r));
     }
+}
+
+// A shown window with such a grid of Rows rows, editable, holding the keys.
+std::unique_ptr<TForm> ShownGrid(TExStringGrid*& G, Integer Rows)
+{
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetClientSize(300, 200);
+    G = new TExStringGrid(form.get());
+    G->SetParent(form.get());
+    G->SetBounds(0, 0, 300, 200);
+    Fill(*G, Rows);
+    G->SetOptions(G->Options() | goEditing);
+    form->Show();
+    TestInput::ActivateWindow(G);
+    G->SetFocus();
+    return form;
 }
 
 QString Labels(TExStringGrid& G)
@@ -140,17 +158,9 @@ TEST(HiddenRowEdges, TheWheelAndKeysOverAGridWithNoNormalColumnShown)
 {
     for (Integer from : {0, 1}) {
         SCOPED_TRACE(testing::Message() << "columns " << from << " to 2 hidden");
-        TForm form(nullptr);
-        form.SetClientSize(300, 200);
-        auto* g = new TExStringGrid(&form);
-        g->SetParent(&form);
-        g->SetBounds(0, 0, 300, 200);
-        Fill(*g, 12);
-        g->SetOptions(g->Options() | goEditing);
+        TExStringGrid* g = nullptr;
+        const auto form = ShownGrid(g, 12);
         g->MergeCells(1, 2, 2, 3);
-        form.Show();
-        TestInput::ActivateWindow(g);
-        g->SetFocus();
         g->FocusCell(2, 3);  // covered by the area
         g->HideColumns(from, 2);
         ASSERT_EQ(g->ColCount(), 1);
@@ -172,16 +182,8 @@ TEST(HiddenRowEdges, TheWheelAndKeysOverAGridWithNoNormalColumnShown)
 // in by code afterwards opens empty, its editor writing nothing else.
 TEST(HiddenRowEdges, AFilterThatLeavesNoRowLeavesNoEditor)
 {
-    TForm form(nullptr);
-    form.SetClientSize(300, 200);
-    auto* g = new TExStringGrid(&form);
-    g->SetParent(&form);
-    g->SetBounds(0, 0, 300, 200);
-    Fill(*g, 4);
-    g->SetOptions(g->Options() | goEditing);
-    form.Show();
-    TestInput::ActivateWindow(g);
-    g->SetFocus();
+    TExStringGrid* g = nullptr;
+    const auto form = ShownGrid(g, 4);
     g->FocusCell(1, 2);
     TFilterData* f = g->Filter()->Add();
     f->Column = 0;
