@@ -9,12 +9,14 @@
 #include "grid/EsgHTMLE.h"
 #include "grid/ExGrid.h"
 #include "grid/ExGridCellGraphic.h"
+#include "grid/dropdown/ExDropDown.h"
 #include "grid/editors/ExGridCellEditorKinds.h"
 #include "platform/Canvas.h"
 #include "platform/Form.h"
 #include "platform/Messages.h"
 #include "platform/Locale.h"
 #include "platform/ScopeExit.h"
+#include "platform/StdControls.h"
 #include "platform/Text.h"
 
 
@@ -207,6 +209,12 @@ bool TExStringGrid::CanEditShow()
 {
     if (FValidating)
         return false;
+    // No cell is current (every row or column shown is gone): no editor
+    // opens, and the grid keeps no editor mode for a cell that comes later.
+    if (Col() >= ColCount() || Row() >= RowCount()) {
+        FEditorMode = false;
+        return false;
+    }
     bool answer = TBaseGrid::CanEditShow();
     if (IsDesigning())
         return answer;
@@ -482,6 +490,26 @@ void TExStringGrid::ColumnsAboutToMove(Integer From, Integer GoneFrom, Integer G
     TEditorSteps::EndEditForMove(*this, col >= GoneFrom && col - GoneFrom < Gone);
 }
 
+void TExStringGrid::CellsAboutToChange(const TRect& Area, bool Gone)
+{
+    if (!TEditorSteps::EditOpen(*this))
+        return;
+    // The cell under edit, and the base of its area, which the edit writes.
+    const Integer col = RealColIndex(Col()), row = Row();
+    const TPoint base = BaseCell(col, row);
+    auto inside = [&Area](Integer C, Integer R) {
+        return C >= Area.Left && C <= Area.Right && R >= Area.Top && R <= Area.Bottom;
+    };
+    if (inside(col, row) || inside(base.X, base.Y))
+        TEditorSteps::EndEditForMove(*this, Gone);
+}
+
+void TExStringGrid::CellsAboutToChange()
+{
+    if (TEditorSteps::EditOpen(*this))
+        TEditorSteps::EndEditForMove(*this, false);
+}
+
 bool TExStringGrid::TEditorSteps::EditOpen(const TExStringGrid& G)
 {
     return (G.EditMode || G.FEditing || G.EditorMode()) && !G.FLinesMoving && !G.IsDestroying();
@@ -490,6 +518,12 @@ bool TExStringGrid::TEditorSteps::EditOpen(const TExStringGrid& G)
 void TExStringGrid::TEditorSteps::EndEditForMove(TExStringGrid& G, bool Gone)
 {
     const auto moving = ScopedValue(G.FLinesMoving, true);
+    // A list the editor has down closes first, giving the focus back to the
+    // editor, which hands it to the grid as it closes.
+    if (auto* combo = dynamic_cast<TCustomComboBox*>(G.EditCtrl); combo != nullptr && combo->DroppedDown())
+        combo->SetDroppedDown(false);
+    else if (auto* dd = dynamic_cast<TExCustomDropDown*>(G.EditCtrl); dd != nullptr && dd->DroppedDown())
+        dd->HideDropDown(true);
     if (Gone) {
         // The cell goes: the edit is cancelled, the cell left as it was.
         if (IsTextEditor(G.EditControl)) {
