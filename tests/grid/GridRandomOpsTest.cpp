@@ -660,7 +660,7 @@ TEST(GridRandomOps, EveryCellKeepsItsTextThroughAnyOperations)
     // of its own.
     DialogSeam::SetUnansweredHandler([](const TShownDialog&) {});
     const std::string fault =
-        randomops::Run(suite, randomops::FirstSeed(1), randomops::SeedCount(24), 60);
+        randomops::Run(suite, 1, randomops::SeedCount(24), 60);
     DialogSeam::SetUnansweredHandler([](const TShownDialog& d) {
         ADD_FAILURE() << "A dialog nobody answered: " << d.Text.toStdString();
     });
