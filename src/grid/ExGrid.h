@@ -693,6 +693,10 @@ private:
     // (or on none) and left showing the value it opened with: the cell
     // keeps its text.
     bool EditorLeftUntouched() const;
+    // The text an edit of cell Base writes: Value, or the cell's text as the
+    // edit began when Value is that text as the editor showed it, without
+    // its mini-HTML tags (the edit left as it opened loses no tag).
+    QString KeptEditText(const TPoint& Base, const QString& Value) const;
     // An editor holding no value: the cell keeps its text, the user is told
     // as a refused validation tells (the invalid-entry balloon).
     void RefuseEditorText();

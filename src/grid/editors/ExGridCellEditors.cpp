@@ -202,7 +202,17 @@ void TExStringGrid::SetEditText(Integer ACol, Integer ARow, const QString& Value
 {
     const TPoint b = BaseCell(RealColIndex(ACol), ARow);
     // A cancelled edit leaves the text the cell had before it.
-    SetCells(b.X, b.Y, FCancelEdit ? FCellCache : Value);
+    SetCells(b.X, b.Y, FCancelEdit ? FCellCache : KeptEditText(b, Value));
+}
+
+QString TExStringGrid::KeptEditText(const TPoint& Base, const QString& Value) const
+{
+    if (!EditMode || EditWithTags() || Value == FCellCache)
+        return Value;
+    const TPoint edited = BaseCell(RealColIndex(Col()), Row());
+    if (Base.X != edited.X || Base.Y != edited.Y)
+        return Value;
+    return Value == StripHTMLTags(FCellCache) ? FCellCache : Value;
 }
 
 bool TExStringGrid::CanEditShow()
@@ -601,8 +611,9 @@ bool TExGridCellEditors::CellIsPassword(Integer ACol, Integer ARow)
 void TExGridCellEditors::SetEditorCellValue(Integer ACol, Integer ARow, const QString& Value)
 {
     TExStringGrid& G = Grid();
-    G.SetEditText(G.RealToDisplCol(ACol), ARow, Value);
-    G.SetCells(ACol, ARow, Value);
+    const QString text = G.KeptEditText(G.BaseCell(ACol, ARow), Value);
+    G.SetEditText(G.RealToDisplCol(ACol), ARow, text);
+    G.SetCells(ACol, ARow, text);
 }
 
 void TExGridCellEditors::RestoreCellFromCache()
