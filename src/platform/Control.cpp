@@ -1340,6 +1340,15 @@ void TWinControl::Dispatch(TMessage& Message)
     }
 }
 
+bool TWinControl::PassWheelUnfocused(TMessage& Message)
+{
+    if (Message.Msg != WM_MOUSEWHEEL || Focused())
+        return false;
+    if (TWinControl* parent = Parent())
+        Message.Result = parent->Perform(WM_MOUSEWHEEL, Message.WParam, Message.LParam);
+    return true;
+}
+
 void TWinControl::DefaultHandler(TMessage& Message)
 {
     TControl::DefaultHandler(Message);

@@ -599,6 +599,10 @@ protected:
     void WndProc(TMessage& Message) override;
     void Dispatch(TMessage& Message) override;
     void DefaultHandler(TMessage& Message) override;
+    // For a control whose value the wheel turns: while the user has not
+    // focused it, a wheel message goes on to its parent (a turn while
+    // passing over it is no choice of the user's). True when it went on.
+    bool PassWheelUnfocused(TMessage& Message);
     virtual void CreateParams(TCreateParams& Params);
     // Makes the Qt widget for Params; controls over a Qt widget override it.
     virtual void CreateWindowHandle(const TCreateParams& Params);

@@ -415,6 +415,14 @@ void TTrackBar::CreateWindowHandle(const TCreateParams&)
     UpdateView();
 }
 
+void TTrackBar::DefaultHandler(TMessage& Message)
+{
+    // A slider the user has not focused keeps its position under the wheel.
+    if (PassWheelUnfocused(Message))
+        return;
+    TWinControl::DefaultHandler(Message);
+}
+
 void TTrackBar::UpdateView()
 {
     TWinControl::UpdateView();

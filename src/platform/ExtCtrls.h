@@ -205,6 +205,7 @@ protected:
     void CreateWindowHandle(const TCreateParams& Params) override;
     void UpdateView() override;
     void Changed() override;
+    void DefaultHandler(TMessage& Message) override;
 
 private:
     void SetRange(Integer AMin, Integer AMax);

@@ -1116,14 +1116,9 @@ void TCustomComboBox::SetSorted(bool v)
 
 void TCustomComboBox::DefaultHandler(TMessage& Message)
 {
-    // A list the user has not focused keeps its item under the wheel (a turn
-    // while passing over it is no choice of the user's): the wheel goes on
-    // to the control under it, as a window's unhandled wheel does.
-    if (Message.Msg == WM_MOUSEWHEEL && !Focused()) {
-        if (TWinControl* parent = Parent())
-            Message.Result = parent->Perform(WM_MOUSEWHEEL, Message.WParam, Message.LParam);
+    // A list the user has not focused keeps its item under the wheel.
+    if (PassWheelUnfocused(Message))
         return;
-    }
     TWinControl::DefaultHandler(Message);
 }
 

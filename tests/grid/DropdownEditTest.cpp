@@ -370,6 +370,16 @@ TEST_F(TDropDownEdit, ConcreteEditorsHookOpeningAndWheel)
     dd->ShowDropDown();
     EXPECT_EQ(dd->Loads, 1);
     EXPECT_EQ(dd->DropDownForm()->Height(), 60);
+    dd->HideDropDown(false);
+    // Unfocused, the dropdown keeps its value under the wheel.
+    auto* other = AddDropDown(20, 60);
+    TestInput::ActivateWindow(form);
+    other->SetFocus();
+    TestInput::Wheel(dd, 120);
+    EXPECT_EQ(dd->WheelUp, 0);
+    dd->SetFocus();
+    ASSERT_TRUE(dd->Focused());
+    dd->ShowDropDown();
     TestInput::Wheel(dd->DropDownForm(), -120);
     TestInput::Wheel(dd, 120);
     EXPECT_EQ(dd->WheelDown, 1);

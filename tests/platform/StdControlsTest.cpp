@@ -736,7 +736,7 @@ TEST_F(TShownForm, AScrolledBoxHasOneSetOfClientCoordinates)
     EXPECT_EQ(clicks, 2);
 }
 
-TEST_F(TShownForm, AListTurnsWithTheWheelOnlyWhileItHasTheFocus)
+TEST_F(TShownForm, AListOrSliderTurnsWithTheWheelOnlyWhileItHasTheFocus)
 {
     // Unfocused, a list (editable or not) keeps its item and the wheel goes
     // on to the box under it; focused, the list turns and keeps the wheel.
@@ -780,6 +780,29 @@ TEST_F(TShownForm, AListTurnsWithTheWheelOnlyWhileItHasTheFocus)
         delete list;
         delete edit;
     }
+    // A slider the same.
+    auto* slider = new TTrackBar(form);
+    slider->SetParent(box);
+    slider->SetBounds(5, 5, 150, 40);
+    slider->SetMax(10);
+    slider->SetPosition(5);
+    auto* edit = new TEdit(form);
+    edit->SetParent(box);
+    edit->SetBounds(5, 60, 50, 21);
+    edit->SetFocus();
+    Integer below = 0;
+    box->OnMouseWheel = [&](TObject*, TShiftState, Integer, TPoint, bool& Handled) {
+        ++below;
+        Handled = true;
+    };
+    TestInput::Wheel(slider, -120);
+    EXPECT_EQ(slider->Position(), 5);
+    EXPECT_EQ(below, 1);
+    slider->SetFocus();
+    ASSERT_TRUE(slider->Focused());
+    TestInput::Wheel(slider, -120);
+    EXPECT_NE(slider->Position(), 5);
+    EXPECT_EQ(below, 1);
 }
 
 TEST_F(TShownForm, HiddenCategoryPanelKeepsItsPlaceInTheStack)

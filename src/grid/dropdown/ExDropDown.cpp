@@ -515,6 +515,10 @@ void TExCustomDropDown::KeyPress(QChar& Key)
 bool TExCustomDropDown::DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos)
 {
     const bool handled = TCustomMaskEdit::DoMouseWheel(Shift, WheelDelta, MousePos);
+    // A dropdown the user has not focused keeps its value under the wheel:
+    // the turn goes on as an unhandled one does.
+    if (!Focused())
+        return handled;
     if (WheelDelta < 0)
         HandleMouseWheelDown();
     else
