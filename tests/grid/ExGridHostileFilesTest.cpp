@@ -199,6 +199,22 @@ TEST(ExGridHostileFiles, ACellListTabBeforeALineBreakComesBackAsALineBreakOfItsO
     EXPECT_EQ(copy->Cells(4, 2), g->Cells(4, 2));
 }
 
+TEST(ExGridHostileFiles, ACellListOfTextsWithCommasNulsAndEncodedBreaksReadsBackAsWritten)
+{
+    // The fuzzer's stream: a 5 x 5 list whose texts hold commas, NULs, a tab
+    // and an encoded line break, and a width line with a stray character.
+    auto g = ReadFoundCellList(QStringLiteral("texts-with-commas-and-nuls"));
+    ASSERT_EQ(g->ColCount(), 6);
+    ASSERT_EQ(g->RowCount(), 6);
+    EXPECT_TRUE(g->Cells(1, 1).contains(u','));
+    auto copy = WrittenAndReadBack(g.get());
+    ASSERT_EQ(copy->ColCount(), g->ColCount());
+    ASSERT_EQ(copy->RowCount(), g->RowCount());
+    for (Integer r = 1; r < g->RowCount(); ++r)
+        for (Integer c = 1; c < g->ColCount(); ++c)
+            EXPECT_EQ(copy->Cells(c, r), g->Cells(c, r)) << c << ',' << r;
+}
+
 TEST(ExGridHostileFiles, CellBlocksAskingForMoreCellsThanAFileMayAreRefused)
 {
     auto g = Grid();
