@@ -392,8 +392,11 @@ void TBaseGrid::FreeCellGraphics(Integer FromCol, Integer FromRow, Integer ToCol
 {
     if (!FHasCellProps)
         return;
-    for (Integer c = std::max(FromCol, 0); c <= ToCol; ++c)
-        for (Integer r = std::max(FromRow, 0); r <= ToRow; ++r) {
+    // Only held cells can have properties: walked row by row within them.
+    ToCol = std::min(ToCol, HeldColCount() - 1);
+    ToRow = std::min(ToRow, HeldRowCount() - 1);
+    for (Integer r = std::max(FromRow, 0); r <= ToRow; ++r)
+        for (Integer c = std::max(FromCol, 0); c <= ToCol; ++c) {
             TObject* slot = GetGridObject(c, r);
             if (slot == nullptr)
                 continue;

@@ -238,8 +238,19 @@ TExStringGrid::~TExStringGrid()
         R = std::max(R, FMaxRowCount);
         C = std::max(C, FMaxColCount);
     }
+    // The properties of the cells: only the cells the grid holds can have
+    // any, walked row by row, so that a grid of many empty rows or columns
+    // is freed at the cost of what it holds.
+    R = std::min(R, HeldRowCount());
+    C = std::min(C, HeldColCount());
     if (R > 0 && C > 0 && FHasCellProps)
-        ClearRect(0, 0, C - 1, R - 1);
+        for (Integer r = 0; r < R; ++r)
+            for (Integer c = 0; c < C; ++c)
+                if (auto* props = dynamic_cast<TCellProperties*>(GetGridObject(c, r))) {
+                    SetGridObject(c, r, nullptr);
+                    if (!FNilObjects)
+                        FreePropertiesObject(props);
+                }
     // Hidden rows carry their cells' properties with them.
     for (Integer i = 0; i < FGridItems->Count(); ++i) {
         TStringList* cells = FGridItems->ItemsAs<TGridItem>(i)->Items();

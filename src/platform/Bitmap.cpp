@@ -9,11 +9,20 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
 #include <cmath>
 #include <limits>
+
+bool PictureSizeAllowed(qint64 Width, qint64 Height)
+{
+    if (Width <= 0 || Height <= 0 || Width > std::numeric_limits<int>::max() || Height > std::numeric_limits<int>::max())
+        return false;
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    return limit <= 0 || Width <= limit / 4 / Height;
+}
 
 // ----------------------------------------------------------------- graphic
 

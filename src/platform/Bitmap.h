@@ -18,6 +18,12 @@ class TBitmapCanvas;
 // file: a larger one is taken as unreadable instead of read into memory.
 constexpr qint64 Max_Picture_File_Size = 64 * 1024 * 1024;
 
+// Whether a picture of Width x Height pixels may be decoded into memory:
+// at 32 bits a pixel within the image reader's allocation limit, the bound
+// that refuses a raster file declaring more. A file names its own size, so
+// every decoder (raster or metafile) asks this before it makes the pixels.
+bool PictureSizeAllowed(qint64 Width, qint64 Height);
+
 class TGraphic : public TPersistent {
 public:
     QString ClassName() const override { return QStringLiteral("TGraphic"); }

@@ -86,6 +86,15 @@ bool TMetafile::LoadFromBytes(const QByteArray& Data)
         FError = error;
         return false;
     }
+    // The header names the picture's size: a metafile is held to the bound
+    // of a raster file, as it is made into pixels of that size when shown.
+    const QSize size = picture->Size();
+    if (!PictureSizeAllowed(size.width(), size.height())) {
+        FError = QStringLiteral("The metafile names a picture of %1 x %2 pixels, larger than a picture can be")
+                     .arg(size.width())
+                     .arg(size.height());
+        return false;
+    }
     FData = Data;
     FPicture = std::move(picture);
     FError.clear();

@@ -124,14 +124,76 @@ private:
 
 } // namespace
 
-TItemList::TItemList(std::function<void()> changed) : FList(std::make_unique<TStringList>())
+namespace {
+
+// A string list that says, with each change it reports, which string the
+// change touched.
+class TReportingList : public TStringList {
+public:
+    std::function<void(const TItemChange&)> Report;
+
+    void InsertObject(Integer Index, const QString& S, TObject* AObject) override
+    {
+        const TPending p(this, {TItemChange::Inserted, Index});
+        TStringList::InsertObject(Index, S, AObject);
+    }
+    Integer AddObject(const QString& S, TObject* AObject) override
+    {
+        // Where the list will put it: the end, or its place in a sorted list.
+        Integer at = Count();
+        if (Sorted())
+            Find(S, at);
+        const TPending p(this, {TItemChange::Inserted, at});
+        return TStringList::AddObject(S, AObject);
+    }
+    void Delete(Integer Index) override
+    {
+        const TPending p(this, {TItemChange::Deleted, Index});
+        TStringList::Delete(Index);
+    }
+    void Put(Integer Index, const QString& S) override
+    {
+        const TPending p(this, {TItemChange::Replaced, Index});
+        TStringList::Put(Index, S);
+    }
+
+protected:
+    void Changed() override
+    {
+        if (UpdateCount() == 0 && Report)
+            Report(FPending);
+        TStringList::Changed();
+    }
+
+private:
+    // The change under way; any other change (or the end of a batch) is a reset.
+    struct TPending {
+        TPending(TReportingList* L, TItemChange C) : List(L) { List->FPending = C; }
+        ~TPending() { List->FPending = {}; }
+        TPending(const TPending&) = delete;
+        TPending& operator=(const TPending&) = delete;
+        TReportingList* List;
+    };
+    TItemChange FPending;
+};
+
+} // namespace
+
+TItemList::TItemList(std::function<void()> changed)
+    : TItemList(std::function<void(const TItemChange&)>([changed = std::move(changed)](const TItemChange&) { changed(); }))
 {
-    FList->OnChange = [changed = std::move(changed)](TObject*) { changed(); };
+}
+
+TItemList::TItemList(std::function<void(const TItemChange&)> changed)
+{
+    auto list = std::make_unique<TReportingList>();
+    list->Report = std::move(changed);
+    FList = std::move(list);
 }
 
 TItemList::~TItemList()
 {
-    FList->OnChange = nullptr;
+    static_cast<TReportingList*>(FList.get())->Report = nullptr;
 }
 
 // ------------------------------------------------------------ TLabel
@@ -875,7 +937,7 @@ void TMemo::Dispatch(TMessage& Message)
 
 // ------------------------------------------------------------ TComboBox
 
-TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner), FItems([this] { ItemsChanged(); })
+TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner), FItems([this](const TItemChange& c) { ItemsChanged(c); })
 {
     FDlgCode = DLGC_WANTARROWS | DLGC_WANTCHARS;
     FControlStyle &= ~csClickEvents;
@@ -956,13 +1018,33 @@ void TCustomComboBox::PushItems()
     FPushing = false;
 }
 
-void TCustomComboBox::ItemsChanged()
+void TCustomComboBox::ItemsChanged(const TItemChange& Change)
 {
     if (FItemIndex >= FItems->Count())
         FItemIndex = -1;
     if (FStyle == csDropDownList)
         FText = FItemIndex >= 0 ? FItems->Strings(FItemIndex) : QString();
-    PushItems();
+    auto* w = TWidgetBridge::WidgetAs<QComboBox>(this);
+    if (Change.Kind == TItemChange::Reset || w == nullptr) {
+        PushItems();
+        return;
+    }
+    // One item changed: the window's list is mended there, not filled again,
+    // and shows the same choice and text as a fill would.
+    const QSignalBlocker block(w);
+    FPushing = true;
+    const int i = int(Change.Index);
+    if (Change.Kind == TItemChange::Inserted)
+        w->insertItem(i, FItems->Strings(i));
+    else if (Change.Kind == TItemChange::Deleted)
+        w->removeItem(i);
+    else
+        w->setItemText(i, FItems->Strings(i));
+    if (w->currentIndex() != FItemIndex)
+        w->setCurrentIndex(FItemIndex);
+    if (w->isEditable())
+        w->setEditText(FItemIndex >= 0 ? FItems->Strings(FItemIndex) : FText);
+    FPushing = false;
 }
 
 void TCustomComboBox::SetStyle(TComboBoxStyle v)
@@ -1393,7 +1475,7 @@ void TRadioButton::SetChecked(bool v)
 
 // ------------------------------------------------------------ TListBox
 
-TListBox::TListBox(TComponent* AOwner) : TWinControl(AOwner), FItems([this] { ItemsChanged(); })
+TListBox::TListBox(TComponent* AOwner) : TWinControl(AOwner), FItems([this](const TItemChange& c) { ItemsChanged(c); })
 {
     FDlgCode = DLGC_WANTARROWS | DLGC_WANTCHARS;
     FControlStyle &= ~csClickEvents;
@@ -1456,14 +1538,72 @@ void TListBox::PushItems()
     FPushing = false;
 }
 
-void TListBox::ItemsChanged()
+void TListBox::ItemsChanged(const TItemChange& Change)
 {
-    FSelected.assign(size_t(FItems->Count()), false);
+    // A change of the items leaves ItemIndex where it is (or none past the
+    // end) and no other mark.
+    const Integer before = FItemIndex;
     if (FItemIndex >= FItems->Count())
         FItemIndex = -1;
-    if (FItemIndex >= 0 && !FMultiSelect)
-        FSelected[size_t(FItemIndex)] = true;
-    PushItems();
+    if (Change.Kind == TItemChange::Reset || !FSelectionSettled || !PushesItemByItem(Change)) {
+        FSelected.assign(size_t(FItems->Count()), false);
+        if (FItemIndex >= 0 && !FMultiSelect)
+            FSelected[size_t(FItemIndex)] = true;
+        FSelectionSettled = true;
+        PushItems();
+        return;
+    }
+    // One item changed and the marks are as a change leaves them: the one
+    // mark of a single-choice list moves back to ItemIndex, the rest stays.
+    const Integer i = Change.Index;
+    if (Change.Kind == TItemChange::Inserted)
+        FSelected.insert(FSelected.begin() + i, false);
+    else if (Change.Kind == TItemChange::Deleted)
+        FSelected.erase(FSelected.begin() + i);
+    if (!FMultiSelect) {
+        Integer moved = before;
+        if (Change.Kind == TItemChange::Inserted && i <= before)
+            ++moved;
+        else if (Change.Kind == TItemChange::Deleted && i <= before)
+            moved = i < before ? before - 1 : -1;
+        if (moved >= 0)
+            FSelected[size_t(moved)] = false;
+        if (FItemIndex >= 0)
+            FSelected[size_t(FItemIndex)] = true;
+    }
+    auto* w = TWidgetBridge::WidgetAs<QListWidget>(this);
+    if (w == nullptr)
+        return;
+    FPushing = true;
+    if (Change.Kind == TItemChange::Inserted)
+        w->insertItem(int(i), FItems->Strings(i));
+    else if (Change.Kind == TItemChange::Deleted)
+        delete w->takeItem(int(i));
+    else
+        w->item(int(i))->setText(FItems->Strings(i));
+    if (Change.Kind == TItemChange::Inserted)
+        ItemPushed(i);
+    FPushing = false;
+    PushSelection();
+}
+
+void TListBox::PushSelection()
+{
+    auto* w = TWidgetBridge::WidgetAs<QListWidget>(this);
+    if (w == nullptr)
+        return;
+    FPushing = true;
+    if (FMultiSelect) {
+        if (w->currentRow() != FItemIndex)
+            w->setCurrentRow(FItemIndex, QItemSelectionModel::NoUpdate);
+    } else if (FItemIndex >= 0) {
+        if (w->currentRow() != FItemIndex || w->selectedItems().size() != 1 || !w->item(FItemIndex)->isSelected())
+            w->setCurrentRow(FItemIndex, QItemSelectionModel::ClearAndSelect);
+    } else {
+        w->clearSelection();
+        w->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
+    }
+    FPushing = false;
 }
 
 void TListBox::SelectionFromWidget()
@@ -1473,6 +1613,7 @@ void TListBox::SelectionFromWidget()
     for (Integer i = 0; i < w->count() && i < FItems->Count(); ++i)
         FSelected[size_t(i)] = w->item(i)->isSelected();
     FItemIndex = w->currentRow();
+    FSelectionSettled = false;
 }
 
 Integer TListBox::ItemIndex() const
@@ -1489,13 +1630,15 @@ void TListBox::SetItemIndex(Integer v)
         FSelected.assign(size_t(FItems->Count()), false);
         if (v >= 0)
             FSelected[size_t(v)] = true;
+        FSelectionSettled = true;
     }
-    PushItems();
+    PushSelection();
 }
 
 void TListBox::SetMultiSelect(bool v)
 {
     FMultiSelect = v;
+    FSelectionSettled = false;
     if (auto* w = TWidgetBridge::WidgetAs<QListWidget>(this))
         w->setSelectionMode(v ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
 }
@@ -1512,9 +1655,19 @@ void TListBox::SetSelected(Integer index, bool v)
     if (!FMultiSelect && v)
         FSelected.assign(size_t(FItems->Count()), false);
     FSelected[size_t(index)] = v;
-    if (!FMultiSelect)
-        FItemIndex = v ? index : (FItemIndex == index ? -1 : FItemIndex);
-    PushItems();
+    if (FMultiSelect) {
+        FSelectionSettled = false;
+        if (auto* w = TWidgetBridge::WidgetAs<QListWidget>(this)) {
+            FPushing = true;
+            w->item(int(index))->setSelected(v);
+            FPushing = false;
+        }
+        return;
+    }
+    FItemIndex = v ? index : (FItemIndex == index ? -1 : FItemIndex);
+    if (v)
+        FSelectionSettled = true;
+    PushSelection();
 }
 
 Integer TListBox::SelCount() const
@@ -1582,7 +1735,11 @@ void TCheckListBox::SetChecked(Integer index, bool v)
     if (Integer(FChecked.size()) < Count())
         FChecked.resize(size_t(Count()), false);
     FChecked[size_t(index)] = v;
-    PushItems();
+    if (auto* w = TWidgetBridge::WidgetAs<QListWidget>(this); w != nullptr && index < w->count()) {
+        FApplying = true;
+        w->item(int(index))->setCheckState(v ? Qt::Checked : Qt::Unchecked);
+        FApplying = false;
+    }
 }
 
 void TCheckListBox::CreateWindowHandle(const TCreateParams& Params)
@@ -1606,6 +1763,25 @@ void TCheckListBox::CreateWindowHandle(const TCreateParams& Params)
                     OnClickCheck(this);
             });
         });
+}
+
+bool TCheckListBox::PushesItemByItem(const TItemChange& Change) const
+{
+    return Change.Kind == TItemChange::Replaced || (Change.Kind == TItemChange::Inserted && Change.Index == Count() - 1);
+}
+
+void TCheckListBox::ItemPushed(Integer Index)
+{
+    if (Integer(FChecked.size()) != Count())
+        FChecked.resize(size_t(Count()), false);
+    auto* w = TWidgetBridge::WidgetAs<QListWidget>(this);
+    if (w == nullptr || Index >= w->count())
+        return;
+    FApplying = true;
+    QListWidgetItem* item = w->item(int(Index));
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Checked(Index) ? Qt::Checked : Qt::Unchecked);
+    FApplying = false;
 }
 
 void TCheckListBox::PushItems()

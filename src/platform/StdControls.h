@@ -34,10 +34,20 @@ void SetComboDropRightAligned(TCustomComboBox* Combo, bool RightAligned);
 // A one-line edit with or without its sunken frame.
 void SetEditFrame(TCustomEdit* Edit, bool Framed);
 
-// A control's own string list: every change to it calls the control back.
+// What one change to a control's list did: a string inserted, deleted or
+// replaced at Index, or anything else (cleared, sorted, a batch ended).
+struct TItemChange {
+    enum TKind { Reset, Inserted, Deleted, Replaced };
+    TKind Kind = Reset;
+    Integer Index = -1;
+};
+
+// A control's own string list: every change to it calls the control back,
+// saying what changed so that a control can mend its window item by item.
 class TItemList {
 public:
     explicit TItemList(std::function<void()> changed);
+    explicit TItemList(std::function<void(const TItemChange&)> changed);
     ~TItemList();
     TItemList(const TItemList&) = delete;
     TItemList& operator=(const TItemList&) = delete;
@@ -292,7 +302,7 @@ protected:
     virtual void CloseUp();
 
 private:
-    void ItemsChanged();
+    void ItemsChanged(const TItemChange& Change);
     void UserPicked(int index);
     void UserTyped(const QString& text);
     // A key's handling in the edit begins or ends.
@@ -413,13 +423,23 @@ protected:
     void CreateWnd() override;
     // Fills the window's list from the items.
     virtual void PushItems();
+    // Whether a change can be made in the window item by item (else the
+    // window's list is filled again); ItemPushed dresses an item so added.
+    virtual bool PushesItemByItem(const TItemChange& Change) const { return true; }
+    virtual void ItemPushed(Integer Index) {}
 
 private:
-    void ItemsChanged();
+    void ItemsChanged(const TItemChange& Change);
     void SelectionFromWidget();
+    // Shows ItemIndex and the marks of FSelected in the window.
+    void PushSelection();
     TItemList FItems;
     std::vector<bool> FSelected;
     Integer FItemIndex = -1;
+    // FSelected holds just what a change of the items leaves (no mark, or
+    // the one of ItemIndex in a single-choice list), so that a change can
+    // move the marks with the items instead of setting every one again.
+    bool FSelectionSettled = true;
     bool FMultiSelect = false;
     bool FSorted = false;
     bool FPushing = false;
@@ -440,6 +460,10 @@ public:
 protected:
     void CreateWindowHandle(const TCreateParams& Params) override;
     void PushItems() override;
+    // Marks stay by position: only an item added at the end or renamed is
+    // made alone.
+    bool PushesItemByItem(const TItemChange& Change) const override;
+    void ItemPushed(Integer Index) override;
 
 private:
     std::vector<bool> FChecked;

@@ -102,7 +102,7 @@ TEST(ExGridHostileFiles, CellListsAskingForMoreCellsThanAFileMayAreRefused)
     EXPECT_THROW(g->LoadFromFile(Hostile + QStringLiteral("huge-row-count.cls")), DOzeDidoRivar);
     EXPECT_EQ(Snapshot(g.get()), before);
     for (const QString& size : {QStringLiteral("3,4194305"), QStringLiteral("4194305,1"), QStringLiteral("2147483647,1"),
-                                QStringLiteral("3000,3000")}) {
+                                QStringLiteral("3000,3000"), QStringLiteral("65537,1")}) {
         auto ms = CellList({size, QStringLiteral("1,1,x")});
         EXPECT_THROW(g->LoadFromStream(ms.get()), EConvertError) << size.toStdString();
         EXPECT_EQ(Snapshot(g.get()), before) << size.toStdString();
@@ -112,6 +112,28 @@ TEST(ExGridHostileFiles, CellListsAskingForMoreCellsThanAFileMayAreRefused)
     g->LoadFromStream(ms.get());
     EXPECT_EQ(g->RowCount(), 20000);
     EXPECT_EQ(g->Cells(1, 19999), QStringLiteral("last"));
+}
+
+TEST(ExGridHostileFiles, ACellListFileOfAFewBytesAskingForHundredsOfThousandsOfColumnsIsRefused)
+{
+    // The fuzzer's file: "444444", a size line of 444,446 columns (the
+    // fixed ones added) and no row, within the cells a file may ask for.
+    QFile f(QStringLiteral(TEST_DATA_DIR "/grid/fuzz-grid-cell-list/found/wide-size-line"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("wide.cls"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(f.readAll().mid(1));
+    out.close();
+    auto g = Grid();
+    g->SetMultilineCells(true);
+    g->SetSaveFixedCells(false);
+    const QString before = Snapshot(g.get());
+    EXPECT_THROW(g->LoadFromFile(file), DOzeDidoRivar);
+    EXPECT_EQ(Snapshot(g.get()), before);
+    EXPECT_FALSE(File_Grid_Allowed(444446, 1));
+    EXPECT_TRUE(File_Grid_Allowed(Max_File_Cols, 64));
 }
 
 TEST(ExGridHostileFiles, CellsOutsideACellListsGridAreNotTaken)
@@ -177,6 +199,22 @@ TEST(ExGridHostileFiles, ACellListTabBeforeALineBreakComesBackAsALineBreakOfItsO
     EXPECT_EQ(copy->Cells(4, 2), g->Cells(4, 2));
 }
 
+TEST(ExGridHostileFiles, ACellListOfTextsWithCommasNulsAndEncodedBreaksReadsBackAsWritten)
+{
+    // The fuzzer's stream: a 5 x 5 list whose texts hold commas, NULs, a tab
+    // and an encoded line break, and a width line with a stray character.
+    auto g = ReadFoundCellList(QStringLiteral("texts-with-commas-and-nuls"));
+    ASSERT_EQ(g->ColCount(), 6);
+    ASSERT_EQ(g->RowCount(), 6);
+    EXPECT_TRUE(g->Cells(1, 1).contains(u','));
+    auto copy = WrittenAndReadBack(g.get());
+    ASSERT_EQ(copy->ColCount(), g->ColCount());
+    ASSERT_EQ(copy->RowCount(), g->RowCount());
+    for (Integer r = 1; r < g->RowCount(); ++r)
+        for (Integer c = 1; c < g->ColCount(); ++c)
+            EXPECT_EQ(copy->Cells(c, r), g->Cells(c, r)) << c << ',' << r;
+}
+
 TEST(ExGridHostileFiles, CellBlocksAskingForMoreCellsThanAFileMayAreRefused)
 {
     auto g = Grid();
@@ -209,6 +247,44 @@ TEST(ExGridHostileFiles, ABrokenCellBlockPastedIsRefusedBeforeTheGridGrows)
     EXPECT_THROW(g->PasteFromClipboardAt(1, 1, rows, cols), EReadError);
     EXPECT_EQ(Snapshot(g.get()), before);
     Clipboard()->Clear();
+}
+
+TEST(ExGridHostileFiles, ACellBlockWhoseAreasReachFarPastItIsReadWithThoseAreasSplit)
+{
+    // The fuzzer's blocks (read from a file, and dropped): a 5 x 5 grid in
+    // which one base cell spans 8,388,610 rows and a covered cell names a
+    // base 262,144 columns to its left. Read from a stream and pasted, the
+    // cells come in and no area reaches past the grid.
+    for (const char* name : {"spans-far-past-the-grid", "spans-far-past-the-grid-dropped"}) {
+        SCOPED_TRACE(name);
+        QFile f(QStringLiteral(TEST_DATA_DIR "/grid/fuzz-grid-cell-block/found/") + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray block = f.readAll().mid(1);
+        auto g = Grid();
+        TMemoryStream ms;
+        ms.Write(block.constData(), block.size());
+        ms.SetPosition(0);
+        g->LoadFromBinStream(&ms);
+        EXPECT_EQ(g->ColCount(), 5);
+        EXPECT_EQ(g->RowCount(), 5);
+        EXPECT_EQ(g->Cells(3, 4), QStringLiteral("Привет ±5 °C"));
+        auto pasted = Grid();
+        pasted->Navigation()->SetAllowFmtClipboard(true);
+        Clipboard()->Clear();
+        Clipboard()->AddFormat(QStringLiteral("TExStringGrid Cells"), block);
+        Integer rows = 0, cols = 0;
+        pasted->PasteFromClipboardAt(1, 1, rows, cols);
+        Clipboard()->Clear();
+        for (TExStringGrid* read : {g.get(), pasted.get()})
+            for (Integer r = 0; r < read->RowCount(); ++r)
+                for (Integer c = 0; c < read->TotalColCount(); ++c) {
+                    if (!read->HasCellProperties(c, r))
+                        continue;
+                    const TPoint span = read->CellSpan(c, r);
+                    EXPECT_LT(c + std::max<Integer>(span.X, 0), read->TotalColCount()) << c << ',' << r;
+                    EXPECT_LT(r + std::max<Integer>(span.Y, 0), read->RowCount()) << c << ',' << r;
+                }
+    }
 }
 
 TEST(ExGridHostileFiles, ARefusedVisualPropertiesFileLeavesTheLookAsItWas)

@@ -613,6 +613,83 @@ TEST_F(TShownForm, ListBoxSelectsByClickAndByCode)
     EXPECT_EQ(lb->ItemAtPos({10, row + row / 2 + 2}), 1);
 }
 
+TEST_F(TShownForm, ListsChangedItemByItemShowWhatAFillOfTheirItemsShows)
+{
+    // Each list is changed one item at a time while shown (added, inserted,
+    // deleted, renamed, with a choice made between), then compared with a
+    // twin given the same items at once: the same choice, marks and pixels.
+    // The choice stays at its index, as a change of the items leaves it.
+    struct TCase {
+        const char* what;
+        std::function<TWinControl*(Integer)> make;
+        std::function<TStrings*(TWinControl*)> items;
+        std::function<Integer(TWinControl*)> index;
+        std::function<void(TWinControl*, Integer)> setIndex;
+        bool sorted;
+    };
+    const auto listItems = [](TWinControl* c) { return static_cast<TListBox*>(c)->Items(); };
+    const auto listIndex = [](TWinControl* c) { return static_cast<TListBox*>(c)->ItemIndex(); };
+    const auto listSet = [](TWinControl* c, Integer i) { static_cast<TListBox*>(c)->SetItemIndex(i); };
+    const auto comboItems = [](TWinControl* c) { return static_cast<TComboBox*>(c)->Items(); };
+    const auto comboIndex = [](TWinControl* c) { return static_cast<TComboBox*>(c)->ItemIndex(); };
+    const auto comboSet = [](TWinControl* c, Integer i) { static_cast<TComboBox*>(c)->SetItemIndex(i); };
+    const TCase cases[] = {
+        {"TListBox", [&](Integer x) { return Add<TListBox>(x, 10); }, listItems, listIndex, listSet, false},
+        {"TListBox sorted", [&](Integer x) {
+             auto* l = Add<TListBox>(x, 10);
+             l->SetSorted(true);
+             return l;
+         }, listItems, listIndex, listSet, true},
+        {"TCheckListBox", [&](Integer x) { return Add<TCheckListBox>(x, 10); }, listItems, listIndex, listSet, false},
+        {"TComboBox", [&](Integer x) {
+             auto* c = Add<TComboBox>(x, 10);
+             c->SetStyle(csDropDownList);
+             return c;
+         }, comboItems, comboIndex, comboSet, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TWinControl* stepped = c.make(10);
+        TWinControl* filled = c.make(200);
+        TStrings* items = c.items(stepped);
+        items->Add(QStringLiteral("delta"));
+        items->Add(QStringLiteral("alpha"));
+        if (auto* check = dynamic_cast<TCheckListBox*>(stepped))
+            check->SetChecked(1, true);
+        c.setIndex(stepped, 1);
+        items->Add(QStringLiteral("charlie"));
+        if (c.sorted) {
+            items->Add(QStringLiteral("bravo"));
+            items->Delete(3);
+            EXPECT_EQ(items->Text(), QStringLiteral("alpha\r\nbravo\r\ncharlie\r\n"));
+        } else {
+            items->Insert(0, QStringLiteral("bravo"));
+            items->Delete(3);
+            items->SetStrings(2, QStringLiteral("echo"));
+            EXPECT_EQ(items->Text(), QStringLiteral("bravo\r\ndelta\r\necho\r\n"));
+        }
+        EXPECT_EQ(c.index(stepped), 1);
+        c.items(filled)->SetText(items->Text());
+        if (auto* check = dynamic_cast<TCheckListBox*>(filled))
+            check->SetChecked(1, true);
+        c.setIndex(filled, 1);
+        if (auto* list = dynamic_cast<TListBox*>(stepped))
+            for (Integer i = 0; i < 3; ++i)
+                EXPECT_EQ(list->Selected(i), i == 1) << i;
+        if (auto* check = dynamic_cast<TCheckListBox*>(stepped))
+            for (Integer i = 0; i < 3; ++i)
+                EXPECT_EQ(check->Checked(i), i == 1) << i;
+        const QImage shown = GrabControl(stepped);
+        EXPECT_EQ(shown, GrabControl(filled));
+        testsupport::SaveScreenshot(shown, QString::fromLatin1(c.what).replace(u' ', u'-') + QStringLiteral("-changed-by-item"));
+        // A click on the first row's text picks what the list holds there.
+        if (auto* list = dynamic_cast<TListBox*>(stepped)) {
+            TestInput::Click(list, {40, list->ItemHeight() / 2 + 2});
+            EXPECT_EQ(list->ItemIndex(), 0);
+        }
+    }
+}
+
 TEST(MaskEdit, EngineFormatsChecksAndStripsText)
 {
     struct TCase {

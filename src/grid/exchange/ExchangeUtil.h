@@ -15,9 +15,13 @@ class TStringList;
 // of its text in its row's block, written or not): a count, or a cell's
 // place, beyond it marks a broken file, not a grid to make.
 constexpr Int64 Max_File_Cells = Int64(1) << 22;
+// The most columns: a column costs a text slot in every row the grid holds,
+// written or not, so a line of a few bytes must not ask for hundreds of
+// thousands (the cell block's 16-bit positions reach as far).
+constexpr Integer Max_File_Cols = 65536;
 inline bool File_Grid_Allowed(Integer Cols, Integer Rows)
 {
-    return Cols >= 0 && Rows >= 0 && Int64(Cols) * Rows <= Max_File_Cells;
+    return Cols >= 0 && Rows >= 0 && Cols <= Max_File_Cols && Int64(Cols) * Rows <= Max_File_Cells;
 }
 
 // Grows a grid while a reader or a paste fills it. Each change of a count

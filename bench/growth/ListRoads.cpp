@@ -1,0 +1,81 @@
+// The lists: a list box, a sorted list box, a check list box and a combo box
+// on the window filled one item at a time, as the windows fill theirs, then
+// painted; and the Open Configuration dialog shown over a folder of n
+// configurations.
+
+#include "Growth.h"
+
+#include <QDir>
+
+#include "platform/Form.h"
+#include "platform/StdControls.h"
+#include "platform/StringList.h"
+#include "shell/UComon.h"
+#include "shell/UOpenConf.h"
+
+namespace growth {
+
+namespace {
+
+template <class TList>
+std::shared_ptr<TList> NewList()
+{
+    auto l = std::make_shared<TList>(nullptr);
+    l->SetParent(Window());
+    l->SetBounds(0, 0, 300, 400);
+    Settle();
+    return l;
+}
+
+// Item texts in an order that is not the sorted one, so that a sorted list
+// puts each anywhere.
+QString Item(Integer I, Integer N)
+{
+    return QStringLiteral("Item %1").arg((I * 7919) % N, 8, 10, QLatin1Char('0'));
+}
+
+template <class TList>
+TStep FillRoad(const char* Road, Integer N, bool Sorted)
+{
+    auto l = NewList<TList>();
+    return TStep([l, N, Sorted, Road] {
+        l->Clear();
+        if constexpr (std::is_base_of_v<TListBox, TList>)
+            l->SetSorted(Sorted);
+        for (Integer i = 0; i < N; ++i)
+            l->Items()->Add(Item(i, N));
+        l->SetItemIndex(N / 2);
+        Render();
+        Require(l->Items()->Count() == N, Road, "every item is in the list");
+        Require(!Sorted || l->Items()->Strings(0) <= l->Items()->Strings(N - 1), Road, "the list is sorted");
+    });
+}
+
+const bool lists = Register({"list-fill-listbox", 2000, 500, 1 << 20, [](Integer n) {
+    return FillRoad<TListBox>("list-fill-listbox", n, false);
+}}) && Register({"list-fill-listbox-sorted", 2000, 500, 1 << 18, [](Integer n) {
+    return FillRoad<TListBox>("list-fill-listbox-sorted", n, true);
+}}) && Register({"list-fill-checklistbox", 2000, 500, 1 << 20, [](Integer n) {
+    return FillRoad<TCheckListBox>("list-fill-checklistbox", n, false);
+}}) && Register({"list-fill-combobox", 2000, 500, 1 << 20, [](Integer n) {
+    return FillRoad<TComboBox>("list-fill-combobox", n, false);
+}}) && Register({"list-fill-open-configuration", 500, 200, 1 << 16, [](Integer n) {
+    // n configuration folders; the dialog lists and shows them when shown.
+    const QString projects = Folder() + QStringLiteral("/PROJECTS-%1").arg(n);
+    for (Integer i = 0; i < n; ++i)
+        QDir().mkpath(projects + QStringLiteral("/Conf%1").arg(i, 6, 10, QLatin1Char('0')));
+    auto dlg = std::make_shared<TFOpenConf>(nullptr);
+    return TStep([dlg, projects, n] {
+        Projects_Folder = projects;
+        Project_Folder.clear();
+        dlg->Show();
+        Settle();
+        dlg->Hide();
+        Require(dlg->ListBox1->Count() == n && dlg->ListBox1->ItemIndex() == 0, "list-fill-open-configuration",
+                "every configuration is listed, the first chosen");
+    });
+}});
+
+} // namespace
+
+} // namespace growth
