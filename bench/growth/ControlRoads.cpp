@@ -35,8 +35,8 @@ TStep PaintTabs(Integer N, bool ThreeD, const char* Road)
     });
 }
 
-const bool tabs = Register({"tabs-paint", 100, 50, 1 << 14, [](Integer n) { return PaintTabs(n, false, "tabs-paint"); }})
-                  && Register({"tabs-paint-3d", 100, 50, 1 << 14, [](Integer n) { return PaintTabs(n, true, "tabs-paint-3d"); }});
+const bool tabs = Register({"tabs-paint", 100, 50, 800, [](Integer n) { return PaintTabs(n, false, "tabs-paint"); }})
+                  && Register({"tabs-paint-3d", 100, 50, 800, [](Integer n) { return PaintTabs(n, true, "tabs-paint-3d"); }});
 
 } // namespace
 
