@@ -1,6 +1,7 @@
 // The configuration's files: a table file read and written through its
 // description, the M-Bus network file, an EDS file imported as the
-// EtherNet/IP dialog imports it, and an SCL file read into a device model.
+// EtherNet/IP dialog imports it, and an SCL file read into a device model;
+// and the wireless M-Bus telegrams a scan takes in from its meters.
 
 #include "Growth.h"
 
@@ -11,8 +12,13 @@
 #include "fieldbus/UEtherNetIP_EDS.h"
 #include "fieldbus/UEtherNetIP_Master_AccessConfig.h"
 #include "mbus/MBusNetwork.h"
+#include "mbus/UMBusScanDecode.h"
+#include "platform/Lists.h"
 #include "plant/UIEC_Client_Decode.h"
 #include "shell/TableEngine.h"
+#include "shell/UComon.h"
+
+#include <cstring>
 
 namespace growth {
 
@@ -110,6 +116,63 @@ const bool mbus = Register({"mbus-network-read", 200, 50, 1 << 16, [](Integer n)
     return TStep([nodes, file] {
         QString error;
         Require(Save_MBus_Network(file, *nodes, error), "mbus-network-write", "the network is written");
+    });
+}});
+
+// A Telit datagram of meter I (a plain telegram, CI 7A, one volume record).
+QByteArray WirelessTelegram(Integer I, LongWord Volume)
+{
+    QByteArray body;
+    body += char(0x44);
+    body += char(0x24);
+    body += char(0x40);
+    for (int b = 0; b < 4; ++b)
+        body += char(Byte(LongWord(I) >> (8 * b)));
+    body += char(0x01);
+    body += char(0x07);
+    body += QByteArray("\x7A\x01\x00\x00\x00\x04\x13", 7);
+    for (int b = 0; b < 4; ++b)
+        body += char(Byte(Volume >> (8 * b)));
+    return char(body.size()) + body + QByteArray("\x00\x50", 2);
+}
+
+// The scan engine and its meter list, freed with the step.
+struct TWirelessIntake {
+    TMBusScanDecode Engine;
+    TWirelessIntake()
+    {
+        Wireless_Slave_List = std::make_unique<TList>();
+        Engine.MBusType = mtWireless;
+    }
+    ~TWirelessIntake()
+    {
+        for (Integer i = 0; i < Wireless_Slave_List->Count(); ++i)
+            delete static_cast<TSlave_wMBus*>(Wireless_Slave_List->Items(i));
+        Wireless_Slave_List.reset();
+    }
+    void Take(const QByteArray& D)
+    {
+        std::memcpy(Engine.Ans_Array, D.constData(), size_t(D.size()));
+        Engine.Ans_Len = Integer(D.size());
+        Engine.Receive_Wireless_Telegram(rmTelit);
+    }
+};
+
+// n meters heard once each (untimed); the step takes one more telegram of
+// each, every one finding its meter among the n.
+const bool wireless = Register({"mbus-wireless-intake", 1000, 200, 1 << 18, [](Integer n) {
+    auto intake = std::make_shared<TWirelessIntake>();
+    std::vector<QByteArray> again;
+    for (Integer i = 0; i < n; ++i) {
+        intake->Take(WirelessTelegram(i, 1));
+        again.push_back(WirelessTelegram(i, 2));
+    }
+    return TStep([intake, again = std::move(again), n] {
+        for (const QByteArray& d : again)
+            intake->Take(d);
+        const auto* last = static_cast<const TSlave_wMBus*>(Wireless_Slave_List->Last());
+        Require(Wireless_Slave_List->Count() == n && last->List_Var.size() == 1 && last->List_Var[0]->dato_A == 2,
+                "mbus-wireless-intake", "each telegram reached its meter");
     });
 }});
 

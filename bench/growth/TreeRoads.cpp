@@ -1,7 +1,9 @@
 // The trees: the platform's tree view built as the IEC 61850 client builds
 // its device tree and as the M-Bus editor lists its meters, then painted;
 // and the tree view control's chain (each node the child of the last) and
-// flat list, built one node at a time outside an update, then painted.
+// flat list, built one node at a time outside an update, then painted; and
+// what a caller does to a tree it holds: deleting its top-level nodes one by
+// one from the top, expanding and collapsing all, sorting and filtering.
 
 #include "Growth.h"
 
@@ -107,6 +109,98 @@ const bool tree = Register({"tree-deep", 2000, 400, 1 << 20, [](Integer n) {
             t->AddChild(nullptr);
         Render();
         Require(t->RootNodeCount() == Cardinal(n), "tree-flat", "every node is built");
+    });
+}});
+
+// A tree of n nodes: n / 5 top-level nodes of 4 children each, each node
+// keyed by a number in its data that is not in the order of the nodes.
+std::shared_ptr<TNodeStringTree> KeyedTree(Integer N, bool Expanded)
+{
+    auto t = NewTree();
+    t->SetNodeDataSize(sizeof(Integer));
+    t->OnCompareNodes = [](TBaseNodeTree* Tree, PDataNode A, PDataNode B, TColumnIndex, Integer& Result) {
+        const Integer a = *Tree->GetNodeData<Integer>(A), b = *Tree->GetNodeData<Integer>(B);
+        Result = a < b ? -1 : a > b ? 1 : 0;
+    };
+    t->BeginUpdate();
+    Integer key = 0;
+    auto keyed = [&](PDataNode Parent) {
+        PDataNode node = t->AddChild(Parent);
+        key = (key * 7919 + 13) % 1000003;
+        *t->GetNodeData<Integer>(node) = key;
+        return node;
+    };
+    for (Integer i = 0; i < N / 5; ++i) {
+        PDataNode top = keyed(nullptr);
+        for (Integer c = 0; c < 4; ++c)
+            keyed(top);
+        if (Expanded)
+            t->SetExpanded(top, true);
+    }
+    t->EndUpdate();
+    Render();
+    return t;
+}
+
+// Whether every top-level node's index is its place among its siblings.
+bool IndexesInOrder(TNodeStringTree* T)
+{
+    Cardinal i = 0;
+    for (PDataNode n = T->RootNode()->FirstChild; n; n = n->NextSibling)
+        if (n->Index != i++)
+            return false;
+    return true;
+}
+
+const bool treeOps = Register({"tree-delete-top", 5000, 1000, 1 << 20, [](Integer n) {
+    auto t = NewTree();
+    for (Integer i = 0; i < n; ++i)
+        t->AddChild(nullptr);
+    Render();
+    return TStep([t, n] {
+        // Every node but the last ten goes, one call each, always the first.
+        for (Integer i = 0; i < n - 10; ++i)
+            t->DeleteNode(t->RootNode()->FirstChild);
+        Render();
+        Require(t->RootNodeCount() == 10 && IndexesInOrder(t.get()), "tree-delete-top",
+                "ten nodes stay, indexed from 0");
+    });
+}}) && Register({"tree-expand-all", 5000, 1000, 1 << 20, [](Integer n) {
+    auto t = KeyedTree(n, false);
+    return TStep([t, n] {
+        t->FullExpand();
+        Render();
+        Require(t->VisibleCount() == Cardinal(n / 5 * 5), "tree-expand-all", "every node is shown");
+    });
+}}) && Register({"tree-contract-all", 5000, 1000, 1 << 20, [](Integer n) {
+    auto t = KeyedTree(n, true);
+    return TStep([t, n] {
+        t->FullCollapse();
+        Render();
+        Require(t->VisibleCount() == Cardinal(n / 5), "tree-contract-all", "only the top-level nodes are shown");
+    });
+}}) && Register({"tree-sort", 5000, 1000, 1 << 20, [](Integer n) {
+    auto t = KeyedTree(n, true);
+    return TStep([t] {
+        t->SortTree(0, sdAscending);
+        Render();
+        bool ordered = IndexesInOrder(t.get());
+        for (PDataNode a = t->RootNode()->FirstChild; a && a->NextSibling; a = a->NextSibling)
+            ordered = ordered && *t->GetNodeData<Integer>(a) <= *t->GetNodeData<Integer>(a->NextSibling);
+        Require(ordered, "tree-sort", "the top-level nodes are in the order of their keys");
+    });
+}}) && Register({"tree-filter", 5000, 1000, 1 << 20, [](Integer n) {
+    auto t = KeyedTree(n, true);
+    return TStep([t, n] {
+        // Every other node is filtered out, then all are shown again.
+        Integer i = 0;
+        for (PDataNode node = t->GetFirst(); node; node = t->GetNext(node))
+            t->SetFiltered(node, i++ % 2 == 1);
+        Render();
+        for (PDataNode node = t->GetFirst(); node; node = t->GetNext(node))
+            t->SetFiltered(node, false);
+        Render();
+        Require(t->VisibleCount() == Cardinal(n / 5 * 5), "tree-filter", "every node is shown again");
     });
 }});
 

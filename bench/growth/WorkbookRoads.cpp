@@ -1,5 +1,6 @@
 // The grid's workbook exchange through the office suite: writing n rows of
-// 10 cells to a new workbook and reading such a workbook back. Each call
+// 10 cells to a new workbook and reading such a workbook back, and writing
+// them as a table of a new word-processor document. Each call
 // opens and closes a workbook in the office suite, which is most of a small
 // exchange's cost; the office suite's own CPU time is counted.
 
@@ -31,6 +32,13 @@ const bool workbook = Register({"workbook-read", 100, 20, 1 << 16, [](Integer n)
     return TStep([g, file] {
         g->SaveToXLS(file);
         Require(QFileInfo(file).size() > 0, "workbook-write", "the workbook is written");
+    });
+}}) && Register({"document-write", 20, 4, 1 << 12, [](Integer n) {
+    auto g = FilledGrid(n, Fields);
+    const QString file = Folder() + QStringLiteral("/write.docx");
+    return TStep([g, file] {
+        g->SaveToDOC(file);
+        Require(QFileInfo(file).size() > 0, "document-write", "the document is written");
     });
 }});
 

@@ -594,7 +594,7 @@ Integer TExPageControl::GetImageIndex(Integer TabIndex)
         OnGetImageIndex(this, TabIndex, index);
         return index;
     }
-    const TExTabSheet* p = GetPage(PageIndexOfTab(TabIndex));
+    const TExTabSheet* p = TabIndex >= 0 && TabIndex < Integer(FTabs.size()) ? FTabs[size_t(TabIndex)].Sheet : nullptr;
     return p != nullptr ? p->FImageIndexDummy : 0;
 }
 
@@ -930,6 +930,16 @@ Integer TExPageControl::PageIndexOfTab(Integer TabIndex) const
         if (!FPages[size_t(i)]->FTabVisible)
             ++result;
     return result;
+}
+
+std::vector<TRect> TExPageControl::PageTabRects(const std::vector<TRect>& Tabs) const
+{
+    std::vector<TRect> pages(FPages.size());
+    size_t tab = 0;
+    for (size_t i = 0; i < FPages.size(); ++i)
+        if (FPages[i]->FTabVisible && tab < Tabs.size())
+            pages[i] = Tabs[tab++];
+    return pages;
 }
 
 TRect TExPageControl::PageTabRect(Integer PageIndex) const

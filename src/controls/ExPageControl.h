@@ -306,6 +306,9 @@ private:
 
     // Tab layout: one rectangle per tab index.
     std::vector<TRect> TabRects() const;
+    // The tab of every page from the tabs' rectangles, an empty rectangle
+    // where a page's tab is hidden.
+    std::vector<TRect> PageTabRects(const std::vector<TRect>& Tabs) const;
     Integer TabThickness() const;
     Integer TabAt(TPoint p) const;
     TRect CloseButtonRect(Integer pageIndex) const;
@@ -318,7 +321,8 @@ private:
     // Painting.
     void PaintTabs();
     void Paint3D();
-    void DrawTab(TPaintState& ps, Integer pageIndex, TRect R);
+    // Next: the page whose tab follows (FindNextPage with visible tabs).
+    void DrawTab(TPaintState& ps, Integer pageIndex, TRect R, const TExTabSheet* Next);
     void DrawDeferredTab(TPaintState& ps);
     void DrawTabImage(TExTabSheet* page, Integer& x, Integer& y);
     void DrawTabFocus(const TRect& R, Integer overlap);

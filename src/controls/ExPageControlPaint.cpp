@@ -139,14 +139,17 @@ void TExPageControl::PaintTabs()
     c->Font()->Assign(Font());
     c->Pen()->SetStyle(psSolid);
 
-    // 2. Strip extent; the platform's tab drawing is erased.
-    ps.StripTop = PageCount() > 0 ? PageTabRect(0).Top : H;
+    // 2. Strip extent; the platform's tab drawing is erased. The tabs are
+    // laid out once for the whole paint.
+    const std::vector<TRect> tabs = TabRects();
+    const std::vector<TRect> rects = PageTabRects(tabs);
+    ps.StripTop = PageCount() > 0 ? (tabs.empty() ? 0 : tabs[0].Top) : H;
     ps.StripLeft = W;
     bool anyTab = false;
     for (Integer i = PageCount() - 1; i >= 0; --i) {
         if (!FPages[size_t(i)]->FTabVisible)
             continue;
-        const TRect R = PageTabRect(i);
+        const TRect R = rects[size_t(i)];
         anyTab = true;
         ps.StripTop = std::min(ps.StripTop, R.Top);
         ps.StripLeft = std::min(ps.StripLeft, R.Left);
@@ -192,10 +195,20 @@ void TExPageControl::PaintTabs()
     // 5, 6. Page-coloured band and frame.
     DrawFrame(ps);
 
-    // 7, 8. The tabs, the deferred one last.
+    // 7, 8. The tabs, the deferred one last. Each tab's follower is the
+    // next page with a visible tab, the first such page after the last.
+    const TExTabSheet* firstShown = nullptr;
+    for (TExTabSheet* p : FPages)
+        if (p->FTabVisible) {
+            firstShown = p;
+            break;
+        }
+    const TExTabSheet* next = firstShown;
     for (Integer i = PageCount() - 1; i >= 0; --i)
-        if (FPages[size_t(i)]->FTabVisible)
-            DrawTab(ps, i, PageTabRect(i));
+        if (FPages[size_t(i)]->FTabVisible) {
+            DrawTab(ps, i, rects[size_t(i)], next);
+            next = FPages[size_t(i)];
+        }
     DrawDeferredTab(ps);
 
     // 9. Hover border, open towards the page.
@@ -363,7 +376,7 @@ void TExPageControl::DrawFrame(TPaintState& ps)
     }
 }
 
-void TExPageControl::DrawTab(TPaintState& ps, Integer pageIndex, TRect R)
+void TExPageControl::DrawTab(TPaintState& ps, Integer pageIndex, TRect R, const TExTabSheet* Next)
 {
     TCanvas* c = Canvas();
     TExTabSheet* page = FPages[size_t(pageIndex)];
@@ -458,9 +471,8 @@ void TExPageControl::DrawTab(TPaintState& ps, Integer pageIndex, TRect R)
             case tpRight: Line(c, R.Left - 1, R.Top, R.Left - 1, R.Bottom); break;
             }
             // Separator at the far end, except before the active tab.
-            const TExTabSheet* next = FindNextPage(page, true, true);
             const bool last = horizontal ? R.Right >= ps.StripRight - 3 : R.Bottom >= ps.StripBottom - 3;
-            const bool beforeActive = next != nullptr && next == FActivePage && !last;
+            const bool beforeActive = Next != nullptr && Next == FActivePage && !last;
             if (!beforeActive && FActiveColor != clNone) {
                 c->Pen()->SetColor(FActiveColor);
                 if (horizontal) {

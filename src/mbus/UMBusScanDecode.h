@@ -32,6 +32,7 @@
 #include <initializer_list>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 enum TScanType { saPrimaryAddress, saSecondaryAddress };
@@ -359,4 +360,20 @@ private:
     Integer Index_RadioCrafts_Erase_Position = 0;
     Integer Index_RadioCrafts_Position_Used = 0;
     TUpdateListWirelessSlave UpdateListWirelessSlave;
+
+    // Where each meter of Wireless_Slave_List stands, by its identity, so
+    // that a telegram finds its meter at once. The list may change outside
+    // the intake (the window frees meters, a new list replaces it): the
+    // map is made again from the list when the list, its count or its last
+    // meter is not the one it was made from, or a place it gives is taken
+    // by another meter.
+    struct TWirelessPlaces {
+        const void* List = nullptr;
+        Integer Count = 0;
+        const void* Last = nullptr;
+        std::unordered_map<UInt64, Integer> At;
+    };
+    mutable TWirelessPlaces Wireless_Places;
+    void Place_Wireless_Slaves() const;
 };
+

@@ -105,17 +105,48 @@ void Decrypt_In_Place(Byte* Data, int Count, const TAESKey128& Key, const TAESBu
 
 } // namespace
 
+namespace {
+
+UInt64 Identity(Word Manufacturer, LongWord Address, Byte DeviceType, Byte Version)
+{
+    return UInt64(Manufacturer) << 48 | UInt64(Address) << 16 | UInt64(DeviceType) << 8 | Version;
+}
+
+UInt64 Identity(const TSlave_wMBus* M)
+{
+    return Identity(M->ALA_Manufacturer, M->ALA_Address, M->ALA_DeviceType, M->ALA_Version);
+}
+
+} // namespace
+
+void TMBusScanDecode::Place_Wireless_Slaves() const
+{
+    TWirelessPlaces& p = Wireless_Places;
+    p.At.clear();
+    p.List = Wireless_Slave_List.get();
+    p.Count = Wireless_Slave_List ? Wireless_Slave_List->Count() : 0;
+    p.Last = p.Count > 0 ? Wireless_Slave_List->Items(p.Count - 1) : nullptr;
+    // The first of two meters of one identity is the one found.
+    for (Integer i = 0; i < p.Count; ++i)
+        p.At.emplace(Identity(static_cast<const TSlave_wMBus*>(Wireless_Slave_List->Items(i))), i);
+}
+
 Integer TMBusScanDecode::Find_Wireless_Slave(Word Manufacturer, LongWord Address, Byte DeviceType, Byte Version) const
 {
     if (!Wireless_Slave_List)
         return -1;
-    for (Integer i = 0; i < Wireless_Slave_List->Count(); ++i) {
-        const auto* m = static_cast<const TSlave_wMBus*>(Wireless_Slave_List->Items(i));
-        if (m->ALA_Manufacturer == Manufacturer && m->ALA_Address == Address && m->ALA_Version == Version
-            && m->ALA_DeviceType == DeviceType)
-            return i;
+    const TWirelessPlaces& p = Wireless_Places;
+    const Integer count = Wireless_Slave_List->Count();
+    if (p.List != Wireless_Slave_List.get() || p.Count != count
+        || p.Last != (count > 0 ? Wireless_Slave_List->Items(count - 1) : nullptr))
+        Place_Wireless_Slaves();
+    const UInt64 key = Identity(Manufacturer, Address, DeviceType, Version);
+    auto it = p.At.find(key);
+    if (it != p.At.end() && Identity(static_cast<const TSlave_wMBus*>(Wireless_Slave_List->Items(it->second))) != key) {
+        Place_Wireless_Slaves();
+        it = p.At.find(key);
     }
-    return -1;
+    return it == p.At.end() ? -1 : it->second;
 }
 
 void TMBusScanDecode::Receive_Wireless_Telegram(TRadioModule Module)
@@ -165,6 +196,13 @@ void TMBusScanDecode::Receive_Wireless_Telegram(TRadioModule Module)
         meter->RSSI = rssi;
         meter->RadioCrafts_Ind_Tab_Decript = -1;
         index = Wireless_Slave_List->Add(meter);
+        // The new meter joins the places where the map stands for the list.
+        TWirelessPlaces& p = Wireless_Places;
+        if (p.List == Wireless_Slave_List.get() && p.Count == index) {
+            p.At.emplace(Identity(meter), index);
+            p.Count = index + 1;
+            p.Last = meter;
+        }
     } else {
         meter = static_cast<TSlave_wMBus*>(Wireless_Slave_List->Items(index));
         const int afll = b[14];

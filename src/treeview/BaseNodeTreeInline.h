@@ -207,7 +207,7 @@ inline PDataNode InitNodeRecord(void* Block, const TNodeStart& Start)
 [[gnu::always_inline]] inline void LinkAfterLastChild(PDataNode Node, PDataNode Last, PDataNode Child)
 {
     if (Last) {
-        Child->Index = Last->Index + 1;
+        Child->Index = PlaceAmongSiblings(Last) + 1;
         Child->PrevSibling = Last;
         Last->NextSibling = Child;
     } else {

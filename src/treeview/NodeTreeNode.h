@@ -56,6 +56,9 @@ enum TDataNodeState : Cardinal {
     vsToggling = 1u << 14,
     vsFiltered = 1u << 15,
     vsInitializing = 1u << 16,
+    // The indexes of the node's children wait to be numbered again (see
+    // TNodeIndex).
+    vsIndexStale = 1u << 17,
 };
 using TDataNodeStates = Cardinal;
 
@@ -93,6 +96,28 @@ enum TCheckImageKind { ckLightCheck, ckDarkCheck, ckLightTick, ckDarkTick, ckFla
 
 struct TDataNode;
 
+// A node's place among its siblings, read as a number. A change in front of
+// siblings (a node deleted or inserted above them) marks their parent
+// instead of walking every sibling after it, so that deleting the top nodes
+// one by one costs each deletion the same; the first read of an index of
+// such a parent's children numbers them all again, once. It stands only in
+// a node record (it finds its node by its own address) and is never copied.
+class TNodeIndex {
+public:
+    TNodeIndex() = default;
+    TNodeIndex(const TNodeIndex&) = delete;
+    TNodeIndex& operator=(const TNodeIndex& Other) { return *this = Cardinal(Other); }
+    TNodeIndex& operator=(Cardinal Value)
+    {
+        FValue = Value;
+        return *this;
+    }
+    operator Cardinal() const;
+
+private:
+    Cardinal FValue = 0;
+};
+
 // A link from one node record to another: the low 32 bits of the node's
 // address. Every node block and every tree's hidden root lie in the lowest
 // 4 GiB of the address space (TNodePool), so those bits are the address
@@ -118,7 +143,7 @@ private:
 // One node: the record, then NodeDataSize bytes of user data, then the
 // internal data that descendants reserved.
 struct TDataNode {
-    Cardinal Index = 0;
+    TNodeIndex Index;
     Cardinal ChildCount = 0;
     // Every field a new node starts with lies in the 16 bytes from
     // NodeHeight to TotalHeight (TNodeStart).
@@ -140,6 +165,48 @@ struct TDataNode {
 };
 using PDataNode = TDataNode*;
 using TNodeArray = std::vector<PDataNode>;
+static_assert(offsetof(TDataNode, Index) == 0, "an index finds its node at its own address");
+
+// Numbers the children of Node from 0 in the order of their chain.
+inline void NumberChildren(TDataNode* Node)
+{
+    Cardinal index = 0;
+    for (TDataNode* run = Node->FirstChild; run; run = run->NextSibling)
+        run->Index = index++;
+    Node->States &= ~vsIndexStale;
+}
+
+inline TNodeIndex::operator Cardinal() const
+{
+    const auto* node = reinterpret_cast<const TDataNode*>(this);
+    if (TDataNode* parent = node->Parent; parent != nullptr && (parent->States & vsIndexStale))
+        NumberChildren(parent);
+    return FValue;
+}
+
+// The index of Node, whose parent counts its children in ChildCount, found
+// without numbering its siblings again: counted from the nearer end of the
+// chain where they wait to be numbered.
+inline Cardinal PlaceAmongSiblings(const TDataNode* Node)
+{
+    const TDataNode* parent = Node->Parent;
+    if (parent == nullptr || !(parent->States & vsIndexStale))
+        return Node->Index;
+    const TDataNode* back = Node->PrevSibling;
+    const TDataNode* ahead = Node->NextSibling;
+    Cardinal steps = 0;
+    for (; back && ahead; ++steps) {
+        back = back->PrevSibling;
+        ahead = ahead->NextSibling;
+    }
+    if (back == nullptr)
+        return steps;
+    if (parent->ChildCount > steps)
+        return parent->ChildCount - 1 - steps;
+    for (; back; back = back->PrevSibling)
+        ++steps;
+    return steps;
+}
 
 // The bytes from NodeHeight to TotalHeight of a new node of a given height,
 // made once per height so that a new record takes them in one copy.

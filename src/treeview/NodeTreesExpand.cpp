@@ -1135,6 +1135,9 @@ void TBaseNodeTree::InternalDisconnectNode(PDataNode Node, bool KeepFocus, bool 
     Node->States &= ~vsChecking;
     const bool wasShown = FullyVisible(Node);
     const Cardinal rows = CountVisibleDescendants(Node) + (IsEffectivelyVisible(Node) ? 1 : 0);
+    // The node keeps the index it had among its siblings.
+    if (parent->States & vsIndexStale)
+        Node->Index = PlaceAmongSiblings(Node);
     --parent->ChildCount;
     const bool adjustHeight = (parent->States & vsExpanded) && (Node->States & vsVisible);
     if (parent->ChildCount == 0) {
@@ -1153,11 +1156,8 @@ void TBaseNodeTree::InternalDisconnectNode(PDataNode Node, bool KeepFocus, bool 
         parent->FirstChild = Node->NextSibling;
     if (Node->NextSibling) {
         Node->NextSibling->PrevSibling = Node->PrevSibling;
-        if (Reindex) {
-            Cardinal index = Node->Index;
-            for (PDataNode run = Node->NextSibling; run; run = run->NextSibling)
-                run->Index = index++;
-        }
+        if (Reindex)
+            parent->States |= vsIndexStale;
     } else {
         parent->LastChild = Node->PrevSibling;
     }

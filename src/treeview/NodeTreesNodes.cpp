@@ -428,7 +428,7 @@ void TBaseNodeTree::AppendChildren(PDataNode Node, Cardinal Count)
 {
     SettleHeightsToward(Node);
     Integer added = 0;
-    Cardinal index = Node->LastChild ? Node->LastChild->Index + 1 : 0;
+    Cardinal index = Node->LastChild ? PlaceAmongSiblings(Node->LastChild) + 1 : 0;
     if (Node->LastChild == nullptr)
         Node->States |= vsHasChildren;
     Node->States &= ~(vsAllChildrenHidden | vsHeightMeasured);
@@ -634,6 +634,7 @@ void TBaseNodeTree::InternalConnectNode(PDataNode Node, PDataNode Destination, T
     switch (Mode) {
     case amInsertBefore: {
         parent = Destination->Parent;
+        Node->Index = PlaceAmongSiblings(Destination);
         Node->PrevSibling = Destination->PrevSibling;
         Node->NextSibling = Destination;
         Destination->PrevSibling = Node;
@@ -642,13 +643,12 @@ void TBaseNodeTree::InternalConnectNode(PDataNode Node, PDataNode Destination, T
         else
             parent->FirstChild = Node;
         Node->Parent = parent;
-        Node->Index = Destination->Index;
-        for (PDataNode run = Destination; run; run = run->NextSibling)
-            ++run->Index;
+        parent->States |= vsIndexStale;
         break;
     }
     case amInsertAfter: {
         parent = Destination->Parent;
+        Node->Index = PlaceAmongSiblings(Destination) + 1;
         Node->PrevSibling = Destination;
         Node->NextSibling = Destination->NextSibling;
         Destination->NextSibling = Node;
@@ -657,9 +657,8 @@ void TBaseNodeTree::InternalConnectNode(PDataNode Node, PDataNode Destination, T
         else
             parent->LastChild = Node;
         Node->Parent = parent;
-        Cardinal index = Destination->Index + 1;
-        for (PDataNode run = Node; run; run = run->NextSibling)
-            run->Index = index++;
+        if (Node->NextSibling)
+            parent->States |= vsIndexStale;
         break;
     }
     case amAddChildFirst: {
@@ -672,16 +671,16 @@ void TBaseNodeTree::InternalConnectNode(PDataNode Node, PDataNode Destination, T
             parent->LastChild = Node;
         parent->FirstChild = Node;
         Node->Parent = parent;
-        Cardinal index = 0;
-        for (PDataNode run = Node; run; run = run->NextSibling)
-            run->Index = index++;
+        Node->Index = 0;
+        if (Node->NextSibling)
+            parent->States |= vsIndexStale;
         break;
     }
     case amAddChildLast: {
         parent = Destination;
         Node->NextSibling = nullptr;
         Node->PrevSibling = parent->LastChild;
-        Node->Index = parent->LastChild ? parent->LastChild->Index + 1 : 0;
+        Node->Index = parent->LastChild ? PlaceAmongSiblings(parent->LastChild) + 1 : 0;
         if (parent->LastChild)
             parent->LastChild->NextSibling = Node;
         else

@@ -107,6 +107,7 @@ void TBaseNodeTree::Sort(PDataNode Node, TColumnIndex Column, TSortDirection Dir
             previous = run;
         }
         Node->LastChild = previous;
+        Node->States &= ~vsIndexStale;
         InvalidatePositionCache();
     }
     if (FUpdateCount == 0) {

@@ -50,6 +50,35 @@ QString DocumentXml(const QString& File)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The cells of a document's tables as an independent reader sees them (its
+// XML inside the package): "table.row.col=text|alignment" each, the
+// paragraphs of a cell joined by "/", a line break as "\n", a paragraph's
+// alignment as the document writes it ("-" for none).
+QStringList DocumentCells(const QString& File)
+{
+    const QString script = QStringLiteral(
+        "import sys, zipfile, xml.etree.ElementTree as E\n"
+        "w = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'\n"
+        "body = E.fromstring(zipfile.ZipFile(sys.argv[1]).read('word/document.xml'))\n"
+        "for t, tbl in enumerate(body.iter(w + 'tbl')):\n"
+        "    for r, tr in enumerate(tbl.findall(w + 'tr')):\n"
+        "        for c, tc in enumerate(tr.findall(w + 'tc')):\n"
+        "            texts, aligns = [], []\n"
+        "            for p in tc.findall(w + 'p'):\n"
+        "                text = ''\n"
+        "                for e in p.iter():\n"
+        "                    if e.tag == w + 't': text += e.text or ''\n"
+        "                    elif e.tag == w + 'br': text += '\\\\n'\n"
+        "                texts.append(text)\n"
+        "                jc = p.find(w + 'pPr/' + w + 'jc')\n"
+        "                aligns.append('-' if jc is None else jc.get(w + 'val'))\n"
+        "            print('%d.%d.%d=%s|%s' % (t, r, c, '/'.join(texts), '/'.join(aligns)))\n");
+    QProcess p;
+    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, File});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
 // The cells of a workbook's first sheet as an independent reader sees them
 // (its XML inside the package): "A1=text" each, in the file's order, a
 // line break inside a text as "\n".
@@ -175,6 +204,36 @@ TEST(ExGridOffice, DocumentGetsTheGridAsATable)
     const QString after = DocumentXml(file);
     EXPECT_EQ(after.count(QStringLiteral("<w:tbl>")), 2);
     EXPECT_GT(after.indexOf(QStringLiteral("appended")), after.indexOf(QStringLiteral("end")));
+}
+
+// Each cell of the table holds its grid cell's text as it is (numbers stay
+// texts, a line break stays one) and its alignment, every paragraph of it;
+// a cell the grid leaves empty stays empty.
+TEST(ExGridOffice, DocumentTableCellsKeepTheirTextsAndAlignments)
+{
+    if (!OfficeInstalled())
+        GTEST_SKIP() << "LibreOffice is not installed (scripts/install-deps installs it)";
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("cells.docx"));
+    TExStringGrid g(nullptr);
+    g.SetColCount(3);
+    g.SetRowCount(3);
+    const char* texts[3][3] = {{"Meter", "Value", "Unit"}, {"first", "42", "3,5"}, {"x", "", "two\r\nlines"}};
+    for (Integer r = 0; r < 3; ++r)
+        for (Integer c = 0; c < 3; ++c)
+            g.SetCells(c, r, QString::fromUtf8(texts[r][c]));
+    g.OnGetAlignment = [](TObject*, Integer ARow, Integer ACol, TAlignment& HA, TVAlignment&) {
+        if (ARow > 0)
+            HA = ACol == 1 ? taRightJustify : ACol == 2 ? taCenter : taLeftJustify;
+    };
+    g.SaveToDOC(file);
+    // The table's first row takes the document's heading style (centred).
+    EXPECT_EQ(DocumentCells(file),
+              QStringList({QStringLiteral("0.0.0=Meter|center"), QStringLiteral("0.0.1=Value|center"),
+                           QStringLiteral("0.0.2=Unit|center"), QStringLiteral("0.1.0=first|left"),
+                           QStringLiteral("0.1.1=42|right"), QStringLiteral("0.1.2=3,5|center"),
+                           QStringLiteral("0.2.0=x|left"), QStringLiteral("0.2.1=|right"),
+                           QStringLiteral("0.2.2=two/\\nlines|center/center")}));
 }
 
 // A workbook LibreOffice wrote, whose cells break lines with LF alone, reads

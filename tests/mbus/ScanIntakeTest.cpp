@@ -279,3 +279,55 @@ TEST_F(ScanIntake, BytesBehindATelegramAreNoneOfIt)
     EXPECT_EQ(Wireless_Slave_List->Count(), 2);
     EXPECT_EQ(Meter(1)->ALA_Address, 0u);
 }
+
+// A telegram reaches the meter of its identity also after the list changed
+// outside the intake: a meter freed by the window, a meter added by hand, the
+// list emptied, another list in its place.
+TEST_F(ScanIntake, TelegramFindsItsMeterAfterTheListChangedElsewhere)
+{
+    auto heard = [&](LongWord id, LongWord volume) {
+        Take(Wireless_Datagram(true, 0x44, 0x4024, id, 0x01, 0x07, Hex("7A01000000") + Volume_Records(volume)));
+    };
+    for (LongWord id = 1; id <= 4; ++id)
+        heard(id, id);
+    ASSERT_EQ(Wireless_Slave_List->Count(), 4);
+
+    // The window frees the first meter: the others move up one place.
+    delete Meter(0);
+    Wireless_Slave_List->Delete(0);
+    heard(3, 30);
+    ASSERT_EQ(Wireless_Slave_List->Count(), 3);
+    EXPECT_EQ(Meter(1)->ALA_Address, 3u);
+    EXPECT_EQ(Values(Meter(1)), std::vector<Integer>{30});
+
+    // A meter put in the list by hand is found as one the intake made.
+    auto* added = new TSlave_wMBus;
+    added->ALA_Manufacturer = 0x4024;
+    added->ALA_Address = 9;
+    added->ALA_Version = 0x01;
+    added->ALA_DeviceType = 0x07;
+    Wireless_Slave_List->Add(added);
+    heard(9, 90);
+    ASSERT_EQ(Wireless_Slave_List->Count(), 4);
+    EXPECT_EQ(Values(added), std::vector<Integer>{90});
+
+    // An emptied list makes each meter again.
+    for (Integer i = Wireless_Slave_List->Count() - 1; i >= 0; --i) {
+        delete Meter(i);
+        Wireless_Slave_List->Delete(i);
+    }
+    heard(4, 41);
+    ASSERT_EQ(Wireless_Slave_List->Count(), 1);
+    EXPECT_EQ(Values(Meter(0)), std::vector<Integer>{41});
+
+    auto other = std::make_unique<TList>();
+    std::swap(other, Wireless_Slave_List);
+    heard(4, 42);
+    ASSERT_EQ(Wireless_Slave_List->Count(), 1);
+    EXPECT_EQ(Values(Meter(0)), std::vector<Integer>{42});
+    std::swap(other, Wireless_Slave_List);
+    heard(4, 43);
+    EXPECT_EQ(Wireless_Slave_List->Count(), 1);
+    EXPECT_EQ(Values(Meter(0)), std::vector<Integer>{43});
+    delete static_cast<TSlave_wMBus*>(other->Items(0));
+}

@@ -148,6 +148,47 @@ TEST_F(TNamedTree, NodeDataSizeRulesAndTheFirstNodesDefaultSize)
     EXPECT_EQ(freed.size(), 4u);
 }
 
+// Deleting and inserting at either end, one node at a time, leaves every
+// node's index its place among its siblings, the freed node's index its
+// place when it went.
+TEST_F(TNamedTree, IndexesFollowChangesAtTheTopAndTheBottom)
+{
+    std::vector<Cardinal> freedAt;
+    tree->OnFreeNode = [&](TBaseNodeTree*, PDataNode n) { freedAt.push_back(n->Index); };
+    for (Integer id = 0; id < 8; ++id)
+        Add(nullptr, id);
+    PDataNode root = tree->RootNode();
+    auto places = [&] {
+        std::vector<Cardinal> seen;
+        for (PDataNode n = root->FirstChild; n; n = n->NextSibling)
+            seen.push_back(n->Index);
+        return seen;
+    };
+    tree->DeleteNode(root->FirstChild);
+    tree->DeleteNode(root->FirstChild);
+    tree->DeleteNode(root->LastChild);
+    tree->DeleteNode(root->FirstChild->NextSibling);
+    EXPECT_EQ(freedAt, (std::vector<Cardinal>{0, 0, 5, 1}));
+    EXPECT_EQ(Walk(root->FirstChild, [](PDataNode n) { return n->NextSibling; }), (std::vector<Integer>{2, 4, 5, 6}));
+    EXPECT_EQ(root->LastChild->Index, 3u);
+    EXPECT_EQ(places(), (std::vector<Cardinal>{0, 1, 2, 3}));
+
+    // Inserted at the top, after the first and at the end; deleted at the
+    // top again before any index is read.
+    *tree->GetNodeData<Integer>(tree->InsertNode(root->FirstChild, amInsertBefore)) = 10;
+    *tree->GetNodeData<Integer>(tree->InsertNode(root->FirstChild, amInsertAfter)) = 11;
+    tree->DeleteNode(root->FirstChild->NextSibling->NextSibling);
+    PDataNode last = Add(nullptr, 12);
+    EXPECT_EQ(last->Index, 5u);
+    *tree->GetNodeData<Integer>(tree->InsertNode(root->LastChild, amInsertBefore)) = 13;
+    EXPECT_EQ(Walk(root->FirstChild, [](PDataNode n) { return n->NextSibling; }),
+              (std::vector<Integer>{10, 11, 4, 5, 6, 13, 12}));
+    EXPECT_EQ(freedAt.back(), 2u);
+    EXPECT_EQ(places(), (std::vector<Cardinal>{0, 1, 2, 3, 4, 5, 6}));
+    CheckInvariants(tree.get());
+    tree->OnFreeNode = nullptr;
+}
+
 TEST_F(TNamedTree, AddingInsertingAndDeletingKeepIndexesAndCounts)
 {
     PDataNode a = Add(nullptr, 1), b = Add(nullptr, 2), c = Add(nullptr, 3);

@@ -342,23 +342,31 @@ void TExGridDataExchange::WriteDOCFile(const QString& FileName, const QString& B
     }
     const TOleObject table = doc.GetObject(QStringLiteral("Tables"))
                                  .CallObject(QStringLiteral("Add"), {range, G.RowCount(), G.ColCount()});
+    // The table's texts go in one call and the alignments other than left
+    // in one more, each as the cells that have one: a call to the office
+    // suite costs far more than a cell.
+    std::vector<TOleArrayElement> texts, alignments;
     G.ExportNotification(esExportStart, 0);
     for (Integer r = 1; r <= G.RowCount(); ++r) {
         G.ExportNotification(esExportNextRow, r - 1);
         for (Integer c = 1; c <= G.ColCount(); ++c) {
             QString s;
             G.SaveCell(G.RealColIndex(c - 1), r - 1, s);
-            const TOleObject cellRange =
-                table.CallObject(QStringLiteral("Cell"), {r, c}).GetObject(QStringLiteral("Range"));
-            cellRange.Call(QStringLiteral("InsertAfter"), {s});
+            if (!s.isEmpty())
+                texts.push_back({r, c, TOleVariant(s)});
             const TAlignment a = G.CalcCellAlignment(c - 1, r - 1).first;
             if (a == taRightJustify)
-                cellRange.GetObject(QStringLiteral("ParagraphFormat")).Set(QStringLiteral("Alignment"), 2);
+                alignments.push_back({r, c, TOleVariant(2)});
             else if (a == taCenter)
-                cellRange.GetObject(QStringLiteral("ParagraphFormat")).Set(QStringLiteral("Alignment"), 1);
+                alignments.push_back({r, c, TOleVariant(1)});
         }
     }
     G.ExportNotification(esExportDone, -1);
+    if (!texts.empty())
+        table.Set(QStringLiteral("Values"), TOleVariant::SparseArray(G.RowCount(), G.ColCount(), std::move(texts)));
+    if (!alignments.empty())
+        table.Set(QStringLiteral("Alignments"),
+                  TOleVariant::SparseArray(G.RowCount(), G.ColCount(), std::move(alignments)));
     doc.Call(QStringLiteral("SaveAs"), {FileName});
 }
 

@@ -523,31 +523,10 @@ class Selection:
 
 
 class TextRange:
+    """A place in a document, where a table is put."""
+
     def __init__(self, rng):
         self.rng = rng
-
-    def get(self, name, args):
-        if name == "ParagraphFormat":
-            return ParagraphFormat(self.rng)
-        raise AttributeError(name)
-
-    def call(self, name, args):
-        if name == "InsertAfter":
-            self.rng.getText().insertString(self.rng.getEnd(), args[0], False)
-            return None
-        raise AttributeError(name)
-
-
-class ParagraphFormat:
-    def __init__(self, rng):
-        self.rng = rng
-
-    def set(self, name, value):
-        if name != "Alignment":
-            raise AttributeError(name)
-        from com.sun.star.style.ParagraphAdjust import LEFT, CENTER, RIGHT
-        cur = self.rng.getText().createTextCursorByRange(self.rng)
-        cur.setPropertyValue("ParaAdjust", {1: CENTER, 2: RIGHT}.get(int(value), LEFT))
 
 
 class Document:
@@ -621,25 +600,46 @@ class Tables:
         return Table(table)
 
 
+def array_elements(value):
+    """The elements of a two-dimensional array that hold something, as
+    ((row, col), value) with 1-based row and column, in either form."""
+    if isinstance(value, dict):
+        return [((int(r), int(c)), v) for r, c, v in value["cells"] if v is not None and v != ""]
+    return [((r + 1, c + 1), v) for r, row in enumerate(value) for c, v in enumerate(row) if v is not None and v != ""]
+
+
 class Table:
     def __init__(self, table):
         self.table = table
 
-    def call(self, name, args):
-        if name == "Cell":
-            cell = self.table.getCellByPosition(int(args[1]) - 1, int(args[0]) - 1)
-            return CellRange(cell)
-        raise AttributeError(name)
-
-
-class CellRange:
-    def __init__(self, cell):
-        self.cell = cell
-
-    def get(self, name, args):
-        if name == "Range":
-            text = self.cell.getText()
-            return TextRange(text.createTextCursorByRange(text.getEnd()))
+    def set(self, name, value):
+        rows, cols = len(self.table.getRows()), len(self.table.getColumns())
+        inside = [(k, v) for k, v in array_elements(value) if 1 <= k[0] <= rows and 1 <= k[1] <= cols]
+        if name == "Values":
+            # Every cell's text in one call: each text is put in as typed,
+            # as a cell's InsertAfter puts it.
+            data = [[""] * cols for _ in range(rows)]
+            for (r, c), v in inside:
+                data[r - 1][c - 1] = v if isinstance(v, str) else cell_data(v)
+            self.table.setDataArray(tuple(tuple(row) for row in data))
+            return
+        if name == "Alignments":
+            # The paragraphs of each cell take its alignment (1 centre, 2
+            # right); a run of cells of one alignment in a row takes it in
+            # one call.
+            from com.sun.star.style.ParagraphAdjust import LEFT, CENTER, RIGHT
+            adjust = {1: CENTER, 2: RIGHT}
+            keys = sorted(inside)
+            i = 0
+            while i < len(keys):
+                (r, c), v = keys[i]
+                j = i
+                while j + 1 < len(keys) and keys[j + 1][0] == (r, keys[j][0][1] + 1) and keys[j + 1][1] == v:
+                    j += 1
+                self.table.getCellRangeByPosition(c - 1, r - 1, keys[j][0][1] - 1, r - 1).setPropertyValue(
+                    "ParaAdjust", adjust.get(int(v), LEFT))
+                i = j + 1
+            return
         raise AttributeError(name)
 
 

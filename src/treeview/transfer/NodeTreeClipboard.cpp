@@ -122,7 +122,7 @@ bool TBaseNodeTree::ProcessOLEData(TBaseNodeTree* Source, const QMimeData* DataO
     } catch (...) {
         for (auto it = added.rbegin(); it != added.rend(); ++it)
             DeleteNode(*it);
-        parent->States = parentStates;
+        parent->States = parentStates | (parent->States & vsIndexStale);
         throw;
     }
     return true;

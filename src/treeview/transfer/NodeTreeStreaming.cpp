@@ -22,7 +22,8 @@ constexpr Word StreamVersion = 2;
 constexpr Integer BaseContentSize = 19;
 constexpr Integer OldBaseContentSize = 12;
 // States that belong to a running operation and are never stored.
-constexpr TDataNodeStates TransientStates = vsChecking | vsCutOrCopy | vsDeleting | vsOnFreeNodeCallRequired | vsHeightMeasured;
+constexpr TDataNodeStates TransientStates =
+    vsChecking | vsCutOrCopy | vsDeleting | vsOnFreeNodeCallRequired | vsHeightMeasured | vsIndexStale;
 // Read states that must not come from a file: they promise user data the
 // loaded node does not have, or operations that are not running.
 constexpr TDataNodeStates UnreadableStates = TransientStates | vsReleaseCallOnUserDataRequired | vsToggling | vsInitializing;
@@ -412,7 +413,7 @@ bool TBaseNodeTree::ReadChunk(TStream* Stream, Integer Version, PDataNode Node, 
             states = qFromLittleEndian<quint32>(buffer + 8);
             tail = 12;
         }
-        Node->States = states & ~UnreadableStates;
+        Node->States = (states & ~UnreadableStates) | (Node->States & vsIndexStale);
         Node->NodeHeight = height;
         Node->TotalHeight = height;
         Node->Align = buffer[tail];
