@@ -300,6 +300,19 @@ QString Signed_LE_Digits(const Byte* d, int n)
     return negative ? QLatin1Char('-') + digits : digits;
 }
 
+// The digits of a BCD number too long for 64 bits, with "-" before them
+// when it is negative: an F top nibble is the minus sign, not a digit, and
+// turns the sign as it does for a short number.
+QString Signed_BCD_Digits(const Byte* Data, int N, bool Negative)
+{
+    QString digits = BCD_Digits(Data, N);
+    if (digits.startsWith(QLatin1Char('F'))) {
+        digits.remove(0, 1);
+        Negative = !Negative;
+    }
+    return Negative ? QLatin1Char('-') + digits : digits;
+}
+
 // Decimal digits (a "-" before them for a negative number) times 10^Exp,
 // exactly, in the form FloatToStr gives a number: the decimal point placed
 // among the digits, no leading zeros, no trailing zeros after the point.
@@ -400,7 +413,7 @@ void TMBusRecordDecoder::Decode_Record_Value(Byte VIF, Byte FirstVIFE, TVariable
             else if (n <= 9)
                 value = sign.isEmpty() ? BCD_To_Int64(n) : -BCD_To_Int64(n);
             else
-                keepDigits(sign + BCD_Digits(d, n));
+                keepDigits(Signed_BCD_Digits(d, n, !sign.isEmpty()));
         } else if (LVAR <= 0xF6) {
             if (nbyte <= 8) {
                 value = Signed_LE(d, nbyte);

@@ -327,3 +327,60 @@ TEST(ExGridOffice, WorkbookOfAFewCellsFarApartReadsAsThoseCells)
     EXPECT_EQ(g.Cells(5, 5), QString());
     EXPECT_EQ(g.Cells(1, 1), QStringLiteral("held too"));  // an error value is skipped
 }
+
+// Workbooks LibreOffice made from CSV, whose numbers have formats of their
+// own, read as the sheet shows them: a date, a time, truth values and a
+// percentage as their texts, not the numbers under them; a used area of
+// one cell too.
+TEST(ExGridOffice, WorkbookValuesReadAsTheSheetShowsThem)
+{
+    if (!OfficeInstalled())
+        GTEST_SKIP() << "LibreOffice is not installed (scripts/install-deps installs it)";
+    TExStringGrid g(nullptr);
+    g.LoadFromXLS(QStringLiteral(TEST_DATA_DIR "/grid/exchange/shown-values.xlsx"));
+    ASSERT_EQ(g.ColCount(), 4);
+    ASSERT_EQ(g.RowCount(), 2);
+    const char* shown[2][4] = {{"x", "2024-03-15", "TRUE", "50.00%"}, {"y", "12:30:00 PM", "FALSE", "-1234.5"}};
+    for (Integer r = 0; r < 2; ++r)
+        for (Integer c = 0; c < 4; ++c)
+            EXPECT_EQ(g.Cells(c, r), QLatin1String(shown[r][c])) << c << "," << r;
+    TExStringGrid one(nullptr);
+    one.LoadFromXLS(QStringLiteral(TEST_DATA_DIR "/grid/exchange/shown-one.xlsx"));
+    EXPECT_EQ(one.Cells(0, 0), QStringLiteral("2024-03-15"));
+}
+
+// A sheet used past column ZZ (a cell in AAA1) is read whole, and a grid of
+// more than 702 columns, up to a workbook's last column XFD, is written.
+TEST(ExGridOffice, ColumnsPastZZAreReadAndWritten)
+{
+    if (!OfficeInstalled())
+        GTEST_SKIP() << "LibreOffice is not installed (scripts/install-deps installs it)";
+    TExStringGrid wide(nullptr);
+    wide.LoadFromXLS(QStringLiteral(TEST_DATA_DIR "/grid/exchange/wide.xlsx"));
+    ASSERT_EQ(wide.ColCount(), 704);
+    ASSERT_EQ(wide.RowCount(), 2);
+    EXPECT_EQ(wide.Cells(0, 0), QStringLiteral("first"));
+    EXPECT_EQ(wide.Cells(702, 0), QStringLiteral("far"));
+    EXPECT_EQ(wide.Cells(703, 1), QStringLiteral("beyond"));
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("wide.xlsx"));
+    TExStringGrid g(nullptr);
+    g.SetColCount(16384);
+    g.SetRowCount(2);
+    const struct {
+        Integer col, row;
+        const char* text;
+    } cells[] = {{0, 0, "A"}, {701, 0, "ZZ"}, {702, 0, "AAA"}, {727, 1, "AAZ"}, {728, 1, "ABA"}, {16383, 1, "XFD"}};
+    for (const auto& c : cells)
+        g.SetCells(c.col, c.row, QLatin1String(c.text));
+    g.SaveToXLS(file);
+    EXPECT_EQ(SheetCells(file), QStringList({QStringLiteral("A1=A"), QStringLiteral("ZZ1=ZZ"), QStringLiteral("AAA1=AAA"),
+                                             QStringLiteral("AAZ2=AAZ"), QStringLiteral("ABA2=ABA"),
+                                             QStringLiteral("XFD2=XFD")}));
+    TExStringGrid back(nullptr);
+    back.LoadFromXLS(file);
+    ASSERT_EQ(back.ColCount(), 16384);
+    for (const auto& c : cells)
+        EXPECT_EQ(back.Cells(c.col, c.row), QLatin1String(c.text)) << c.text;
+}

@@ -116,3 +116,38 @@ TEST(MetafileFiles, AWmfPageShowsItsBitmapWhereThePageHoldsIt)
     EXPECT_TRUE(Is(img.pixel(358, 500), Qt::white));
     EXPECT_TRUE(Is(img.pixel(358, 545), Qt::white));
 }
+
+// A WMF LibreOffice wrote from an SVG holding a text, and its EMF twin
+// (README.md): the text's pixels stand at the same place in both, inside
+// the picture, with the picture's background below them as above.
+TEST(MetafileFiles, AWmfsTextStandsWhereItsEmfTwinPutsIt)
+{
+    TMetafile wmf, emf;
+    ASSERT_TRUE(wmf.LoadFromBytes(Fixture("libreoffice-text.wmf"))) << wmf.LastError().toStdString();
+    ASSERT_TRUE(emf.LoadFromBytes(Fixture("libreoffice-text.emf"))) << emf.LastError().toStdString();
+    const Integer W = 400, H = 200;
+    const QImage w = Drawn(wmf, W, H), e = Drawn(emf, W, H);
+    testsupport::SaveScreenshot(w, QStringLiteral("TMetafile-libreoffice-wmf-text"));
+    testsupport::SaveScreenshot(e, QStringLiteral("TMetafile-libreoffice-emf-text"));
+    // The box of the text's dark pixels.
+    auto textBox = [](const QImage& img) {
+        QRect box;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 100)
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    const QRect tw = textBox(w), te = textBox(e);
+    ASSERT_FALSE(te.isEmpty());
+    ASSERT_FALSE(tw.isEmpty());
+    EXPECT_NEAR(tw.top(), te.top(), 2);
+    EXPECT_NEAR(tw.bottom(), te.bottom(), 2);
+    EXPECT_NEAR(tw.left(), te.left(), 2);
+    const QRgb background = w.pixel(W - 2, H - 2);
+    EXPECT_NE(background, qRgb(255, 255, 255));  // the picture covers the bitmap
+    EXPECT_EQ(w.pixel(tw.center().x(), tw.top() - 4), background);
+    EXPECT_EQ(w.pixel(tw.center().x(), tw.bottom() + 4), background);
+    EXPECT_GT(tw.top(), 10);
+    EXPECT_LT(tw.bottom(), H - 10);
+}

@@ -332,6 +332,25 @@ TEST_F(MBusRecords, ValuesThatAreTextsOrNoNumbers)
     });
 }
 
+// A BCD number of 10 to 15 bytes is shown whole: an F top nibble is its
+// minus sign (never a digit), with the VIF's scale placed among the digits.
+TEST_F(MBusRecords, LongBcdNumbersTakeTheTopNibbleForTheirSign)
+{
+    Expect_Decodes({
+        {"0D13CA 01 00 00 00 00 00 00 00 00 F0", "Volume m3", "-0.001", 2, 0},
+        {"0D13CA 56 34 12 00 00 00 00 00 00 F9", "Volume m3", "-9000000000000123.456", 2, 0},
+        {"0D03CB 01 00 00 00 00 00 00 00 00 00 F0", "Energy Wh", "-1", 0, 0},
+        {"0D07CC 21 43 00 00 00 00 00 00 00 00 00 F5", "Energy Wh", "-500000000000000000043210000", 0, 0},
+        // Minus zero is zero.
+        {"0D13CD 00 00 00 00 00 00 00 00 00 00 00 00 F0", "Volume m3", "0", 2, 0},
+        {"0D13CE 99 99 99 99 99 99 99 99 99 99 99 99 99 F9", "Volume m3", "-999999999999999999999999.999", 2, 0},
+        {"0D13CF 50 00 00 00 00 00 00 00 00 00 00 00 00 00 F1", "Volume m3", "-10000000000000000000000000.05", 2, 0},
+        // A top digit 9 is a digit; a negative length needs no F.
+        {"0D13CF 50 00 00 00 00 00 00 00 00 00 00 00 00 00 91", "Volume m3", "910000000000000000000000000.05", 2, 0},
+        {"0D13DC 50 00 00 00 00 00 00 00 00 00 00 12", "Volume m3", "-120000000000000000000.05", 2, 0},
+    });
+}
+
 // A wired RSP_UD telegram around the given data part.
 void PutTelegram(TMBusRecordDecoder& d, const QByteArray& data)
 {

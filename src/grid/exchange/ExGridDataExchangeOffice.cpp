@@ -41,32 +41,29 @@ struct TQuitServer {
     }
 };
 
-// Column letters: 1..26 are A..Z, above two letters.
+// Column letters: 1..26 are A..Z, 27 AA, 702 ZZ, 703 AAA, up to a
+// workbook's last column XFD (16,384).
 QString ColumnLetters(Integer N)
 {
-    if (N <= 26)
-        return QString(QChar(u'A' + N - 1));
-    return QString(QChar(u'A' + (N - 1) / 26 - 1)) + QChar(u'A' + (N - 1) % 26);
+    QString s;
+    for (; N > 0; N = (N - 1) / 26)
+        s.prepend(QChar(u'A' + (N - 1) % 26));
+    return s;
 }
 
-// The letters of the last column written: N < 27 one letter, else the two
-// letters of N div 26 and N mod 26 (26 gives Z with the first one less).
-QString TargetLetters(Integer N)
-{
-    if (N < 27)
-        return QString(QChar(u'A' + N - 1));
-    if (N % 26 != 0)
-        return QString(QChar(u'A' + N / 26 - 1)) + QChar(u'A' + N % 26 - 1);
-    return QString(QChar(u'A' + N / 26 - 2)) + QChar(u'Z');
-}
-
+// The column number of one to three letters; -1 for anything else.
 Integer LettersValue(const QString& L)
 {
-    if (L.size() == 1)
-        return L[0].toUpper().unicode() - u'A' + 1;
-    if (L.size() == 2)
-        return (L[0].toUpper().unicode() - u'A' + 1) * 26 + (L[1].toUpper().unicode() - u'A' + 1);
-    return -1;
+    if (L.isEmpty() || L.size() > 3)
+        return -1;
+    Integer n = 0;
+    for (const QChar ch : L) {
+        const char16_t c = ch.toUpper().unicode();
+        if (c < u'A' || c > u'Z')
+            return -1;
+        n = n * 26 + (c - u'A' + 1);
+    }
+    return n;
 }
 
 Integer NumberOr(const QString& S, Integer Default)
@@ -293,7 +290,7 @@ void TExGridDataExchange::WriteXLSFile(const QString& FileName, const QString& S
     G.ExportNotification(esExportDone, -1);
     const Integer N = G.ColCount() - SC, rows = G.RowCount() - SR;
     if (N > 0 && rows > 0) {
-        const QString target = QStringLiteral("A%1:%2%3").arg(D).arg(TargetLetters(N)).arg(D + rows - 1);
+        const QString target = QStringLiteral("A%1:%2%3").arg(D).arg(ColumnLetters(N)).arg(D + rows - 1);
         sheet.GetObject(QStringLiteral("Range"), {target})
             .Set(QStringLiteral("Value"), TOleVariant::SparseArray(rows, N, std::move(data)));
     }

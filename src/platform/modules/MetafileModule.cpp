@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 extern "C" {
 #include <emf2svg.h>
@@ -78,6 +79,68 @@ wmfD_Rect PlaceableFrame(const QByteArray& Data)
     return frame;
 }
 
+// The text alignment in force at each text record, stated again just
+// before it. A metafile sets its alignment once and then saves and restores
+// the device context around its drawing; the reader loses the alignment
+// there and places a baseline-aligned text as if aligned at its top, one
+// text height too low. Kept here as the device context keeps it: a restore
+// takes back the alignment that was saved. A file whose records cannot be
+// walked is given as it is.
+QByteArray KeepTextAlignment(const QByteArray& Data)
+{
+    constexpr quint16 SaveDC = 0x001E, RestoreDC = 0x0127, SetTextAlign = 0x012E, TextOut = 0x0521,
+                      ExtTextOut = 0x0A32;
+    const auto word = [&](qsizetype at) { return qFromLittleEndian<quint16>(Data.constData() + at); };
+    if (Data.size() < 18)
+        return Data;
+    const qsizetype head = qFromLittleEndian<quint32>(Data.constData()) == 0x9AC6CDD7u ? 22 : 0;
+    if (Data.size() < head + 18)
+        return Data;
+    const qsizetype first = head + 2 * qsizetype(word(head + 2));
+    if (first > Data.size())
+        return Data;
+    QByteArray out = Data.left(first);
+    quint16 align = 0;
+    std::vector<quint16> saved;
+    qsizetype added = 0;
+    qsizetype at = first;
+    while (at + 6 <= Data.size()) {
+        const qsizetype size = 2 * qsizetype(qFromLittleEndian<quint32>(Data.constData() + at));
+        const quint16 function = word(at + 4);
+        if (size < 6 || at + size > Data.size())
+            return Data;
+        if (function == SetTextAlign && size >= 8) {
+            align = word(at + 6);
+        } else if (function == SaveDC) {
+            saved.push_back(align);
+        } else if (function == RestoreDC && size >= 8) {
+            // Negative: that many saves back; positive: the n-th save.
+            const qint16 n = qint16(word(at + 6));
+            const qsizetype keep = n < 0 ? qsizetype(saved.size()) + n : qsizetype(n) - 1;
+            if (keep >= 0 && keep < qsizetype(saved.size())) {
+                align = saved[size_t(keep)];
+                saved.resize(size_t(keep));
+            }
+        } else if (function == TextOut || function == ExtTextOut) {
+            char record[8];
+            qToLittleEndian<quint32>(4, record);
+            qToLittleEndian<quint16>(SetTextAlign, record + 4);
+            qToLittleEndian<quint16>(align, record + 6);
+            out.append(record, sizeof record);
+            added += 4;
+        }
+        out.append(Data.constData() + at, size);
+        at += size;
+        if (function == 0)
+            break;
+    }
+    out.append(Data.constData() + at, Data.size() - at);
+    // The header counts the file's words.
+    if (added > 0)
+        qToLittleEndian<quint32>(qFromLittleEndian<quint32>(Data.constData() + head + 6) + quint32(added), out.data() + head + 6);
+    return out;
+}
+
 QByteArray WmfToSvg(const QByteArray& Data, QString& Error)
 {
     wmfAPI* api = nullptr;
@@ -93,7 +156,7 @@ QByteArray WmfToSvg(const QByteArray& Data, QString& Error)
     static_cast<wmfFunctionReference*>(api->function_reference)->bmp_draw = DrawBitmap;
     QByteArray svg;
     // The reader takes its input as it is; it only reads from it.
-    QByteArray input = Data;
+    QByteArray input = KeepTextAlignment(Data);
     wmf_error_t err = wmf_mem_open(api, reinterpret_cast<unsigned char*>(input.data()), long(input.size()));
     wmfD_Rect bbox{};
     if (err == wmf_E_None)

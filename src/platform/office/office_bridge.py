@@ -9,8 +9,10 @@
 # two-dimensional 1-based arrays: lists of lists, or, for a range that is
 # mostly empty, {"rows": r, "cols": c, "cells": [[row, col, value], ...]}
 # with only the elements that hold something. A range's values move in one
-# call to the office suite each way. One office process serves every
-# application object; it ends when the input ends.
+# call to the office suite each way. A workbook's values are read as the
+# sheet shows them: a date, a truth value or a percentage arrives as its
+# text in the cell's format. One office process serves every application
+# object; it ends when the input ends.
 import json
 import os
 import subprocess
@@ -258,7 +260,7 @@ class Sheet:
         if name == "UsedRange":
             return UsedRange(self.sheet)
         if name == "Range":
-            return Range(self.sheet.getCellRangeByName(args[0]))
+            return Range(self.sheet.getCellRangeByName(args[0]), self.doc)
         if name == "Rows":
             return Rows(self.sheet)
         raise AttributeError(name)
@@ -287,18 +289,15 @@ class UsedRange:
 
 
 def cell_value(cell):
-    from com.sun.star.table.CellContentType import EMPTY, TEXT, VALUE
+    """A cell as the sheet shows it; a formula whose result is an error
+    gives the error."""
+    from com.sun.star.table.CellContentType import EMPTY, FORMULA
     t = cell.getType()
     if t == EMPTY:
         return None
-    if t == TEXT:
-        return cell.getString()
-    if t == VALUE:
-        return cell.getValue()
-    err = cell.getError()
-    if err:
-        return {"error": err}
-    return cell.getString() if cell.getString() != "" else cell.getValue()
+    if t == FORMULA and cell.getError():
+        return {"error": cell.getError()}
+    return cell.getString()
 
 
 # What a cell holds (values, dates, texts, formulas), not its format or note.
@@ -307,13 +306,47 @@ def content_flags():
     return VALUE | DATETIME | STRING | FORMULA
 
 
-def range_cells(rng):
+def number_parts(rng):
+    """The rectangles of the range whose cells hold numbers: values, dates
+    and times, and formulas with a number for result."""
+    from com.sun.star.sheet.CellFlags import VALUE, DATETIME
+    from com.sun.star.sheet.FormulaResult import VALUE as NUMBER_RESULT
+    return (list(rng.queryContentCells(VALUE | DATETIME).getRangeAddresses())
+            + list(rng.queryFormulaCells(NUMBER_RESULT).getRangeAddresses()))
+
+
+def shown_texts(doc, block, rows, cols):
+    """The texts a rectangle of number cells shows, row by row: the block
+    copied as text in one call. A number's text holds no tab and no line
+    break, so the copy splits into the cells; a copy that does not (rows
+    an autofilter hides are left out of it) gives None."""
+    try:
+        view = doc.getCurrentController()
+        view.select(block)
+        copy = view.getTransferable()
+        flavor = next(f for f in copy.getTransferDataFlavors() if f.MimeType.startswith("text/plain"))
+        text = copy.getTransferData(flavor)
+    except Exception:
+        return None
+    if not isinstance(text, str):
+        return None
+    lines = text.replace("\r\n", "\n").split("\n")
+    if lines and lines[-1] == "":
+        lines.pop()
+    texts = [line.split("\t") for line in lines]
+    if len(texts) != rows or any(len(row) != cols for row in texts):
+        return None
+    return texts
+
+
+def range_cells(rng, doc):
     """The elements of the range that hold something, 1-based in the range
-    and row by row: one call for each rectangle of such cells, so that the
-    cost follows the cells, not the range's area."""
+    and row by row, as the sheet shows them: one call for each rectangle of
+    such cells, and one more for each rectangle of numbers, so that the cost
+    follows the cells, not the range's area."""
     a = rng.getRangeAddress()
     sheet = rng.getSpreadsheet()
-    cells = []
+    given = {}
     for part in rng.queryContentCells(content_flags()).getRangeAddresses():
         block = sheet.getCellRangeByPosition(part.StartColumn, part.StartRow, part.EndColumn, part.EndRow)
         for i, row in enumerate(block.getDataArray()):
@@ -324,8 +357,24 @@ def range_cells(rng):
                 if v is None:
                     # A formula whose result is an error.
                     v = {"error": sheet.getCellByPosition(c, r).getError() or 1}
-                cells.append([r - a.StartRow + 1, c - a.StartColumn + 1, v])
-    cells.sort(key=lambda e: (e[0], e[1]))
+                given[(r, c)] = v
+    # A number is read as its text in the cell's format (a date as a date,
+    # a truth value as TRUE), not as the number under it.
+    for part in number_parts(rng):
+        rows, cols = part.EndRow - part.StartRow + 1, part.EndColumn - part.StartColumn + 1
+        block = sheet.getCellRangeByPosition(part.StartColumn, part.StartRow, part.EndColumn, part.EndRow)
+        texts = shown_texts(doc, block, rows, cols)
+        for i in range(rows):
+            for j in range(cols):
+                key = (part.StartRow + i, part.StartColumn + j)
+                if key not in given or isinstance(given[key], (str, dict)):
+                    continue
+                t = texts[i][j] if texts is not None else sheet.getCellByPosition(key[1], key[0]).getString()
+                if t == "":
+                    del given[key]
+                else:
+                    given[key] = t
+    cells = [[r - a.StartRow + 1, c - a.StartColumn + 1, v] for (r, c), v in sorted(given.items())]
     return {"rows": a.EndRow - a.StartRow + 1, "cols": a.EndColumn - a.StartColumn + 1, "cells": cells}
 
 
@@ -387,12 +436,13 @@ def set_range_cells(rng, value):
 
 
 class Range:
-    def __init__(self, rng):
+    def __init__(self, rng, doc):
         self.rng = rng
+        self.doc = doc
 
     def get(self, name, args):
         if name == "Value":
-            return range_cells(self.rng)
+            return range_cells(self.rng, self.doc)
         raise AttributeError(name)
 
     def set(self, name, value):
