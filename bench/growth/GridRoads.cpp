@@ -1,6 +1,8 @@
 // The string grid's roads: its text files (CSV, XML, the cell list), the
-// cell block, paste and drop, and word-wrapped cells painted and auto-sized.
-// Each reads into, pastes into or paints a grid shown in the window.
+// cell block, paste and drop, word-wrapped cells painted and auto-sized,
+// mini-HTML and the search bar's highlight painted, and what a caller does
+// to rows: hide and show them, filter, expand and contract nodes, group,
+// sort and delete. Each works on a grid shown in the window.
 
 #include "Growth.h"
 
@@ -9,6 +11,8 @@
 #include <QMimeData>
 
 #include "grid/ExGrid.h"
+#include "grid/ExGridHelpers.h"
+#include "grid/ExObjLists.h"
 #include "platform/Clipboard.h"
 #include "platform/Streams.h"
 #include "platform/TestHooks.h"
@@ -294,6 +298,197 @@ const bool wrap = Register({"wrap-paint", 2000, 500, 1 << 22, [](Integer n) {
     return TStep([g, n] {
         g->AutoSizeRow(1, 0);
         Require(g->RowHeights(1) >= n / 40 * 10, "wrap-autosize", "the row holds every wrapped line");
+    });
+}});
+
+// ----------------------------------------------------------------- rows
+
+// A grid on the window of N normal rows under a fixed one, three columns:
+// the row's label "r<R>", a key of 16 values and a number falling as the
+// rows go down.
+std::shared_ptr<TExStringGrid> RowGrid(Integer N)
+{
+    auto g = NewGrid();
+    g->SetColCount(3);
+    g->SetRowCount(N + 1);
+    for (Integer r = 1; r <= N; ++r) {
+        g->SetCells(0, r, QStringLiteral("r%1").arg(r));
+        g->SetCells(1, r, QStringLiteral("k%1").arg(r % 16));
+        g->SetCells(2, r, QString::number(N - r));
+    }
+    return g;
+}
+
+// The rows shown hold their labels in order from the first normal row, and
+// Hidden rows are hidden.
+void RequireRows(const char* Road, TExStringGrid* G, Integer Shown, Integer Hidden)
+{
+    Require(G->RowCount() == Shown + 1 && G->NumHiddenRows() == Hidden, Road, "the rows shown and hidden are counted");
+}
+
+// Every other normal row hidden in one step (a filter's way), so that what
+// is timed is only the showing.
+std::shared_ptr<TExStringGrid> HalfHidden(Integer N)
+{
+    auto g = RowGrid(N);
+    TIntList rows(0, 0);
+    for (Integer r = 2; r <= N; r += 2)
+        rows.Add(r);
+    g->HideRowList(&rows);
+    return g;
+}
+
+const bool hiding = Register({"rows-hide-each", 2000, 200, 1 << 20, [](Integer n) {
+    // Every other row hidden one HideRow call at a time, from the top.
+    auto g = RowGrid(n);
+    return TStep([g, n] {
+        for (Integer r = 2; r <= n; r += 2)
+            g->HideRow(r);
+        RequireRows("rows-hide-each", g.get(), n - n / 2, n / 2);
+        Require(g->Cells(0, 2) == QStringLiteral("r3"), "rows-hide-each", "the second row shown is the third");
+    });
+}}) && Register({"rows-unhide-all", 2000, 200, 1 << 20, [](Integer n) {
+    auto g = HalfHidden(n);
+    return TStep([g, n] {
+        g->UnHideRowsAll();
+        RequireRows("rows-unhide-all", g.get(), n, 0);
+        Require(g->Cells(0, n) == QStringLiteral("r%1").arg(n), "rows-unhide-all", "the last row is back in place");
+    });
+}}) && Register({"rows-unhide-range", 2000, 200, 1 << 20, [](Integer n) {
+    auto g = HalfHidden(n);
+    return TStep([g, n] {
+        g->UnHideRows(2, n);
+        RequireRows("rows-unhide-range", g.get(), n, 0);
+        Require(g->Cells(0, n) == QStringLiteral("r%1").arg(n), "rows-unhide-range", "the last row is back in place");
+    });
+}}) && Register({"rows-unhide-each", 2000, 200, 1 << 20, [](Integer n) {
+    // Each hidden row shown by its own call, from the top.
+    auto g = HalfHidden(n);
+    return TStep([g, n] {
+        for (Integer r = 2; r <= n; r += 2)
+            g->UnHideRow(r);
+        RequireRows("rows-unhide-each", g.get(), n, 0);
+        Require(g->Cells(0, n) == QStringLiteral("r%1").arg(n), "rows-unhide-each", "the last row is back in place");
+    });
+}});
+
+// A filter that keeps the rows whose number ends in 0 to 4 (half of them).
+void FilterHalf(TExStringGrid* G)
+{
+    G->Filter()->Clear();
+    TFilterData* f = G->Filter()->Add();
+    f->Column = 2;
+    f->Condition = QStringLiteral("*0|*1|*2|*3|*4");
+    G->ApplyFilter();
+}
+
+const bool filtering = Register({"filter-apply", 2000, 200, 1 << 20, [](Integer n) {
+    auto g = RowGrid(n);
+    return TStep([g, n] {
+        FilterHalf(g.get());
+        Require(g->NumHiddenRows() >= n / 2 - 1 && g->RowCount() < n, "filter-apply", "half the rows are filtered out");
+    });
+}}) && Register({"filter-remove", 2000, 200, 1 << 20, [](Integer n) {
+    auto g = RowGrid(n);
+    FilterHalf(g.get());
+    return TStep([g, n] {
+        g->RemoveLastFilter();
+        RequireRows("filter-remove", g.get(), n, 0);
+        Require(g->Cells(0, n) == QStringLiteral("r%1").arg(n), "filter-remove", "the last row is back in place");
+    });
+}});
+
+// Nodes of four rows each, the first under the fixed row.
+std::shared_ptr<TExStringGrid> NodeGrid(Integer N)
+{
+    auto g = RowGrid(N);
+    for (Integer r = 1; r + 3 <= N; r += 4)
+        g->AddNode(r, 4);
+    return g;
+}
+
+const bool nodes = Register({"nodes-contract-all", 2000, 200, 1 << 20, [](Integer n) {
+    auto g = NodeGrid(n);
+    return TStep([g, n] {
+        g->ContractAll();
+        Require(g->RowCount() <= n / 4 + 2, "nodes-contract-all", "only the node rows show");
+    });
+}}) && Register({"nodes-expand-all", 2000, 200, 1 << 20, [](Integer n) {
+    auto g = NodeGrid(n);
+    g->ContractAll();
+    return TStep([g, n] {
+        g->ExpandAll();
+        RequireRows("nodes-expand-all", g.get(), n, 0);
+    });
+}});
+
+const bool grouping = Register({"group", 2000, 200, 1 << 20, [](Integer n) {
+    auto g = RowGrid(n);
+    return TStep([g, n] {
+        g->Group(1);
+        Require(g->GroupColumn() == 1 && g->RowCount() == n + 17, "group", "a header row above each of the 16 keys");
+    });
+}}) && Register({"ungroup", 2000, 200, 1 << 20, [](Integer n) {
+    auto g = RowGrid(n);
+    g->Group(1);
+    return TStep([g, n] {
+        g->UnGroup();
+        Require(g->GroupColumn() <= 0 && g->RowCount() == n + 1, "ungroup", "the rows are back without headers");
+    });
+}});
+
+const bool sorting = Register({"sort", 2000, 200, 1 << 20, [](Integer n) {
+    // By the number, which falls as the rows go down: the last row comes first.
+    auto g = RowGrid(n);
+    return TStep([g, n] {
+        g->SortByColumn(2);
+        Require(g->Cells(0, 1) == QStringLiteral("r%1").arg(n) && g->Cells(2, 1) == QStringLiteral("0"), "sort",
+                "the row of the least number comes first");
+    });
+}});
+
+const bool deleting = Register({"rows-delete-top", 2000, 200, 1 << 20, [](Integer n) {
+    // Every row deleted one call at a time, the first normal row each time.
+    auto g = RowGrid(n);
+    return TStep([g, n] {
+        for (Integer r = 1; r < n; ++r)
+            g->RemoveRows(1, 1);
+        Require(g->RowCount() == 2 && g->Cells(0, 1) == QStringLiteral("r%1").arg(n), "rows-delete-top",
+                "the last row is left");
+    });
+}});
+
+// ------------------------------------------------------------- mini-HTML
+
+QString Repeated(const QString& Unit, Integer N)
+{
+    QString s;
+    s.reserve(N + Unit.size());
+    while (s.size() < N)
+        s += Unit;
+    return s;
+}
+
+const bool html = Register({"html-tags-paint", 4000, 1000, 1 << 22, [](Integer n) {
+    // Tags all along and a single blank, at the end.
+    auto g = WrapGrid(Repeated(QStringLiteral("<b>ab</b><i>cd</i><u>ef</u>gh<font color=\"clRed\">ij</font>"), n)
+                      + QStringLiteral(" end"));
+    return TStep([g] { Render(); });
+}}) && Register({"html-entities-paint", 4000, 1000, 1 << 22, [](Integer n) {
+    // A run of entities without a blank nor a tag.
+    auto g = WrapGrid(QStringLiteral("<b>x</b>") + Repeated(QStringLiteral("&amp;&quot;&lt;&copy;&gt;&nbsp;"), n));
+    return TStep([g] { Render(); });
+}});
+
+// The search bar's highlight of "ab" in one cell holding it N / 3 times.
+const bool highlight = Register({"highlight-paint", 4000, 1000, 1 << 22, [](Integer n) {
+    auto g = WrapGrid(Repeated(QStringLiteral("ab "), n));
+    return TStep([g, n] {
+        g->HiliteButtonClick(QStringLiteral("ab"), true, false);
+        Render();
+        // The cell's text as the paint shows it.
+        const QString shown = TExStringGrid::HilightedCellText(g->Cells(1, 1), QStringLiteral("ab"), false);
+        Require(shown.count(QStringLiteral("<hi>ab</hi>")) == (n + 2) / 3, "highlight-paint", "every match is tagged");
     });
 }});
 

@@ -2,10 +2,14 @@
 // How the cost of each road that takes outside input, or draws what it is
 // given, grows with the input: each road runs at a size n and at 8n in one
 // process, and the runner prints one line per road,
-//   growth <road> n=<n> t1=<ms> t8=<ms> ratio=<t8/t1>
+//   growth <road> n=<n> t1=<ms> t8=<ms> ratio=<t8/t1> peak1=<MB> peak8=<MB>
 // in CPU time (this process and the programs it started, such as the office
 // suite), the least of three runs each. A linear road gives a ratio near 8,
-// n log n a little more; a ratio over 10 gets a warning line.
+// n log n a little more; a ratio over 10 gets a warning line. The peaks are
+// how far the resident memory of this process rose over the step above
+// what it held when the step began (freed memory handed back to the system
+// first, the peak reset by the system), the least of three runs; -1 where
+// the system cannot tell.
 
 #include <QString>
 

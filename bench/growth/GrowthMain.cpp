@@ -22,6 +22,7 @@
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
+#include <malloc.h>
 #include <map>
 #include <unistd.h>
 
@@ -105,27 +106,75 @@ double DescendantsCpuMs()
     return sum;
 }
 
-// The CPU time of one run at size N; what the step works on is made and
-// freed outside the measurement.
-double RunOnce(const TRoad& Road, Integer N)
+// A line of /proc/self/status in KB ("VmRSS", "VmHWM"), -1 without it.
+long StatusKb(const char* Key)
+{
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (f == nullptr)
+        return -1;
+    char line[256];
+    long kb = -1;
+    const size_t len = std::strlen(Key);
+    while (std::fgets(line, sizeof line, f) != nullptr)
+        if (std::strncmp(line, Key, len) == 0 && line[len] == ':') {
+            kb = std::strtol(line + len + 1, nullptr, 10);
+            break;
+        }
+    std::fclose(f);
+    return kb;
+}
+
+// The peak resident size starts again from what is resident now, after the
+// memory freed so far went back to the system (so that a step cannot hide
+// its growth in what an earlier road left free). False where the system
+// cannot reset the peak.
+bool ResetPeak()
+{
+    malloc_trim(0);
+    FILE* f = std::fopen("/proc/self/clear_refs", "w");
+    if (f == nullptr)
+        return false;
+    const bool ok = std::fputs("5", f) >= 0;
+    return std::fclose(f) == 0 && ok;
+}
+
+struct TRun {
+    double Ms = 0;
+    double PeakMb = -1;  // the peak resident size over the step less the size before it
+};
+
+// The CPU time and memory of one run at size N; what the step works on is
+// made and freed outside the measurement.
+TRun RunOnce(const TRoad& Road, Integer N)
 {
     TStep step = Road.Make(N);
     Settle();
+    const bool peak = ResetPeak();
+    const long rss0 = StatusKb("VmRSS");
     const double d0 = DescendantsCpuMs();
     const double c0 = ProcessCpuMs();
     step();
     const double c1 = ProcessCpuMs();
     const double d1 = DescendantsCpuMs();
+    const long hwm = StatusKb("VmHWM");
     step = nullptr;
     Settle();
-    return (c1 - c0) + std::max(0.0, d1 - d0);
+    TRun run;
+    run.Ms = (c1 - c0) + std::max(0.0, d1 - d0);
+    if (peak && rss0 >= 0 && hwm >= 0)
+        run.PeakMb = double(std::max(0L, hwm - rss0)) / 1024.0;
+    return run;
 }
 
-double Least(const TRoad& Road, Integer N)
+// The least time and the least peak of three runs.
+TRun Least(const TRoad& Road, Integer N)
 {
-    double best = RunOnce(Road, N);
-    for (int i = 1; i < 3; ++i)
-        best = std::min(best, RunOnce(Road, N));
+    TRun best = RunOnce(Road, N);
+    for (int i = 1; i < 3; ++i) {
+        const TRun r = RunOnce(Road, N);
+        best.Ms = std::min(best.Ms, r.Ms);
+        best.PeakMb = std::min(best.PeakMb, r.PeakMb);
+    }
     return best;
 }
 
@@ -136,15 +185,16 @@ void Measure(const TRoad& Road, bool Quick)
         n = fixed;
         Quick = true;
     }
-    double t1 = Least(Road, n);
-    while (!Quick && t1 < 20 && n * 2 <= Road.Max) {
+    TRun r1 = Least(Road, n);
+    while (!Quick && r1.Ms < 20 && n * 2 <= Road.Max) {
         n *= 2;
-        t1 = Least(Road, n);
+        r1 = Least(Road, n);
     }
-    const double t8 = Least(Road, 8 * n);
-    const double ratio = t8 / std::max(t1, 0.001);
-    std::printf("growth %s n=%d t1=%.1f t8=%.1f ratio=%.2f\n", Road.Name, int(n), t1, t8, ratio);
-    if (t1 >= 20 && ratio > 10)
+    const TRun r8 = Least(Road, 8 * n);
+    const double ratio = r8.Ms / std::max(r1.Ms, 0.001);
+    std::printf("growth %s n=%d t1=%.1f t8=%.1f ratio=%.2f peak1=%.1fMB peak8=%.1fMB\n", Road.Name, int(n), r1.Ms, r8.Ms,
+                ratio, r1.PeakMb, r8.PeakMb);
+    if (r1.Ms >= 20 && ratio > 10)
         std::printf("warning: growth %s grows faster than its input (ratio %.1f over 10)\n", Road.Name, ratio);
     std::fflush(stdout);
 }

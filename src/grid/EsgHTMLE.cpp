@@ -14,6 +14,7 @@
 #include <QLocale>
 
 #include <array>
+#include <cstring>
 
 using namespace minihtml;
 
@@ -54,43 +55,40 @@ bool MatchesAt(const QString& text, qsizetype i, QLatin1String pattern)
            && QStringView(text).mid(i, pattern.size()).compare(pattern, Qt::CaseInsensitive) == 0;
 }
 
-// Replaces, pass after pass until a pass changes nothing, the first
-// occurrence (any case) of each entity in table order. The first
-// occurrence of every entity is tracked, so that a long text costs one scan
-// per entity instead of one per pass.
+// Replaces every entity of the table (any case) until none is left. The
+// entities never overlap and what replaces one never reaches back before
+// it, so one walk from the front does it: only the second "&" of "&&" may
+// start another entity with what follows, and is read again.
 void ReplaceLayoutEntities(QString& text)
 {
-    constexpr std::size_t n = LayoutEntities.size();
-    std::array<qsizetype, n> first{};
-    for (std::size_t k = 0; k < n; ++k)
-        first[k] = text.indexOf(QLatin1String(LayoutEntities[k].Pattern), 0, Qt::CaseInsensitive);
-    bool replaced = true;
-    while (replaced) {
-        replaced = false;
-        for (std::size_t k = 0; k < n; ++k) {
-            const qsizetype p = first[k];
-            if (p < 0)
-                continue;
-            const QLatin1String pattern(LayoutEntities[k].Pattern);
-            const QString replacement = QString::fromUtf16(LayoutEntities[k].Replacement);
-            text.replace(p, pattern.size(), replacement);
-            replaced = true;
-            const qsizetype delta = replacement.size() - pattern.size();
-            for (std::size_t j = 0; j < n; ++j) {
-                const QLatin1String pj(LayoutEntities[j].Pattern);
-                if (j == k) {
-                    first[j] = text.indexOf(pj, p, Qt::CaseInsensitive);
-                    continue;
+    QString work = text;
+    QString out;
+    out.reserve(work.size());
+    qsizetype i = 0;
+    while (i < work.size()) {
+        const TEntity* hit = nullptr;
+        if (work[i] == QLatin1Char('&'))
+            for (const TEntity& e : LayoutEntities)
+                if (MatchesAt(work, i, QLatin1String(e.Pattern))) {
+                    hit = &e;
+                    break;
                 }
-                if (first[j] > p)
-                    first[j] += delta;
-                // An entity can newly start only on the characters just put in.
-                for (qsizetype c = p; c < p + replacement.size(); ++c)
-                    if (MatchesAt(text, c, pj) && (first[j] < 0 || c < first[j]))
-                        first[j] = c;
-            }
+        if (hit == nullptr) {
+            out += work[i++];
+            continue;
+        }
+        const qsizetype length = qsizetype(std::strlen(hit->Pattern));
+        const QString replacement = QString::fromUtf16(hit->Replacement);
+        if (replacement.endsWith(QLatin1Char('&'))) {
+            out += QStringView(replacement).chopped(1);
+            i += length - 1;
+            work[i] = QLatin1Char('&');
+        } else {
+            out += replacement;
+            i += length;
         }
     }
+    text = out;
 }
 
 // Text preparation before layout.
@@ -162,15 +160,24 @@ void LayoutSegment(TCallState& s, TLineState& ln, QString& text, QString& lineTe
 {
     const TMiniHTMLRequest& req = *s.Req;
     TCanvas* canvas = s.Canvas;
-    const qsizetype lt = text.indexOf(QLatin1Char('<'));
-    const qsizetype blank = req.WordWrap ? text.indexOf(QLatin1Char(' ')) : -1;
+    // The segment runs to the next tag, or through the next blank with word
+    // wrap, whichever comes first: the walk is no longer than the segment.
+    qsizetype end = 0;
+    bool tag = false;
+    for (; end < text.size(); ++end) {
+        const QChar c = text[end];
+        if (c == QLatin1Char('<')) {
+            tag = true;
+            break;
+        }
+        if (c == QLatin1Char(' ') && req.WordWrap)
+            break;
+    }
     QString segment;
-    if (lt >= 0 && (blank < 0 || blank > lt))
-        segment = text.left(lt);
-    else if (blank >= 0)
-        segment = text.left(blank + 1);
-    else
+    if (end == text.size())
         segment = text;
+    else
+        segment = text.left(tag ? end : end + 1);
     const qsizetype written = segment.size();
     if (written == 0)
         return;

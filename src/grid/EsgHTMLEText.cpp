@@ -10,6 +10,7 @@
 
 #include <array>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -388,26 +389,62 @@ QString HighlightHTMLText(const QString& Markup, const QString& Search, const QS
         markup = visible;
         search = escape(search);
     }
+    // The matches in the visible text, one after another without overlap.
+    const QString hay = CaseSensitive ? visible : UpperKeepingLength(visible);
+    const QString needle = CaseSensitive ? search : UpperKeepingLength(search);
+    std::vector<qsizetype> starts;
+    for (qsizetype from = 0; from < hay.size();) {
+        const qsizetype at = hay.indexOf(needle, from);
+        if (at < 0)
+            break;
+        starts.push_back(at);
+        from = at + needle.size();
+    }
+    if (starts.empty())
+        return markup;
+    // One walk over the markup: a match opens where its first visible
+    // character stands and closes right after its last one, each before the
+    // markup's tags there; a match right after the previous one opens after
+    // that one's closing tag (and any like it), so that the pairs stay in
+    // order. A "<" never closed is text, and so is all after it.
     const QString open = QLatin1Char('<') + Tag + QLatin1Char('>');
     const QString close = QStringLiteral("</") + Tag + QLatin1Char('>');
-    Integer offset = 0;
+    QString out;
+    out.reserve(markup.size() + qsizetype(starts.size()) * (open.size() + close.size()));
+    size_t next = 0;
+    bool inside = false;
+    bool plainRest = false;
+    qsizetype shown = 0;
+    qsizetype i = 0;
     for (;;) {
-        const Integer p = PosFromOffset(search, visible, offset, CaseSensitive);
-        if (p <= 0)
+        if (inside && shown == starts[next - 1] + needle.size()) {
+            out += close;
+            inside = false;
+        }
+        if (!inside && next < starts.size() && shown == starts[next]) {
+            while (QStringView(markup).mid(i, close.size()).compare(close, Qt::CaseInsensitive) == 0) {
+                out += QStringView(markup).mid(i, close.size());
+                i += close.size();
+            }
+            out += open;
+            inside = true;
+            ++next;
+        }
+        if (i >= markup.size())
             break;
-        Integer at = HTMLVisibleToMarkupPos(markup, p);
-        // A match right after the previous one opens after that one's
-        // closing tag, so that the pairs stay in order.
-        while (at > 0 && markup.mid(at - 1, close.size()).compare(close, Qt::CaseInsensitive) == 0)
-            at += Integer(close.size());
-        if (at > 0)
-            markup.insert(at - 1, open);
-        const Integer end = HTMLVisibleToMarkupPos(markup, p + Integer(search.size()));
-        if (end > 0)
-            markup.insert(end - 1, close);
-        offset = p + Integer(search.size()) - 1;
+        if (markup[i] == QLatin1Char('<') && !plainRest) {
+            const qsizetype gt = TagEnd(markup, i);
+            if (gt >= 0) {
+                out += QStringView(markup).mid(i, gt + 1 - i);
+                i = gt + 1;
+                continue;
+            }
+            plainRest = true;
+        }
+        out += markup[i++];
+        ++shown;
     }
-    return markup;
+    return out;
 }
 
 QString UnhighlightHTMLText(const QString& Markup, const QString& Tag)

@@ -8,6 +8,7 @@
 
 #include "grid/ExGridCellGraphic.h"
 #include "grid/ExGridEditors.h"
+#include "grid/ExGridHiddenSteps.h"
 #include "grid/PictureContainer.h"
 #include "platform/BalloonTip.h"
 #include "platform/Bitmap.h"
@@ -133,7 +134,7 @@ TExStringGrid::TExStringGrid(TComponent* AOwner) : TBaseGrid(AOwner)
     SetFixedRows(1);
     SetRowCount(10);
     SetBounds(Left(), Top(), 400, 250);
-    FGridItems = std::make_unique<TCollection>([](TCollection* c) { return new TGridItem(c); });
+    FGridItems = std::make_unique<THiddenRecords>();
     FBalloonSettings = std::make_unique<TBalloonSettings>();
     FBalloonSettings->OnEnableChange = [this](TObject*) { BalloonEnableChanged(); };
 

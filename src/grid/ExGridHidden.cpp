@@ -3,34 +3,66 @@
 // hidden-row store), real and display indexes both ways, and the row
 // primitives hiding relies on.
 
-#include "grid/ExGrid.h"
+#include "grid/ExGridHiddenSteps.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <limits>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "grid/ExGridCellGraphic.h"
 #include "grid/MergedAreas.h"
 
-// The grid's helpers that only this source uses.
-struct TExStringGrid::THiddenSteps {
-    // Copies the cells and height of display row From to display row To,
-    // hidden columns included.
-    static void CopyRow(TExStringGrid& G, Integer From, Integer To);
-    // A hidden-row record from display row ARow (cells, objects, height).
-    static void StoreRow(TExStringGrid& G, TGridItem* Item, Integer ARow);
-    static void RestoreRow(TExStringGrid& G, TGridItem* Item, Integer ARow);
-    // Items with FIdx below ARow.
-    static Integer HiddenRowsBelow(const TExStringGrid& G, Integer ARow);
-    // Shows the hidden row of real index ARow again, without mending the
-    // merged areas (the caller does, once).
-    static void UnHideOne(TExStringGrid& G, Integer ARow);
-    // After rows came back: the areas their hiding split are merged again
-    // where all their cells stand together as before, and forgotten once no
-    // row is hidden.
-    static void MendAreas(TExStringGrid& G);
+namespace {
+
+// Counts over the places 0 .. n - 1, summed over a prefix and searched by
+// count, each step in log n.
+class TCounts {
+public:
+    explicit TCounts(size_t N, Integer Each) : FTree(N + 1, 0)
+    {
+        for (size_t i = 1; i <= N; ++i) {
+            FTree[i] += Each;
+            if (const size_t up = i + (i & (~i + 1)); up <= N)
+                FTree[up] += FTree[i];
+        }
+    }
+    void Add(size_t At, Integer Delta)
+    {
+        for (size_t i = At + 1; i < FTree.size(); i += i & (~i + 1))
+            FTree[i] += Delta;
+    }
+    // The sum over the places before At.
+    Integer Below(size_t At) const
+    {
+        Integer sum = 0;
+        for (size_t i = At; i > 0; i -= i & (~i + 1))
+            sum += FTree[i];
+        return sum;
+    }
+    // The place with K counted before it and a count of its own.
+    size_t Kth(Integer K) const
+    {
+        size_t pos = 0;
+        size_t step = 1;
+        while (step * 2 < FTree.size())
+            step *= 2;
+        for (; step > 0; step /= 2)
+            if (pos + step < FTree.size() && FTree[pos + step] <= K) {
+                pos += step;
+                K -= FTree[pos];
+            }
+        return pos;
+    }
+
+private:
+    std::vector<Integer> FTree;
 };
+
+} // namespace
 
 // ------------------------------------------------------------ column indexes
 
@@ -153,8 +185,74 @@ Integer TExStringGrid::NumHiddenRows() const
     return FGridItems ? FGridItems->Count() : 0;
 }
 
+// While the records stand in rising order of their real rows (as hiding
+// rows keeps them), a row is found by halves; otherwise by a walk, which
+// also notes when the order is back.
+
+bool TExStringGrid::THiddenSteps::CheckOrder(const TExStringGrid& G)
+{
+    if (Store(G).InOrder)
+        return true;
+    for (Integer i = 1; i < G.NumHiddenRows(); ++i)
+        if (G.FGridItems->ItemsAs<TGridItem>(i - 1)->Idx() >= G.FGridItems->ItemsAs<TGridItem>(i)->Idx())
+            return false;
+    Store(G).InOrder = true;
+    return true;
+}
+
+Integer TExStringGrid::THiddenSteps::OrderedBelow(const TExStringGrid& G, Integer ARow)
+{
+    Integer lo = 0, hi = G.NumHiddenRows();
+    while (lo < hi) {
+        const Integer mid = lo + (hi - lo) / 2;
+        if (G.FGridItems->ItemsAs<TGridItem>(mid)->Idx() < ARow)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+THiddenRecords& TExStringGrid::THiddenSteps::Store(const TExStringGrid& G)
+{
+    return static_cast<THiddenRecords&>(*G.FGridItems);
+}
+
+void TExStringGrid::THiddenSteps::OrderChanged(const TExStringGrid& G)
+{
+    Store(G).InOrder = false;
+}
+
+void TExStringGrid::THiddenSteps::DropRecords(TExStringGrid& G, const std::function<bool(const TGridItem*)>& Gone)
+{
+    // Every record leaves the list from its end (found there at once); the
+    // ones kept join it again in their order.
+    std::vector<TGridItem*> all = Records(G);
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        (*it)->SetCollection(nullptr);
+    for (TGridItem* item : all) {
+        if (Gone(item))
+            delete item;
+        else
+            item->SetCollection(G.FGridItems.get());
+    }
+}
+
+std::vector<TGridItem*> TExStringGrid::THiddenSteps::Records(const TExStringGrid& G)
+{
+    std::vector<TGridItem*> items;
+    items.reserve(size_t(G.NumHiddenRows()));
+    for (Integer i = 0; i < G.NumHiddenRows(); ++i)
+        items.push_back(G.FGridItems->ItemsAs<TGridItem>(i));
+    return items;
+}
+
 Integer TExStringGrid::FindHiddenRow(Integer ARow) const
 {
+    if (THiddenSteps::CheckOrder(*this)) {
+        const Integer i = THiddenSteps::OrderedBelow(*this, ARow);
+        return i < NumHiddenRows() && FGridItems->ItemsAs<TGridItem>(i)->Idx() == ARow ? i : -1;
+    }
     for (Integer i = 0; i < NumHiddenRows(); ++i)
         if (FGridItems->ItemsAs<TGridItem>(i)->Idx() == ARow)
             return i;
@@ -163,6 +261,8 @@ Integer TExStringGrid::FindHiddenRow(Integer ARow) const
 
 Integer TExStringGrid::THiddenSteps::HiddenRowsBelow(const TExStringGrid& G, Integer ARow)
 {
+    if (CheckOrder(G))
+        return OrderedBelow(G, ARow);
     Integer n = 0;
     for (Integer i = 0; i < G.NumHiddenRows(); ++i)
         if (G.FGridItems->ItemsAs<TGridItem>(i)->Idx() < ARow)
@@ -190,6 +290,20 @@ Integer TExStringGrid::RealRowIndex(Integer DisplRow) const
 {
     if (NumHiddenRows() == 0)
         return DisplRow;
+    if (THiddenSteps::CheckOrder(*this)) {
+        // With the rows in rising order, each once, the j-th hidden row
+        // stands before display row DisplRow exactly when its real index
+        // less j is at most DisplRow, which only grows with j.
+        Integer lo = 0, hi = NumHiddenRows();
+        while (lo < hi) {
+            const Integer mid = lo + (hi - lo) / 2;
+            if (FGridItems->ItemsAs<TGridItem>(mid)->Idx() - mid <= DisplRow)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return DisplRow + lo;
+    }
     // The hidden rows sorted once per call; each one at or before the row
     // found so far pushes it one further.
     std::vector<Integer> hidden;
@@ -424,6 +538,7 @@ void TExStringGrid::HideRows(Integer FromRow, Integer ToRow)
     // An area over rows that part cannot stay: its cells keep their texts.
     SplitTallMerges(displFrom, displFrom + Integer(rows.size()) - 1, true);
     // The rows to hide stand one after another on screen from displFrom.
+    const Integer firstItem = P;
     Integer d = displFrom;
     for (Integer r : rows) {
         if (d >= RowCount())
@@ -433,6 +548,12 @@ void TExStringGrid::HideRows(Integer FromRow, Integer ToRow)
         item->SetLevel(0);
         THiddenSteps::StoreRow(*this, item, d++);
     }
+    // The new records keep the rising order unless hidden rows stood
+    // among the rows of the range.
+    if (P > firstItem
+        && ((firstItem > 0 && FGridItems->ItemsAs<TGridItem>(firstItem - 1)->Idx() >= rows.front())
+            || (P < NumHiddenRows() && FGridItems->ItemsAs<TGridItem>(P)->Idx() <= rows[size_t(P - firstItem - 1)])))
+        THiddenSteps::Store(*this).InOrder = false;
     DoDeleteRows(displFrom, d - displFrom, false);
 }
 
@@ -451,6 +572,8 @@ void TExStringGrid::HideRowsEx(Integer FromRow, Integer ToRow)
         item->SetIdx(FromRow + i);
         THiddenSteps::StoreRow(*this, item, d + i);
     }
+    if (count > 0)
+        THiddenSteps::Store(*this).InOrder = false;
     // Hiding changes no real index of the rows hidden before.
     DoDeleteRows(d, count, false);
 }
@@ -467,8 +590,30 @@ void TExStringGrid::HideRowList(TIntList* RowList)
     // Every record holds the real index of its row, whatever level hid it
     // (the index conversions and the row operations count on it).
     std::vector<Integer> real(size_t(RowList->Count()));
-    for (Integer i = 0; i < RowList->Count(); ++i)
-        real[size_t(i)] = RealRowIndex(RowList->Items(i));
+    if (NumHiddenRows() == 0 || THiddenSteps::CheckOrder(*this)) {
+        for (Integer i = 0; i < RowList->Count(); ++i)
+            real[size_t(i)] = RealRowIndex(RowList->Items(i));
+    } else {
+        // The hidden rows sorted once for the whole list.
+        std::vector<Integer> hidden;
+        for (Integer i = 0; i < NumHiddenRows(); ++i)
+            hidden.push_back(FGridItems->ItemsAs<TGridItem>(i)->Idx());
+        std::sort(hidden.begin(), hidden.end());
+        hidden.erase(std::unique(hidden.begin(), hidden.end()), hidden.end());
+        // As RealRowIndex: the first j whose row less j passes the row.
+        for (Integer i = 0; i < RowList->Count(); ++i) {
+            const Integer r = RowList->Items(i);
+            size_t lo = 0, hi = hidden.size();
+            while (lo < hi) {
+                const size_t mid = lo + (hi - lo) / 2;
+                if (hidden[mid] - Integer(mid) <= r)
+                    lo = mid + 1;
+                else
+                    hi = mid;
+            }
+            real[size_t(i)] = r + Integer(lo);
+        }
+    }
     for (Integer i = 0; i < RowList->Count(); ++i)
         if (RowList->Items(i) >= 0 && RowList->Items(i) < RowCount())
             SplitTallMerges(RowList->Items(i), RowList->Items(i), true);
@@ -481,6 +626,7 @@ void TExStringGrid::HideRowList(TIntList* RowList)
         item->SetIdx(real[size_t(i)]);
         item->SetLevel(FFilterLevel);
         THiddenSteps::StoreRow(*this, item, r);
+        THiddenSteps::Store(*this).InOrder = false;
     }
     ++FFilterLevel;
     // Close the gaps: the rows left move up in their order.
@@ -568,39 +714,174 @@ void TExStringGrid::UnHideRow(Integer ARow)
     THiddenSteps::MendAreas(*this);
 }
 
+bool TExStringGrid::THiddenSteps::UnHideMany(TExStringGrid& G, const std::vector<TGridItem*>& Items)
+{
+    const Integer m = Integer(Items.size());
+    const Integer rows0 = G.RowCount();
+    TIntList* xref = G.FSortRowXRef.get();
+    if (m == 0 || (xref->Count() != 0 && xref->Count() != rows0))
+        return false;
+    // The place each row takes as it comes back, as one by one: its real
+    // index less the rows hidden before it still, at most after the last.
+    std::vector<Integer> values;
+    values.reserve(size_t(G.NumHiddenRows()));
+    for (Integer i = 0; i < G.NumHiddenRows(); ++i)
+        values.push_back(G.FGridItems->ItemsAs<TGridItem>(i)->Idx());
+    std::sort(values.begin(), values.end());
+    auto rank = [&values](Integer Idx) {
+        return size_t(std::lower_bound(values.begin(), values.end(), Idx) - values.begin());
+    };
+    TCounts stillHidden(values.size(), 0);
+    for (Integer v : values)
+        stillHidden.Add(rank(v), 1);
+    std::vector<Integer> pos(static_cast<size_t>(m));
+    for (Integer k = 0; k < m; ++k) {
+        const Integer r = Items[size_t(k)]->Idx();
+        const size_t at = rank(r);
+        stillHidden.Add(at, -1);
+        pos[size_t(k)] = std::min(r - stillHidden.Below(at), rows0 + k);
+        if (pos[size_t(k)] < 0)
+            return false;
+    }
+    // Where each ends up: the last one inserted has exactly its place's
+    // number of rows before it, and so on backwards over the places left.
+    const Integer total = rows0 + m;
+    TCounts free(size_t(total), 1);
+    std::vector<Integer> slot(static_cast<size_t>(m));
+    std::vector<char> taken(static_cast<size_t>(total), 0);
+    for (Integer k = m - 1; k >= 0; --k) {
+        slot[size_t(k)] = Integer(free.Kth(pos[size_t(k)]));
+        free.Add(size_t(slot[size_t(k)]), -1);
+        taken[size_t(slot[size_t(k)])] = 1;
+    }
+    std::vector<Integer> shownSlot;
+    shownSlot.reserve(size_t(rows0));
+    for (Integer p = 0; p < total; ++p)
+        if (!taken[size_t(p)])
+            shownSlot.push_back(p);
+
+    // An editor under any of the places closes first.
+    G.RowsAboutToMove(*std::min_element(pos.begin(), pos.end()));
+    // The current cell and the anchor stay on their rows; one past the
+    // rows lands on the first row that comes back.
+    auto follow = [&](Integer Y) {
+        Y = std::max(G.FixedRows(), std::min(Y, rows0));
+        return Y < rows0 ? shownSlot[size_t(Y)] : slot[0];
+    };
+    G.FCurrent.Y = follow(G.FCurrent.Y);
+    G.TCustomGrid::FAnchor.Y = follow(G.TCustomGrid::FAnchor.Y);
+    std::vector<Integer> oldX;
+    for (Integer i = 0; i < xref->Count(); ++i)
+        oldX.push_back(xref->Items(i));
+
+    G.TCustomGrid::SetRowCount(total);
+    G.FMaxRowCount = std::max(G.FMaxRowCount, G.RowCount());
+    G.FNormalRowCount = G.RowCount();
+    // Rows beyond the old count may still hold what was there before.
+    G.FreeCellGraphics(0, rows0, G.TotalColCount() - 1, total - 1);
+    for (Integer r = rows0; r < total; ++r)
+        G.ResetRow(r);
+    for (Integer i = rows0 - 1; i >= 0; --i)
+        if (const Integer to = shownSlot[size_t(i)]; to != i) {
+            CopyRow(G, i, to);
+            G.ResetRow(i);
+        }
+    for (Integer k = 0; k < m; ++k) {
+        G.SetRowHeights(slot[size_t(k)], G.DefaultRowHeight());
+        RestoreRow(G, Items[size_t(k)], slot[size_t(k)]);
+    }
+    if (!oldX.empty()) {
+        // A row back without a place before sorting takes the one of the
+        // row above it as it came back.
+        std::vector<Integer> newX(size_t(total), -1);
+        for (Integer i = 0; i < rows0; ++i)
+            newX[size_t(shownSlot[size_t(i)])] = oldX[size_t(i)];
+        std::vector<char> there(taken.size(), 0);
+        for (Integer p : shownSlot)
+            there[size_t(p)] = 1;
+        bool anyUnplaced = false;
+        for (TGridItem* it : Items)
+            anyUnplaced = anyUnplaced || it->SortEntry() < 0;
+        std::set<Integer> present;
+        if (anyUnplaced)
+            for (Integer p : shownSlot)
+                present.insert(present.end(), p);
+        for (Integer k = 0; k < m; ++k) {
+            Integer e = Items[size_t(k)]->SortEntry();
+            const Integer at = slot[size_t(k)];
+            if (e < 0) {
+                const auto above = present.lower_bound(at);
+                e = above == present.begin() ? -1 : newX[size_t(*std::prev(above))];
+            }
+            newX[size_t(at)] = e;
+            if (anyUnplaced)
+                present.insert(at);
+        }
+        xref->Clear();
+        for (Integer v : newX)
+            xref->TList::Add(reinterpret_cast<void*>(std::intptr_t(v)));
+    }
+    std::set<const TGridItem*> gone(Items.begin(), Items.end());
+    if (Integer(gone.size()) == G.NumHiddenRows())
+        G.FGridItems->Clear();
+    else
+        DropRecords(G, [&gone](const TGridItem* It) { return gone.count(It) > 0; });
+    return true;
+}
+
+void TExStringGrid::THiddenSteps::UnHideItems(TExStringGrid& G, const std::vector<TGridItem*>& Items)
+{
+    if (UnHideMany(G, Items))
+        return;
+    for (TGridItem* it : Items)
+        UnHideOne(G, it->Idx());
+}
+
 void TExStringGrid::UnHideRows(Integer FromRow, Integer ToRow)
 {
     if (!IsHiddenRow(FromRow))
         return;
-    // The hidden rows of the range, wherever a lowered row count left them.
-    std::vector<Integer> rows;
-    for (Integer i = 0; i < NumHiddenRows(); ++i) {
-        const Integer r = FGridItems->ItemsAs<TGridItem>(i)->Idx();
-        if (r >= FromRow && r <= ToRow)
-            rows.push_back(r);
-    }
-    std::sort(rows.begin(), rows.end());
-    for (Integer r : rows)
-        THiddenSteps::UnHideOne(*this, r);
+    // The hidden rows of the range, wherever a lowered row count left them,
+    // from the top (a row hidden twice in list order).
+    std::vector<TGridItem*> items;
+    for (TGridItem* it : THiddenSteps::Records(*this))
+        if (it->Idx() >= FromRow && it->Idx() <= ToRow)
+            items.push_back(it);
+    std::stable_sort(items.begin(), items.end(), [](const TGridItem* A, const TGridItem* B) { return A->Idx() < B->Idx(); });
+    THiddenSteps::UnHideItems(*this, items);
     THiddenSteps::MendAreas(*this);
+}
+
+void TExStringGrid::THiddenSteps::UnHideRowsIn(TExStringGrid& G, const std::vector<std::pair<Integer, Integer>>& Ranges)
+{
+    // The first record of each hidden row of the ranges, from the top.
+    std::vector<std::pair<Integer, Integer>> ranges = Ranges;
+    std::sort(ranges.begin(), ranges.end());
+    // The greatest end of the ranges from the first to each.
+    std::vector<Integer> reach;
+    for (const auto& [from, to] : ranges)
+        reach.push_back(reach.empty() ? to : std::max(reach.back(), to));
+    std::vector<TGridItem*> items;
+    for (TGridItem* it : Records(G)) {
+        const auto after = std::upper_bound(ranges.begin(), ranges.end(), std::pair(it->Idx(), std::numeric_limits<Integer>::max()));
+        if (after != ranges.begin() && reach[size_t(after - ranges.begin() - 1)] >= it->Idx())
+            items.push_back(it);
+    }
+    if (items.empty())
+        return;
+    std::stable_sort(items.begin(), items.end(), [](const TGridItem* A, const TGridItem* B) { return A->Idx() < B->Idx(); });
+    items.erase(std::unique(items.begin(), items.end(),
+                            [](const TGridItem* A, const TGridItem* B) { return A->Idx() == B->Idx(); }),
+                items.end());
+    UnHideItems(G, items);
+    MendAreas(G);
 }
 
 void TExStringGrid::UnHideRowsAll()
 {
-    Integer i = 0;
-    while (i < NumHiddenRows()) {
-        const Integer first = FGridItems->ItemsAs<TGridItem>(i)->Idx();
-        Integer last = first;
-        for (Integer j = i + 1; j < NumHiddenRows() && FGridItems->ItemsAs<TGridItem>(j)->Idx() == last + 1; ++j)
-            ++last;
-        const Integer count = NumHiddenRows();
-        for (Integer r = first; r <= last; ++r)
-            THiddenSteps::UnHideOne(*this, r);
-        // The run's items are gone: go on at the same position. A run that
-        // could not be shown again stays, and the walk passes it.
-        if (NumHiddenRows() == count)
-            ++i;
-    }
+    // In list order, as the rows were shown one by one from the first
+    // record.
+    THiddenSteps::UnHideItems(*this, THiddenSteps::Records(*this));
     THiddenSteps::MendAreas(*this);
 }
 
@@ -692,12 +973,9 @@ void TExStringGrid::UnHideRowList()
         for (Integer v : newX)
             xref->TList::Add(reinterpret_cast<void*>(std::intptr_t(v)));
     }
-    if (FFilterLevel < 2) {
+    if (FFilterLevel < 2)
         FGridItems->Clear();
-    } else {
-        for (Integer i = NumHiddenRows() - 1; i >= 0; --i)
-            if (FGridItems->ItemsAs<TGridItem>(i)->Level() == L)
-                FGridItems->Delete(i);
-    }
+    else
+        THiddenSteps::DropRecords(*this, [L](const TGridItem* It) { return It->Level() == L; });
     THiddenSteps::MendAreas(*this);
 }

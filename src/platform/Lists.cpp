@@ -1,6 +1,7 @@
 #include "Lists.h"
 
 #include <algorithm>
+#include <iterator>
 
 // ---------------------------------------------------------------------------
 // TList
@@ -280,9 +281,11 @@ void TCollection::InsertItem(TCollectionItem* Item)
 void TCollection::RemoveItem(TCollectionItem* Item)
 {
     Notify(Item, cnExtracting);
-    const auto it = std::find(items_.begin(), items_.end(), Item);
-    if (it != items_.end())
-        items_.erase(it);
+    // Sought from the back: a collection cleared, or emptied from its end,
+    // finds each item at once.
+    const auto it = std::find(items_.rbegin(), items_.rend(), Item);
+    if (it != items_.rend())
+        items_.erase(std::next(it).base());
     Item->collection_ = nullptr;
     Changed();
 }

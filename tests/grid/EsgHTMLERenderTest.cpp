@@ -164,6 +164,34 @@ TEST(MiniHTMLRender, MeasuresLinesAndBreaks)
     EXPECT_EQ(Render(s, QStringLiteral("ab"), TRect(0, 0, 300, 50)).PlainText, QStringLiteral("abab"));
 }
 
+TEST(MiniHTMLRender, WordWrapOfATagRichTextWithFewBlanks)
+{
+    // Forty words, each three runs in tags, a blank between words: a line
+    // breaks only at a blank, never where a tag interrupts a word.
+    Sheet s;
+    const int lh = s.Gh();
+    QString text;
+    for (int w = 0; w < 40; ++w)
+        text += QStringLiteral("<b>aa</b><i>bb</i><font color=\"clRed\">cc</font>") + (w < 39 ? QStringLiteral(" ") : QString());
+    // Measured as the runs are, the blank with the run before it.
+    const int wordBlank = s.Width(QStringLiteral("aa")) + s.Width(QStringLiteral("bb")) + s.Width(QStringLiteral("cc "));
+    TMiniHTMLRequest wrap = Measure();
+    wrap.WordWrap = true;
+    const struct {
+        int Room;
+        int Lines;
+    } cases[] = {
+        {1 + wordBlank + 2, 40},      // one word a line
+        {1 + 2 * wordBlank + 2, 20},  // two
+        {1 + 5 * wordBlank + 2, 8},   // five
+    };
+    for (const auto& c : cases) {
+        const TMiniHTMLResult r = Render(s, text, TRect(0, 0, c.Room, 2000), wrap);
+        EXPECT_EQ(r.Height, c.Lines * lh) << c.Room;
+        EXPECT_EQ(r.PlainText, QStringLiteral("aabbcc ").repeated(40).chopped(1)) << c.Room;
+    }
+}
+
 TEST(MiniHTMLRender, HiddenSubscriptsListsAndFontSizes)
 {
     Sheet s;

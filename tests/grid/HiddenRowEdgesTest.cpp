@@ -3,6 +3,7 @@
 // hidden since the sort stay hidden; every row comes back in its place.
 // And a grid with every column hidden that can be.
 #include "grid/ExGrid.h"
+#include "grid/ExObjLists.h"
 
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
@@ -118,6 +119,67 @@ TEST(HiddenRowEdges, UnsortingWithRowsHiddenSinceTheSort)
     EXPECT_EQ(Labels(g), QStringLiteral("ABDE_"));
     g.UnHideRowsAll();
     EXPECT_EQ(Labels(g), QStringLiteral("ABDE_F"));
+}
+
+TEST(HiddenRowEdges, RowsShownAgainTakeTheirPlacesHeightsAndTheCurrentCell)
+{
+    TExStringGrid* g = nullptr;
+    auto form = ShownGrid(g, 10);
+    g->SetRowHeights(4, 40);  // "D"
+    g->SetRowHeights(7, 33);  // "G"
+    g->FocusCell(1, 7);       // "G", shown throughout
+    for (Integer r = 2; r <= 10; r += 2)
+        g->HideRow(r);  // B D F H J, one call each
+    ASSERT_EQ(Labels(*g), QStringLiteral("ACEGI"));
+    ASSERT_EQ(g->Cells(0, g->Row()), QStringLiteral("G"));
+    // A range in the middle: D and F back, B, H and J still hidden.
+    g->UnHideRows(4, 6);
+    EXPECT_EQ(Labels(*g), QStringLiteral("ACDEFGI"));
+    EXPECT_EQ(g->NumHiddenRows(), 3);
+    EXPECT_EQ(g->Cells(0, g->Row()), QStringLiteral("G"));
+    EXPECT_EQ(g->RowHeights(g->DisplRowIndex(4)), 40);
+    // A filter's rows on top, its records after the others.
+    TIntList rows(0, 0);
+    rows.Add(1);  // "A"
+    rows.Add(5);  // "F"
+    g->HideRowList(&rows);
+    ASSERT_EQ(Labels(*g), QStringLiteral("CDEGI"));
+    EXPECT_EQ(g->RealRowIndex(4), 7);  // "G"
+    EXPECT_EQ(g->DisplRowIndex(9), 5);  // "I"
+    g->FocusCell(1, 4);                 // "G"
+    g->UnHideRowsAll();
+    EXPECT_EQ(Labels(*g), QStringLiteral("ABCDEFGHIJ"));
+    EXPECT_EQ(g->NumHiddenRows(), 0);
+    EXPECT_EQ(g->Row(), 7);
+    EXPECT_EQ(g->RowHeights(4), 40);
+    EXPECT_EQ(g->RowHeights(7), 33);
+    for (Integer r = 1; r <= 10; ++r)
+        EXPECT_EQ(g->Cells(1, r), g->Cells(0, r) + QStringLiteral(".1")) << r;
+}
+
+TEST(HiddenRowEdges, ExpandAllShowsEveryContractedNodeInPlace)
+{
+    TExStringGrid* g = nullptr;
+    auto form = ShownGrid(g, 12);
+    g->AddNode(1, 4);  // A over B C D
+    g->AddNode(5, 4);  // E over F G H
+    g->AddNode(9, 4);  // I over J K L
+    g->ContractNode(5);
+    g->ContractNode(1);
+    g->HideRow(11);  // "K", hidden apart from the nodes
+    g->FocusCell(1, g->DisplRowIndex(9));
+    ASSERT_EQ(Labels(*g), QStringLiteral("AEIJL"));
+    g->ExpandAll();
+    // K was hidden by itself, under a node not contracted: it stays hidden.
+    EXPECT_EQ(Labels(*g), QStringLiteral("ABCDEFGHIJL"));
+    EXPECT_FALSE(g->GetNodeState(1));
+    EXPECT_FALSE(g->GetNodeState(5));
+    EXPECT_EQ(g->Cells(0, g->Row()), QStringLiteral("I"));
+    g->UnHideRow(11);
+    g->ContractAll();
+    EXPECT_EQ(Labels(*g), QStringLiteral("AEI"));
+    g->ExpandAll();
+    EXPECT_EQ(Labels(*g), QStringLiteral("ABCDEFGHIJKL"));
 }
 
 // With no normal column or row left to be current, grouping, removing rows

@@ -5,9 +5,10 @@
 // places. Every row of a span carries its nesting level in the node level
 // of its column-0 cell properties.
 
-#include "grid/ExGrid.h"
+#include "grid/ExGridHiddenSteps.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "grid/ExGridCellGraphic.h"
 #include "platform/Bitmap.h"
@@ -19,6 +20,13 @@ const TExStringGrid& TExGridNodes::Grid() const { return static_cast<const TExSt
 // The grid's helpers that only this source uses.
 struct TExStringGrid::TNodeSteps {
     static void ExpandSingleNode(TExStringGrid& G, Integer ARow);
+    // Expands every contracted node shown, as ExpandSingleNode would one
+    // after another from the top, with one pass over the rows.
+    static void ExpandContracted(TExStringGrid& G);
+    // Runs Show, which brings rows back, with the row selection set aside:
+    // a selection of whole rows keeps the current row's and the top row's
+    // places on screen.
+    static void ShowKeepingRowSelect(TExStringGrid& G, const std::function<void()>& Show);
     // Hides the real rows From .. To for a node (kept apart from filter levels).
     static void HideNodeRows(TExStringGrid& G, Integer From, Integer To);
     // Adds Delta to the column-0 node level of displayed rows From .. To.
@@ -387,20 +395,68 @@ void TExStringGrid::TNodeSteps::ExpandSingleNode(TExStringGrid& G, Integer ARow)
     if (g->CellIndex <= 0)
         while (e < G.RowCount() && !G.IsNode(e))
             ++e;
+    ShowKeepingRowSelect(G, [&G, d, e] {
+        const bool lock = G.FNumCellControls == 0;
+        if (lock)
+            G.BeginUpdate();
+        const Integer from = G.RealRowIndex(d) + 1, to = G.RealRowIndex(e) - 1;
+        if (from <= to)
+            THiddenSteps::UnHideRowsIn(G, {{from, to}});
+        if (lock)
+            G.EndUpdate();
+    });
+    G.RepaintCell(0, G.DisplRowIndex(ARow));
+    G.CalcFooter(-1);
+}
+
+void TExStringGrid::TNodeSteps::ExpandContracted(TExStringGrid& G)
+{
+    // The real rows of the rows shown (and of one past them), the hidden
+    // ones merged in once.
+    std::vector<Integer> hidden;
+    for (Integer i = 0; i < G.NumHiddenRows(); ++i)
+        hidden.push_back(G.FGridItems->ItemsAs<TGridItem>(i)->Idx());
+    std::sort(hidden.begin(), hidden.end());
+    hidden.erase(std::unique(hidden.begin(), hidden.end()), hidden.end());
+    std::vector<Integer> real(size_t(G.RowCount()) + 1);
+    auto h = hidden.begin();
+    for (Integer d = 0, r = 0; d <= G.RowCount(); ++d, ++r) {
+        for (; h != hidden.end() && *h <= r; ++h)
+            if (*h == r)
+                ++r;
+        real[size_t(d)] = r;
+    }
+    // Each contracted node shows the rows hidden up to the next node (the
+    // next row shown, for a node of a given span), as ExpandSingleNode does.
+    std::vector<std::pair<Integer, Integer>> ranges;
+    Integer nextNode = G.RowCount();
+    for (Integer d = G.RowCount() - 1; d >= G.FixedRows(); --d) {
+        TCellGraphic* g = G.NodeGraphic(d);
+        if (g == nullptr)
+            continue;
+        if (g->CellBoolean) {
+            g->CellBoolean = false;
+            const Integer e = g->CellIndex <= 0 ? nextNode : d + 1;
+            if (real[size_t(d)] + 1 <= real[size_t(e)] - 1)
+                ranges.emplace_back(real[size_t(d)] + 1, real[size_t(e)] - 1);
+        }
+        nextNode = d;
+    }
+    if (ranges.empty())
+        return;
+    ShowKeepingRowSelect(G, [&G, &ranges] { THiddenSteps::UnHideRowsIn(G, ranges); });
+    G.Invalidate();
+}
+
+void TExStringGrid::TNodeSteps::ShowKeepingRowSelect(TExStringGrid& G, const std::function<void()>& Show)
+{
     const Integer oldTop = G.TopRow(), oldRow = G.Row();
     const bool disjunct = G.FMouseActions->DisjunctRowSelect();
     G.FMouseActions->SetDisjunctRowSelect(false);
     const bool rowSelect = (G.Options() & goRowSelect) != 0;
     if (rowSelect)
         G.SetOptions(G.Options() & ~TGridOptions(goRowSelect));
-    const bool lock = G.FNumCellControls == 0;
-    if (lock)
-        G.BeginUpdate();
-    const Integer from = G.RealRowIndex(d) + 1, to = G.RealRowIndex(e) - 1;
-    for (Integer r = from; r <= to; ++r)
-        G.UnHideRow(r);
-    if (lock)
-        G.EndUpdate();
+    Show();
     if (rowSelect) {
         G.SetOptions(G.Options() | goRowSelect);
         if (oldRow < G.RowCount())
@@ -409,8 +465,6 @@ void TExStringGrid::TNodeSteps::ExpandSingleNode(TExStringGrid& G, Integer ARow)
             G.TCustomGrid::SetTopRow(oldTop);
     }
     G.FMouseActions->SetDisjunctRowSelect(disjunct);
-    G.RepaintCell(0, G.DisplRowIndex(ARow));
-    G.CalcFooter(-1);
 }
 
 void TExGridNodes::ExpandNode(Integer ARow)
@@ -429,9 +483,13 @@ void TExGridNodes::ExpandAll()
 {
     TExStringGrid& G = Grid();
     G.BeginUpdate();
+    if (!G.FCellNode->ExpandOne())
+        TExStringGrid::TNodeSteps::ExpandContracted(G);
+    // What that pass left: nodes it showed that were contracted.
     for (Integer r = G.FixedRows(); r < G.RowCount() + G.NumHiddenRows(); ++r)
         if (r < G.RowCount() && IsNode(r)) {
-            ExpandNode(G.RealRowIndex(r));
+            if (G.FCellNode->ExpandOne() || GetNodeState(r))
+                ExpandNode(G.RealRowIndex(r));
             if (TCellGraphic* g = G.NodeGraphic(r))
                 g->CellBoolean = false;
         }

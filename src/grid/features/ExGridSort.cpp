@@ -7,6 +7,7 @@
 // modified marks. The sort settings object lives here too.
 
 #include "grid/ExGrid.h"
+#include "grid/ExGridHiddenSteps.h"
 #include "grid/MergedAreas.h"
 
 #include <QDateTime>
@@ -823,6 +824,7 @@ void TExStringGrid::TSortSteps::ApplyRowOrder(TExStringGrid& G, Integer Left, co
                          [](const THidden& a, const THidden& b) { return a.Anchor < b.Anchor; });
         for (size_t k = 0; k < hidden.size(); ++k)
             hidden[k].Item->SetIdx(hidden[k].Anchor + 1 + Integer(k));
+        TExStringGrid::THiddenSteps::OrderChanged(G);
     }
 
     // The disjunct row selection follows its rows when the cursor does.
@@ -1163,6 +1165,7 @@ void TExStringGrid::TSortSteps::PlaceHiddenRowsUnsorted(TExStringGrid& G, Intege
     });
     for (size_t k = 0; k < places.size(); ++k)
         places[k].Item->SetIdx(places[k].Before + Integer(k));
+    TExStringGrid::THiddenSteps::OrderChanged(G);
 }
 
 bool TExStringGrid::SortLine(Integer Col, Integer Row1, Integer Row2)
