@@ -8,11 +8,30 @@
 #include <QHash>
 #include <QString>
 
+#include "Keys.h"
+
 #include "bacnet/UBACnetAccess.h"
 #include "bacnet/UBACnetSlaveSetAccess.h"
+#include "platform/Dialogs.h"
 #include "platform/Form.h"
+#include "platform/TestHooks.h"
 #include "shell/TableEngine.h"
 #include "shell/URuleTableFrame.h"
+
+// Shows the window as its step does and gives it the keys; a box it shows
+// fails the test.
+inline void Show_As_Step(TForm* form)
+{
+    DialogSeam::Clear();
+    form->Hide();
+    form->SetModalResult(mrNone);
+    form->Show();
+    TestInput::ActivateWindow(form);
+    keys::Turn();
+    for (const TShownDialog& d : DialogSeam::Shown())
+        ADD_FAILURE() << d.Text.toStdString();
+    DialogSeam::Clear();
+}
 
 // The table engine of a table window; nullptr for other windows.
 inline TTableEngine* Engine_Of(TForm* form)
