@@ -77,11 +77,7 @@ protected:
 TEST_F(QuickClick, OnOKAfterTypingIntoACellTheValueIsWrittenInEveryTableWindow)
 {
     Integer windows = 0;
-    for (Integer i = 0; i < Screen->FormCount(); ++i) {
-        auto* form = dynamic_cast<TStepDialog*>(Screen->Forms(i));
-        TTableEngine* e = form != nullptr ? Engine_Of(form) : nullptr;
-        if (e == nullptr || e->Description().File().Path->isEmpty())
-            continue;
+    for (auto [form, e] : Table_Windows()) {
         SCOPED_TRACE(form->ClassName().toStdString());
         // The window sizes its tables when it is shown.
         const QString path = *e->Description().File().Path;

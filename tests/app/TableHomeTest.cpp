@@ -46,11 +46,7 @@ protected:
 TEST_F(TableHome, EveryTableWindowOpenedForAnotherConfigurationStartsAtTheFirstCellOfItsTables)
 {
     Integer windows = 0, scrolled = 0;
-    for (Integer i = 0; i < Screen->FormCount(); ++i) {
-        auto* form = dynamic_cast<TStepDialog*>(Screen->Forms(i));
-        TTableEngine* e = form != nullptr ? Engine_Of(form) : nullptr;
-        if (e == nullptr || e->Description().File().Path->isEmpty())
-            continue;
+    for (auto [form, e] : Table_Windows()) {
         SCOPED_TRACE(form->ClassName().toStdString());
         Open_Site("Many");
         // The window sizes its tables when it is shown.
