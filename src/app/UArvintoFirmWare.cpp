@@ -329,7 +329,10 @@ void TFArvintoFirmWare::FormCreate(TObject*)
         Exe_Folder = ExeFolder();
     // Beside the program, or in the user's data folder where the program's
     // folder cannot be written; a folder that cannot be made is said at once.
-    for (const QString& failure : Make_Program_Folders(UserDataFolder(QStringLiteral("Arvinto"))))
+    // The per-user folder is named apart from share/arvinto, the data folder
+    // of an install into ~/.local; an earlier version named it Arvinto.
+    for (const QString& failure : Make_Program_Folders(UserDataFolder(QStringLiteral("arvinto-user")),
+                                                       UserDataFolder(QStringLiteral("Arvinto"))))
         Error_Box(failure);
 
     Project_Name.clear();

@@ -624,6 +624,12 @@ protected:
     void RowMoved(Integer FromIndex, Integer ToIndex) override;
     QString GetEditText(Integer ACol, Integer ARow) override;
     void SetEditText(Integer ACol, Integer ARow, const QString& Value) override;
+    // Cells are kept by real column: a hidden one is not on screen, and those
+    // after it stand one place further left for each hidden before them.
+    Integer ShownCol(Integer StoredCol) const override
+    {
+        return FNumHidden == 0 ? StoredCol : IsHiddenColumn(StoredCol) ? -1 : RealToDisplCol(StoredCol);
+    }
     // The text editor has closed with its text in the cell: the end of the
     // edit is told, whatever road ended it.
     void EditClosed(Integer ACol, Integer ARow) override;

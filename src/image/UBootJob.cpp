@@ -56,11 +56,14 @@ void Add_Operation(TXMLNode operations, const TJob_Operation& op, bool read_back
     Add_Text(o, "Ope_GoToApp_After", op.GoToApp_After ? "1" : "0");
 }
 
-// The updater takes no arguments and reads its job beside itself.
+// The updater takes no arguments and reads its job beside itself, so the
+// remedy is a copy of the program's folder that the user can write.
 QString Folder_Need_Text()
 {
     return QStringLiteral("Updating needs the program's folder to be writable: the job file "
-                          "Ethernet_Update.xml cannot be written in \"%1\".")
+                          "Ethernet_Update.xml cannot be written in \"%1\". "
+                          "Copy that folder into a folder you can write, put the updater "
+                          "Ethernet_Update.exe beside the program there and update from that copy.")
         .arg(Exe_Folder);
 }
 

@@ -472,7 +472,7 @@ public:
         // A cell the table already holds: no call but the repaint.
         if (QString* slot = FCells.Text(size_t(ACol), size_t(ARow))) {
             *slot = std::move(Value);
-            InvalidateCell(ACol, ARow);
+            RepaintStoredCell(ACol, ARow);
             return;
         }
         SetNewCell(ACol, ARow, std::move(Value));
@@ -498,9 +498,20 @@ protected:
     void SetEditText(Integer ACol, Integer ARow, const QString& Value) override;
     void ColumnMoved(Integer FromIndex, Integer ToIndex) override;
     void RowMoved(Integer FromIndex, Integer ToIndex) override;
+    // The column on screen of the cells kept in column StoredCol; -1 while
+    // they are not shown. A grid that hides columns keeps their cells where
+    // they are, so the columns after them show one place further left for
+    // each: it says so here, and a text set by code repaints its own cell.
+    virtual Integer ShownCol(Integer StoredCol) const { return StoredCol; }
 
 private:
     friend class TStringGridStrings;
+    void RepaintStoredCell(Integer ACol, Integer ARow)
+    {
+        const Integer shown = ShownCol(ACol);
+        if (shown >= 0)
+            InvalidateCell(shown, ARow);
+    }
     static void CheckIndex(Integer ACol, Integer ARow)
     {
         if (ACol < 0 || ARow < 0)

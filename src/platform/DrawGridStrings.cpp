@@ -159,7 +159,7 @@ void TStringGrid::SetCells(Integer ACol, Integer ARow, const QString& Value)
 {
     if (QString* slot = TextSlot(ACol, ARow, Value.isEmpty())) {
         *slot = Value;
-        InvalidateCell(ACol, ARow);
+        RepaintStoredCell(ACol, ARow);
     }
 }
 
@@ -167,7 +167,7 @@ void TStringGrid::SetNewCell(Integer ACol, Integer ARow, QString&& Value)
 {
     if (QString* slot = TextSlot(ACol, ARow, Value.isEmpty())) {
         *slot = std::move(Value);
-        InvalidateCell(ACol, ARow);
+        RepaintStoredCell(ACol, ARow);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Text.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -35,10 +36,37 @@ bool Folder_In_Any_Case(const QString& Name)
     return found;
 }
 
-// What is said of a folder that cannot be made.
+} // namespace
+
+QString Cannot_Make_Text(const QString& Kind, const QString& Path, const QString& Why)
+{
+    return QStringLiteral("The %1 \"%2\" cannot be made: %3.").arg(Kind, Path, Why);
+}
+
+namespace {
+
 QString Folder_Failure(const QString& Folder, const QString& Why)
 {
-    return QStringLiteral("The folder \"%1\" cannot be made: %2.").arg(Folder, Why);
+    return Cannot_Make_Text(QStringLiteral("folder"), Folder, Why);
+}
+
+// The same folder under two names (a file system that ignores letter case).
+bool Same_Folder(const QString& A, const QString& B)
+{
+    const QString a = QFileInfo(A).canonicalFilePath();
+    return !a.isEmpty() && a == QFileInfo(B).canonicalFilePath();
+}
+
+// The per-user data folder an earlier version used, moved to its new name
+// at the first start that uses the user's data folder; where it cannot be
+// moved it stays in use where it is. Returns the folder to use.
+QString Move_Old_User_Folder(const QString& UserFolder, const QString& OldUserFolder)
+{
+    if (OldUserFolder.isEmpty() || DirectoryExists(UserFolder) || !DirectoryExists(OldUserFolder)
+        || Same_Folder(OldUserFolder, Installed_Data_Folder()))
+        return UserFolder;
+    QDir().mkpath(QFileInfo(UserFolder).absolutePath());
+    return QDir().rename(OldUserFolder, UserFolder) ? UserFolder : OldUserFolder;
 }
 
 } // namespace
@@ -48,11 +76,12 @@ QString Installed_Data_Folder()
     return QDir::cleanPath(Exe_Folder + PathDelim + QStringLiteral(ARVINTO_DATA_FROM_BINDIR));
 }
 
-QStringList Make_Program_Folders(const QString& UserFolder)
+QStringList Make_Program_Folders(const QString& UserFolder, const QString& OldUserFolder)
 {
     const QString installed = Installed_Data_Folder();
     const bool from_install = DirectoryExists(installed);
-    Data_Folder = !from_install && DirectoryWritable(Exe_Folder) ? Exe_Folder : UserFolder;
+    Data_Folder = !from_install && DirectoryWritable(Exe_Folder) ? Exe_Folder
+                                                                 : Move_Old_User_Folder(UserFolder, OldUserFolder);
     // The install's own folder (read-only in a system-wide install); outside
     // an install the one beside the program; else one made in Data_Folder.
     auto place = [&](const char* Name) {
@@ -63,6 +92,7 @@ QStringList Make_Program_Folders(const QString& UserFolder)
     Master_Folder = place("MASTER");
     Projects_Folder = Data_Folder + PathDelim + QStringLiteral("PROJECTS");
     Language_Folder = place("LANGUAGE");
+    User_Language_Folder = Data_Folder + PathDelim + QStringLiteral("LANGUAGE");
     QStringList failures;
     for (const QString& folder : {Master_Folder, Projects_Folder, Language_Folder}) {
         QString why;

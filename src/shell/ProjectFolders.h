@@ -14,13 +14,23 @@ class TStringList;
 // what it writes in UserFolder, the per-user data folder, whether or not
 // its prefix can be written: a bin folder holds programs. Otherwise (a
 // build or a portable folder) Data_Folder is Exe_Folder where that can be
-// written, else UserFolder. PROJECTS goes into Data_Folder. MASTER and
-// LANGUAGE are those of the install's data folder when the install brought
-// them, where they may only be read; outside an install those beside the
-// program when they stand there; else they are made in Data_Folder.
+// written, else UserFolder. Where UserFolder is to be used and does not
+// stand yet, the per-user folder of an earlier version, OldUserFolder, is
+// moved to it; where that move fails, OldUserFolder is used as it stands.
+// PROJECTS goes into Data_Folder. MASTER and LANGUAGE are those of the
+// install's data folder when the install brought them, where they may only
+// be read; outside an install those beside the program when they stand
+// there; else they are made in Data_Folder. User_Language_Folder is the
+// LANGUAGE of Data_Folder (made only where it is Language_Folder).
 // Returns a message for each folder that could not be made, naming it and
 // the reason; empty when all stand.
-QStringList Make_Program_Folders(const QString& UserFolder);
+QStringList Make_Program_Folders(const QString& UserFolder, const QString& OldUserFolder = QString());
+
+// The message for something that cannot be made at Path, of the kind Kind
+// ("folder", "settings file"): it names Path, then Why, the folder that
+// cannot be written and the system's reason as FolderWriteFailure and
+// ForceDirectories say it. Every such message of the program reads alike.
+QString Cannot_Make_Text(const QString& Kind, const QString& Path, const QString& Why);
 
 // The install's data folder as seen from Exe_Folder (share/arvinto beside
 // the program's bin folder); it exists only in an installed layout.

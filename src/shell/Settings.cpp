@@ -84,7 +84,11 @@ bool Save_Setting(QString* Error)
     AddLeaf(options, "Double_Click_Auto_Size", FlagText(Double_Click_Auto_Size));
     if (xml.SaveToFile(Setting_File()))
         return true;
-    if (Error)
-        *Error = xml.ErrorMessage();
+    if (Error) {
+        // Where the folder cannot be written (a home folder that is not the
+        // user's to write), it is named with the reason, as at start-up.
+        const QString why = FolderWriteFailure(ExtractFilePath(Setting_File()));
+        *Error = why.isEmpty() ? xml.ErrorMessage() : Cannot_Make_Text(QStringLiteral("settings file"), Setting_File(), why);
+    }
     return false;
 }

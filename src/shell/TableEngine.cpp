@@ -402,12 +402,25 @@ bool TTableEngine::Copied(Integer Index) const
     return *FTables[size_t(Index)]->Copied;
 }
 
+void Table_Home(TExColumnGrid* Grid)
+{
+    Grid->SetRow(Grid->FixedRows());
+    Grid->SetCol(Grid->FixedCols());
+    Grid->SetTopRow(Grid->FixedRows());
+    Grid->SetLeftCol(Grid->FixedCols());
+}
+
 bool TTableEngine::Load()
 {
     FGuard.Begin(*FFile.Path);
     const bool loaded = Read_File();
     if (!loaded)
         FGuard.Set_Failed();
+    if (*FFile.Path != FShown_File) {
+        FShown_File = *FFile.Path;
+        for (const auto& e : FTables)
+            Table_Home(e->Grid);
+    }
     FGuard.Report_Left_Out();
     return loaded;
 }

@@ -165,6 +165,10 @@ QString Number_Text(Integer N);
 // Every data row of Grid blank: column 0 numbered from First_Number,
 // Column_1 in column 1, every other column (hidden ones too) empty.
 void Blank_Table_Rows(TExColumnGrid* Grid, Integer First_Number, const QString& Column_1);
+// Grid at its first data row and column, scrolled to its top left: how a
+// table window shows a table of another configuration, not where the last
+// one was left.
+void Table_Home(TExColumnGrid* Grid);
 
 class TTableEngine {
 public:
@@ -203,7 +207,10 @@ public:
     // Reads the file into the blank tables: a missing file leaves them
     // blank; one that is not well-formed or lacks a required value is
     // reported and remembered (OK asks before it replaces it). Rows a table
-    // cannot hold are said in one box. False when the file was not read whole.
+    // cannot hold are said in one box. Opened on another file than the last
+    // load (another configuration), every table starts at its first row and
+    // column (Table_Home); on the same file each stays where it was left.
+    // False when the file was not read whole.
     bool Load();
 
     // ---- checks
@@ -279,4 +286,6 @@ private:
     std::vector<std::unique_ptr<TEntry>> FTables;
     std::unique_ptr<TXMLDocument> FXML;
     TConfig_File_Guard FGuard;
+    // The file of the last load.
+    QString FShown_File;
 };

@@ -15,6 +15,7 @@ QString Exe_Folder;
 QString Data_Folder;
 QString Master_Folder;
 QString Language_Folder;
+QString User_Language_Folder;
 QString Main_Caption;
 QString SW_Code;
 QString SW_Desc;

@@ -32,12 +32,16 @@ extern QString Project_Folder;
 // the program; Data_Folder is where it keeps what it writes (the settings
 // file and PROJECTS): Exe_Folder itself where that can be written, else the
 // per-user data folder. MASTER and LANGUAGE are beside the program where
-// they can be (see Make_Program_Folders).
+// they can be (see Make_Program_Folders). User_Language_Folder is the
+// LANGUAGE of Data_Folder, where a user adds languages of their own: the
+// same folder as Language_Folder unless an install or a program folder the
+// user may not write brought its own languages.
 extern QString Projects_Folder;
 extern QString Exe_Folder;
 extern QString Data_Folder;
 extern QString Master_Folder;
 extern QString Language_Folder;
+extern QString User_Language_Folder;
 
 extern QString Main_Caption;
 extern QString SW_Code;

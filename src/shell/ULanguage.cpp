@@ -102,24 +102,46 @@ bool Load_Language_File(const QString& FileName, QString* Error)
     return true;
 }
 
-QString Language_File(const QString& Name)
+QStringList Language_Folders()
+{
+    QStringList folders;
+    for (const QString& folder : {User_Language_Folder, Language_Folder})
+        if (!folder.isEmpty() && !folders.contains(folder))
+            folders << folder;
+    return folders;
+}
+
+namespace {
+
+QString Language_File_In(const QString& Folder, const QString& Name)
 {
     const QString wanted = Name + QStringLiteral(".lng");
-    const QString exact = Language_Folder + PathDelim + wanted;
+    const QString exact = Folder + PathDelim + wanted;
     if (FileExists(exact))
         return exact;
     // The options dialog lists "*.lng" without regard to letter case, so a
     // language it offers may stand in a file named "Deutsch.LNG".
     QString found;
     TSearchRec F;
-    if (FindFirst(Language_Folder + PathDelim + QStringLiteral("*.lng"), faAnyFile & ~faDirectory, F) == 0) {
+    if (FindFirst(Folder + PathDelim + QStringLiteral("*.lng"), faAnyFile & ~faDirectory, F) == 0) {
         do {
             if ((F.Attr & faDirectory) == 0 && CompareText(F.Name, wanted) == 0)
-                found = Language_Folder + PathDelim + F.Name;
+                found = Folder + PathDelim + F.Name;
         } while (found.isEmpty() && FindNext(F) == 0);
     }
     FindClose(F);
     return found;
+}
+
+} // namespace
+
+QString Language_File(const QString& Name)
+{
+    // The user's own file of a language stands before the program's.
+    for (const QString& folder : Language_Folders())
+        if (const QString found = Language_File_In(folder, Name); !found.isEmpty())
+            return found;
+    return QString();
 }
 
 namespace {

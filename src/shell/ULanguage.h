@@ -7,6 +7,7 @@
 #include "platform/Types.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class TStringList;
@@ -25,12 +26,16 @@ void Load_Default_Texts();
 // staying as they were.
 bool Load_Language_File(const QString& FileName, QString* Error = nullptr);
 
-// The file of a language in Language_Folder: Name + ".lng", the extension
-// (and, where no file has the name exactly, the whole name) in any letter
-// case; empty when there is none.
+// The folders languages are read from: the user's own first, then the
+// program's (Language_Folder), each once.
+QStringList Language_Folders();
+
+// The file of a language: Name + ".lng", the extension (and, where no file
+// has the name exactly, the whole name) in any letter case, in the user's
+// own folder, else in the program's; empty when there is none.
 QString Language_File(const QString& Name);
 
-// The built-in texts, then the file of Language_Name from Language_Folder.
+// The built-in texts, then the file of Language_Name (Language_File).
 // Without that file the language becomes "English" and English.lng is read
 // when present. A file that is there but cannot be read is said in an error
 // box; the built-in texts then stay.

@@ -16,7 +16,7 @@
 TRuleTableForm::TRuleTableForm(TComponent* AOwner, const QString& Name, Integer Width, Integer Height,
                                const TRuleTexts& Texts, const TRuleFile& File)
     : TStepDialog(AOwner, Name, Width, Height), FTexts(Texts),
-      FTables(std::make_unique<TTableEngine>(this, File, Texts.Row_Prefix, Texts.Delete_Question)), FFile_Path(File.Path)
+      FTables(std::make_unique<TTableEngine>(this, File, Texts.Row_Prefix, Texts.Delete_Question))
 {
     Form_Build_Step(this, [this] { Make_Row_Buttons(); });
 
@@ -153,18 +153,6 @@ void TRuleTableForm::FormShow(TObject*)
     // A copy belongs to the show it was made in, also when loading stops.
     FTables->Forget_Copies();
     const bool loaded = FTables->Load();
-    // Opened for another configuration: its tables start at their first
-    // rule, not where the previous one was left scrolled.
-    if (*FFile_Path != FShown_File) {
-        FShown_File = *FFile_Path;
-        for (Integer i = 0; i < FTables->Count(); ++i) {
-            TExColumnGrid* g = Grid(i);
-            g->SetRow(g->FixedRows());
-            g->SetCol(g->FixedCols());
-            g->SetTopRow(g->FixedRows());
-            g->SetLeftCol(g->FixedCols());
-        }
-    }
     Show_Done();
     TExColumnGrid* active = Grid(FTables->Active());
     if (loaded && Focus_On_Show && active->CanFocus())

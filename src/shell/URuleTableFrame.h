@@ -157,7 +157,4 @@ private:
     TRuleTexts FTexts;
     std::vector<TRuleGrid> FGrids;
     std::unique_ptr<TTableEngine> FTables;
-    // The window's file path variable, and the file the last show loaded.
-    const QString* FFile_Path;
-    QString FShown_File;
 };

@@ -150,19 +150,26 @@ void TFSoftOptions::FormShow(TObject*)
 void TFSoftOptions::Create_Lang_List()
 {
     SL_Languages->Clear();
-    // The install's own language files are the program's and always
-    // listed, also when an administrator made the whole install read-only;
-    // in a language folder of the user's own a read-only file is left out.
-    const bool installed = Language_Folder == Installed_Data_Folder() + PathDelim + QStringLiteral("LANGUAGE");
-    const Integer allowed = installed ? Language_Attributes | faReadOnly : Language_Attributes;
-    TSearchRec F;
-    if (FindFirst(Language_Folder + PathDelim + QStringLiteral("*.lng"), Language_Attributes, F) == 0) {
-        do {
-            // Folders and links are left out, and read-only files but the install's.
-            if ((F.Attr & ~allowed) == 0)
-                SL_Languages->Add(F.Name);
-        } while (FindNext(F) == 0);
-        FindClose(F);
+    // The languages of the user's own folder and those the program brought,
+    // each name once (the user's file is the one read). The install's own
+    // language files are the program's and always listed, also when an
+    // administrator made the whole install read-only; in a language folder
+    // of the user's own a read-only file is left out.
+    const QString installed = Installed_Data_Folder() + PathDelim + QStringLiteral("LANGUAGE");
+    QStringList listed;
+    for (const QString& folder : Language_Folders()) {
+        const Integer allowed = folder == installed ? Language_Attributes | faReadOnly : Language_Attributes;
+        TSearchRec F;
+        if (FindFirst(folder + PathDelim + QStringLiteral("*.lng"), Language_Attributes, F) == 0) {
+            do {
+                // Folders and links are left out, and read-only files but the install's.
+                if ((F.Attr & ~allowed) == 0 && !listed.contains(Language_Of(F.Name), Qt::CaseInsensitive)) {
+                    listed << Language_Of(F.Name);
+                    SL_Languages->Add(F.Name);
+                }
+            } while (FindNext(F) == 0);
+            FindClose(F);
+        }
     }
     if (SL_Languages->Count() > 0)
         SL_Languages->Sort();
@@ -197,15 +204,18 @@ void TFSoftOptions::Update_Lang_Page(Integer Num_Page)
     for (Integer k = 0; k < shown; ++k) {
         const QString name = Language_Of(SL_Languages->Strings((Num_Page - 1) * Slots + k));
         L_L[k]->SetCaption(name);
-        // The language's own flag, else the default one; a picture that is
-        // missing or cannot be read leaves the slot with its name alone.
+        // The language's own flag, else the default one, from the user's
+        // folder or the program's; a picture that is missing or cannot be
+        // read leaves the slot with its name alone.
         TPicture* picture = I_L[k]->Picture();
         picture->SetGraphic(nullptr);
-        for (const QString& flag : {name + QStringLiteral(".bmp"), QStringLiteral("DefaultFlag.bmp")}) {
-            const QString path = Language_Folder + PathDelim + flag;
-            if (FileExists(path) && picture->LoadFromFile(path))
-                break;
-        }
+        bool shown = false;
+        for (const QString& flag : {name + QStringLiteral(".bmp"), QStringLiteral("DefaultFlag.bmp")})
+            for (const QString& folder : Language_Folders()) {
+                const QString path = folder + PathDelim + flag;
+                if (!shown && FileExists(path) && picture->LoadFromFile(path))
+                    shown = true;
+            }
         I_L[k]->SetVisible(!picture->Empty());
     }
 }

@@ -55,13 +55,14 @@ protected:
         show();
     }
 
-    // The configuration Site1 open, with the general parameters the
+    // The configuration Site1 (or Name) open, with the general parameters the
     // LoRaWAN and BACnet windows read (payload size 51, fixed port, BACnet/IP).
-    void Open_Site1()
+    void Open_Site1() { Open_Site(QStringLiteral("Site1")); }
+    void Open_Site(const QString& Name)
     {
-        ASSERT_TRUE(QDir().mkpath(Exe_Folder + "/PROJECTS/Site1/bin"));
-        Project_Name = "Site1";
-        Project_Folder = Exe_Folder + "/PROJECTS/Site1";
+        ASSERT_TRUE(QDir().mkpath(Exe_Folder + "/PROJECTS/" + Name + "/bin"));
+        Project_Name = Name;
+        Project_Folder = Exe_Folder + "/PROJECTS/" + Name;
         Set_Files();
         Write(ParGen_File, "<Par_Gen><LoRa_Payload_Size>51</LoRa_Payload_Size><LoRa_FPort>Fixed</LoRa_FPort>"
                            "<BACnet_Master_Type>0</BACnet_Master_Type></Par_Gen>");

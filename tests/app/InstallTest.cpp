@@ -248,7 +248,7 @@ TEST_F(InstallTest, TheInstalledProgramStartsFromAReadOnlyPrefix)
     EXPECT_TRUE(languages.Opened().contains("English.lng"));
     // The user's own folders and settings went into the user's data folder,
     // MASTER too (the install brought none); the languages stayed installed.
-    const QString user = data + "/Arvinto";
+    const QString user = data + "/arvinto-user";
     for (const char* folder : {"PROJECTS", "MASTER"})
         EXPECT_TRUE(QDir(user + "/" + folder).exists()) << folder;
     EXPECT_FALSE(QDir(user + "/LANGUAGE").exists());

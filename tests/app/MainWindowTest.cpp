@@ -14,6 +14,7 @@
 #include "shell/ULanguage.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
+#include "shell/USoftOptions.h"
 
 #include "Capabilities.h"
 #include "Screenshot.h"
@@ -205,16 +206,24 @@ TEST_F(MainWindowTest, ASystemWideInstallKeepsItsConfigurationsAndSettingsInTheU
     ASSERT_TRUE(home.isValid());
     const QByteArray savedHome = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
-    const QString user = home.path() + "/Arvinto";
+    // The per-user folder is named apart from share/arvinto, where an
+    // install into ~/.local puts its data.
+    const QString user = home.path() + "/arvinto-user";
     // The program's folder, with the languages the install brought, cannot
     // be written by the user who runs it.
     const QString install = tmp.path() + "/install";
     ASSERT_TRUE(QDir().mkpath(install + "/LANGUAGE"));
     Exe_Folder = install;
+    // The per-user folder an earlier version made, with a configuration
+    // and the settings that reopen it: moved to the new name, nothing lost.
+    const QString old = home.path() + "/Arvinto";
+    ASSERT_TRUE(QDir().mkpath(old + "/PROJECTS/Old"));
+    Write(old + "/Arvinto.xml", "<Conf_Settings><lastproj><projectname>Old</projectname></lastproj></Conf_Settings>");
     ASSERT_TRUE(QFile::setPermissions(install, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     std::string why;
     ASSERT_TRUE(testsupport::WithoutCapabilities({CAP_DAC_OVERRIDE}, [&] {
         Start();
+        EXPECT_EQ(Project_Folder, user + "/PROJECTS/Old");
         WhileModal([&] { TestInput::Click(main->Btn_New); }, [&] {
             FNew_Project->E_New_Proj->SetText("Site1");
             TestInput::Click(FNew_Project->Btn_OK);
@@ -224,6 +233,8 @@ TEST_F(MainWindowTest, ASystemWideInstallKeepsItsConfigurationsAndSettingsInTheU
     ASSERT_TRUE(QFile::setPermissions(install, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
 
     EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join('\n').toStdString();
+    EXPECT_FALSE(QDir(old).exists());
+    EXPECT_TRUE(QDir(user + "/PROJECTS/Old").exists());
     EXPECT_EQ(Project_Folder, user + "/PROJECTS/Site1");
     EXPECT_TRUE(QDir(user + "/PROJECTS/Site1/bin").exists());
     EXPECT_TRUE(QDir(user + "/MASTER").exists());
@@ -234,7 +245,7 @@ TEST_F(MainWindowTest, ASystemWideInstallKeepsItsConfigurationsAndSettingsInTheU
     EXPECT_EQ(xml.Root().FindChild("lastproj").FindChild("projectname").Text(), "Site1");
 
     // Where not even the user's data folder can be made, the start says so.
-    QFile blocker(home.path() + "/Arvinto");
+    QFile blocker(user);
     ASSERT_TRUE(QDir(user).removeRecursively());
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
@@ -262,7 +273,7 @@ TEST_F(MainWindowTest, AHomeThatCannotBeWrittenIsNamedWithThePermissionAtStartAn
     // the data folder and its parents cannot be made.
     QTemporaryDir top;
     ASSERT_TRUE(top.isValid());
-    const QString home = top.path() + "/home", user = home + "/.local/share/Arvinto";
+    const QString home = top.path() + "/home", user = home + "/.local/share/arvinto-user";
     const QString install = tmp.path() + "/install";
     ASSERT_TRUE(QDir().mkpath(home) && QDir().mkpath(install + "/LANGUAGE"));
     const QByteArray savedHome = qgetenv("XDG_DATA_HOME");
@@ -282,6 +293,11 @@ TEST_F(MainWindowTest, AHomeThatCannotBeWrittenIsNamedWithThePermissionAtStartAn
             EXPECT_TRUE(FNew_Project->Visible());
             TestInput::Click(FNew_Project->Btn_Cancel);
         });
+        // The settings, saved after Options' OK and at close.
+        DialogSeam::QueueAnswer(IDOK);
+        WhileModal([&] { TestInput::Click(main->Btn_Opz); }, [&] { TestInput::Click(FSoftOptions->Btn_OK); });
+        DialogSeam::QueueAnswer(IDOK);
+        main->Close();
     }, why)) << why;
     const auto writable = read_only | QFileDevice::WriteOwner;
     ASSERT_TRUE(QFile::setPermissions(install, writable) && QFile::setPermissions(home, writable));
@@ -290,14 +306,18 @@ TEST_F(MainWindowTest, AHomeThatCannotBeWrittenIsNamedWithThePermissionAtStartAn
     else
         qputenv("XDG_DATA_HOME", savedHome);
 
-    // Each message names the folder it wanted and the one that cannot be
-    // written, with the permission as the reason.
+    // Each message names the folder or file it wanted and the folder that
+    // cannot be written, with the permission as the reason, in the same words.
     const QString denied = "the folder \"" + home + "\" cannot be written (Permission denied)";
+    const QString settings = "The settings file \"" + user + "/Arvinto.xml\" cannot be made: the folder \"" + user
+                             + "\" does not exist and cannot be made: " + denied + ".";
     EXPECT_EQ(Boxes(), (QStringList{
                            "The folder \"" + user + "/MASTER\" cannot be made: " + denied + ".",
                            "The folder \"" + user + "/PROJECTS\" cannot be made: " + denied + ".",
                            "The folder \"" + user + "/PROJECTS/Site1\" cannot be made: the folder \"" + user
                                + "/PROJECTS\" does not exist and cannot be made: " + denied + ".",
+                           settings,
+                           settings,
                        }))
         << Boxes().join('\n').toStdString();
     EXPECT_TRUE(Project_Folder.isEmpty());

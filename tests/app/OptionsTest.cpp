@@ -225,23 +225,50 @@ TEST_F(OptionsTest, LanguagePagesListTheLanguageFilesSixAtATimeWithTheirFlags)
     });
 }
 
-TEST_F(OptionsTest, AnInstallsOwnLanguagesAreListedAlsoWhenTheInstallIsReadOnly)
+TEST_F(OptionsTest, AnInstallsLanguagesAndTheUsersOwnAreListedAndRead)
 {
     // An installed layout whose files an administrator made read-only
-    // (chmod -R a-w): its languages are the program's own.
+    // (chmod -R a-w): its languages are the program's own, listed all the
+    // same. The user adds languages in the LANGUAGE of their own data folder,
+    // one of them by a name the install has too.
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray savedHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
     const QString bin = tmp.path() + "/bin", installed = tmp.path() + "/share/arvinto/LANGUAGE";
-    ASSERT_TRUE(QDir().mkpath(bin) && QDir().mkpath(installed));
-    for (const char* name : {"English.lng", "Deutsch.lng"}) {
-        Write(installed + "/" + name, "STR0 = x\r\n");
+    const QString own = home.path() + "/arvinto-user/LANGUAGE";
+    ASSERT_TRUE(QDir().mkpath(bin) && QDir().mkpath(installed) && QDir().mkpath(own));
+    Write(installed + "/English.lng", "STR0 = x\r\n");
+    Write(installed + "/Deutsch.lng", "STR300 = Installierte Optionen\r\n");
+    for (const char* name : {"English.lng", "Deutsch.lng"})
         ASSERT_TRUE(QFile::setPermissions(installed + "/" + name, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    }
+    Write(own + "/Italiano.lng", Italiano);
+    Write(own + "/deutsch.lng", "STR300 = Eigene Optionen\r\n");
     Exe_Folder = bin;
-    Language_Folder = installed;
+    Start();
+    EXPECT_EQ(Language_Folder, installed);
+    EXPECT_EQ(User_Language_Folder, own);
+
     Options([&](TFSoftOptions* dlg) {
-        EXPECT_EQ(Slots(dlg), (QStringList{"Deutsch", "English", "-", "-", "-", "-"}));
+        EXPECT_EQ(Slots(dlg), (QStringList{"deutsch", "English", "Italiano", "-", "-", "-"}));
         EXPECT_EQ(dlg->L_Page_Lang->Caption(), "Page 1 / 1");
-        TestInput::Click(dlg->Btn_Cancel);
+        // A language of the user's own is read.
+        DialogSeam::QueueAnswer(IDYES);
+        TestInput::Click(dlg->L_L[2]);
+        EXPECT_EQ(dlg->Caption(), "Opzioni Software");
+        // Of a name both have, the user's file.
+        DialogSeam::QueueAnswer(IDYES);
+        TestInput::Click(dlg->L_L[0]);
+        EXPECT_EQ(dlg->Caption(), "Eigene Optionen");
+        TestInput::Click(dlg->Btn_OK);
     });
+    EXPECT_EQ(Language_Name, "deutsch");
+    Restart();
+    EXPECT_EQ(Lang_Text(300), "Eigene Optionen");
+    if (savedHome.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", savedHome);
 }
 
 TEST_F(OptionsTest, NoLanguageFileShowsAnEmptyPage)

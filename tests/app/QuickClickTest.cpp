@@ -56,18 +56,6 @@ protected:
         Open_Site1();
         DialogSeam::Clear();
     }
-    // Shows the window as its step does and gives it the keys.
-    static void Show(TForm* form)
-    {
-        DialogSeam::Clear();
-        form->Hide();
-        form->SetModalResult(mrNone);
-        form->Show();
-        TestInput::ActivateWindow(form);
-        keys::Turn();
-        EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(u'\n').toStdString();
-        DialogSeam::Clear();
-    }
     // Clicks the cell (real column c), or, while it is out of view, the
     // row's cell in column 2 and walks to it with the arrow key; types the
     // text, leaving the edit open.
@@ -89,11 +77,7 @@ protected:
 TEST_F(QuickClick, OnOKAfterTypingIntoACellTheValueIsWrittenInEveryTableWindow)
 {
     Integer windows = 0;
-    for (Integer i = 0; i < Screen->FormCount(); ++i) {
-        auto* form = dynamic_cast<TStepDialog*>(Screen->Forms(i));
-        TTableEngine* e = form != nullptr ? Engine_Of(form) : nullptr;
-        if (e == nullptr || e->Description().File().Path->isEmpty())
-            continue;
+    for (auto [form, e] : Table_Windows()) {
         SCOPED_TRACE(form->ClassName().toStdString());
         // The window sizes its tables when it is shown.
         const QString path = *e->Description().File().Path;
@@ -109,7 +93,7 @@ TEST_F(QuickClick, OnOKAfterTypingIntoACellTheValueIsWrittenInEveryTableWindow)
                                                      "Index=0x2000|SubIndex=0|NByte=1|Poll_Time=100|TimeOut=100|"
                                                      "Send_Time=100|NB_IN=0|NB_OUT=0|DP=0|PGN=0x00100|SA=0|"
                                                      "Priority=3|SendTimer=100|TP_Start=1|TP_NByte=1|DataType=Int")));
-        Show(form);
+        Show_As_Step(form);
         e->Show(0);
         ASSERT_NO_FATAL_FAILURE(Type_In(e->Grid(0), col, 1, QStringLiteral("Quick")));
         keys::QuickClick(form->Btn_OK);

@@ -3,16 +3,38 @@
 // engine, and files of their tables made from the engine's description.
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include <QByteArray>
 #include <QHash>
 #include <QString>
 
+#include "Keys.h"
+
 #include "bacnet/UBACnetAccess.h"
 #include "bacnet/UBACnetSlaveSetAccess.h"
+#include "platform/Dialogs.h"
 #include "platform/Form.h"
+#include "platform/TestHooks.h"
+#include "shell/DialogFrame.h"
 #include "shell/TableEngine.h"
 #include "shell/URuleTableFrame.h"
+
+// Shows the window as its step does and gives it the keys; a box it shows
+// fails the test.
+inline void Show_As_Step(TForm* form)
+{
+    DialogSeam::Clear();
+    form->Hide();
+    form->SetModalResult(mrNone);
+    form->Show();
+    TestInput::ActivateWindow(form);
+    keys::Turn();
+    for (const TShownDialog& d : DialogSeam::Shown())
+        ADD_FAILURE() << d.Text.toStdString();
+    DialogSeam::Clear();
+}
 
 // The table engine of a table window; nullptr for other windows.
 inline TTableEngine* Engine_Of(TForm* form)
@@ -24,6 +46,20 @@ inline TTableEngine* Engine_Of(TForm* form)
     if (auto* w = dynamic_cast<TFBACnetSlaveSetAccess*>(form))
         return &w->Tables();
     return nullptr;
+}
+
+// The windows made at start-up that keep their tables in a configuration
+// file through the engine, with their engines.
+inline std::vector<std::pair<TStepDialog*, TTableEngine*>> Table_Windows()
+{
+    std::vector<std::pair<TStepDialog*, TTableEngine*>> windows;
+    for (Integer i = 0; i < Screen->FormCount(); ++i) {
+        auto* form = dynamic_cast<TStepDialog*>(Screen->Forms(i));
+        TTableEngine* e = form != nullptr ? Engine_Of(form) : nullptr;
+        if (e != nullptr && !e->Description().File().Path->isEmpty())
+            windows.emplace_back(form, e);
+    }
+    return windows;
 }
 
 // A file of the engine's tables with Rows(t) rows in table t: every column

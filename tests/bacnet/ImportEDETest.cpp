@@ -8,9 +8,13 @@
 #include "platform/Streams.h"
 #include "platform/StringList.h"
 
+#include <QImage>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
+#include "PaintRecorder.h"
+#include "Pixels.h"
 #include "Screenshot.h"
 
 namespace {
@@ -337,3 +341,38 @@ TEST_F(ImportEDE, TheImportStopsAtTheTablesLastRow)
 }
 
 } // namespace
+
+TEST_F(ImportEDE, ImportedNamesShowAtOnceRightOfTheHiddenColumn)
+{
+    // The read table hides its conversion column: the Mnemonic column
+    // stands one place left of its real number on screen.
+    ParGen_Type("0");
+    Open();
+    TestInput::ActivateWindow(form);
+    Application->ProcessMessages();
+    TExColumnGrid* g = form->ACG1;
+    const Integer shown = g->DisplColIndex(19);
+    ASSERT_EQ(shown, 18);
+
+    testsupport::TPaintRecorder paints(g);
+    Import(File("template.csv"), [](TFImportEDEFile* d) { Press_OK(d, "192.168.0.20"); });
+    Application->ProcessMessages();
+    // Each imported name's cell was painted again (the part of it in view)
+    // without anything else repainting the table.
+    for (Integer r = 1; r <= 5; ++r) {
+        ASSERT_FALSE(g->GetCellEx(19, r).isEmpty()) << r;
+        TRect cell = g->CellRect(shown, r);
+        cell.Right = std::min(cell.Right, g->ClientWidth());
+        EXPECT_TRUE(paints.Covers(cell)) << "row " << r;
+    }
+    const TRect header = g->CellRect(shown, 0);
+    EXPECT_FALSE(paints.Painted().contains(QPoint(header.Left + 2, header.Top + 2)));
+
+    // What the user sees: the names in the Mnemonic cells.
+    const QImage shot = GrabControl(g);
+    EXPECT_FALSE(testsupport::SaveScreenshot(shot, "TFBACnetAccess-imported-EDE").isEmpty());
+    for (Integer r = 1; r <= 5; ++r) {
+        const TRect cell = g->CellRect(shown, r);
+        EXPECT_GT(testsupport::CountDark(shot, QRect(cell.Left + 2, cell.Top + 2, 60, cell.Height() - 4)), 0) << r;
+    }
+}

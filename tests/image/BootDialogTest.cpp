@@ -360,6 +360,7 @@ TEST_F(BootDialogTest, JobThatCannotBeWrittenStopsTheUpdate)
     const QString text = DialogSeam::Shown()[0].Text;
     EXPECT_TRUE(text.contains(QStringLiteral("Updating needs the program's folder to be writable"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\"%1\"").arg(Exe.path()))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("put the updater Ethernet_Update.exe beside the program"))) << text.toStdString();
     EXPECT_FALSE(QFile::exists(Path("updater-ran")));
     EXPECT_EQ(Last_IP_Address, QStringLiteral("192.168.2.205"));
 

@@ -127,6 +127,10 @@ TEST_F(BootJobTest, AReadOnlyProgramFolderIsNamedAsWhatUpdatingNeeds)
                                                 "Ethernet_Update.xml cannot be written in \"%1\".")
                                      .arg(Exe.path())))
         << error.toStdString();
+    // And what to do: a writable copy of the folder with the updater in it.
+    EXPECT_TRUE(error.contains(QStringLiteral("Copy that folder into a folder you can write, put the updater "
+                                              "Ethernet_Update.exe beside the program there and update from that copy.")))
+        << error.toStdString();
     EXPECT_FALSE(QFile::exists(TFBoot::Job_File_Name()));
 }
 

@@ -269,3 +269,60 @@ TEST(ProgramFolders, TheInstallsDataFolderHoldsMasterAndLanguage)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ProgramFolders, AnEarlierPerUserFolderIsMovedToTheNewNameOrUsedWhereItStands)
+{
+    QTemporaryDir prefix, user;
+    ASSERT_TRUE(prefix.isValid() && user.isValid());
+    const QString bin = prefix.path() + "/bin", data = prefix.path() + "/share/arvinto";
+    ASSERT_TRUE(QDir().mkpath(bin) && QDir().mkpath(data + "/LANGUAGE"));
+    Exe_Folder = bin;
+    const QString now = user.path() + "/arvinto-user", old = user.path() + "/Arvinto";
+    ASSERT_TRUE(QDir().mkpath(old + "/PROJECTS/Site1"));
+    QFile settings(old + "/Arvinto.xml");
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.close();
+
+    // The first start that uses the per-user folder moves the old one.
+    EXPECT_TRUE(Make_Program_Folders(now, old).isEmpty());
+    EXPECT_EQ(Data_Folder, now);
+    EXPECT_EQ(Projects_Folder, now + "/PROJECTS");
+    EXPECT_EQ(User_Language_Folder, now + "/LANGUAGE");
+    EXPECT_EQ(Language_Folder, data + "/LANGUAGE");
+    EXPECT_TRUE(QDir(now + "/PROJECTS/Site1").exists());
+    EXPECT_TRUE(QFile::exists(now + "/Arvinto.xml"));
+    EXPECT_FALSE(QDir(old).exists());
+
+    // Once the new one stands, an old one is left alone.
+    ASSERT_TRUE(QDir().mkpath(old + "/PROJECTS/Other"));
+    EXPECT_TRUE(Make_Program_Folders(now, old).isEmpty());
+    EXPECT_EQ(Data_Folder, now);
+    EXPECT_TRUE(QDir(old + "/PROJECTS/Other").exists());
+    EXPECT_FALSE(QDir(now + "/PROJECTS/Other").exists());
+
+    // Where it cannot be moved, the old folder stays in use as it stands.
+    ASSERT_TRUE(QDir(now).removeRecursively());
+    ASSERT_TRUE(QFile::setPermissions(user.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QStringList failures;
+    std::string why;
+    ASSERT_TRUE(testsupport::WithoutCapabilities({CAP_DAC_OVERRIDE}, [&] { failures = Make_Program_Folders(now, old); },
+                                                 why)) << why;
+    ASSERT_TRUE(QFile::setPermissions(user.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+    EXPECT_EQ(Data_Folder, old);
+    EXPECT_EQ(Projects_Folder, old + "/PROJECTS");
+    EXPECT_FALSE(QDir(now).exists());
+
+    // The install's own data folder under the old name (a file system that
+    // ignores letter case shows share/arvinto as share/Arvinto) is not moved.
+    const QString alias = user.path() + "/Alias";
+    ASSERT_TRUE(QFile::link(data, alias));
+    EXPECT_TRUE(Make_Program_Folders(now, alias).isEmpty());
+    EXPECT_EQ(Data_Folder, now);
+    EXPECT_TRUE(QDir(data + "/LANGUAGE").exists());
+    Data_Folder.clear();
+}
+
+} // namespace

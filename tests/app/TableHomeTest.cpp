@@ -1,0 +1,124 @@
+// Opened for another configuration, a table window starts at the first row
+// and column of each table, the current cell on the first data cell, and
+// not where the last configuration's tables were left: a short table left
+// scrolled to its end would show blank rows and look empty.
+#include "AppFixture.h"
+
+#include "Keys.h"
+#include "Pixels.h"
+#include "Screenshot.h"
+#include "TableWindows.h"
+
+#include "controls/FxButton.h"
+#include "grid/columns/ExColumnGrid.h"
+#include "platform/TestHooks.h"
+#include "shell/DialogFrame.h"
+
+#include <QImage>
+
+namespace {
+
+class TableHome : public AppTest {
+protected:
+    // Rows of every table of the window: Rows(t) in table t.
+    void Write_Rows(TTableEngine& e, const std::function<Integer(Integer)>& Rows)
+    {
+        Write(*e.Description().File().Path, Default_Rows_File(e, Rows, "N"));
+    }
+    // Gives the grid the focus as a click on one of its cells does (a text
+    // cell of the first row, which a click does not change).
+    static void Focus(TExColumnGrid* g)
+    {
+        const TRect rc = g->CellRect(g->FixedCols() + 1, g->FixedRows());
+        keys::Click(g, {(rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2});
+        ASSERT_TRUE(g->Focused());
+    }
+    static void Expect_Home(TExColumnGrid* g)
+    {
+        SCOPED_TRACE(g->Name().toStdString());
+        EXPECT_EQ(g->TopRow(), g->FixedRows());
+        EXPECT_EQ(g->Row(), g->FixedRows());
+        EXPECT_EQ(g->LeftCol(), g->FixedCols());
+        EXPECT_EQ(g->Col(), g->FixedCols());
+    }
+};
+
+TEST_F(TableHome, EveryTableWindowOpenedForAnotherConfigurationStartsAtTheFirstCellOfItsTables)
+{
+    Integer windows = 0, scrolled = 0;
+    for (auto [form, e] : Table_Windows()) {
+        SCOPED_TRACE(form->ClassName().toStdString());
+        Open_Site("Many");
+        // The window sizes its tables when it is shown.
+        QFile::remove(*e->Description().File().Path);
+        form->Show();
+        form->Hide();
+        Write_Rows(*e, [e](Integer t) { return e->Grid(t)->RowCount() - 1; });
+        Show_As_Step(form);
+        for (Integer t = 0; t < e->Count(); ++t) {
+            e->Show(t);
+            TExColumnGrid* g = e->Grid(t);
+            ASSERT_NO_FATAL_FAILURE(Focus(g));
+            keys::Press(VK_END, TShiftState(ssCtrl));
+            ASSERT_EQ(g->Row(), g->RowCount() - 1) << g->Name().toStdString();
+            if (g->TopRow() > g->FixedRows())
+                ++scrolled;
+        }
+        keys::Click(form->Btn_Cancel);
+        form->Hide();
+
+        Open_Site("Few");
+        Write_Rows(*e, [](Integer) { return 3; });
+        Show_As_Step(form);
+        for (Integer t = 0; t < e->Count(); ++t)
+            Expect_Home(e->Grid(t));
+        form->Hide();
+        ++windows;
+    }
+    EXPECT_GE(windows, 20);
+    EXPECT_GE(scrolled, 20);
+}
+
+TEST_F(TableHome, StepFourShowsTheRequestsOfAnotherConfigurationFromTheFirst)
+{
+    TTableEngine& e = FBACnetAccess->Tables();
+    Open_Site("Many");
+    Write_Rows(e, [](Integer t) { return t == 0 ? 512 : 0; });
+    WhileModal([&] { TestInput::Click(main->Btn_BACnet_SetAccess); }, [&] {
+        TExColumnGrid* g = FBACnetAccess->ACG1;
+        keys::Turn();
+        Focus(g);
+        keys::Press(VK_END, TShiftState(ssCtrl));
+        EXPECT_EQ(g->Row(), 512);
+        EXPECT_GT(g->TopRow(), 500);
+        keys::Click(FBACnetAccess->Btn_Cancel);
+    });
+
+    // Three requests: the user sees them at the top, the first cell current.
+    Open_Site("Few");
+    Write_Rows(e, [](Integer t) { return t == 0 ? 3 : 0; });
+    WhileModal([&] { TestInput::Click(main->Btn_BACnet_SetAccess); }, [&] {
+        TFBACnetAccess* w = FBACnetAccess;
+        TExColumnGrid* g = w->ACG1;
+        keys::Turn();
+        Expect_Home(g);
+        Expect_Home(w->ACG2);
+        const QImage shot = GrabControl(w);
+        EXPECT_FALSE(testsupport::SaveScreenshot(shot, "TFBACnetAccess-another-configuration").isEmpty());
+        // The address cells (numbered 1 to 3 in the file) of the three rows
+        // show their text; the fourth row is blank.
+        const QRect grid = testsupport::AreaOf(g, w);
+        auto cell = [&](Integer r) {
+            const TRect rc = g->CellRect(2, r);
+            return QRect(grid.left() + rc.Left, grid.top() + rc.Top, rc.Width(), rc.Height());
+        };
+        for (Integer r = 1; r <= 3; ++r) {
+            ASSERT_FALSE(cell(r).isEmpty()) << "row " << r << " not in view";
+            EXPECT_GT(testsupport::CountDark(shot, cell(r).adjusted(2, 2, -2, -2)), 0) << "row " << r;
+        }
+        EXPECT_EQ(testsupport::CountDark(shot, cell(4).adjusted(2, 2, -2, -2)), 0);
+        keys::Click(w->Btn_Cancel);
+    });
+}
+
+} // namespace
