@@ -410,14 +410,6 @@ TControl* Key_Target(TCustomForm* form, Word vk)
     return found;
 }
 
-void Press(Word vk, TShiftState shift, const QString& text)
-{
-    if (!TestInput::FocusKeyDown(vk, shift, text))
-        return;
-    keys::Turn();
-    TestInput::FocusKeyUp(vk, shift);
-}
-
 // Step 1's Open dialog: the other configuration chosen and OK pressed, as
 // soon as the dialog shows.
 void Choose_In_Open_Dialog(const QString& Other, int Tries)
@@ -452,20 +444,6 @@ void Switch_Configuration(TProgram& P)
     keys::Click(FArvintoFirmWare->Btn_Open);
 }
 
-// Each character as a key press into whatever holds the focus.
-void Type(const QString& text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text[i];
-        if (ch.isHighSurrogate() && i + 1 < text.size()) {
-            Press(0, {}, text.mid(i, 2));
-            ++i;
-            continue;
-        }
-        Press(TestInput::KeyOfChar(ch), ch.isUpper() ? TShiftState(ssShift) : TShiftState(), QString(ch));
-    }
-}
-
 void Apply(TProgram& P, const randomops::Step& S, bool Other_Models)
 {
     TCustomForm* form = P.Top();
@@ -485,7 +463,7 @@ void Apply(TProgram& P, const randomops::Step& S, bool Other_Models)
     case opType: {
         const auto& words = keys::EveryScript();
         P.Typed_In.insert(form);
-        Type(words[S.Arg % words.size()].Word);
+        keys::Type(words[S.Arg % words.size()].Word);
         break;
     }
     case opKey: {
@@ -498,7 +476,7 @@ void Apply(TProgram& P, const randomops::Step& S, bool Other_Models)
         if (vk == VK_RETURN || vk == VK_SPACE)
             P.Step_Keeps = Keeps(target);
         const TShiftState shift = vk == VK_TAB && S.Arg % 20 == 1 ? TShiftState(ssShift) : TShiftState();
-        Press(vk, shift, vk == VK_RETURN ? QStringLiteral("\r") : vk == VK_SPACE ? QStringLiteral(" ") : QString());
+        keys::Press(vk, shift, vk == VK_RETURN ? QStringLiteral("\r") : vk == VK_SPACE ? QStringLiteral(" ") : QString());
         break;
     }
     case opQuickClick:
