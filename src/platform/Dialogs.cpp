@@ -1,4 +1,5 @@
 #include "platform/Dialogs.h"
+#include "platform/DialogAnswerer.h"
 
 #include <deque>
 #include <QApplication>
@@ -34,6 +35,7 @@ struct TSeam {
     std::vector<TShownDialog> shown;
     bool strict = false;
     std::function<void(const TShownDialog&)> unanswered;
+    std::function<void(const TShownDialog&)> answerer;
 };
 
 TSeam& Seam()
@@ -153,6 +155,8 @@ Integer ShowMessageBox(const QString& Text, const QString& Caption, Cardinal Fla
     d.Flags = Flags;
     const auto ids = BoxAnswers(Flags);
     TSeam& s = Seam();
+    if (s.answers.empty() && s.answerer)
+        s.answerer(d);
     if (!s.answers.empty()) {
         const TBoxAnswer a = s.answers.front();
         s.answers.pop_front();
@@ -224,6 +228,8 @@ bool TOpenDialog::Execute()
     d.DefaultExt = FDefaultExt;
     d.FileName = FFileName;
     TSeam& s = Seam();
+    if (s.files.empty() && s.answerer)
+        s.answerer(d);
     auto finish = [&](const QString& chosen) {
         QString name = chosen;
         QFileInfo fi(name);
@@ -299,6 +305,8 @@ void Clear()
 Integer PendingAnswers() { return Integer(Seam().answers.size() + Seam().files.size() + Seam().prints.size()); }
 void SetStrict(bool strict) { Seam().strict = strict; }
 void SetUnansweredHandler(std::function<void(const TShownDialog&)> handler) { Seam().unanswered = std::move(handler); }
+void SetAnswerer(std::function<void(const TShownDialog&)> answerer) { Seam().answerer = std::move(answerer); }
+std::vector<Integer> BoxButtons(Cardinal Flags) { return BoxAnswers(Flags); }
 
 bool TakePrintAnswer(TShownDialog& d)
 {
