@@ -6,9 +6,10 @@
 // made into a plain test.
 //
 // ARVINTO_RANDOM_SEEDS=N runs N seeds instead of a suite's own count (the
-// sanitizer run sets it higher); ARVINTO_RANDOM_TRACE=1 prints every step
-// as it is made, for a fault that ends the process before it can be cut
-// down.
+// sanitizer run sets it higher); ARVINTO_RANDOM_FIRST_SEED=S starts at seed
+// S instead of the suite's first, to go straight to a seed that failed;
+// ARVINTO_RANDOM_TRACE=1 prints every step as it is made, for a fault that
+// ends the process before it can be cut down.
 
 #include <cstdint>
 #include <cstdio>
@@ -142,6 +143,8 @@ template <class State>
 std::string Run(const Suite<State>& S, uint32_t FirstSeed, int Seeds, int StepCount)
 {
     const bool trace = Tracing();
+    if (const char* first = std::getenv("ARVINTO_RANDOM_FIRST_SEED"))
+        FirstSeed = uint32_t(std::strtoul(first, nullptr, 10));
     for (int k = 0; k < Seeds; ++k) {
         const uint32_t seed = FirstSeed + uint32_t(k);
         if (trace)

@@ -3,6 +3,7 @@
 // counts, indexes, heights and the visible-row count after any sequence of
 // changes.
 
+#include <functional>
 #include <random>
 
 #include "TreeFixture.h"
@@ -385,6 +386,53 @@ TEST_F(TNamedTree, RandomChangesKeepEveryCountAndHeight)
     EXPECT_EQ(tree->RangeY(), 0u);
 }
 
+// A filtered node's own height is in no total: filtering a node whose
+// height is measured only then takes out the height it had in the totals,
+// and a filtered parent that loses its children keeps no height of its own.
+TEST_F(TNamedTree, FilteredNodesKeepTheirHeightOutOfEveryTotal)
+{
+    tree->TreeOptions()->SetMiscOptions(tree->TreeOptions()->MiscOptions() | toVariableNodeHeight);
+    Integer extra = 0;
+    tree->OnMeasureItem = [&](TBaseNodeTree*, TCanvas*, PDataNode n, Integer& height) { height = 10 + Id(n) + extra; };
+    PDataNode a = Add(nullptr, 1);
+    PDataNode b = Add(nullptr, 2);
+    Add(b, 3);
+    tree->SetExpanded(b, true);
+    CheckInvariants(tree.get());
+    struct TCase {
+        const char* Name;
+        std::function<void()> Change;
+    };
+    const TCase cases[] = {
+        {"a measured as it is filtered", [&] {
+             tree->ReinitNode(a, false);
+             tree->SetFiltered(a, true);
+         }},
+        {"a measured as it is shown again", [&] {
+             extra = 3;
+             tree->ReinitNode(a, false);
+             tree->SetFiltered(a, false);
+         }},
+        {"b filtered", [&] { tree->SetFiltered(b, true); }},
+        {"b's child deleted", [&] { tree->SetChildCount(b, 0); }},
+        {"b shown again", [&] { tree->SetFiltered(b, false); }},
+    };
+    for (const TCase& c : cases) {
+        c.Change();
+        EXPECT_EQ(TreeFaults(tree.get()), "") << c.Name;
+    }
+    // a measured last at 10 + 1 + 3, b once it had a child (10 + 2).
+    EXPECT_EQ(tree->RootNode()->TotalHeight - tree->RootNode()->NodeHeight, Cardinal(14 + 12));
+    // A copy of a filtered parent, expanded, keeps its child's row.
+    Add(b, 4);
+    tree->SetExpanded(b, true);
+    tree->SetFiltered(b, true);
+    const Cardinal rows = tree->VisibleCount();
+    ASSERT_NE(tree->CopyTo(b, a, amInsertAfter, false), nullptr);
+    EXPECT_EQ(TreeFaults(tree.get()), "");
+    EXPECT_EQ(tree->VisibleCount(), rows + 1);
+}
+
 // Inside an update the ancestors of a parent being filled learn its new
 // nodes late: every reader and every change in between must still see the
 // counts as they are, and a parent that goes must take nothing with it.
@@ -529,9 +577,10 @@ TEST_F(TNamedTree, RandomChangesInsideUpdatesKeepEveryCount)
             case 4: TogglePicked(n); break;
             case 5:
                 if (n) {
-                    tree->DeleteChildren(n);
+                    // Forgotten while the children still exist to be told apart.
                     Forget(n);
                     made.push_back(n);
+                    tree->DeleteChildren(n);
                 }
                 break;
             }
