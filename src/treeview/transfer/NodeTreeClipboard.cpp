@@ -117,6 +117,8 @@ bool TBaseNodeTree::ProcessOLEData(TBaseNodeTree* Source, const QMimeData* DataO
     const auto parentStates = parent->States;
     try {
         while (stream.Position() < stream.Size() && !targetGone()) {
+            // The worker reads the links this changes: it stops first.
+            StopCacheValidation();
             PDataNode node = MakeNewNode();
             InternalConnectNode(node, TargetNode, this, Mode);
             kept.Add(node);

@@ -615,6 +615,8 @@ PDataNode TBaseNodeTree::CopyNodeThroughStream(PDataNode Source, TBaseNodeTree* 
     TMemoryStream stream;
     WriteNode(&stream, Source);
     stream.SetPosition(0);
+    // The target's worker reads the links this changes: it stops first.
+    Target->StopCacheValidation();
     PDataNode node = Target->MakeNewNode();
     Target->InternalConnectNode(node, Destination, Target, Mode);
     // The owner may delete the copy as it is read (its new text): none then.
