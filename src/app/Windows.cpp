@@ -53,6 +53,7 @@
 #include "shell/USoftOptions.h"
 
 #include "platform/Form.h"
+#include "treeview/NodeTreeAccessibility.h"
 
 namespace {
 
@@ -124,4 +125,15 @@ void Create_Windows(TApplication& App)
     FSoftOptions.Unbuilt()->HTTP1 = FArvintoFirmWare->HTTP1.get();
     FSoftOptions.Unbuilt()->Change_Language = [] { FArvintoFirmWare->Change_Language(); };
     FArvintoFirmWare->Check_Version = [] { return FSoftOptions->Check_Version(); };
+}
+
+int Program_Main(int& argc, char** argv)
+{
+    Application->Initialize(argc, argv);
+    // Screen readers read the trees' nodes.
+    TNtAccessibilityFactory::GetAccessibilityFactory()->RegisterAccessibleProvider(std::make_shared<TNtTreeAccessibleProvider>());
+    Create_Windows(*Application);
+    Application->Run();
+    Application->Finalize();
+    return 0;
 }

@@ -7,3 +7,8 @@ class TApplication;
 
 // Creates every window, owned by App; the first is App's main form.
 void Create_Windows(TApplication& App);
+
+// The program's run: the window system started, every window created, the
+// message loop until the main window closes, then every window freed.
+// Returns the program's exit code.
+int Program_Main(int& argc, char** argv);

@@ -76,7 +76,7 @@ TFBACnetAccess::TFBACnetAccess(TComponent* AOwner)
 
 TFBACnetAccess::~TFBACnetAccess()
 {
-    if (FBACnetAccess == this)
+    if (FBACnetAccess.Unbuilt() == this)
         FBACnetAccess = nullptr;
 }
 

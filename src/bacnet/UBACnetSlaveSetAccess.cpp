@@ -169,7 +169,7 @@ TFBACnetSlaveSetAccess::TFBACnetSlaveSetAccess(TComponent* AOwner)
 
 TFBACnetSlaveSetAccess::~TFBACnetSlaveSetAccess()
 {
-    if (FBACnetSlaveSetAccess == this)
+    if (FBACnetSlaveSetAccess.Unbuilt() == this)
         FBACnetSlaveSetAccess = nullptr;
 }
 

@@ -92,7 +92,7 @@ TFBACnet_Eng_Unit::TFBACnet_Eng_Unit(TComponent* AOwner)
 
 TFBACnet_Eng_Unit::~TFBACnet_Eng_Unit()
 {
-    if (FBACnet_Eng_Unit == this)
+    if (FBACnet_Eng_Unit.Unbuilt() == this)
         FBACnet_Eng_Unit = nullptr;
 }
 

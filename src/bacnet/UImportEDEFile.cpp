@@ -178,7 +178,7 @@ TFImportEDEFile::TFImportEDEFile(TComponent* AOwner)
 
 TFImportEDEFile::~TFImportEDEFile()
 {
-    if (FImportEDEFile == this)
+    if (FImportEDEFile.Unbuilt() == this)
         FImportEDEFile = nullptr;
 }
 

@@ -362,6 +362,12 @@ void TFxButton::Click()
 {
     bDown = true;
     const bool clicks = Visible() && Enabled();
+    // What the click does (OK, a save, a row button) finds the edit the
+    // user was making ended and taken, also when the press and the release
+    // came before the edit's end was told.
+    if (clicks)
+        if (TCustomForm* form = GetParentForm())
+            form->CommitEdits();
     FireFxButtonClick();
     // A button that could not click (hidden or disabled) does not stay pressed.
     bDown = false;
@@ -439,6 +445,15 @@ void TFxButton::Dispatch(TMessage& Message)
         if (Message.Result == 0 && bDown && (Message.WParam == VK_RETURN || Message.WParam == VK_SPACE))
             Click();
         PaintNow();
+        return;
+    case WM_KILLFOCUS:
+        TCustomControl::Dispatch(Message);
+        // A key that went down here and comes up elsewhere (or after the
+        // focus came back) clicks nothing: the press ends with the focus.
+        if (bDown) {
+            bDown = false;
+            PaintNow();
+        }
         return;
     case CM_DIALOGCHAR:
         if (IsAccel(QChar(char16_t(Message.WParam)), Caption()) && Visible() && Enabled() && ParentShowing()) {

@@ -69,7 +69,7 @@ TFDMXDefVal::TFDMXDefVal(TComponent* AOwner)
 
 TFDMXDefVal::~TFDMXDefVal()
 {
-    if (FDMXDefVal == this)
+    if (FDMXDefVal.Unbuilt() == this)
         FDMXDefVal = nullptr;
 }
 

@@ -33,7 +33,7 @@ TFDNet::TFDNet(TComponent* AOwner) : TRuleTableForm(AOwner, QStringLiteral("FDNe
 
 TFDNet::~TFDNet()
 {
-    if (FDNet == this)
+    if (FDNet.Unbuilt() == this)
         FDNet = nullptr;
 }
 

@@ -133,7 +133,7 @@ TFDefOffset::TFDefOffset(TComponent* AOwner) : TStepDialog(AOwner, QStringLitera
 
 TFDefOffset::~TFDefOffset()
 {
-    if (FDefOffset == this)
+    if (FDefOffset.Unbuilt() == this)
         FDefOffset = nullptr;
 }
 

@@ -46,7 +46,7 @@ TFEtherNetIP_Data_Seg::TFEtherNetIP_Data_Seg(TComponent* AOwner)
 
 TFEtherNetIP_Data_Seg::~TFEtherNetIP_Data_Seg()
 {
-    if (FEtherNetIP_Data_Seg == this)
+    if (FEtherNetIP_Data_Seg.Unbuilt() == this)
         FEtherNetIP_Data_Seg = nullptr;
 }
 

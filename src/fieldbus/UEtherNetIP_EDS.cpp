@@ -49,7 +49,7 @@ TFEtherNEtIP_EDS::TFEtherNEtIP_EDS(TComponent* AOwner)
 
 TFEtherNEtIP_EDS::~TFEtherNEtIP_EDS()
 {
-    if (FEtherNEtIP_EDS == this)
+    if (FEtherNEtIP_EDS.Unbuilt() == this)
         FEtherNEtIP_EDS = nullptr;
 }
 

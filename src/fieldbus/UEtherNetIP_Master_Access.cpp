@@ -200,7 +200,7 @@ TFEtherNetIP_Master_Access::TFEtherNetIP_Master_Access(TComponent* AOwner)
 
 TFEtherNetIP_Master_Access::~TFEtherNetIP_Master_Access()
 {
-    if (FEtherNetIP_Master_Access == this)
+    if (FEtherNetIP_Master_Access.Unbuilt() == this)
         FEtherNetIP_Master_Access = nullptr;
 }
 

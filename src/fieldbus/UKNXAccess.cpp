@@ -77,7 +77,7 @@ TFKNXAccess::TFKNXAccess(TComponent* AOwner)
 
 TFKNXAccess::~TFKNXAccess()
 {
-    if (FKNXAccess == this)
+    if (FKNXAccess.Unbuilt() == this)
         FKNXAccess = nullptr;
 }
 

@@ -65,7 +65,7 @@ TFModbus_TCP_Master_Set_Access::TFModbus_TCP_Master_Set_Access(TComponent* AOwne
 
 TFModbus_TCP_Master_Set_Access::~TFModbus_TCP_Master_Set_Access()
 {
-    if (FModbus_TCP_Master_Set_Access == this)
+    if (FModbus_TCP_Master_Set_Access.Unbuilt() == this)
         FModbus_TCP_Master_Set_Access = nullptr;
 }
 

@@ -56,7 +56,7 @@ TFProfinetFileName::TFProfinetFileName(TComponent* AOwner)
 
 TFProfinetFileName::~TFProfinetFileName()
 {
-    if (FProfinetFileName == this)
+    if (FProfinetFileName.Unbuilt() == this)
         FProfinetFileName = nullptr;
 }
 

@@ -45,7 +45,7 @@ TFReceiveCAN::TFReceiveCAN(TComponent* AOwner)
 
 TFReceiveCAN::~TFReceiveCAN()
 {
-    if (FReceiveCAN == this)
+    if (FReceiveCAN.Unbuilt() == this)
         FReceiveCAN = nullptr;
 }
 

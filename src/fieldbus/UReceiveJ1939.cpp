@@ -40,6 +40,6 @@ TFReceiveJ1939::TFReceiveJ1939(TComponent* AOwner)
 
 TFReceiveJ1939::~TFReceiveJ1939()
 {
-    if (FReceiveJ1939 == this)
+    if (FReceiveJ1939.Unbuilt() == this)
         FReceiveJ1939 = nullptr;
 }

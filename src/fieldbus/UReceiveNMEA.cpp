@@ -38,6 +38,6 @@ TFReceiveNMEA::TFReceiveNMEA(TComponent* AOwner)
 
 TFReceiveNMEA::~TFReceiveNMEA()
 {
-    if (FReceiveNMEA == this)
+    if (FReceiveNMEA.Unbuilt() == this)
         FReceiveNMEA = nullptr;
 }

@@ -60,7 +60,7 @@ TFSetAccess::TFSetAccess(TComponent* AOwner)
 
 TFSetAccess::~TFSetAccess()
 {
-    if (FSetAccess == this)
+    if (FSetAccess.Unbuilt() == this)
         FSetAccess = nullptr;
 }
 

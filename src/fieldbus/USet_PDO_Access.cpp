@@ -53,7 +53,7 @@ TFSet_PDO_Access::TFSet_PDO_Access(TComponent* AOwner)
 
 TFSet_PDO_Access::~TFSet_PDO_Access()
 {
-    if (FSet_PDO_Access == this)
+    if (FSet_PDO_Access.Unbuilt() == this)
         FSet_PDO_Access = nullptr;
 }
 

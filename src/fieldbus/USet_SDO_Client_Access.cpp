@@ -45,7 +45,7 @@ TFSet_SDO_Client_Access::TFSet_SDO_Client_Access(TComponent* AOwner)
 
 TFSet_SDO_Client_Access::~TFSet_SDO_Client_Access()
 {
-    if (FSet_SDO_Client_Access == this)
+    if (FSet_SDO_Client_Access.Unbuilt() == this)
         FSet_SDO_Client_Access = nullptr;
 }
 

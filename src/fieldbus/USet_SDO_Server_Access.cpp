@@ -40,7 +40,7 @@ TFSet_SDO_Server_Access::TFSet_SDO_Server_Access(TComponent* AOwner)
 
 TFSet_SDO_Server_Access::~TFSet_SDO_Server_Access()
 {
-    if (FSet_SDO_Server_Access == this)
+    if (FSet_SDO_Server_Access.Unbuilt() == this)
         FSet_SDO_Server_Access = nullptr;
 }
 

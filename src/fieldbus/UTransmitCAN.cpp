@@ -52,7 +52,7 @@ TFTransmitCAN::TFTransmitCAN(TComponent* AOwner)
 
 TFTransmitCAN::~TFTransmitCAN()
 {
-    if (FTransmitCAN == this)
+    if (FTransmitCAN.Unbuilt() == this)
         FTransmitCAN = nullptr;
 }
 

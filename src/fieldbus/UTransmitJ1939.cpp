@@ -43,7 +43,7 @@ TFTransmitJ1939::TFTransmitJ1939(TComponent* AOwner)
 
 TFTransmitJ1939::~TFTransmitJ1939()
 {
-    if (FTransmitJ1939 == this)
+    if (FTransmitJ1939.Unbuilt() == this)
         FTransmitJ1939 = nullptr;
 }
 

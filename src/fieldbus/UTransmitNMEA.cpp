@@ -40,6 +40,6 @@ TFTransmitNMEA::TFTransmitNMEA(TComponent* AOwner)
 
 TFTransmitNMEA::~TFTransmitNMEA()
 {
-    if (FTransmitNMEA == this)
+    if (FTransmitNMEA.Unbuilt() == this)
         FTransmitNMEA = nullptr;
 }

@@ -310,6 +310,10 @@ public:
     static Cardinal GridEditDoneMessage();
     // Posts "GridEditDone" for a cell; the window procedure fires OnEditCellDone.
     void PostEditDone(Integer ACol, Integer ARow);
+    // Ends the open edit as the focus leaving the grid ends it, then fires
+    // OnEditCellDone for it and for every edit whose report is still on its
+    // way (each once: its message, when it comes, is dropped).
+    void CommitEdit() override;
     bool IsHoverFixedCell(Integer ACol, Integer ARow) const;
     void ResetFixedCellHighlight();
     bool HasCellBorderEvent() override { return static_cast<bool>(OnGetCellBorder); }

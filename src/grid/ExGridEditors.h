@@ -48,6 +48,9 @@ public:
     void SetLengthLimit(SmallInt Value) { FLengthLimit = Value; }
     // Completes the text up to the caret from the grid's lookup items.
     void DoChange();
+    // Ends the edit as the focus leaving the grid ends it: validated,
+    // written back and closed.
+    void EndAsLeft();
 
 protected:
     void CreateParams(TCreateParams& Params) override;
@@ -113,7 +116,7 @@ public:
     // Widens the list to its widest item.
     void SizeDropDownWidth();
     // Typed into the combo as the first key of an edit.
-    void TypeChar(QChar Ch);
+    void TypeChar(const QString& Ch);
     // Completes the text up to the caret from the items, else from the
     // grid's lookup items.
     void DoChange();

@@ -203,7 +203,7 @@ void TExStringGrid::AdvanceToNextCell(Integer ACol, Integer ARow, bool ShowEdito
         FAECol = ACol;
         FAERow = ARow;
     }
-    FStartEditChar = QChar();
+    FStartEditChar.clear();
     const Integer span = std::max(0, CellSpan(RealColIndex(ACol), ARow).X);
     Integer toCol = ACol, toRow = ARow;
     const Integer lastRow = RowCount() - FixedFooters() - 1;

@@ -7,6 +7,8 @@
 // (TExGridState, one of the grid's bases); the objects the grid owns
 // outright are in ExGridOwned.h.
 
+#include <vector>
+
 #include <QString>
 
 #include "grid/ExGridDefs.h"
@@ -257,7 +259,9 @@ protected:
     QString FOldCellText;
     QString FNewCellText;
     QString FOldCellTextWide;
-    QChar FStartEditChar;
+    // The character that started the edit, whole (two UTF-16 units for one
+    // outside the Basic Multilingual Plane); empty for none.
+    QString FStartEditChar;
     Integer FOldCol = 0;
     Integer FOldRow = 0;
     Integer FOldRowSel = -1;
@@ -452,11 +456,22 @@ protected:
     // writes nothing and the cell keeps its text.
     bool FEditNoValue = false;
     TDateTime FEditOpenValue = 0;
+    // What the calculator showed when its edit began: left so, with no
+    // calculation pending, the cell keeps its text.
+    QString FEditOpenText;
     // Escape ends the edit being closed: its editor writes nothing back.
     bool FCancelEdit = false;
     // The edit ends because rows or columns move: its report is delivered
     // at once.
     bool FLinesMoving = false;
+    // The edit-done reports posted and not yet arrived, in posting order;
+    // Told: CommitEdit delivered it already, and its message is dropped.
+    struct TEditDoneReport {
+        Integer Col;
+        Integer Row;
+        bool Told;
+    };
+    std::vector<TEditDoneReport> FEditDones;
     QString FCellCache;
     // ---- scroll bars as UpdateScrollBars left them
     bool FVertBarVisible = true;

@@ -109,7 +109,7 @@ TFBoot::TFBoot(TComponent* AOwner) : TForm(AOwner), Ping(std::make_unique<TIcmpE
 
 TFBoot::~TFBoot()
 {
-    if (FBoot == this)
+    if (FBoot.Unbuilt() == this)
         FBoot = nullptr;
 }
 

@@ -54,7 +54,7 @@ TFInsertKeyWireless::TFInsertKeyWireless(TComponent* AOwner) : TForm(AOwner)
 
 TFInsertKeyWireless::~TFInsertKeyWireless()
 {
-    if (FInsertKeyWireless == this)
+    if (FInsertKeyWireless.Unbuilt() == this)
         FInsertKeyWireless = nullptr;
 }
 

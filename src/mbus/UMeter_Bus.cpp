@@ -176,7 +176,7 @@ TFMeter_Bus::TFMeter_Bus(TComponent* AOwner) : TForm(AOwner)
 
 TFMeter_Bus::~TFMeter_Bus()
 {
-    if (FMeter_Bus == this)
+    if (FMeter_Bus.Unbuilt() == this)
         FMeter_Bus = nullptr;
 }
 

@@ -57,7 +57,7 @@ TFModbusStartAdd_SD::TFModbusStartAdd_SD(TComponent* AOwner)
 
 TFModbusStartAdd_SD::~TFModbusStartAdd_SD()
 {
-    if (FModbusStartAdd_SD == this)
+    if (FModbusStartAdd_SD.Unbuilt() == this)
         FModbusStartAdd_SD = nullptr;
 }
 

@@ -99,7 +99,7 @@ TFNewIDNode::TFNewIDNode(TComponent* AOwner) : TStepDialog(AOwner, QStringLitera
 
 TFNewIDNode::~TFNewIDNode()
 {
-    if (FNewIDNode == this)
+    if (FNewIDNode.Unbuilt() == this)
         FNewIDNode = nullptr;
 }
 

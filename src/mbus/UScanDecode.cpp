@@ -155,7 +155,7 @@ TFScanDecode::~TFScanDecode()
         Clear_Trees();
     // The controls go while the image lists they draw from are still there.
     DestroyComponents();
-    if (FScanDecode == this)
+    if (FScanDecode.Unbuilt() == this)
         FScanDecode = nullptr;
 }
 

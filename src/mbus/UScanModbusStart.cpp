@@ -33,7 +33,7 @@ TFScanModbusStart::TFScanModbusStart(TComponent* AOwner)
 
 TFScanModbusStart::~TFScanModbusStart()
 {
-    if (FScanModbusStart == this)
+    if (FScanModbusStart.Unbuilt() == this)
         FScanModbusStart = nullptr;
 }
 

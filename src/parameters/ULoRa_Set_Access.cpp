@@ -74,7 +74,7 @@ TFLoRa_Set_Access::TFLoRa_Set_Access(TComponent* AOwner)
 
 TFLoRa_Set_Access::~TFLoRa_Set_Access()
 {
-    if (FLoRa_Set_Access == this)
+    if (FLoRa_Set_Access.Unbuilt() == this)
         FLoRa_Set_Access = nullptr;
 }
 

@@ -55,7 +55,7 @@ TFParGen::TFParGen(TComponent* AOwner) : TForm(AOwner), FXML1(std::make_unique<T
 
 TFParGen::~TFParGen()
 {
-    if (FParGen == this)
+    if (FParGen.Unbuilt() == this)
         FParGen = nullptr;
 }
 

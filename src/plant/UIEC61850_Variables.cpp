@@ -48,7 +48,7 @@ TFIEC61850_Variables::TFIEC61850_Variables(TComponent* AOwner)
 
 TFIEC61850_Variables::~TFIEC61850_Variables()
 {
-    if (FIEC61850_Variables == this)
+    if (FIEC61850_Variables.Unbuilt() == this)
         FIEC61850_Variables = nullptr;
 }
 

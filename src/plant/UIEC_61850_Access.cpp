@@ -196,7 +196,7 @@ TFIEC_61850_Access::~TFIEC_61850_Access()
     // The tree goes with the form's components, after the image list.
     if (TV_IEC_Device)
         TV_IEC_Device->SetImages(nullptr);
-    if (FIEC_61850_Access == this)
+    if (FIEC_61850_Access.Unbuilt() == this)
         FIEC_61850_Access = nullptr;
 }
 

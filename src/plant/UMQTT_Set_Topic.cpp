@@ -104,7 +104,7 @@ TFMQTT_Set_Topic::TFMQTT_Set_Topic(TComponent* AOwner)
 
 TFMQTT_Set_Topic::~TFMQTT_Set_Topic()
 {
-    if (FMQTT_Set_Topic == this)
+    if (FMQTT_Set_Topic.Unbuilt() == this)
         FMQTT_Set_Topic = nullptr;
 }
 

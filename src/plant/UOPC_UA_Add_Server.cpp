@@ -97,7 +97,7 @@ TFOPC_UA_Add_Server::TFOPC_UA_Add_Server(TComponent* AOwner)
 
 TFOPC_UA_Add_Server::~TFOPC_UA_Add_Server()
 {
-    if (FOPC_UA_Add_Server == this)
+    if (FOPC_UA_Add_Server.Unbuilt() == this)
         FOPC_UA_Add_Server = nullptr;
 }
 

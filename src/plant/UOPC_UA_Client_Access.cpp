@@ -176,7 +176,7 @@ TFOPC_UA_Client_Access::TFOPC_UA_Client_Access(TComponent* AOwner)
 
 TFOPC_UA_Client_Access::~TFOPC_UA_Client_Access()
 {
-    if (FOPC_UA_Client_Access == this)
+    if (FOPC_UA_Client_Access.Unbuilt() == this)
         FOPC_UA_Client_Access = nullptr;
 }
 

@@ -112,7 +112,7 @@ TFOPC_UA_Scan_Server::TFOPC_UA_Scan_Server(TComponent* AOwner)
 
 TFOPC_UA_Scan_Server::~TFOPC_UA_Scan_Server()
 {
-    if (FOPC_UA_Scan_Server == this)
+    if (FOPC_UA_Scan_Server.Unbuilt() == this)
         FOPC_UA_Scan_Server = nullptr;
 }
 

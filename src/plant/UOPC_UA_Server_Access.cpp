@@ -87,7 +87,7 @@ TFOPC_UA_Server_Access::TFOPC_UA_Server_Access(TComponent* AOwner)
 
 TFOPC_UA_Server_Access::~TFOPC_UA_Server_Access()
 {
-    if (FOPC_UA_Server_Access == this)
+    if (FOPC_UA_Server_Access.Unbuilt() == this)
         FOPC_UA_Server_Access = nullptr;
 }
 

@@ -109,7 +109,7 @@ TFS7_Protocol_Set_Access::TFS7_Protocol_Set_Access(TComponent* AOwner)
 
 TFS7_Protocol_Set_Access::~TFS7_Protocol_Set_Access()
 {
-    if (FS7_Protocol_Set_Access == this)
+    if (FS7_Protocol_Set_Access.Unbuilt() == this)
         FS7_Protocol_Set_Access = nullptr;
 }
 

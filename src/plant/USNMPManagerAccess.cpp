@@ -72,7 +72,7 @@ TFSNMPManagerAccess::TFSNMPManagerAccess(TComponent* AOwner)
 
 TFSNMPManagerAccess::~TFSNMPManagerAccess()
 {
-    if (FSNMPManagerAccess == this)
+    if (FSNMPManagerAccess.Unbuilt() == this)
         FSNMPManagerAccess = nullptr;
 }
 

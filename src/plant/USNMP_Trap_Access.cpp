@@ -106,7 +106,7 @@ TFSNMP_Trap_Access::TFSNMP_Trap_Access(TComponent* AOwner)
 
 TFSNMP_Trap_Access::~TFSNMP_Trap_Access()
 {
-    if (FSNMP_Trap_Access == this)
+    if (FSNMP_Trap_Access.Unbuilt() == this)
         FSNMP_Trap_Access = nullptr;
 }
 

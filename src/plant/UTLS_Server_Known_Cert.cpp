@@ -46,7 +46,7 @@ TFTLS_Server_Known_Cert::TFTLS_Server_Known_Cert(TComponent* AOwner)
 
 TFTLS_Server_Known_Cert::~TFTLS_Server_Known_Cert()
 {
-    if (FTLS_Server_Known_Cert == this)
+    if (FTLS_Server_Known_Cert.Unbuilt() == this)
         FTLS_Server_Known_Cert = nullptr;
 }
 

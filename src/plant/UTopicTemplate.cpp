@@ -48,7 +48,7 @@ TFTopicTemplate::TFTopicTemplate(TComponent* AOwner)
 
 TFTopicTemplate::~TFTopicTemplate()
 {
-    if (FTopicTemplate == this)
+    if (FTopicTemplate.Unbuilt() == this)
         FTopicTemplate = nullptr;
 }
 

@@ -123,6 +123,11 @@ void TComponent::RemoveComponent(TComponent* AComponent)
 
 void TComponent::DestroyComponents()
 {
+    // Every one is going before the first goes: what one's destructor
+    // reaches among the others finds it going (a form that waits for its
+    // first show is then not made).
+    for (TComponent* c : FComponents)
+        c->Destroying();
     while (!FComponents.empty()) {
         TComponent* c = FComponents.back();
         Remove(c);

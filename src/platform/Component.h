@@ -44,7 +44,7 @@ public:
 
     void InsertComponent(TComponent* AComponent);
     void RemoveComponent(TComponent* AComponent);
-    // Frees every owned component, the last one first.
+    // Marks every owned component going, then frees them, the last one first.
     void DestroyComponents();
     // Asks to be told (Notification opRemove) when AComponent goes.
     void FreeNotification(TComponent* AComponent);

@@ -581,8 +581,14 @@ void TDateTimePicker::Paint(QPainter& p, const QWidget& w) const
 
 void TDateTimePicker::MoveField(Integer delta)
 {
+    SetFieldIndex(FFieldIndex + delta);
+}
+
+void TDateTimePicker::SetFieldIndex(Integer Index)
+{
     CommitPending();
-    FFieldIndex = std::clamp<Integer>(FFieldIndex + delta, 0, std::max<Integer>(EditableCount() - 1, 0));
+    BuildFields();
+    FFieldIndex = std::clamp<Integer>(Index, 0, std::max<Integer>(EditableCount() - 1, 0));
     Invalidate();
 }
 

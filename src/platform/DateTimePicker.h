@@ -90,6 +90,11 @@ public:
     void SetCalendarStyle(bool WeekNumbers, bool ShowToday, bool ShowTodayCircle);
     // The field being edited, counted from 0 among the fields that take input.
     Integer FieldIndex() const { return FFieldIndex; }
+    // Moves to that field (digits typed into the one left are taken first).
+    void SetFieldIndex(Integer Index);
+    // Digits typed into the field that do not complete it yet become its
+    // value (as moving to another field makes them).
+    void CommitPending();
 
     TNotifyEvent OnChange;
     TNotifyEvent OnDropDown;
@@ -126,7 +131,6 @@ private:
     // Home and End: the field's first or last value.
     void SetFieldValue(bool toEnd);
     void TypeDigit(Integer digit);
-    void CommitPending();
     // A change made by the user: the value (clamped) and the notification.
     void UserSet(TDateTime v);
     void UserCheck(bool v);

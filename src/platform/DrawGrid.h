@@ -237,6 +237,10 @@ public:
     void ShowEditorChar(const QString& Ch);
     // Places the editor anew on its cell (after sizes or scrolling changed).
     void InvalidateEditor();
+    // Ends an open edit as leaving the grid does, its text kept, and tells
+    // of it now rather than later: what reads the grid next sees the edit.
+    // The form calls it before a command (a button's click) acts.
+    virtual void CommitEdit();
 
     // ---- changes
     void MoveColumn(Integer FromIndex, Integer ToIndex);

@@ -145,6 +145,16 @@ void TCustomGrid::HideEdit()
         EditClosed(col, row);
 }
 
+void TCustomGrid::CommitEdit()
+{
+    if (FInplaceEdit == nullptr || FInplaceCol < 0)
+        return;
+    if (FOptions & goAlwaysShowEditor)
+        UpdateText();
+    else
+        HideEditor();
+}
+
 void TCustomGrid::CancelEdit()
 {
     if (FInplaceEdit == nullptr || FInplaceCol < 0)

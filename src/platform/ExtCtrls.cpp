@@ -256,7 +256,7 @@ void TScrollingWinControl::CreateWindowHandle(const TCreateParams&)
     UpdateScrollArea();
 }
 
-TRect TScrollingWinControl::ClientRect() const
+TRect TScrollingWinControl::AlignRect() const
 {
     TRect r = TWinControl::ClientRect();
     // Room for a shown bar.
@@ -266,6 +266,13 @@ TRect TScrollingWinControl::ClientRect() const
     const bool h = FHorz && FHorz->FVisible && s.cx > r.Width() - (v ? bar : 0);
     if (v) r.Right -= bar;
     if (h) r.Bottom -= bar;
+    return r;
+}
+
+TRect TScrollingWinControl::ClientRect() const
+{
+    TRect r = AlignRect();
+    OffsetRect(r, FHorz ? FHorz->FPosition : 0, FVert ? FVert->FPosition : 0);
     return r;
 }
 
@@ -364,6 +371,17 @@ void TScrollingWinControl::Dispatch(TMessage& Message)
     case WM_HSCROLL: ScrollMessage(Message, FHorz.get()); break;
     default: TWinControl::Dispatch(Message); break;
     }
+}
+
+void TScrollingWinControl::WndProc(TMessage& Message)
+{
+    if (Message.Msg >= WM_MOUSEMOVE && Message.Msg <= WM_MBUTTONDBLCLK) {
+        // The window reports the point in the part in view; on the surface
+        // it lies by the scroll positions further on.
+        const TPoint p = PointFromLParam(Message.LParam);
+        Message.LParam = PointToLParam({p.X + FHorz->FPosition, p.Y + FVert->FPosition});
+    }
+    TWinControl::WndProc(Message);
 }
 
 TScrollBox::TScrollBox(TComponent* AOwner) : TScrollingWinControl(AOwner)

@@ -134,7 +134,10 @@ private:
     bool FVisible = true;
 };
 
-// A windowed control whose children lie on a surface that scrolls.
+// A windowed control whose children lie on a surface that scrolls. Its
+// client coordinates are the surface's, scrolled or not: the children's
+// bounds, ScreenToClient and ClientToScreen, the mouse messages and
+// ClientRect (the part of the surface in view) all use them.
 class TScrollingWinControl : public TWinControl {
     friend class TControlScrollBar;
 public:
@@ -147,8 +150,11 @@ public:
     TSize ContentSize() const;
     void ScrollInView(TControl* AControl);
     TRect ClientRect() const override;
+    void WndProc(TMessage& Message) override;
 
 protected:
+    // Aligned children go on the surface from its origin, wherever it is scrolled.
+    TRect AlignRect() const override;
     void CreateWindowHandle(const TCreateParams& Params) override;
     void Dispatch(TMessage& Message) override;
     void ChildBoundsChanged(TControl* Child) override;

@@ -10,12 +10,14 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <unordered_map>
 
 #include "platform/Bitmap.h"
 #include "platform/FormBuild.h"
 #include "platform/Dialogs.h"
+#include "platform/DrawGrid.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Graphics.h"
 #include "platform/HintWindow.h"
@@ -49,6 +51,8 @@ struct TPendingBuild {
     bool Create = false;
 };
 bool g_defer_build = false;
+int g_builds_made = 0;
+int g_builds_refused = 0;
 std::unordered_map<const TCustomForm*, TPendingBuild>& Pending_Builds()
 {
     static std::unordered_map<const TCustomForm*, TPendingBuild> pending;
@@ -165,8 +169,13 @@ void Ensure_Form_Built(TCustomForm* Form)
     auto it = Pending_Builds().find(Form);
     if (it == Pending_Builds().end())
         return;
+    if (Form->HasState(csDestroying)) {
+        ++g_builds_refused;
+        return;
+    }
     TPendingBuild build = std::move(it->second);
     Pending_Builds().erase(it);
+    ++g_builds_made;
     for (const auto& step : build.Steps)
         step();
     if (build.Create)
@@ -176,6 +185,16 @@ void Ensure_Form_Built(TCustomForm* Form)
 bool Form_Built(const TCustomForm* Form)
 {
     return Pending_Builds().find(Form) == Pending_Builds().end();
+}
+
+int Form_Builds_Made()
+{
+    return g_builds_made;
+}
+
+int Form_Builds_Refused()
+{
+    return g_builds_refused;
 }
 
 void Ensure_Forms_Built()
@@ -743,6 +762,22 @@ void TCustomForm::SetActiveControl(TWinControl* control)
     FActiveControl = control;
     if (control != nullptr && Visible())
         FocusControl(control);
+}
+
+void TCustomForm::CommitEdits()
+{
+    std::vector<TCustomGrid*> grids;
+    std::function<void(const TWinControl*)> collect = [&](const TWinControl* parent) {
+        for (Integer i = 0; i < parent->ControlCount(); ++i)
+            if (auto* w = dynamic_cast<TWinControl*>(parent->Controls(i))) {
+                if (auto* g = dynamic_cast<TCustomGrid*>(w))
+                    grids.push_back(g);
+                collect(w);
+            }
+    };
+    collect(this);
+    for (TCustomGrid* g : grids)
+        g->CommitEdit();
 }
 
 void TCustomForm::FocusControl(TWinControl* control)

@@ -104,6 +104,10 @@ public:
     // Forgets a control that goes away or is removed.
     void DefocusControl(TWinControl* control, bool removing);
     void FocusControl(TWinControl* control);
+    // Every grid on the form ends its open edit and tells of it at once
+    // (TCustomGrid::CommitEdit), so that a command that reads or saves what
+    // the user typed finds it, however quickly it follows the typing.
+    void CommitEdits();
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;

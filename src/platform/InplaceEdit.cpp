@@ -92,6 +92,27 @@ void TInplaceEdit::DefaultHandler(TMessage& Message)
     TCustomMaskEdit::DefaultHandler(Message);
 }
 
+void TInplaceEdit::ReplaceText(const QString& Value)
+{
+    QWidget* w = TWidgetBridge::Widget(this);
+    auto* line = dynamic_cast<QLineEdit*>(w);
+    if (line != nullptr && EditMask().isEmpty() && !ReadOnly()) {
+        line->selectAll();
+        line->insert(Value);
+        return;
+    }
+    if (auto* lines = dynamic_cast<QPlainTextEdit*>(w); lines != nullptr && !ReadOnly()) {
+        // The window shows each CR LF of the text as one line break.
+        QString shown = Value;
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        shown.replace(u'\r', u'\n');
+        lines->selectAll();
+        lines->insertPlainText(shown);
+        return;
+    }
+    SetText(Value);
+}
+
 bool TInplaceEdit::AtStart() const
 {
     const Integer len = Integer(Text().size());

@@ -25,6 +25,10 @@ public:
     // Loads the edit mask, the text and the length limit of the grid's
     // current cell.
     virtual void UpdateContents();
+    // Value in place of the whole text, put there as the window's own typing
+    // puts a character: one step that its undo takes back (a paste). An edit
+    // with a mask takes it as SetText does.
+    void ReplaceText(const QString& Value);
 
 protected:
     // Called after Move placed the editor.

@@ -387,8 +387,10 @@ inline QString CharOfMessage(const TMessage& m)
 
 // Types a character into the control the way the keyboard does (the
 // character a control is posted as WM_CHAR): the control's key handlers
-// see it first, then the window types what they let through.
-void TypeCharacter(TWinControl* control, QChar ch);
+// see it first, then the window types what they let through. ch is one
+// whole character: two UTF-16 units for one outside the Basic Multilingual
+// Plane.
+void TypeCharacter(TWinControl* control, const QString& ch);
 
 // The control that owns a window (nullptr for none).
 TWinControl* FindControl(HWND wnd);

@@ -1114,6 +1114,19 @@ void TCustomComboBox::SetSorted(bool v)
     PushItems();
 }
 
+void TCustomComboBox::DefaultHandler(TMessage& Message)
+{
+    // A list the user has not focused keeps its item under the wheel (a turn
+    // while passing over it is no choice of the user's): the wheel goes on
+    // to the control under it, as a window's unhandled wheel does.
+    if (Message.Msg == WM_MOUSEWHEEL && !Focused()) {
+        if (TWinControl* parent = Parent())
+            Message.Result = parent->Perform(WM_MOUSEWHEEL, Message.WParam, Message.LParam);
+        return;
+    }
+    TWinControl::DefaultHandler(Message);
+}
+
 void TCustomComboBox::Dispatch(TMessage& Message)
 {
     if (Message.Msg == CB_SETDROPPEDWIDTH || Message.Msg == CB_GETDROPPEDWIDTH) {

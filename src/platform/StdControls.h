@@ -282,6 +282,7 @@ public:
 protected:
     void CreateWindowHandle(const TCreateParams& Params) override;
     void CreateWnd() override;
+    void DefaultHandler(TMessage& Message) override;
     void Dispatch(TMessage& Message) override;
     QString GetText() const override;
     void SetTextValue(const QString& value) override;

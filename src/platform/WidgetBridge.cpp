@@ -1035,7 +1035,7 @@ Cardinal RegisterWindowMessage(const QString& name)
     return id;
 }
 
-void TypeCharacter(TWinControl* control, QChar ch)
+void TypeCharacter(TWinControl* control, const QString& ch)
 {
     if (control == nullptr)
         return;
@@ -1045,10 +1045,10 @@ void TypeCharacter(TWinControl* control, QChar ch)
         return;
     if (w->focusProxy() != nullptr)
         w = w->focusProxy();
-    const int key = ch == u'\b' ? int(Qt::Key_Backspace) : ch == u'\r' ? int(Qt::Key_Return) : 0;
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+    const int key = ch == QLatin1String("\b") ? int(Qt::Key_Backspace) : ch == QLatin1String("\r") ? int(Qt::Key_Return) : 0;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, ch);
     QCoreApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, ch);
     QCoreApplication::sendEvent(w, &release);
 }
 

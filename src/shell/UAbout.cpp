@@ -103,7 +103,7 @@ void TFAbout::Make_Controls()
 
 TFAbout::~TFAbout()
 {
-    if (FAbout == this)
+    if (FAbout.Unbuilt() == this)
         FAbout = nullptr;
 }
 

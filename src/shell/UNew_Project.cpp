@@ -34,7 +34,7 @@ TFNew_Project::TFNew_Project(TComponent* AOwner)
 
 TFNew_Project::~TFNew_Project()
 {
-    if (FNew_Project == this)
+    if (FNew_Project.Unbuilt() == this)
         FNew_Project = nullptr;
 }
 

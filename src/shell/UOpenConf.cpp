@@ -35,7 +35,7 @@ TFOpenConf::TFOpenConf(TComponent* AOwner)
 
 TFOpenConf::~TFOpenConf()
 {
-    if (FOpenConf == this)
+    if (FOpenConf.Unbuilt() == this)
         FOpenConf = nullptr;
 }
 

@@ -120,7 +120,7 @@ TFSoftOptions::TFSoftOptions(TComponent* AOwner)
 
 TFSoftOptions::~TFSoftOptions()
 {
-    if (FSoftOptions == this)
+    if (FSoftOptions.Unbuilt() == this)
         FSoftOptions = nullptr;
 }
 

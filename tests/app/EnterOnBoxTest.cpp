@@ -7,6 +7,7 @@
 #include "FileBytes.h"
 
 #include "Keys.h"
+#include "TableWindows.h"
 
 #include "bacnet/UBACnetAccess.h"
 #include "bacnet/UBACnetSlaveSetAccess.h"
@@ -27,57 +28,15 @@
 
 namespace {
 
-// The table engine of a table window; nullptr for other windows.
-TTableEngine* Engine_Of(TForm* form)
-{
-    if (auto* w = dynamic_cast<TRuleTableForm*>(form))
-        return &w->Tables();
-    if (auto* w = dynamic_cast<TFBACnetAccess*>(form))
-        return &w->Tables();
-    if (auto* w = dynamic_cast<TFBACnetSlaveSetAccess*>(form))
-        return &w->Tables();
-    return nullptr;
-}
-
-QString Escaped(QString s)
-{
-    return s.replace(u'&', QStringLiteral("&amp;")).replace(u'"', QStringLiteral("&quot;")).replace(u'<', QStringLiteral("&lt;"));
-}
-
 // A file of the window's tables with two rows more in each than its grid
-// holds once shown: every column at its default, the key column numbered.
+// holds once shown.
 QByteArray Overfull_File(TForm* form, const TTableEngine& e)
 {
     // The window sizes its tables when it is shown.
     QFile::remove(*e.Description().File().Path);
     form->Show();
     form->Hide();
-    const TTableFile d = e.Description();
-    const TRuleFile& f = d.File();
-    QString xml = QStringLiteral("<%1>").arg(QString::fromLatin1(f.Root));
-    for (Integer t = 0; t < e.Count(); ++t) {
-        const TRuleTable& table = e.Table(t);
-        if (table.Element != nullptr)
-            xml += QStringLiteral("<%1>").arg(QString::fromLatin1(table.Element));
-        const Integer rows = e.Grid(t)->GetRowCount() - 1 + 2;
-        for (Integer r = 1; r <= rows; ++r) {
-            xml += u'<' + QString::fromLatin1(f.Row);
-            for (size_t c = 0; c < table.Columns.size(); ++c) {
-                const TRuleColumn& col = table.Columns[c];
-                if (col.Attribute == nullptr)
-                    continue;
-                QString value = QString::fromUtf8(col.Default);
-                if (Integer(c) + 1 == table.Key && value.trimmed().isEmpty())
-                    value = QString::number(r);
-                xml += QStringLiteral(" %1=\"%2\"").arg(QString::fromLatin1(col.Attribute), Escaped(value));
-            }
-            xml += QStringLiteral("/>");
-        }
-        if (table.Element != nullptr)
-            xml += QStringLiteral("</%1>").arg(QString::fromLatin1(table.Element));
-    }
-    xml += QStringLiteral("</%1>").arg(QString::fromLatin1(f.Root));
-    return xml.toUtf8();
+    return Default_Rows_File(e, [&](Integer t) { return e.Grid(t)->GetRowCount() - 1 + 2; });
 }
 
 class EnterOnBox : public AppTest {

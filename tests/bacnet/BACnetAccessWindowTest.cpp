@@ -15,6 +15,7 @@
 
 #include <QImage>
 
+#include "Keys.h"
 #include "Screenshot.h"
 
 namespace {
@@ -298,6 +299,35 @@ TEST_F(BACnetAccessWindow, TheUserTicksTypesAndPicksInTheCells)
     EXPECT_EQ(box->Items()->Strings(0), "Accumulator");
     EXPECT_EQ(box->Items()->Strings(14), "Life Safety Zone");
     TestInput::PressKey(box, VK_ESCAPE);
+}
+
+// The Object Type and Property cells take a typed name of every script
+// whole: its first character starts the edit in place of the cell's text.
+TEST_F(BACnetAccessWindow, TypedNamesOfEveryScriptLandWholeInTheListCells)
+{
+    ParGen_Type("0");
+    Open();
+    TExColumnGrid* g = form->ACG1;
+    TestInput::ActivateWindow(g);
+    keys::Turn();
+    auto centre = [g](Integer c, Integer r) {
+        const TRect rc = g->CellRect(g->DisplColIndex(c), r);
+        return TPoint{(rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2};
+    };
+    for (Integer c : {3, 5}) {
+        ASSERT_FALSE(g->CellRect(g->DisplColIndex(c), 2).IsEmpty());
+        for (const keys::TScriptWord& w : keys::EveryScript()) {
+            SCOPED_TRACE(testing::Message() << "column " << c << ", " << w.Script);
+            // From the row below (a click on the current cell would open its editor).
+            keys::Click(g, centre(c, 3));
+            keys::Click(g, centre(c, 2));
+            EXPECT_FALSE(g->InEditMode());
+            keys::Type(w.Word);
+            keys::Enter();
+            keys::Turn();
+            EXPECT_EQ(g->GetCellEx(c, 2), w.Word);
+        }
+    }
 }
 
 TEST_F(BACnetAccessWindow, RowButtonsWorkOnTheActiveTableAtItsCurrentRow)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "EditFormTest.h"
+#include "Keys.h"
 #include "Screenshot.h"
 #include "controls/FxButton.h"
 #include "controls/FxButtons.h"
@@ -22,6 +23,7 @@
 #include "platform/Canvas.h"
 #include "platform/Form.h"
 #include "platform/Menus.h"
+#include "platform/StdControls.h"
 #include "platform/TestHooks.h"
 
 namespace {
@@ -414,6 +416,45 @@ TEST(FxButton, SpaceAndEnterOnTheFocusedButtonClickOnceOnRelease)
         EXPECT_EQ(clicks, 1) << key;
         EXPECT_EQ(t.form.ModalResult(), mrOk);
         EXPECT_FALSE(t.button->Down());
+    }
+}
+
+// Enter or Space went down on the button, then the focus left it (a click
+// on an edit): the button is no longer pressed nor drawn so, and the key's
+// release after the focus came back (Tab) clicks nothing.
+TEST(FxButton, FocusLostWhileAKeyIsDownReleasesTheButton)
+{
+    for (Word key : {VK_SPACE, VK_RETURN}) {
+        SCOPED_TRACE(key);
+        TButtonForm t;
+        WindowLook(t.button);
+        auto* edit = new TEdit(&t.form);
+        edit->SetParent(&t.form);
+        edit->SetBounds(10, 60, 100, 21);
+        int clicks = 0;
+        t.button->OnClick = [&](TObject*) { ++clicks; };
+        TestInput::ActivateWindow(t.button);
+        keys::Turn();
+        keys::Click(edit);
+        keys::Press(VK_TAB, TShiftState{ssShift});  // back to the button
+        ASSERT_TRUE(t.button->Focused());
+        const QImage released = GrabControl(t.button);
+        keys::Down(key, {}, key == VK_SPACE ? QStringLiteral(" ") : QStringLiteral("\r"));
+        keys::Turn();
+        ASSERT_TRUE(t.button->Down());
+        EXPECT_NE(GrabControl(t.button), released);  // drawn pressed
+        keys::Click(edit);
+        EXPECT_FALSE(t.button->Down());
+        keys::Press(VK_TAB, TShiftState{ssShift});
+        ASSERT_TRUE(t.button->Focused());
+        EXPECT_FALSE(t.button->Down());
+        EXPECT_EQ(GrabControl(t.button), released);
+        keys::Up(key);
+        keys::Turn();
+        EXPECT_EQ(clicks, 0);
+        // The next press and release clicks as ever.
+        keys::Press(key, {}, key == VK_SPACE ? QStringLiteral(" ") : QStringLiteral("\r"));
+        EXPECT_EQ(clicks, 1);
     }
 }
 

@@ -6,12 +6,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "Keys.h"
 #include "OkButton.h"
 #include "TableWindowFixture.h"
 #include "fieldbus/UDefOffset.h"
 #include "platform/ExtCtrls.h"
 #include "platform/PageControl.h"
 #include "platform/Splitter.h"
+#include "platform/XmlDocument.h"
 
 namespace {
 
@@ -85,6 +87,27 @@ TEST_F(DefOffset, ShowsTheSlavesAndKeepsTheirBytesAcrossTheSelection)
               Read_Bytes(QStringLiteral(TEST_DATA_DIR "/fieldbus/offsets/expected-DNETM_DefOff.xml")));
     // The network file is only read.
     EXPECT_EQ(Read_Bytes(DNETM_Net_File), Read_Bytes(QStringLiteral(TEST_DATA_DIR "/fieldbus/offsets/DNETM_Net.xml")));
+}
+
+TEST_F(DefOffset, AMnemonicTypedAndEndedByAQuickClickOnOKIsWritten)
+{
+    // The press and the release on OK come before the edit's end is told.
+    Copy("DNETM_Net.xml");
+    Copy("DNETM_DefOff.xml");
+    Open();
+    TestInput::ActivateWindow(form);
+    TExColumnGrid* in = form->ACG_ByteIN;
+    const TRect r = in->CellRect(in->DisplColIndex(2), 1);
+    keys::Click(in, {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+    keys::Type("Quick");
+    ASSERT_TRUE(in->InEditMode());
+    DialogSeam::Clear();
+    keys::QuickClick(form->Btn_OK);
+    EXPECT_TRUE(DialogSeam::Shown().empty());
+    EXPECT_EQ(form->ModalResult(), mrOk);
+    TXMLDocument xml;
+    ASSERT_TRUE(xml.LoadFromFile(DNETM_DefOff_File));
+    EXPECT_EQ(xml.Root().FindChild("Nodo_DNET").FindChild("ByteIN").FindChild("row").Attribute("Mnemonic"), "Quick");
 }
 
 TEST_F(DefOffset, AnOutputPositionTakenTwiceIsRefused)

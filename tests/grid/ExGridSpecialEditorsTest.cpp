@@ -28,29 +28,11 @@
 #include <functional>
 
 #include "DropdownOpenShot.h"
+#include "PlainEditLink.h"
 #include "Keys.h"
 #include "Screenshot.h"
 
 namespace {
-
-// An application's own editor: a plain edit in the cell.
-class TestEditLink : public TEditLink {
-public:
-    explicit TestEditLink(TComponent* AOwner) : TEditLink(AOwner) {}
-    TWinControl* GetEditControl() override { return FEdit; }
-    void CreateEditor(TWinControl* AParent) override
-    {
-        if (FEdit == nullptr) {
-            FEdit = new TEdit(AParent);
-            FEdit->OnKeyDown = [this](TObject* S, Word& Key, TShiftState Shift) { EditKeyDown(S, Key, Shift); };
-            FEdit->OnExit = [this](TObject* S) { EditExit(S); };
-        }
-        FEdit->SetParent(AParent);
-    }
-    QString GetEditorValue() override { return FEdit->Text(); }
-    void SetEditorValue(const QString& S) override { FEdit->SetText(S); }
-    TEdit* FEdit = nullptr;
-};
 
 // A shown form with a focused grid whose cell (1, 1) is of the kind under
 // test; (2, 1) is a text cell, the one Tab reaches.
@@ -58,7 +40,7 @@ struct SpecialEditors : ::testing::Test {
     TForm* form = nullptr;
     TExStringGrid* grid = nullptr;
     TEditorType kind = edNormal;
-    TestEditLink* link = nullptr;
+    TPlainEditLink* link = nullptr;
     void SetUp() override
     {
         form = new TForm(nullptr);
@@ -114,7 +96,7 @@ struct SpecialEditors : ::testing::Test {
             if (kind == edMaskEditBtn)
                 Value = QStringLiteral("000;1;_");
         };
-        link = new TestEditLink(form);
+        link = new TPlainEditLink(form);
         link->SetWantKeyHomeEnd(true);
         grid->SetEditLink(link);
         form->Show();
@@ -140,6 +122,17 @@ struct SpecialEditors : ::testing::Test {
     }
     // The control the user types into now.
     TWinControl* Focused() const { return form->ActiveControl(); }
+    // The user's roads out of an open editor.
+    struct Road {
+        const char* name;
+        std::function<void()> leave;
+    };
+    std::vector<Road> RoadsOut()
+    {
+        return {{"Enter", [] { keys::Enter(); }},
+                {"Tab", [] { keys::Press(VK_TAB); }},
+                {"a click on another cell", [this] { keys::Click(grid, Center(2, 1)); }}};
+    }
     // Cell (1, 1) holding Text, clicked and opened by Enter: the editor the
     // user types into. The user comes from the cell beside it (a click on the
     // current cell would open its editor at once).
@@ -783,19 +776,12 @@ TEST_F(SpecialEditors, ADateOrTimeCellHoldingNoValueKeepsItsTextUntilTheValueIsC
 {
     TestInput::ActivateWindow(grid);
     keys::Turn();
-    const TRect next = grid->CellRect(2, 1);
-    const struct {
-        const char* name;
-        std::function<void()> leave;
-    } roads[] = {
-        {"Enter", [] { keys::Enter(); }},
-        {"Tab", [] { keys::Press(VK_TAB); }},
-        {"a click on another cell", [&] { keys::Click(grid, {(next.Left + next.Right) / 2, (next.Top + next.Bottom) / 2}); }},
-    };
+    const std::vector<Road> roads = RoadsOut();
     const std::pair<const char*, TEditorType> kinds[] = {
-        {"date", edDateEdit}, {"date-up-down", edDateEditUpDown}, {"time", edTimeEdit}, {"date-and-time", edDateTimeEdit}};
+        {"date", edDateEdit},           {"date-up-down", edDateEditUpDown}, {"time", edTimeEdit},
+        {"date-and-time", edDateTimeEdit}, {"date-spin", edDateSpinEdit},   {"time-spin", edTimeSpinEdit}};
     for (auto [kindName, k] : kinds)
-        for (const char* text : {"n/a", ""})
+        for (const char* text : {"n/a", "", "soon", "n/a 12"})
             for (const auto& road : roads) {
                 SCOPED_TRACE(std::string(kindName) + " \"" + text + "\", " + road.name);
                 kind = k;
@@ -811,17 +797,24 @@ TEST_F(SpecialEditors, ADateOrTimeCellHoldingNoValueKeepsItsTextUntilTheValueIsC
                 grid->HideInplaceEdit();
                 EXPECT_EQ(grid->Cells(1, 1), QString::fromLatin1(text));
             }
-    // Stepped by the user, the value is written.
-    kind = edDateEdit;
-    grid->SetCells(1, 1, QStringLiteral("n/a"));
-    grid->SetFocus();
-    grid->FocusCell(1, 1);
-    keys::Turn();
-    keys::Enter();
-    keys::Press(VK_UP);
-    keys::Enter();
-    TDateTime d = 0;
-    EXPECT_TRUE(TryStrToDate(grid->Cells(1, 1), d)) << grid->Cells(1, 1).toStdString();
+    // Stepped by the user (the picker's Up, the spin's up button), the value is written.
+    for (TEditorType k : {edDateEdit, edDateSpinEdit, edTimeSpinEdit}) {
+        SCOPED_TRACE(k);
+        kind = k;
+        grid->SetCells(1, 1, QStringLiteral("n/a"));
+        grid->SetFocus();
+        grid->FocusCell(1, 1);
+        keys::Turn();
+        keys::Enter();
+        if (k == edDateEdit)
+            keys::Press(VK_UP);
+        else
+            keys::Click(grid->SpinEdit()->Button()->UpButton());
+        keys::Enter();
+        TDateTime d = 0;
+        const QString cell = grid->Cells(1, 1);
+        EXPECT_TRUE(k == edTimeSpinEdit ? TryStrToTime(cell, d) : TryStrToDate(cell, d)) << cell.toStdString();
+    }
 }
 
 // The date picker moves on to the next field once a field is typed
@@ -1114,4 +1107,37 @@ TEST_F(SpecialEditors, EditorsAreMadeOnFirstUseAndKeptForTheNext)
     // Only the kind that was opened was made.
     EXPECT_EQ(count(static_cast<TGridUnitEditBtn*>(nullptr)), 0);
     EXPECT_EQ(count(static_cast<TGridButton*>(nullptr)), 0);
+}
+
+// The calculator stores one form of what the user typed whatever ends the
+// edit: Enter, Tab, a click on another cell, or the edit ended by code; a
+// pending calculation is done first. A cell only passed through keeps its
+// text on every road.
+TEST_F(SpecialEditors, CalculatorStoresOneFormOnEveryRoadOut)
+{
+    kind = edCalculatorDropDown;
+    TestInput::ActivateWindow(grid);
+    keys::Turn();
+    std::vector<Road> roads = RoadsOut();
+    roads.push_back({"code", [this] { grid->HideInplaceEdit(); }});
+    const struct {
+        const char* before;
+        const char* typed;
+        const char* stored;
+    } cases[] = {{"12", "42", "42.00"}, {"12", "2+3", "5.00"}, {"12", "", "12"}, {"", "", ""}};
+    for (const auto& road : roads)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << road.name << ", " << c.typed);
+            grid->SetCells(1, 1, QString::fromLatin1(c.before));
+            grid->SetFocus();
+            grid->FocusCell(1, 1);
+            keys::Turn();
+            keys::Enter();
+            ASSERT_TRUE(grid->InEditMode());
+            keys::Type(QString::fromLatin1(c.typed));
+            road.leave();
+            keys::Turn();
+            EXPECT_FALSE(grid->InEditMode());
+            EXPECT_EQ(grid->Cells(1, 1), QString::fromLatin1(c.stored));
+        }
 }

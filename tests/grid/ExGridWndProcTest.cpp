@@ -10,6 +10,9 @@
 #include "platform/StringList.h"
 #include "platform/TestHooks.h"
 
+#include <utility>
+#include <vector>
+
 #include <QCursor>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -69,6 +72,35 @@ TEST_F(GridWindow, EditDoneMessageFiresOnEditCellDone)
     Application->ProcessMessages();
     EXPECT_EQ(c, 1);
     EXPECT_EQ(grid->Options() & goEditing, 0u);
+}
+
+TEST_F(GridWindow, TheFormsCommitEndsTheEditAndTellsItsEndAtOnceAndOnce)
+{
+    // Before a command acts, the form has the open edit ended and every edit
+    // end still on its way told now; the posted messages then tell nothing
+    // more.
+    std::vector<std::pair<Integer, Integer>> told;
+    grid->OnEditCellDone = [&](TObject*, Integer ACol, Integer ARow) { told.emplace_back(ACol, ARow); };
+    grid->PostEditDone(4, 4);  // an edit that ended before, its report on its way
+    grid->SetCol(2);
+    grid->SetRow(3);
+    grid->ShowInplaceEdit();
+    ASSERT_TRUE(grid->InEditMode());
+    TestInput::TypeText(grid->GetNormalEdit(), "x");
+    form->CommitEdits();
+    EXPECT_FALSE(grid->InEditMode());
+    EXPECT_EQ(grid->Cells(2, 3), "x");
+    EXPECT_EQ(told, (std::vector<std::pair<Integer, Integer>>{{4, 4}, {2, 3}}));
+    Application->ProcessMessages();
+    EXPECT_EQ(told.size(), 2u);
+    // Nothing open and nothing on its way: nothing to tell.
+    form->CommitEdits();
+    Application->ProcessMessages();
+    EXPECT_EQ(told.size(), 2u);
+    // A report of the same cell posted by another hand still arrives.
+    PostMessage(grid, TExStringGrid::GridEditDoneMessage(), 2, 3);
+    Application->ProcessMessages();
+    EXPECT_EQ(told.size(), 3u);
 }
 
 TEST_F(GridWindow, ComboChangesAreReportedAsTheEditorTellsThem)

@@ -396,6 +396,92 @@ TEST_F(TextEditor, TabAndTheCursorKeysWalkOutOfTheEditor)
     EXPECT_EQ(grid->Col(), 3);
 }
 
+// A cell's text that its column's edit mask cannot show as it is: the
+// editor shows it in the mask's form, and Escape (after F2 alone, or after
+// typing) leaves the cell with its text word for word.
+TEST_F(TextEditor, EscapeRestoresATextTheMaskCannotShow)
+{
+    TestInput::ActivateWindow(grid);
+    keys::Turn();
+    grid->OnGetEditMask = [](TObject*, Integer ACol, Integer, QString& Value) {
+        if (ACol == 2)
+            Value = QStringLiteral("999;1; ");
+    };
+    for (bool typed : {false, true}) {
+        SCOPED_TRACE(typed);
+        grid->SetCells(2, 1, QStringLiteral("c2r1"));
+        grid->FocusCell(2, 1);
+        keys::Press(VK_F2);
+        TExInplaceEdit* ed = grid->GetNormalEdit();
+        ASSERT_TRUE(ed != nullptr && ed->Visible());
+        EXPECT_NE(ed->Text(), QStringLiteral("c2r1"));  // the mask's form
+        if (typed)
+            keys::Type(QStringLiteral("7"));
+        keys::Press(VK_ESCAPE);
+        keys::Turn();
+        EXPECT_FALSE(ed->Visible());
+        EXPECT_EQ(grid->Cells(2, 1), QStringLiteral("c2r1"));
+    }
+    // A text the mask shows as it is still takes what is typed.
+    grid->SetCells(2, 2, QStringLiteral("123"));
+    grid->FocusCell(2, 2);
+    keys::Type(QStringLiteral("456"));
+    keys::Enter();
+    EXPECT_EQ(grid->Cells(2, 2), QStringLiteral("456"));
+}
+
+// A paste is one step that Ctrl+Z takes back, also where the kind changes
+// the pasted text (upper case); the cell follows the editor both ways.
+TEST_F(TextEditor, APasteCanBeUndone)
+{
+    TestInput::ActivateWindow(grid);
+    keys::Turn();
+    for (TEditorType k : {edNormal, edUpperCase}) {
+        SCOPED_TRACE(k);
+        kind = k;
+        TExInplaceEdit* ed = Open(2, 1, QStringLiteral("AB"));
+        ASSERT_NE(ed, nullptr);
+        Clipboard()->SetAsText(QStringLiteral("xy"));
+        keys::Press('V', TShiftState{ssCtrl});
+        const QString pasted = k == edUpperCase ? QStringLiteral("ABXY") : QStringLiteral("ABxy");
+        EXPECT_EQ(ed->Text(), pasted);
+        EXPECT_EQ(grid->Cells(2, 1), pasted);
+        keys::Press('Z', TShiftState{ssCtrl});
+        EXPECT_EQ(ed->Text(), QStringLiteral("AB"));
+        EXPECT_EQ(grid->Cells(2, 1), QStringLiteral("AB"));
+        keys::Enter();
+        EXPECT_EQ(grid->Cells(2, 1), QStringLiteral("AB"));
+    }
+}
+
+// Tab with Ctrl or Alt held ends the edit with what was typed, never with
+// the text the last commit elsewhere left behind; with a validation the
+// text it hands back is taken.
+TEST_F(TextEditor, CtrlOrAltTabEndsTheEditWithTheTypedText)
+{
+    TestInput::ActivateWindow(grid);
+    keys::Turn();
+    for (bool validating : {false, true})
+        for (TShiftState held : {TShiftState{ssCtrl}, TShiftState{ssAlt}}) {
+            SCOPED_TRACE(testing::Message() << (held.Contains(ssCtrl) ? "Ctrl" : "Alt") << " validating " << validating);
+            grid->OnCellValidate = nullptr;
+            if (validating)
+                grid->OnCellValidate = [](TObject*, Integer, Integer, QString& Value, bool&) { Value += u'!'; };
+            grid->SetCells(1, 1, QString());
+            grid->SetCells(1, 2, QString());
+            grid->FocusCell(1, 1);
+            keys::Type(QStringLiteral("abc"));
+            keys::Enter();
+            grid->FocusCell(1, 2);
+            keys::Type(QStringLiteral("xyz"));
+            keys::Press(VK_TAB, held);
+            keys::Turn();
+            EXPECT_FALSE(grid->GetNormalEdit()->Visible());
+            EXPECT_EQ(grid->Cells(1, 1), validating ? QStringLiteral("abc!") : QStringLiteral("abc"));
+            EXPECT_EQ(grid->Cells(1, 2), validating ? QStringLiteral("xyz!") : QStringLiteral("xyz"));
+        }
+}
+
 TEST_F(TextEditor, FocusLeavingTheGridEndsTheEdit)
 {
     auto* other = new TEdit(form);

@@ -3,6 +3,9 @@
 // file and the boxes it leaves behind read back.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -341,6 +344,83 @@ TEST_F(TParGenWindow, WheelScrollsThePanelsOnlyOverThem)
     EXPECT_EQ(form->CB_LoRa_Network_Type->ItemIndex(), 0);
     TestInput::Wheel(form->CPG, 120);
     EXPECT_LT(bar->Position(), down);
+}
+
+TEST_F(TParGenWindow, TheWheelOverAnyListOfTheGroupScrollsItAndChangesNoSetting)
+{
+    // Every list of both BACnet types, with the group at its top, in its
+    // middle and at its end: one notch over a list in view scrolls the group
+    // (down, or up at the end); no list changes and OK writes what the
+    // window opened with.
+    for (const char* type : {"0", "1"}) {
+        SCOPED_TRACE(type);
+        Write_Elements(QStringLiteral("<BACnet_Master_Type>%1</BACnet_Master_Type>").arg(QLatin1String(type)));
+        Open();
+        OK_Passes();
+        const QString opened = File_Text();
+        Open();
+        TestInput::ActivateWindow(form);
+        std::vector<TComboBox*> lists;
+        std::function<void(TWinControl*)> collect = [&](TWinControl* parent) {
+            for (Integer i = 0; i < parent->ControlCount(); ++i) {
+                TControl* c = parent->Controls(i);
+                if (auto* l = dynamic_cast<TComboBox*>(c); l != nullptr && l->Visible() && c->Parent()->Visible())
+                    lists.push_back(l);
+                else if (auto* w = dynamic_cast<TWinControl*>(c); w != nullptr && w->Visible())
+                    collect(w);
+            }
+        };
+        collect(form->CPG);
+        ASSERT_GE(lists.size(), 7u);
+        auto items = [&] {
+            QList<Integer> v;
+            for (TComboBox* l : lists)
+                v << l->ItemIndex();
+            return v;
+        };
+        const QList<Integer> before = items();
+        TControlScrollBar* bar = form->CPG->VertScrollBar();
+        const Integer end = bar->MaxPosition();
+        ASSERT_GT(end, 0);
+        // The group scrolled by the wheel over the left margin of a panel.
+        auto scroll_to = [&](Integer target) {
+            for (Integer guard = 0; guard < 200 && bar->Position() != target; ++guard) {
+                const Integer from = bar->Position();
+                const bool down = from < target;
+                TestInput::Wheel(form->CP_LoRa, down ? -120 : 120, {4, 40});
+                if (bar->Position() == from || (down ? bar->Position() > target : bar->Position() < target))
+                    break;
+            }
+        };
+        // A list whose centre the group shows.
+        auto in_view = [&](TComboBox* l) {
+            const TPoint at = form->ScreenToClient(l->ClientToScreen({l->Width() / 2, l->Height() / 2}));
+            const TRect group = form->CPG->BoundsRect();
+            return at.Y >= group.Top && at.Y < group.Bottom && at.X >= group.Left && at.X < group.Right;
+        };
+        Integer turned = 0;
+        for (Integer target : {Integer(0), end / 2, end}) {
+            SCOPED_TRACE(target);
+            scroll_to(target);
+            // Up at the end, down elsewhere.
+            const Integer notch = target == end ? 120 : -120;
+            for (TComboBox* l : lists) {
+                scroll_to(target);
+                if (!in_view(l))
+                    continue;
+                SCOPED_TRACE(l->Name().toStdString());
+                ++turned;
+                const Integer at = bar->Position();
+                TestInput::Wheel(l, notch);
+                EXPECT_TRUE(notch < 0 ? bar->Position() > at : bar->Position() < at) << at << " " << bar->Position();
+                EXPECT_EQ(items(), before);
+            }
+        }
+        EXPECT_GE(turned, Integer(lists.size()));
+        EXPECT_EQ(items(), before);
+        OK_Passes();
+        EXPECT_EQ(File_Text(), opened);
+    }
 }
 
 TEST_F(TParGenWindow, FailedSaveKeepsTheWindowOpen)

@@ -381,6 +381,35 @@ TEST_F(IECClientWindow, AMemberEditEndedByAClickIsKeptInItsOwnDataSet)
     EXPECT_EQ(members()->GetCellEx(mPosition, 2), "13");
 }
 
+TEST_F(IECClientWindow, AMemberValueTypedAndEndedByAQuickClickOnOKIsWritten)
+{
+    // The press and the release on OK come before the edit's end is told.
+    const struct {
+        Integer Col;
+        const char* Typed;
+        const char* Attribute;
+    } cases[] = {{mPosition, "17", "Position"}, {mMult_Fact, "2", "MoltFact"}, {mMnemonic, "trips", "Mnemonic"}};
+    Open_With_Feeder();
+    Add_Var("PROT/LLN0/Trips");
+    keys::Click(ds(), Cell_Centre(ds(), 2, 1));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Attribute);
+        form->SetModalResult(mrNone);
+        type(c.Col, 2, QString::fromLatin1(c.Typed));
+        DialogSeam::Clear();
+        keys::QuickClick(form->Btn_OK);
+        EXPECT_TRUE(DialogSeam::Shown().empty());
+        EXPECT_EQ(form->ModalResult(), mrOk);
+        TXMLDocument xml;
+        ASSERT_TRUE(xml.LoadFromFile(IEC_61850_Client_File));
+        const TXMLNode members_list =
+            xml.Root().FindChild("List_DataSet_Selected").FindChild("DataSet_Item").FindChild("DataSet_List_DAs");
+        ASSERT_EQ(members_list.ChildCount(), 3);
+        EXPECT_EQ(members_list.Child(1).Attribute(c.Attribute), c.Typed);
+        EXPECT_EQ(members_list.Child(0).Attribute(c.Attribute), "");
+    }
+}
+
 TEST_F(IECClientWindow, TheSameFileAddedAgainAsksWhetherToOverwriteItsCopy)
 {
     Open_Shown();

@@ -5,6 +5,8 @@
 #include "OPCUABrowseLibrary.h"
 #include "TableWindowTest.h"
 
+#include "Keys.h"
+
 #include <QTimer>
 
 #include "platform/PageControl.h"
@@ -174,6 +176,31 @@ TEST_F(OPCUAClientWindow, LeavingATableWritesItIntoTheServerItShowed)
     EXPECT_EQ(server(1).Var_List_W[0]->OnCMD(), "Y");
     EXPECT_EQ(server(1).Var_List_W[0]->VarArray(), "");
     EXPECT_TRUE(server(1).Var_List_W[0]->Swap());
+}
+
+TEST_F(OPCUAClientWindow, AVariableTypedAndEndedByAQuickClickOnOKIsWritten)
+{
+    // The press and the release on OK come before the edit's end is told.
+    Open_Fixture();
+    keys::Turn();
+    // The name cell clicked, the arrow key to the mnemonic out of view.
+    const TRect r = rd()->CellRect(rd()->DisplColIndex(cName), 2);
+    keys::Click(rd(), {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+    for (Integer guard = 0; rd()->Col() < rd()->DisplColIndex(cMnemonic) && guard < 32; ++guard)
+        keys::Press(VK_RIGHT);
+    ASSERT_EQ(rd()->Col(), rd()->DisplColIndex(cMnemonic));
+    keys::Type("Quick");
+    ASSERT_TRUE(rd()->InEditMode());
+    DialogSeam::Clear();
+    keys::QuickClick(form->Btn_OK);
+    EXPECT_TRUE(DialogSeam::Shown().empty());
+    EXPECT_EQ(form->ModalResult(), mrOk);
+    TOPC_UA_Server_List list;
+    QString error;
+    ASSERT_TRUE(Read_OPC_UA_Client_File(OPC_UA_Client_File, list, error)) << error.toStdString();
+    ASSERT_GE(list.size(), 1u);
+    ASSERT_GE(list[0]->Var_List_R.size(), 2u);
+    EXPECT_EQ(list[0]->Var_List_R[1]->Mnemonic(), "Quick");
 }
 
 TEST_F(OPCUAClientWindow, TheTablesGoIntoTheServerTheyShowWhicheverTheKeysSelect)

@@ -158,6 +158,81 @@ TEST(Form, AWindowFreedUnshownIsForgotten)
     }
 }
 
+// A waiting window whose destructor reaches its own variable and another
+// window's through the building road, as the program's windows do at its end.
+class TReaching : public TBuilt {
+public:
+    TReaching(TComponent* owner, TFormVar<TReaching>& own, TFormVar<TReaching>& other, QStringList& log)
+        : TBuilt(owner), Own(own), Other(other), Log(log)
+    {
+    }
+    ~TReaching() override
+    {
+        if (Own == this)
+            Own = nullptr;
+        if (Other.Unbuilt() != nullptr) {
+            TReaching* other = Other;
+            Log << (other->ok != nullptr ? QStringLiteral("other made") : QStringLiteral("other waiting"));
+        }
+        Log << (ok != nullptr ? QStringLiteral("own made") : QStringLiteral("own waiting"));
+    }
+    TFormVar<TReaching>& Own;
+    TFormVar<TReaching>& Other;
+    QStringList& Log;
+};
+
+// Freeing the program's windows makes none of them: a destructor that
+// compares its own variable builds nothing, and one that reaches a window
+// still waiting finds it as it stands (each is going before the first goes).
+// A window deleted on its own is not going for its neighbours: reaching one
+// of them still makes it.
+TEST(Form, WindowsFreedUnshownAreNotMadeByWhatTheirDestructorsReach)
+{
+    const struct {
+        const char* road;
+        std::function<void(TComponent*& owner, TReaching* first)> free;
+        QStringList log;
+        int made;
+        int refused;
+    } roads[] = {
+        {"the application's end",
+         [](TComponent*& owner, TReaching*) {
+             delete owner;
+             owner = nullptr;
+         },
+         {"other waiting", "own waiting", "own waiting"}, 0, 1},
+        {"the program's Finalize",
+         [](TComponent*& owner, TReaching*) { static_cast<TApplication*>(owner)->Finalize(); },
+         {"other waiting", "own waiting", "own waiting"}, 0, 1},
+        {"an owner freeing what it owns", [](TComponent*& owner, TReaching*) { owner->DestroyComponents(); },
+         {"other waiting", "own waiting", "own waiting"}, 0, 1},
+        {"the first deleted alone, then the second",
+         [](TComponent*&, TReaching* first) { delete first; }, {"other made", "own waiting", "own made"}, 1, 0},
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        TFormVar<TReaching> first;
+        TFormVar<TReaching> second;
+        QStringList log;
+        TComponent* owner = new TApplication(nullptr);
+        Defer_Form_Build(true);
+        first = new TReaching(owner, first, second, log);
+        second = new TReaching(owner, second, first, log);
+        Defer_Form_Build(false);
+        const int made = Form_Builds_Made();
+        const int refused = Form_Builds_Refused();
+        r.free(owner, first.Unbuilt());
+        if (second.Unbuilt() != nullptr)
+            delete second.Unbuilt();
+        EXPECT_EQ(log, r.log);
+        EXPECT_EQ(first.Unbuilt(), nullptr);
+        EXPECT_EQ(second.Unbuilt(), nullptr);
+        EXPECT_EQ(Form_Builds_Made() - made, r.made);
+        EXPECT_EQ(Form_Builds_Refused() - refused, r.refused);
+        delete owner;
+    }
+}
+
 TEST(Form, ShowModalReturnsTheResultAButtonSets)
 {
     TDialog dlg(nullptr);

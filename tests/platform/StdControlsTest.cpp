@@ -703,6 +703,85 @@ TEST_F(TShownForm, CategoryPanelsStackWithoutGapsAndScrollByLines)
     testsupport::SaveScreenshot(GrabControl(g), QStringLiteral("TCategoryPanelGroup"));
 }
 
+TEST_F(TShownForm, AScrolledBoxHasOneSetOfClientCoordinates)
+{
+    // Scrolled or not, the points a scroll box gives and takes are those of
+    // the surface its children lie on: a child's bounds, ScreenToClient, the
+    // mouse messages and the part in view (ClientRect).
+    auto* box = Add<TScrollBox>(10, 10);
+    box->SetBounds(10, 10, 200, 100);
+    auto* e = new TEdit(form);
+    e->SetParent(box);
+    e->SetBounds(5, 300, 80, 21);
+    TPoint pressed{-1, -1};
+    Integer clicks = 0;
+    box->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, Integer X, Integer Y) { pressed = {X, Y}; };
+    box->OnClick = [&](TObject*) { ++clicks; };
+    for (Integer scrolled : {0, 200}) {
+        SCOPED_TRACE(scrolled);
+        box->VertScrollBar()->SetPosition(scrolled);
+        ASSERT_EQ(box->VertScrollBar()->Position(), scrolled);
+        const TRect view = box->ClientRect();
+        EXPECT_EQ(view.Top, scrolled);
+        EXPECT_EQ(view.Height(), 100);
+        EXPECT_EQ(box->ScreenToClient(e->ClientToScreen({0, 0})), TPoint(5, 300));
+        EXPECT_EQ(box->ClientToScreen({5, 300}), e->ClientToScreen({0, 0}));
+        // A point 20 pixels below the top of the part in view.
+        const TPoint below_top = box->ScreenToClient(box->ClientToScreen({150, view.Top + 20}));
+        EXPECT_TRUE(PtInRect(view, below_top));
+        TestInput::Click(box, {150, 20});
+        EXPECT_EQ(pressed, TPoint(150, scrolled + 20));
+        EXPECT_TRUE(PtInRect(view, pressed));
+    }
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(TShownForm, AListTurnsWithTheWheelOnlyWhileItHasTheFocus)
+{
+    // Unfocused, a list (editable or not) keeps its item and the wheel goes
+    // on to the box under it; focused, the list turns and keeps the wheel.
+    auto* box = Add<TScrollBox>(0, 0);
+    box->SetBounds(0, 0, 200, 100);
+    for (TComboBoxStyle style : {csDropDownList, csDropDown}) {
+        SCOPED_TRACE(int(style));
+        auto* list = new TComboBox(form);
+        list->SetParent(box);
+        list->SetStyle(style);
+        list->SetBounds(5, 5, 100, 22);
+        for (const char* t : {"a", "b", "c"})
+            list->Items()->Add(QString::fromLatin1(t));
+        list->SetItemIndex(0);
+        auto* edit = new TEdit(form);
+        edit->SetParent(box);
+        edit->SetBounds(5, 40, 50, 21);
+        TestInput::ActivateWindow(form);
+        edit->SetFocus();
+        Integer changes = 0, below = 0;
+        list->OnChange = [&](TObject*) { ++changes; };
+        box->OnMouseWheel = [&](TObject*, TShiftState, Integer, TPoint, bool& Handled) {
+            ++below;
+            Handled = true;
+        };
+        TestInput::Wheel(list, -120);
+        EXPECT_EQ(list->ItemIndex(), 0);
+        EXPECT_EQ(below, 1);
+        if (style != csDropDownList) {
+            delete list;
+            delete edit;
+            continue;
+        }
+        list->SetFocus();
+        ASSERT_TRUE(list->Focused());
+        TestInput::Wheel(list, -120);
+        EXPECT_EQ(list->ItemIndex(), 1);
+        EXPECT_EQ(list->Text(), "b");
+        EXPECT_EQ(changes, 1);
+        EXPECT_EQ(below, 1);
+        delete list;
+        delete edit;
+    }
+}
+
 TEST_F(TShownForm, HiddenCategoryPanelKeepsItsPlaceInTheStack)
 {
     auto* g = Add<TCategoryPanelGroup>(0, 0);

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
 #include "platform/TestHooks.h"
@@ -76,6 +78,26 @@ inline void Type(const QString& text)
     }
 }
 
+// Words of every script a user types, each starting with a letter of its
+// script: Latin-1, Latin Extended, Greek, Cyrillic, CJK, and a character
+// outside the Basic Multilingual Plane (two UTF-16 units, one key).
+struct TScriptWord {
+    const char* Script;
+    QString Word;
+};
+inline const std::vector<TScriptWord>& EveryScript()
+{
+    static const std::vector<TScriptWord> words = {
+        {"Latin-1", QStringLiteral("Öl")},
+        {"Latin Extended", QStringLiteral("łódź")},
+        {"Greek", QStringLiteral("Ωμέγα")},
+        {"Cyrillic", QStringLiteral("Жук")},
+        {"CJK", QStringLiteral("中文")},
+        {"emoji", QStringLiteral("😀ab")},
+    };
+    return words;
+}
+
 // Press and release at pos in the control's client coordinates (its centre
 // by default). The press gives the focus first, as the window system's
 // does; a right button's press also asks for the context menu.
@@ -87,6 +109,19 @@ inline void Click(TControl* control, TPoint pos = {-1, -1}, TMouseButton button 
         TestInput::ContextMenu(control, pos);
     Turn();
     TestInput::MouseUp(control, button, pos);
+    Turn();
+}
+
+// A quick click, as a window system may deliver one (a touchpad tap, a
+// scripted click, a busy machine): the press (with the focus it gives) and
+// the release reach the control under the point one after the other, with
+// no turn of the event loop between; what the press posted is run after the
+// release.
+inline void QuickClick(TControl* control, TPoint pos = {-1, -1})
+{
+    TestInput::PressFocus(control, pos);
+    TestInput::MouseDown(control, mbLeft, pos);
+    TestInput::MouseUp(control, mbLeft, pos);
     Turn();
 }
 

@@ -6,10 +6,11 @@
 // made into a plain test.
 //
 // ARVINTO_RANDOM_SEEDS=N runs N seeds instead of a suite's own count (the
-// sanitizer run sets it higher); ARVINTO_RANDOM_FIRST_SEED=S starts at seed
-// S instead of the suite's first, to go straight to a seed that failed;
-// ARVINTO_RANDOM_TRACE=1 prints every step as it is made, for a fault that
-// ends the process before it can be cut down.
+// sanitizer run sets it higher); ARVINTO_RANDOM_FIRST=K starts them at seed
+// K instead of the suite's first (so that a long run can be split over
+// processes); ARVINTO_RANDOM_TRACE=1 prints every step
+// as it is made, for a fault that ends the process before it can be cut
+// down.
 
 #include <cstdint>
 #include <cstdio>
@@ -37,6 +38,17 @@ inline int SeedCount(int Normal)
         const int n = std::atoi(s);
         if (n > 0)
             return n;
+    }
+    return Normal;
+}
+
+// The first seed a run takes: the suite's own, or ARVINTO_RANDOM_FIRST.
+inline uint32_t FirstSeed(uint32_t Normal)
+{
+    if (const char* s = std::getenv("ARVINTO_RANDOM_FIRST")) {
+        const long n = std::atol(s);
+        if (n > 0)
+            return uint32_t(n);
     }
     return Normal;
 }
@@ -143,10 +155,9 @@ template <class State>
 std::string Run(const Suite<State>& S, uint32_t FirstSeed, int Seeds, int StepCount)
 {
     const bool trace = Tracing();
-    if (const char* first = std::getenv("ARVINTO_RANDOM_FIRST_SEED"))
-        FirstSeed = uint32_t(std::strtoul(first, nullptr, 10));
+    const uint32_t first = randomops::FirstSeed(FirstSeed);
     for (int k = 0; k < Seeds; ++k) {
-        const uint32_t seed = FirstSeed + uint32_t(k);
+        const uint32_t seed = first + uint32_t(k);
         if (trace)
             std::fprintf(stderr, "seed %u\n", unsigned(seed));
         const std::vector<Step> steps = Steps(seed, int(S.OpNames.size()), StepCount);

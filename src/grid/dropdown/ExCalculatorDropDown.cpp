@@ -604,7 +604,7 @@ bool TExCalculatorDropdown::DisplayFull() const
     return MaxLength() > 0 && Integer(Display().size()) >= MaxLength();
 }
 
-bool TExCalculatorDropdown::ReadDisplay(long double& X)
+bool TExCalculatorDropdown::ParseDisplay(long double& X) const
 {
     const TFormatSettings& f = FormatSettings();
     QString t = Display();
@@ -616,9 +616,22 @@ bool TExCalculatorDropdown::ReadDisplay(long double& X)
         X = t.toDouble(&ok);
         ok = ok && std::isfinite(double(X));
     }
+    return ok;
+}
+
+bool TExCalculatorDropdown::ReadDisplay(long double& X)
+{
+    const bool ok = ParseDisplay(X);
     if (!ok)
         SetDisplay(QStringLiteral("Error"));
     return ok;
+}
+
+void TExCalculatorDropdown::CompleteValue()
+{
+    long double x = 0;
+    if (ParseDisplay(x))
+        CalcEquals();
 }
 
 bool TExCalculatorDropdown::Show(long double X)

@@ -224,6 +224,11 @@ public:
 
     // The "=" of the calculator.
     void CalcResult() { CalcEquals(); }
+    // The value as "=" leaves it (a pending operation done, the number in
+    // the calculator's format), when the display holds a number; a display
+    // that holds none (empty, a text, an error) stays as it is.
+    void CompleteValue();
+    bool CalculationPending() const { return FPrevop != -1; }
     void SetComponentStyle(TKavroStyle AStyle) override;
     // The calculator's keys, ahead of the edit's own character rules.
     void KeyPress(QChar& Key) override;
@@ -248,7 +253,9 @@ private:
     void CalcEquals();
     void CalcPercent();
     void CalcOperator(Integer Op);
-    // The display as a number; false (and "Error" shown) when it is none.
+    // The display as a number; false when it is none.
+    bool ParseDisplay(long double& X) const;
+    // The same, with "Error" shown for a display that is no number.
     bool ReadDisplay(long double& X);
     // A result into the display; one that is no finite number shows "Error".
     bool Show(long double X);

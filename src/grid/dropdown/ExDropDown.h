@@ -324,7 +324,7 @@ private:
     QString SelectedValuePart() const;
     void SetValueText(const QString& Value, Integer Caret);
     // The edit window's own input handling.
-    void EditChar(QChar Ch);
+    void EditChar(const QString& Ch);
     // Text and caret of an edit the user made; the change notification
     // comes after the caret is in place.
     void SetEditedText(const QString& Text, Integer Caret);

@@ -10,6 +10,7 @@
 #include "grid/ExUtil.h"
 #include "platform/Clipboard.h"
 #include "platform/Locale.h"
+#include "platform/Messages.h"
 #include "platform/Text.h"
 
 namespace {
@@ -900,8 +901,20 @@ void TExCustomDropDown::SetEditedText(const QString& Text, Integer Caret)
     FTypedChange = false;
 }
 
-void TExCustomDropDown::EditChar(QChar Ch)
+// The UTF-16 units of the character that ends at (Before) or starts at
+// position P of T: two for a character outside the Basic Multilingual Plane,
+// whose halves never part.
+static Integer DropDownCharUnits(const QString& T, Integer P, bool Before)
 {
+    if (Before)
+        return P >= 2 && T[P - 1].isLowSurrogate() && T[P - 2].isHighSurrogate() ? 2 : 1;
+    return P + 1 < T.size() && T[P].isHighSurrogate() && T[P + 1].isLowSurrogate() ? 2 : 1;
+}
+
+void TExCustomDropDown::EditChar(const QString& Ch)
+{
+    if (Ch.isEmpty())
+        return;
     if (Ch == QChar(3)) {
         Perform(WM_COPY);
         return;
@@ -914,25 +927,25 @@ void TExCustomDropDown::EditChar(QChar Ch)
         Perform(WM_CUT);
         return;
     }
-    if (ReadOnly() || Ch.isNull())
+    if (ReadOnly() || Ch.front().isNull())
         return;
     QString t = WindowText();
     Integer s = SelStart(), l = SelLength();
-    if (Ch == u'\b') {
+    if (Ch == QChar(u'\b')) {
         if (l == 0) {
             if (s == 0)
                 return;
-            --s;
-            l = 1;
+            l = DropDownCharUnits(t, s, true);
+            s -= l;
         }
         t.remove(s, l);
     } else {
-        if (Ch.unicode() < 32)
+        if (Ch.front().unicode() < 32)
             return;
-        if (MaxLength() > 0 && Integer(t.size()) - l + 1 > MaxLength())
+        if (MaxLength() > 0 && Integer(t.size()) - l + Integer(Ch.size()) > MaxLength())
             return;
         t.replace(s, l, Ch);
-        ++s;
+        s += Integer(Ch.size());
     }
     TCustomMaskEdit::SetModified(true);
     SetEditedText(t, s);
@@ -954,13 +967,13 @@ void TExCustomDropDown::EditKey(Word Key, TShiftState Shift)
         if (!Shift.Contains(ssShift) && SelLength() > 0)
             move(SelStart());
         else
-            move(std::max(0, caret - 1));
+            move(std::max(0, caret - DropDownCharUnits(WindowText(), caret, true)));
         break;
     case VK_RIGHT:
         if (!Shift.Contains(ssShift) && SelLength() > 0)
             move(SelStart() + SelLength());
         else
-            move(std::min(len, caret + 1));
+            move(std::min(len, caret + DropDownCharUnits(WindowText(), caret, false)));
         break;
     case VK_HOME: move(0); break;
     case VK_END: move(len); break;
@@ -970,7 +983,7 @@ void TExCustomDropDown::EditKey(Word Key, TShiftState Shift)
         } else if (!ReadOnly()) {
             QString t = WindowText();
             const Integer s = SelStart();
-            const Integer l = SelLength() > 0 ? SelLength() : (s < len ? 1 : 0);
+            const Integer l = SelLength() > 0 ? SelLength() : (s < len ? DropDownCharUnits(t, s, false) : 0);
             if (l == 0)
                 return;
             t.remove(s, l);
@@ -993,7 +1006,7 @@ void TExCustomDropDown::DefaultHandler(TMessage& Message)
     switch (Message.Msg) {
     case WM_CHAR:
         if (FEditorEnabled)
-            EditChar(QChar(char16_t(Message.WParam)));
+            EditChar(CharOfMessage(Message));
         return;
     case WM_KEYDOWN:
         if (FEditorEnabled)
@@ -1032,7 +1045,7 @@ void TExCustomDropDown::DefaultHandler(TMessage& Message)
     case WM_CUT:
         if (SelLength() > 0 && PasswordChar().isNull() && !ReadOnly()) {
             Clipboard()->SetAsText(WindowText().mid(SelStart(), SelLength()));
-            EditChar(u'\b');
+            EditChar(QStringLiteral("\b"));
         }
         return;
     default:

@@ -280,7 +280,7 @@ bool TExStringGrid::ShowEditLink(Integer ACol, Integer ARow, TRect R, const QStr
     link->SetProperties();
     GetEditorProp(ACol, ARow, link);
     link->SetEditorValue(EditText);
-    const QChar start = FStartEditChar;
+    const QString start = FStartEditChar;
     link->SetFocus(true);
     FStartEditChar = start;
     FEditActive = true;

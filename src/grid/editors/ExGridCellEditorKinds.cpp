@@ -42,6 +42,7 @@ const TExGridCellEditors::TEditorKind* TExGridCellEditors::TEditorKind::Of(TEdit
              O.Show(spin);
              spin->SetExcelStyleDecimalSeparator(G.ExcelStyleDecimalSeparator());
              O.Editors.GetEditorProp(O.RealCol, O.Row, G.FEditLink);
+             G.FEditNoValue = false;
              switch (G.EditControl) {
              case edSpinEdit:
                  spin->SetValue(LeadingCellInteger(O.EditText));
@@ -54,16 +55,22 @@ const TExGridCellEditors::TEditorKind* TExGridCellEditors::TEditorKind::Of(TEdit
                  spin->SetSpinType(sptFloat);
                  break;
              }
-             case edTimeSpinEdit:
+             case edTimeSpinEdit: {
+                 TDateTime t = 0;
+                 G.FEditNoValue = O.EditText.trimmed().isEmpty() || !TryStrToTime(O.EditText, t);
                  spin->SetText(O.EditText);
                  spin->SetSpinType(sptTime);
+                 G.FEditOpenValue = spin->TimeValue();
                  break;
+             }
              default: {
                  TDateTime d = 0;
-                 if (O.EditText.trimmed().isEmpty() || !TryStrToDate(O.EditText, d))
+                 G.FEditNoValue = O.EditText.trimmed().isEmpty() || !TryStrToDate(O.EditText, d);
+                 if (G.FEditNoValue)
                      d = Now();
                  spin->SetDateValue(d);
                  spin->SetSpinType(sptDate);
+                 G.FEditOpenValue = spin->DateValue();
                  break;
              }
              }
@@ -82,7 +89,9 @@ const TExGridCellEditors::TEditorKind* TExGridCellEditors::TEditorKind::Of(TEdit
              TGridSpin* spin = G.FEditSpin;
              if (spin == nullptr)
                  return;
-             if (C.Write) {
+             // A date or time spin left showing the value it opened with in
+             // place of a text that is none keeps that text.
+             if (C.Write && !C.Untouched) {
                  if (spin->AllowEmptyValue() && spin->Text().trimmed().isEmpty())
                      C.SetCell(QString());
                  else if (G.EditControl == edSpinEdit)
@@ -262,6 +271,9 @@ const TExGridCellEditors::TEditorKind* TExGridCellEditors::TEditorKind::Of(TEdit
              dp->SetDateTime(value);
              dp->SetKind(dtkDate);
              dp->SetDateMode(G.EditControl == edDateEditUpDown ? dmUpDown : dmComboBox);
+             // Every date and time editor starts in its first field: a typed
+             // digit goes there, whatever the edit before left.
+             dp->SetFieldIndex(0);
              G.FEditNoValue = !converted;
              G.FEditOpenValue = dp->DateTime();
              O.Editors.GetEditorProp(O.RealCol, O.Row, G.FEditLink);
@@ -298,12 +310,13 @@ const TExGridCellEditors::TEditorKind* TExGridCellEditors::TEditorKind::Of(TEdit
                  t = Now();
              dp->SetTime(t);
              dp->SetKind(dtkTime);
+             dp->SetFieldIndex(0);
              G.FEditOpenValue = dp->DateTime();
              dp->SetBounds(O.R.Left, O.R.Top, O.W, O.H);
              O.Show(dp);
              O.Editors.GetEditorProp(O.RealCol, O.Row, G.FEditLink);
              O.Focus(dp);
-             O.OpenedWith(dp, false);
+             O.OpenedWith(dp, true);
          },
          [](TClosing& C) {
              TExStringGrid& G = C.G;
@@ -337,11 +350,13 @@ const TExGridCellEditors::TEditorKind* TExGridCellEditors::TEditorKind::Of(TEdit
              dt->SetDateTime(value);
              G.FEditOpenValue = dt->DateTime();
              dt->SetKind(dkDateTime);
+             dt->SetFieldIndex(0);
              dt->SetBorderStyle(bsNone);
              dt->SetBounds(O.R.Left, O.R.Top, O.W, std::max(dt->Height(), O.H));
              O.Editors.GetEditorProp(O.RealCol, O.Row, G.FEditLink);
              O.ShowAndFocus(dt);
              O.OpenedWith(nullptr, false);
+             O.TakeStartChar(dt);
          },
          [](TClosing& C) {
              TExStringGrid& G = C.G;

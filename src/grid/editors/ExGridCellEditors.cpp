@@ -37,7 +37,32 @@ struct TExStringGrid::TEditorSteps {
     // still is: committed, or cancelled when the cell goes. Its edit-done
     // report goes out at once, while the cell still has its index.
     static void EndEditForMove(TExStringGrid& G, bool Gone);
+    // A date or time editor takes the digits typed into its field that do
+    // not complete it yet: they are part of the value on every road out.
+    static void TakeTypedDigits(TExStringGrid& G);
 };
+
+void TExStringGrid::TEditorSteps::TakeTypedDigits(TExStringGrid& G)
+{
+    if (!G.EditMode || !DateEditorsAvailable)
+        return;
+    switch (G.EditControl) {
+    case edDateEdit:
+    case edDateEditUpDown:
+    case edTimeEdit:
+        if (G.FEditDate != nullptr)
+            G.FEditDate->CommitPending();
+        break;
+    case edDateTimeEdit:
+        if (G.FEditDateTime != nullptr) {
+            G.FEditDateTime->CommitPending();
+            if (TCustomDateTimePicker* time = G.FEditDateTime->TimePicker())
+                time->CommitPending();
+        }
+        break;
+    default: break;
+    }
+}
 
 // ============================================================ TGridCheckBox
 
@@ -174,7 +199,8 @@ QString TExStringGrid::GetEditText(Integer ACol, Integer ARow)
 void TExStringGrid::SetEditText(Integer ACol, Integer ARow, const QString& Value)
 {
     const TPoint b = BaseCell(RealColIndex(ACol), ARow);
-    SetCells(b.X, b.Y, Value);
+    // A cancelled edit leaves the text the cell had before it.
+    SetCells(b.X, b.Y, FCancelEdit ? FCellCache : Value);
 }
 
 bool TExStringGrid::CanEditShow()
@@ -226,10 +252,10 @@ void RelayEditChange(TExStringGrid* Grid, const QString& Text)
 
 void TExStringGrid::TEditorSteps::DeliverStartChar(TExStringGrid& G, TWinControl* Editor)
 {
-    if (G.FStartEditChar.isNull() || Editor == nullptr)
+    if (G.FStartEditChar.isEmpty() || Editor == nullptr)
         return;
-    const QChar ch = G.FStartEditChar;
-    G.FStartEditChar = QChar();
+    const QString ch = G.FStartEditChar;
+    G.FStartEditChar.clear();
     if (auto* combo = dynamic_cast<TGridCombo*>(Editor))
         combo->TypeChar(ch);
     else
@@ -342,7 +368,7 @@ void TExGridCellEditors::ShowCellEditor(Integer ACol, Integer ARow)
         G.FEditActive = false;
     }
     G.FNoEditChange = false;
-    G.FStartEditChar = QChar();
+    G.FStartEditChar.clear();
 }
 
 void TExStringGrid::CloseEditorOnExit(const std::function<void()>& Close)
@@ -372,7 +398,9 @@ void TExGridCellEditors::FinishCellEdit(Integer ACol, Integer ARow)
     G.FSpecialEditor = false;
     G.FBlockKill = true;
     const Integer rc = G.RealColIndex(ACol);
-    G.FStartEditChar = QChar();
+    G.FStartEditChar.clear();
+    if (!G.FCancelEdit)
+        TExStringGrid::TEditorSteps::TakeTypedDigits(G);
     // A cancelled edit leaves the cell as it was before the edit, also when
     // a refused value was put back into it meanwhile; so does an editor
     // whose text is no value of its cell's kind, which says so.

@@ -364,8 +364,11 @@ TExCustomDropDown* TExStringGrid::ShowDropDownEditor(Integer ACol, Integer ARow,
         break;
     }
     case edMemoDropDown:
+        dd->SetText(EditText);
+        break;
     case edCalculatorDropDown:
         dd->SetText(EditText);
+        FEditOpenText = dd->Text();
         break;
     case edTimePickerDropDown:
         dd->SetEditorEnabled(true);
@@ -490,6 +493,15 @@ void TExStringGrid::FinishDropDownEditor(Integer ACol, Integer ARow, bool Write)
                 SetEditorCellValue(ACol, ARow, QString::number(index));
             break;
         }
+        case edCalculatorDropDown:
+            // Every road out of an edit the user made stores the value as
+            // Enter does: a pending calculation done, in the calculator's
+            // format. A cell only passed through keeps its text.
+            if (!EditorLeftUntouched()) {
+                FEditCalculator->CompleteValue();
+                SetEditorCellValue(ACol, ARow, dd->Text());
+            }
+            break;
         default:
             SetEditorCellValue(ACol, ARow, dd->Text());
             break;

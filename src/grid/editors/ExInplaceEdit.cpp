@@ -155,7 +155,11 @@ void TExInplaceEdit::WMKeyDown(TMessage& Message)
 
     if (key == VK_ESCAPE) {
         SetText(FGrid->FCellCache);
+        // The cell gets back its text word for word, also one that an edit
+        // mask shows in its own form.
+        FGrid->FCancelEdit = true;
         FGrid->HideInplaceEdit();
+        FGrid->FCancelEdit = false;
     }
     if (key == 'A' && ctrl && !alt) {
         SelectAll();
@@ -167,11 +171,16 @@ void TExInplaceEdit::WMKeyDown(TMessage& Message)
         return;
     const QString oldText = FGrid->FOldCellText;
     if (key == VK_TAB) {
-        if (FGrid->HasCellValidation() && !Validate()) {
-            Refuse(oldText);
-            return;
+        // Only a validation hands back a text to show; without one the
+        // edit keeps what was typed (the last validation's text belongs to
+        // another cell).
+        if (FGrid->HasCellValidation()) {
+            if (!Validate()) {
+                Refuse(oldText);
+                return;
+            }
+            SetText(FGrid->FNewCellText);
         }
-        SetText(FGrid->FNewCellText);
         FGrid->HideInplaceEdit();
         if ((FGrid->Options() & goTabs) != 0)
             FGrid->TabToNextCell(shift.Contains(ssShift));
@@ -498,7 +507,7 @@ void TExInplaceEdit::Paste()
             default: break;
             }
             if (take) {
-                SetText(n);
+                ReplaceText(n);
                 SetSelStart(start);
                 if (selLen > 0)
                     SetSelLength(Integer(s.size()));
@@ -512,11 +521,27 @@ void TExInplaceEdit::Paste()
         FGrid->OnClipboardAfterPasteCell(this, col, row, Text());
 }
 
+void TExInplaceEdit::EndAsLeft()
+{
+    // Closed even when a handler raises.
+    struct TClose {
+        TExInplaceEdit* E;
+        ~TClose()
+        {
+            E->FGrid->HideInplaceEdit();
+            E->FGrid->FEditing = false;
+            E->FGrid->EditMode = false;
+        }
+    } close{this};
+    Validate();
+    SetText(FGrid->GetCurrentCell());
+}
+
 void TExInplaceEdit::KillFocus(TMessage& Message)
 {
     if (FMenuUp)
         return;  // the edit's menu takes the focus only while it is up
-    FGrid->FStartEditChar = QChar();
+    FGrid->FStartEditChar.clear();
     if (FGrid->LookupHistory() && !Text().isEmpty() && FGrid->LookupItems()->IndexOf(Text()) < 0)
         FGrid->LookupItems()->Add(Text());
     FGrid->InplaceEditFormula(false);
@@ -526,21 +551,9 @@ void TExInplaceEdit::KillFocus(TMessage& Message)
     // The focus goes to another window of the program or to another program.
     auto* to = reinterpret_cast<HWND>(Message.WParam);
     const bool elsewhere = FindControl(to) != FGrid && FindControl(to) != this;
-    if (elsewhere && (FGrid->EditMode || FGrid->EditorMode())) {
-        // The edit ends when the focus leaves the grid: validated, written
-        // back and closed, even when a handler raises.
-        struct TClose {
-            TExInplaceEdit* E;
-            ~TClose()
-            {
-                E->FGrid->HideInplaceEdit();
-                E->FGrid->FEditing = false;
-                E->FGrid->EditMode = false;
-            }
-        } close{this};
-        Validate();
-        SetText(FGrid->GetCurrentCell());
-    }
+    // The edit ends when the focus leaves the grid.
+    if (elsewhere && (FGrid->EditMode || FGrid->EditorMode()))
+        EndAsLeft();
     if (elsewhere && FColE >= 0 && FRowE >= 0 && FColE < FGrid->ColCount() && FRowE < FGrid->RowCount())
         FGrid->SelectCell(FColE, FRowE);
     FGotFocus = false;

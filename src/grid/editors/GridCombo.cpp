@@ -28,8 +28,10 @@ void TGridCombo::SizeDropDownWidth()
     Perform(CB_SETDROPPEDWIDTH, WPARAM(w));
 }
 
-void TGridCombo::TypeChar(QChar Ch)
+void TGridCombo::TypeChar(const QString& Ch)
 {
+    if (Ch.isEmpty())
+        return;
     if (Style() == csDropDownList) {
         for (Integer i = 0; i < Items()->Count(); ++i)
             if (Items()->Strings(i).startsWith(Ch, Qt::CaseInsensitive)) {
@@ -39,7 +41,7 @@ void TGridCombo::TypeChar(QChar Ch)
             }
         return;
     }
-    SetText(Ch == u'\b' ? QString() : QString(Ch));
+    SetText(Ch == QLatin1String("\b") ? QString() : Ch);
     Perform(CB_SETEDITSEL, 0, MAKELPARAM(Word(Text().size()), Word(Text().size())));
     DoChange();
 }

@@ -9,6 +9,9 @@
 
 bool TExStringGrid::EditorLeftUntouched() const
 {
+    if (EditControl == edCalculatorDropDown)
+        return FEditCalculator != nullptr && !FEditCalculator->CalculationPending() &&
+               FEditCalculator->Text() == FEditOpenText;
     if (!FEditNoValue)
         return false;
     switch (EditControl) {
@@ -16,6 +19,8 @@ bool TExStringGrid::EditorLeftUntouched() const
     case edDateEditUpDown:
     case edTimeEdit: return FEditDate != nullptr && FEditDate->DateTime() == FEditOpenValue;
     case edDateTimeEdit: return FEditDateTime != nullptr && FEditDateTime->DateTime() == FEditOpenValue;
+    case edDateSpinEdit: return FEditSpin != nullptr && FEditSpin->DateValue() == FEditOpenValue;
+    case edTimeSpinEdit: return FEditSpin != nullptr && FEditSpin->TimeValue() == FEditOpenValue;
     default: return false;
     }
 }

@@ -13,6 +13,18 @@ TGridDropDownEditor<TBase>::TGridDropDownEditor(TExStringGrid* AGrid) : TBase(AG
 }
 
 template <class TBase>
+bool TGridDropDownEditor<TBase>::CellPassedThrough() const
+{
+    return FGrid->EditorLeftUntouched();
+}
+
+void TGridCalculatorDropDown::BeforeReturn()
+{
+    if (!CellPassedThrough())
+        CompleteValue();
+}
+
+template <class TBase>
 bool TGridDropDownEditor<TBase>::IsSpecialKey(Word Key, TShiftState) const
 {
     return Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_PRIOR || Key == VK_NEXT
@@ -49,7 +61,8 @@ void TGridDropDownEditor<TBase>::KeyDown(Word& Key, TShiftState Shift)
     if (commits) {
         if (Key == VK_RETURN)
             BeforeReturn();
-        if (!g->CommitEditorText(this, this->Text())) {
+        // A cell only passed through keeps its text as it was.
+        if (!g->CommitEditorText(this, CellPassedThrough() ? g->GetCurrentCell() : this->Text())) {
             this->SetText(g->FNewCellText);
             this->SelectAll();
             this->Invalidate();

@@ -49,6 +49,8 @@ protected:
     virtual bool CommitsUpDown() const { return true; }
     // Before Enter writes the value.
     virtual void BeforeReturn() {}
+    // The edit left as it began, so that the cell keeps its text.
+    bool CellPassedThrough() const;
 
     bool Forced = false;
     bool WorkMode = true;
@@ -84,8 +86,9 @@ public:
 protected:
     bool CaretFromClick() const override { return true; }
     bool PlainChange() const override { return true; }
-    // A pending calculation is finished first.
-    void BeforeReturn() override { CalcResult(); }
+    // A pending calculation is finished first; a cell only passed through
+    // keeps its text.
+    void BeforeReturn() override;
 };
 
 class TGridTimepickerDropDown : public TGridDropDownEditor<TExTimePickerDropDown> {

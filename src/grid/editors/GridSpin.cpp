@@ -185,6 +185,7 @@ void TGridSpin::KeyDown(Word& Key, TShiftState Shift)
         FGrid->FCancelEdit = false;
         return;
     }
+    const bool untouched = FGrid->EditorLeftUntouched();
     if (!FGrid->CommitEditorText(this, Text())) {
         SetText(FGrid->FNewCellText);
         SetSelStart(Integer(Text().size()));
@@ -193,7 +194,9 @@ void TGridSpin::KeyDown(Word& Key, TShiftState Shift)
         Invalidate();
         return;
     }
-    SetText(FGrid->GetCurrentCell());
+    // A cell kept as it was (no date or time) is not shown in the spin.
+    if (!untouched)
+        SetText(FGrid->GetCurrentCell());
     if (Key == VK_TAB && (FGrid->Options() & goTabs) != 0) {
         FGrid->TabOutOfEditor(Shift.Contains(ssShift));
         Key = 0;

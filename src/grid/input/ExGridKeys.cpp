@@ -614,6 +614,14 @@ void TExStringGrid::WMChar(TMessage& Message)
 {
     QChar ch(char16_t(Message.WParam));
     const char16_t k = ch.unicode();
+    // The whole character: a character outside the Basic Multilingual Plane
+    // comes as its first unit carrying the second.
+    const QString whole = CharOfMessage(Message);
+    // What starts the edit: the whole character, or the one an OnKeyPress
+    // handler put in its place (none for #0).
+    const auto startCharacter = [&whole](QChar Key) {
+        return Key.isNull() ? QString() : Key == whole.front() ? whole : QString(Key);
+    };
     const bool ctrl = GetKeyState(VK_CONTROL) < 0;
     if (TKeySteps::CellHasHTMLControl(*this, Col(), Row())) {
         Message.Result = 1;
@@ -646,11 +654,11 @@ void TExStringGrid::WMChar(TMessage& Message)
         QChar copy = ch;
         if (OnKeyPress)
             OnKeyPress(this, copy);
-        FStartEditChar = ch;
+        FStartEditChar = whole;
         SetOptions(Options() | goEditing);
         ShowInplaceEdit();
         TBaseGrid::WndProc(Message);
-        FStartEditChar = QChar();
+        FStartEditChar.clear();
         return;
     }
     if (ch == u'.' && (Message.LParam & 0x400000) != 0 && ExcelStyleDecimalSeparator())
@@ -659,20 +667,22 @@ void TExStringGrid::WMChar(TMessage& Message)
         TBaseGrid::WndProc(Message);
         return;
     }
-    if ((Options() & goEditing) != 0 && !EditMode && k != 9 && (k == 8 || (k >= 32 && k <= 255))) {
+    // Any character starts an edit, whatever its script; a lone second unit
+    // of a pair is no character.
+    if ((Options() & goEditing) != 0 && !EditMode && k != 9 && (k == 8 || (k >= 32 && k != 127 && !ch.isLowSurrogate()))) {
         QChar typed(char16_t(Message.WParam));
         if (OnKeyPress)
             OnKeyPress(this, typed);
-        FStartEditChar = typed;
+        FStartEditChar = startCharacter(typed);
         if (!IsControlCell(realCol, Row())) {
-            if (typed.unicode() != 0)
-                ShowEditorChar(typed);
+            if (!FStartEditChar.isEmpty())
+                ShowEditorChar(FStartEditChar);
             else
                 ShowInplaceEdit();
         }
-        FStartEditChar = QChar();
+        FStartEditChar.clear();
         return;
     }
-    FStartEditChar = QChar();
+    FStartEditChar.clear();
     TBaseGrid::WndProc(Message);
 }

@@ -6,6 +6,8 @@
 
 #include "grid/ExGrid.h"
 
+#include <algorithm>
+
 #include "grid/ExGridCellGraphic.h"
 #include "grid/ExGridEditors.h"
 #include "platform/Form.h"
@@ -16,6 +18,8 @@
 struct TExStringGrid::TWndProcSteps {
     // WM_COMMAND from a child editor; true when it was handled here.
     static bool CommandMessage(TExStringGrid& G, TMessage& Message);
+    // An edit-done report arrived (or is told ahead of its message).
+    static void EditDone(TExStringGrid& G, Integer ACol, Integer ARow);
 };
 
 Cardinal TExStringGrid::GridEditDoneMessage()
@@ -32,12 +36,46 @@ void TExStringGrid::PostEditDone(Integer ACol, Integer ARow)
         Perform(GridEditDoneMessage(), WPARAM(ACol), LPARAM(ARow));
         return;
     }
-    PostMessage(this, GridEditDoneMessage(), WPARAM(ACol), LPARAM(ARow));
+    if (PostMessage(this, GridEditDoneMessage(), WPARAM(ACol), LPARAM(ARow)))
+        FEditDones.push_back({ACol, ARow, false});
+}
+
+void TExStringGrid::CommitEdit()
+{
+    if ((EditMode || FEditing || EditorMode()) && !FLinesMoving && !IsDestroying()) {
+        TExInplaceEdit* ed = GetNormalEdit();
+        if (IsTextEditor(EditControl) && ed != nullptr && EditorMode())
+            ed->EndAsLeft();
+        else
+            HideInplaceEdit();
+    }
+    // The reports posted and not yet arrived, this edit's among them, in
+    // their order; a handler may end or post further ones meanwhile.
+    while (!IsDestroying()) {
+        const auto next = std::find_if(FEditDones.begin(), FEditDones.end(), [](const TEditDoneReport& r) { return !r.Told; });
+        if (next == FEditDones.end())
+            break;
+        next->Told = true;
+        TWndProcSteps::EditDone(*this, next->Col, next->Row);
+    }
+}
+
+void TExStringGrid::TWndProcSteps::EditDone(TExStringGrid& G, Integer ACol, Integer ARow)
+{
+    if (G.OnEditCellDone)
+        G.OnEditCellDone(&G, ACol, ARow);
+    if (G.FMouseActions->EditOnDblClickOnly()) {
+        G.HideInplaceEdit();
+        G.EditMode = false;
+        G.SetOptions(G.Options() & ~TGridOptions(goEditing));
+    }
 }
 
 void TExStringGrid::WndProc(TMessage& Message)
 {
     if (Message.Msg == WM_DESTROY) {
+        // What was posted to this window is dropped with it.
+        FEditDones.clear();
         if (AutoThemeAdapt() && !IsDesigning())
             GetThemeNotifier(this)->UnRegisterWindow(Handle());
         if (FGridTimerID != 0) {
@@ -52,13 +90,17 @@ void TExStringGrid::WndProc(TMessage& Message)
     FOldSelection = Selection();
 
     if (Message.Msg == GridEditDoneMessage()) {
-        if (OnEditCellDone)
-            OnEditCellDone(this, Integer(Message.WParam), Integer(Message.LParam));
-        if (FMouseActions->EditOnDblClickOnly()) {
-            HideInplaceEdit();
-            EditMode = false;
-            SetOptions(Options() & ~TGridOptions(goEditing));
+        const Integer col = Integer(Message.WParam), row = Integer(Message.LParam);
+        // A report this grid posted: told already by CommitEdit, or now.
+        const auto own = std::find_if(FEditDones.begin(), FEditDones.end(),
+                                      [&](const TEditDoneReport& r) { return r.Col == col && r.Row == row; });
+        if (own != FEditDones.end()) {
+            const bool told = own->Told;
+            FEditDones.erase(own);
+            if (told)
+                return;
         }
+        TWndProcSteps::EditDone(*this, col, row);
         return;
     }
 

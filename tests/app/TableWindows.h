@@ -1,0 +1,70 @@
+#pragma once
+// The windows of the program that keep their tables through the table
+// engine, and files of their tables made from the engine's description.
+
+#include <functional>
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include "bacnet/UBACnetAccess.h"
+#include "bacnet/UBACnetSlaveSetAccess.h"
+#include "platform/Form.h"
+#include "shell/TableEngine.h"
+#include "shell/URuleTableFrame.h"
+
+// The table engine of a table window; nullptr for other windows.
+inline TTableEngine* Engine_Of(TForm* form)
+{
+    if (auto* w = dynamic_cast<TRuleTableForm*>(form))
+        return &w->Tables();
+    if (auto* w = dynamic_cast<TFBACnetAccess*>(form))
+        return &w->Tables();
+    if (auto* w = dynamic_cast<TFBACnetSlaveSetAccess*>(form))
+        return &w->Tables();
+    return nullptr;
+}
+
+// A file of the engine's tables with Rows(t) rows in table t: every column
+// at its default, the key column numbered where its default is blank, the
+// Enable column at Enable where it is given, and the attributes Values names
+// ("Name=value|...") at those values.
+inline QByteArray Default_Rows_File(const TTableEngine& e, const std::function<Integer(Integer Table)>& Rows,
+                                    const char* Enable = nullptr, const QString& Values = QString())
+{
+    QHash<QString, QString> given;
+    for (const QString& pair : Values.split(u'|', Qt::SkipEmptyParts))
+        given.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
+    const auto escaped = [](QString s) {
+        return s.replace(u'&', QStringLiteral("&amp;")).replace(u'"', QStringLiteral("&quot;")).replace(u'<', QStringLiteral("&lt;"));
+    };
+    const TTableFile d = e.Description();
+    const TRuleFile& f = d.File();
+    QString xml = QStringLiteral("<%1>").arg(QString::fromLatin1(f.Root));
+    for (Integer t = 0; t < e.Count(); ++t) {
+        const TRuleTable& table = e.Table(t);
+        if (table.Element != nullptr)
+            xml += QStringLiteral("<%1>").arg(QString::fromLatin1(table.Element));
+        for (Integer r = 1; r <= Rows(t); ++r) {
+            xml += u'<' + QString::fromLatin1(f.Row);
+            for (size_t c = 0; c < table.Columns.size(); ++c) {
+                const TRuleColumn& col = table.Columns[c];
+                if (col.Attribute == nullptr)
+                    continue;
+                QString value = QString::fromUtf8(col.Default);
+                if (Integer(c) + 1 == table.Key && value.trimmed().isEmpty())
+                    value = QString::number(r);
+                if (c == 0 && table.Enable && Enable != nullptr)
+                    value = QString::fromLatin1(Enable);
+                value = given.value(QString::fromLatin1(col.Attribute), value);
+                xml += QStringLiteral(" %1=\"%2\"").arg(QString::fromLatin1(col.Attribute), escaped(value));
+            }
+            xml += QStringLiteral("/>");
+        }
+        if (table.Element != nullptr)
+            xml += QStringLiteral("</%1>").arg(QString::fromLatin1(table.Element));
+    }
+    xml += QStringLiteral("</%1>").arg(QString::fromLatin1(f.Root));
+    return xml.toUtf8();
+}
