@@ -433,6 +433,7 @@ void TBaseGrid::MergeCells(Integer ACol, Integer ARow, Integer SpanX, Integer Sp
             if (p == nullptr)
                 continue;
             const bool base = i == ACol && j == ARow;
+            p->SetRestingArea(nullptr);  // the cell takes this area
             p->SetIsBaseCell(base);
             p->SetCellSpanX(base ? SpanX - 1 : i - ACol);
             p->SetCellSpanY(base ? SpanY - 1 : j - ARow);
@@ -583,12 +584,19 @@ bool TBaseGrid::ColSpanIdentical(Integer ACol1, Integer ACol2) const
 
 void TBaseGrid::GotoBaseCell()
 {
-    if (PropsOf(Col(), Row()) == nullptr)
+    // Cells are kept by real column; the current cell is a displayed one,
+    // when there is one. A base in a fixed row or column, or hidden, is not
+    // gone to: the current cell stays in the area.
+    if (Col() >= ColCount() || Row() >= RowCount())
         return;
-    const TPoint b = BaseCell(Col(), Row());
-    if (b.X != Col())
-        SetCol(b.X);
-    if (b.Y != Row())
+    const Integer rc = RealColumnOf(Col());
+    if (PropsOf(rc, Row()) == nullptr)
+        return;
+    const TPoint b = BaseCell(rc, Row());
+    const Integer bc = DisplColIndex(b.X);
+    if (bc != Col() && bc >= FixedCols() && bc < ColCount())
+        SetCol(bc);
+    if (b.Y != Row() && b.Y >= FixedRows())
         SetRow(b.Y);
 }
 

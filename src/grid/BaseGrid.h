@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "grid/ExGridCalcType.h"
 #include "grid/ExObjTypes.h"
@@ -98,6 +99,17 @@ public:
     void SetControl(TControl* Value) { FControl = Value; }
     Integer PaintID() const { return FPaintID; }
     void SetPaintID(Integer Value) { FPaintID = Value; }
+    // A merged area that hiding one of its rows split, remembered in each
+    // of its cells until the rows come back together: the split's tag, the
+    // cell's place in the area and the area's size.
+    struct TRestingArea {
+        Integer Tag, DX, DY, Cols, Rows;
+    };
+    const TRestingArea* RestingArea() const { return FRestingArea.get(); }
+    void SetRestingArea(const TRestingArea* Value)
+    {
+        FRestingArea = Value != nullptr ? std::make_unique<TRestingArea>(*Value) : nullptr;
+    }
 
 private:
     friend class TBaseGrid;
@@ -131,6 +143,7 @@ private:
     bool FReadOnly = false;
     TCellGradientDirection FGradientDirection = GradientVertical;
     TControl* FControl = nullptr;
+    std::unique_ptr<TRestingArea> FRestingArea;
 };
 
 // One recorded change, or a marker that opens or closes a sequence.
@@ -273,10 +286,16 @@ public:
     // Rows that move apart (a sort, hiding) cannot keep an area that spans
     // them: the areas more than one row high with a cell in rows FromRow ..
     // ToRow are split, each cell showing its own text again.
-    void SplitTallMerges(Integer FromRow, Integer ToRow);
+    // With Resting, each area's cells remember it, so that it can be merged
+    // again once its rows are back together (rows that are hidden).
+    void SplitTallMerges(Integer FromRow, Integer ToRow, bool Resting = false);
     // The same for columns that move apart: the areas more than one column
     // wide with a cell in real columns FromCol .. ToCol.
     void SplitWideMerges(Integer FromCol, Integer ToCol);
+    // Cells about to take areas of their own (a pasted block): every area
+    // with a cell in real columns Left .. Right and rows Top .. Bottom is
+    // split, so that none is left with cells another area took.
+    void SplitMergesIn(const TRect& Cells);
     // After rows came back among others: an area whose cells do not all name
     // its base, and a covered cell whose base does not cover it, are split,
     // so that no row shows another row's text.
@@ -441,6 +460,9 @@ protected:
     bool FShowSel = true;
     bool FHasCellProps = false;
     Integer FMergeCount = 0;
+    // The last tag given to an area split by hiding; whether any was.
+    Integer FRestingTag = 0;
+    bool FRestingAreas = false;
     Integer FRepaintsHeld = 0;
 
 private:

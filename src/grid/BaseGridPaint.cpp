@@ -386,17 +386,22 @@ void TBaseGrid::KeyDown(Word& Key, TShiftState Shift)
     if (Key == VK_NEXT && FHideLastRow && RowCount() > 1
         && RowCount() == VisibleRowCount() + TopRow() - FixedRows() + 1)
         SetRow(RowCount() - 2);
-    if (TCellProperties* p = PropsOf(Col(), Row())) {
+    const bool inGrid = Col() < ColCount() && Row() < RowCount();
+    if (TCellProperties* p = inGrid ? PropsOf(RealColumnOf(Col()), Row()) : nullptr) {
         (void)p;
-        const TPoint b = BaseCell(Col(), Row());
-        const TPoint ext = CellSpan(b.X, b.Y);
+        // The area's base and extent in displayed columns.
+        TPoint b = BaseCell(RealColumnOf(Col()), Row());
+        TPoint ext = CellSpan(b.X, b.Y);
+        const Integer last = DisplColIndex(b.X + ext.X + 1) - 1;
+        b.X = DisplColIndex(b.X);
+        ext.X = last - b.X;
         switch (Key) {
         case VK_LEFT:
-            if (b.X < Col() && Col() > FixedCols() && b.X > 0)
+            if (b.X < Col() && Col() > FixedCols() && b.X > 0 && b.X >= FixedCols())
                 SetCol(b.X);
             break;
         case VK_UP:
-            if (b.Y < Row() && Row() > FixedRows() && b.Y > 0)
+            if (b.Y < Row() && Row() > FixedRows() && b.Y > 0 && b.Y >= FixedRows())
                 SetRow(b.Y);
             break;
         case VK_RIGHT:

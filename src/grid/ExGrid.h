@@ -234,6 +234,12 @@ public:
     // Empties the cells of a rectangle (real columns, or display ones with
     // SaveHiddenCells) and frees their properties unless ClearTextOnly.
     virtual void ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2);
+    // An edit open in the cells merged or split ends first.
+    void MergeCells(Integer ACol, Integer ARow, Integer SpanX, Integer SpanY) override;
+    void SplitCells(Integer ACol, Integer ARow) override;
+    // The fixed counts: an open edit ends first.
+    void SetFixedRows(Integer Value);
+    void SetFixedCols(Integer Value);
 
     // ===================================================== current cell
     Integer GetCol() const { return Col(); }
@@ -665,6 +671,14 @@ private:
     // or go, the Gone columns from GoneFrom are removed. Every column
     // operation calls it at its top.
     void ColumnsAboutToMove(Integer From, Integer GoneFrom = 0, Integer Gone = 0);
+    // Cells are about to change without moving: they are merged or split,
+    // made fixed, or another one is made current by code. An edit open in
+    // a cell of Area (real columns, display rows, both ends included)
+    // ends first where its cell is: committed, or cancelled with Gone;
+    // without an area, an edit in any cell ends committed. Every such
+    // operation calls it at its top.
+    void CellsAboutToChange(const TRect& Area, bool Gone = false);
+    void CellsAboutToChange();
     void SetFocusMessage(TMessage& Message);
     void SetRepaint(TColor& Field, TColor Value);
     QString StrippedCell(Integer ACol, Integer ARow) const;
@@ -679,6 +693,10 @@ private:
     // (or on none) and left showing the value it opened with: the cell
     // keeps its text.
     bool EditorLeftUntouched() const;
+    // The text an edit of cell Base writes: Value, or the cell's text as the
+    // edit began when Value is that text as the editor showed it, without
+    // its mini-HTML tags (the edit left as it opened loses no tag).
+    QString KeptEditText(const TPoint& Base, const QString& Value) const;
     // An editor holding no value: the cell keeps its text, the user is told
     // as a refused validation tells (the invalid-entry balloon).
     void RefuseEditorText();
@@ -801,6 +819,9 @@ private:
     // ---- grouping
     // ---- find
     void FooterUnHighlight();
+    // The text of a cell as the search bar's highlight shows it: Text with
+    // the matches marked, when the highlight is on and reaches the cell.
+    QString FooterHighlighted(Integer RCol, Integer ARow, const QString& Text) const;
     // ---- nodes
     TCellGraphic* NodeGraphic(Integer ARow);
     // ---- sorting

@@ -13,6 +13,24 @@
 TExStringGrid& TExGridCellRanges::Grid() { return static_cast<TExStringGrid&>(*this); }
 const TExStringGrid& TExGridCellRanges::Grid() const { return static_cast<const TExStringGrid&>(*this); }
 
+// ------------------------------------------------------------ merging
+
+void TExStringGrid::MergeCells(Integer ACol, Integer ARow, Integer SpanX, Integer SpanY)
+{
+    if (SpanX > 0 && SpanY > 0)
+        CellsAboutToChange({ACol, ARow, ACol + SpanX - 1, ARow + SpanY - 1});
+    TBaseGrid::MergeCells(ACol, ARow, SpanX, SpanY);
+}
+
+void TExStringGrid::SplitCells(Integer ACol, Integer ARow)
+{
+    if (IsMergedCell(ACol, ARow)) {
+        const TRect area = FullCell(ACol, ARow);
+        CellsAboutToChange(area);
+    }
+    TBaseGrid::SplitCells(ACol, ARow);
+}
+
 // ------------------------------------------------------------ clearing
 
 void TExGridCellRanges::ClearRows(Integer RowIndex, Integer RCount)

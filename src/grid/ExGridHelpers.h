@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/Graphics.h"
 #include "platform/Lists.h"
@@ -697,6 +698,10 @@ public:
     // The row's place before sorting, kept while it is hidden; -1 for none.
     Integer SortEntry() const { return FSortEntry; }
     void SetSortEntry(Integer Value) { FSortEntry = Value; }
+    // The text of the grouping column, taken out of the row while the grid
+    // is grouped and the row hidden; given back when the grid is ungrouped.
+    const std::optional<QString>& GroupText() const { return FGroupText; }
+    void SetGroupText(std::optional<QString> Value) { FGroupText = std::move(Value); }
 
 private:
     Integer FIdx = 0;
@@ -704,6 +709,7 @@ private:
     std::unique_ptr<TStringList> FItems;
     Integer FLevel = 0;
     Integer FSortEntry = -1;
+    std::optional<QString> FGroupText;
 };
 
 // ------------------------------------------------------------ row filters

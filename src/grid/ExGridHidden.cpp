@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "grid/ExGridCellGraphic.h"
@@ -25,6 +26,10 @@ struct TExStringGrid::THiddenSteps {
     // Shows the hidden row of real index ARow again, without mending the
     // merged areas (the caller does, once).
     static void UnHideOne(TExStringGrid& G, Integer ARow);
+    // After rows came back: the areas their hiding split are merged again
+    // where all their cells stand together as before, and forgotten once no
+    // row is hidden.
+    static void MendAreas(TExStringGrid& G);
 };
 
 // ------------------------------------------------------------ column indexes
@@ -417,7 +422,7 @@ void TExStringGrid::HideRows(Integer FromRow, Integer ToRow)
     if (rows.empty())
         return;
     // An area over rows that part cannot stay: its cells keep their texts.
-    SplitTallMerges(displFrom, displFrom + Integer(rows.size()) - 1);
+    SplitTallMerges(displFrom, displFrom + Integer(rows.size()) - 1, true);
     // The rows to hide stand one after another on screen from displFrom.
     Integer d = displFrom;
     for (Integer r : rows) {
@@ -440,7 +445,7 @@ void TExStringGrid::HideRowsEx(Integer FromRow, Integer ToRow)
     const Integer d = DisplRowIndex(FromRow);
     RowsAboutToMove(d);
     const Integer count = std::min(ToRow - FromRow + 1, RowCount() - d);
-    SplitTallMerges(d, d + count - 1);
+    SplitTallMerges(d, d + count - 1, true);
     for (Integer i = 0; i < count; ++i) {
         auto* item = static_cast<TGridItem*>(FGridItems->Add());
         item->SetIdx(FromRow + i);
@@ -466,7 +471,7 @@ void TExStringGrid::HideRowList(TIntList* RowList)
         real[size_t(i)] = RealRowIndex(RowList->Items(i));
     for (Integer i = 0; i < RowList->Count(); ++i)
         if (RowList->Items(i) >= 0 && RowList->Items(i) < RowCount())
-            SplitTallMerges(RowList->Items(i), RowList->Items(i));
+            SplitTallMerges(RowList->Items(i), RowList->Items(i), true);
     for (Integer i = 0; i < RowList->Count(); ++i) {
         const Integer r = RowList->Items(i);
         if (r < 0 || r >= RowCount() || listed[size_t(r)])
@@ -510,12 +515,57 @@ void TExStringGrid::THiddenSteps::UnHideOne(TExStringGrid& G, Integer ARow)
     G.FGridItems->Delete(i);
 }
 
+void TExStringGrid::THiddenSteps::MendAreas(TExStringGrid& G)
+{
+    G.MendMergedAreas();
+    if (!G.FRestingAreas)
+        return;
+    // The cells of each area by its tag.
+    struct TFound {
+        TPoint Base{-1, -1};
+        Integer Cells = 0;
+        bool Whole = true;
+    };
+    std::map<Integer, TFound> found;
+    const Integer cols = G.TotalColCount(), rows = G.RowCount();
+    for (Integer r = 0; r < rows; ++r)
+        for (Integer c = 0; c < cols; ++c) {
+            const TCellProperties* p = G.PropsOf(c, r);
+            const TCellProperties::TRestingArea* a = p != nullptr ? p->RestingArea() : nullptr;
+            if (a == nullptr)
+                continue;
+            TFound& f = found[a->Tag];
+            const TPoint base{c - a->DX, r - a->DY};
+            // Every cell in its place, none taken by another area since.
+            if (f.Cells == 0)
+                f.Base = base;
+            f.Whole = f.Whole && base == f.Base && !G.IsMergedCell(c, r);
+            ++f.Cells;
+        }
+    for (const auto& [tag, f] : found) {
+        if (!f.Whole || f.Base.X < 0 || f.Base.Y < 0)
+            continue;
+        const TCellProperties* base = G.PropsOf(f.Base.X, f.Base.Y);
+        const TCellProperties::TRestingArea* a = base != nullptr ? base->RestingArea() : nullptr;
+        if (a != nullptr && a->Tag == tag && f.Cells == a->Cols * a->Rows)
+            G.MergeCells(f.Base.X, f.Base.Y, a->Cols, a->Rows);
+    }
+    if (G.NumHiddenRows() > 0)
+        return;
+    // Every row is back: an area not merged again by now never will be.
+    for (Integer r = 0; r < rows; ++r)
+        for (Integer c = 0; c < cols; ++c)
+            if (TCellProperties* p = G.PropsOf(c, r))
+                p->SetRestingArea(nullptr);
+    G.FRestingAreas = false;
+}
+
 void TExStringGrid::UnHideRow(Integer ARow)
 {
     if (FindHiddenRow(ARow) < 0)
         return;
     THiddenSteps::UnHideOne(*this, ARow);
-    MendMergedAreas();
+    THiddenSteps::MendAreas(*this);
 }
 
 void TExStringGrid::UnHideRows(Integer FromRow, Integer ToRow)
@@ -532,7 +582,7 @@ void TExStringGrid::UnHideRows(Integer FromRow, Integer ToRow)
     std::sort(rows.begin(), rows.end());
     for (Integer r : rows)
         THiddenSteps::UnHideOne(*this, r);
-    MendMergedAreas();
+    THiddenSteps::MendAreas(*this);
 }
 
 void TExStringGrid::UnHideRowsAll()
@@ -551,7 +601,7 @@ void TExStringGrid::UnHideRowsAll()
         if (NumHiddenRows() == count)
             ++i;
     }
-    MendMergedAreas();
+    THiddenSteps::MendAreas(*this);
 }
 
 void TExStringGrid::UnHideRowList()
@@ -649,5 +699,5 @@ void TExStringGrid::UnHideRowList()
             if (FGridItems->ItemsAs<TGridItem>(i)->Level() == L)
                 FGridItems->Delete(i);
     }
-    MendMergedAreas();
+    THiddenSteps::MendAreas(*this);
 }

@@ -65,9 +65,23 @@ QString UnescapeMarkText(const QString& Text)
     return out;
 }
 
+// Cell with every match of Search tagged Tag, escaped first; Cell itself
+// when nothing matches.
+QString TaggedCellText(const QString& Cell, const QString& Search, const QString& Tag, bool DoCase)
+{
+    const QString escaped = EscapeMarkText(Cell);
+    const QString marked = HighlightHTMLText(escaped, EscapeMarkText(Search), Tag, DoCase);
+    return marked == escaped ? Cell : marked;
+}
+
 } // namespace
 
 // ------------------------------------------------------------ text marks
+
+QString TExGridMarking::HilightedCellText(const QString& Cell, const QString& Text, bool DoCase)
+{
+    return TaggedCellText(Cell, Text, kHighlightTag, DoCase);
+}
 
 QString TExGridMarking::HilightText(bool DoCase, const QString& S, const QString& Text)
 {
@@ -107,12 +121,8 @@ void TExStringGrid::TSelectionSteps::HiMark(TExStringGrid& G, const TRect& R, co
 {
     // Only a cell the text is found in changes: its text escaped (so that
     // it shows as it is between the tags) and the matches tagged.
-    const QString search = EscapeMarkText(Text);
-    TExStringGrid::TSelectionSteps::MarkRange(G, R, [&](const QString& t) {
-        const QString escaped = EscapeMarkText(t);
-        const QString marked = HighlightHTMLText(escaped, search, Tag, DoCase);
-        return marked == escaped ? t : marked;
-    });
+    TExStringGrid::TSelectionSteps::MarkRange(
+        G, R, [&](const QString& t) { return TaggedCellText(t, Text, Tag, DoCase); });
 }
 
 void TExStringGrid::TSelectionSteps::UnHiMark(TExStringGrid& G, const TRect& R, const QString& Tag)

@@ -15,6 +15,9 @@ public:
     static QString MarkText(bool DoCase, const QString& S, const QString& Text);
     static QString UnHilightText(const QString& S);
     static QString UnMarkText(const QString& S);
+    // A cell's text as a highlight of Text shows it: escaped, so that it
+    // reads as it is, with every match tagged; unchanged without a match.
+    static QString HilightedCellText(const QString& Cell, const QString& Text, bool DoCase);
     void HilightInCell(Integer Col, Integer Row, const QString& HiText, bool DoCase);
     void HilightInCol(Integer Col, const QString& HiText, bool DoFixed, bool DoCase);
     void HilightInRow(Integer Row, const QString& HiText, bool DoFixed, bool DoCase);

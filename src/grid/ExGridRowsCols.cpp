@@ -205,6 +205,12 @@ void TExGridRowsCols::InsertCols(Integer ColIndex, Integer CCount)
     }
     GrowMerges(&G, false, merges, ColIndex, CCount);
     G.HiddenRowCellsInserted(ColIndex, CCount);
+    // The place the grouping column goes back to, and the headers' column,
+    // move with the columns.
+    if (G.FGroupColumn > 0 && ColIndex <= G.FGroupColumn)
+        G.FGroupColumn += CCount;
+    if (G.FGroupColumn > 0 && G.FGroupHeaderCol >= 0 && ColIndex <= G.FGroupHeaderCol)
+        G.FGroupHeaderCol += CCount;
     G.Invalidate();
 }
 
@@ -248,6 +254,10 @@ void TExGridRowsCols::RemoveCols(Integer ColIndex, Integer CCount)
     // Hidden columns removed leave the hidden count, shown ones the displayed.
     G.FNumHidden -= CCount - shown;
     G.SetColCount(G.ColCount() - shown);
+    if (G.FGroupColumn > 0 && ColIndex < G.FGroupColumn)
+        G.FGroupColumn -= std::min(CCount, G.FGroupColumn - ColIndex);
+    if (G.FGroupColumn > 0 && G.FGroupHeaderCol >= ColIndex)
+        G.FGroupHeaderCol = G.FGroupHeaderCol < ColIndex + CCount ? -2 : G.FGroupHeaderCol - CCount;
     ShrinkMerges(&G, false, merges, ColIndex, CCount);
     G.CellsChanged({ColIndex, 0, ColIndex + CCount, G.RowCount() - 1});
 }

@@ -437,12 +437,28 @@ Integer TExGridScrolling::GetFixedRows() const
     return n == 0 && G.FixedRowAlways() ? 1 : n;
 }
 
+void TExStringGrid::SetFixedRows(Integer Value)
+{
+    // The cells change their kind and the current cell may move: an open
+    // edit ends where it is.
+    if (Value != TCustomGrid::FixedRows())
+        CellsAboutToChange();
+    TCustomGrid::SetFixedRows(Value);
+}
+
+void TExStringGrid::SetFixedCols(Integer Value)
+{
+    if (Value != TCustomGrid::FixedCols())
+        CellsAboutToChange();
+    TCustomGrid::SetFixedCols(Value);
+}
+
 void TExGridScrolling::SetFixedRowsEx(Integer Value)
 {
     TExStringGrid& G = Grid();
     if (G.FixedRowAlways() && Value >= G.RowCount())
         Value = G.RowCount() - 1;
-    G.TCustomGrid::SetFixedRows(std::max(Value, 0));
+    G.SetFixedRows(std::max(Value, 0));
     if (!G.HasState(csLoading))
         G.FFixedRowsMin = Value;
 }
@@ -459,7 +475,7 @@ void TExGridScrolling::SetFixedColsEx(Integer Value)
     TExStringGrid& G = Grid();
     if (G.FixedColAlways() && Value >= G.ColCount())
         Value = G.ColCount() - 1;
-    G.TCustomGrid::SetFixedCols(std::max(Value, 0));
+    G.SetFixedCols(std::max(Value, 0));
     if (!G.HasState(csLoading))
         G.FFixedColsMin = Value;
 }

@@ -505,8 +505,19 @@ protected:
     bool FSyncedScroll = false;
     // ---- grouping
     Integer FGroupColumn = -1;
+    // The column holding the group headers' values while grouped: -1 when
+    // Group did not say, -2 once a column removal took it.
+    Integer FGroupHeaderCol = -1;
     // ---- find
     TFindParameters FFindParams = 0;
+    // The search bar's highlight: shown over the cells as they are painted,
+    // never written into them. Col is the search column, -1 for the grid.
+    struct TFooterHighlight {
+        bool On = false;
+        QString Text;
+        bool MatchCase = false;
+        Integer Col = -1;
+    } FFooterHighlight;
     // ---- filters
     bool FFilterActive = false;
     Integer FFilterRow = 0;

@@ -64,17 +64,36 @@ void ShrinkMerges(TBaseGrid* G, bool Rows, const std::vector<TMergeArea>& Areas,
     }
 }
 
-void TBaseGrid::SplitTallMerges(Integer FromRow, Integer ToRow)
+void TBaseGrid::SplitTallMerges(Integer FromRow, Integer ToRow, bool Resting)
 {
-    for (const TMergeArea& a : MergesIn(this, true, FromRow, std::min(ToRow, RowCount() - 1)))
-        if (a.Rows > 1)
-            SplitCells(a.Col, a.Row);
+    for (const TMergeArea& a : MergesIn(this, true, FromRow, std::min(ToRow, RowCount() - 1))) {
+        if (a.Rows <= 1)
+            continue;
+        if (Resting) {
+            FRestingAreas = true;
+            const Integer tag = ++FRestingTag;
+            for (Integer j = 0; j < a.Rows; ++j)
+                for (Integer i = 0; i < a.Cols; ++i)
+                    if (TCellProperties* p = PropsOf(a.Col + i, a.Row + j)) {
+                        const TCellProperties::TRestingArea r{tag, i, j, a.Cols, a.Rows};
+                        p->SetRestingArea(&r);
+                    }
+        }
+        SplitCells(a.Col, a.Row);
+    }
 }
 
 void TBaseGrid::SplitWideMerges(Integer FromCol, Integer ToCol)
 {
     for (const TMergeArea& a : MergesIn(this, false, FromCol, std::min(ToCol, TotalColCount() - 1)))
         if (a.Cols > 1)
+            SplitCells(a.Col, a.Row);
+}
+
+void TBaseGrid::SplitMergesIn(const TRect& Cells)
+{
+    for (const TMergeArea& a : MergesIn(this, true, Cells.Top, std::min(Cells.Bottom, RowCount() - 1)))
+        if (a.Col <= Cells.Right && a.Col + a.Cols - 1 >= Cells.Left)
             SplitCells(a.Col, a.Row);
 }
 

@@ -1,6 +1,6 @@
 // Grouping and nodes: the layout of a grouped table, node spans, contracting
 // and expanding (by code and by a click on the node glyph), summaries, and
-// ungrouping that gives every row its value back.
+// ungrouping that gives every row its value back, hidden rows included.
 #include "grid/ExGrid.h"
 
 #include "platform/Form.h"
@@ -9,6 +9,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 
 #include "Screenshot.h"
@@ -155,4 +157,103 @@ TEST_F(GroupTable, SortingAGroupedGridSortsInsideEachGroup)
     EXPECT_EQ(Column(1), QStringLiteral("meter,Boiler,Fan,Pump,valve,Tap,Vent"));
     EXPECT_EQ(g->GetNodeSpan(1), 4);
     testsupport::SaveScreenshot(GrabControl(g), QStringLiteral("TExStringGrid-grouped-sorted-by-name"));
+}
+
+// A row hidden or filtered out keeps the value of the grouping column
+// through a grouping and the ungrouping after it; a row hidden while the
+// grid is grouped gets its group's value, as the rows shown do.
+TEST_F(GroupTable, HiddenRowsKeepTheirValueThroughGrouping)
+{
+    const struct {
+        const char* what;
+        std::function<void(TExStringGrid*)> hide, grouped, show;
+    } cases[] = {
+        {"hidden before", [](TExStringGrid* t) { t->HideRow(2); }, [](TExStringGrid*) {},  // "Vent"
+         [](TExStringGrid* t) { t->UnHideRowsAll(); }},
+        {"filtered out before",
+         [](TExStringGrid* t) {
+             TFilterData* f = t->Filter()->Add();
+             f->Column = 1;
+             f->Condition = QStringLiteral("Pump|Fan|Tap|Boiler");
+             t->ApplyFilter();
+         },
+         [](TExStringGrid*) {}, [](TExStringGrid* t) { t->RemoveLastFilter(); }},
+        {"hidden while grouped", [](TExStringGrid*) {},
+         [](TExStringGrid* t) {
+             for (Integer r = 1; r < t->RowCount(); ++r)
+                 if (t->Cells(1, r) == QStringLiteral("Vent"))
+                     t->HideRow(t->RealRowIndex(r));
+         },
+         [](TExStringGrid* t) { t->UnHideRowsAll(); }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        delete g;
+        SetUp();
+        k.hide(g);
+        ASSERT_EQ(g->Cells(2, 0), QStringLiteral("Kind"));
+        g->Group(2);
+        k.grouped(g);
+        g->UnGroup();
+        k.show(g);
+        ASSERT_EQ(g->NumHiddenRows(), 0);
+        std::map<QString, QString> kinds;
+        for (Integer r = 1; r < g->RowCount(); ++r)
+            kinds[g->Cells(1, r)] = g->Cells(2, r);
+        EXPECT_EQ(kinds, (std::map<QString, QString>{{QStringLiteral("Boiler"), QStringLiteral("meter")},
+                                                     {QStringLiteral("Fan"), QStringLiteral("meter")},
+                                                     {QStringLiteral("Pump"), QStringLiteral("meter")},
+                                                     {QStringLiteral("Tap"), QStringLiteral("valve")},
+                                                     {QStringLiteral("Vent"), QStringLiteral("valve")}}));
+    }
+}
+
+// The grouping column comes back where it was taken out, also after
+// columns were put in or taken out before it while the grid was grouped,
+// with the values of the group headers wherever their column went; the one
+// column a grid shows is not taken out.
+TEST_F(GroupTable, TheGroupingColumnComesBackInItsPlace)
+{
+    const QString kinds = QStringLiteral("meter,meter,meter,valve,valve");
+    const struct {
+        const char* what;
+        std::function<void(TExStringGrid*)> grouped;
+        Integer kindCol;  // where "Kind" stands after UnGroup
+        QString values;
+    } cases[] = {
+        {"nothing between", [](TExStringGrid*) {}, 3, kinds},
+        {"a column taken out before it", [](TExStringGrid* t) { t->RemoveCols(2, 1); }, 2, kinds},
+        {"a column put in before it", [](TExStringGrid* t) { t->InsertCols(2, 1); }, 4, kinds},
+        {"a column put in before the headers", [](TExStringGrid* t) { t->InsertCols(1, 1); }, 4, kinds},
+        {"the last column taken out", [](TExStringGrid* t) { t->RemoveCols(3, 1); }, 3, kinds},
+        // The values go with the column that held them.
+        {"the headers' column taken out", [](TExStringGrid* t) { t->RemoveCols(1, 1); }, 2,
+         QStringLiteral(",,,,")},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        delete g;
+        SetUp();
+        g->InsertCols(1, 1);  // before "Name": the headers' column
+        g->Group(3);
+        k.grouped(g);
+        g->UnGroup();
+        EXPECT_EQ(g->GroupColumn(), -1);
+        ASSERT_EQ(g->Cells(k.kindCol, 0), QStringLiteral("Kind"));
+        QStringList seen;
+        for (Integer r = 1; r < g->RowCount(); ++r)
+            seen << g->Cells(k.kindCol, r);
+        EXPECT_EQ(seen.join(u','), k.values);
+    }
+    // Only the kind shown: it stays, and nothing is grouped.
+    delete g;
+    SetUp();
+    g->HideColumns(0, 3);
+    ASSERT_EQ(g->ColCount(), 1);
+    ASSERT_FALSE(g->IsHiddenColumn(3));
+    g->Group(3);
+    EXPECT_EQ(g->GroupColumn(), -1);
+    EXPECT_EQ(g->NumNodes(), 0);
+    g->UnHideColumnsAll();
+    EXPECT_EQ(Column(3), QStringLiteral("12,3,7,1,40"));
 }

@@ -12,6 +12,7 @@
 #include "platform/Form.h"
 #include "platform/TestHooks.h"
 
+#include "GridInvariants.h"
 #include "Screenshot.h"
 
 #include <QFile>
@@ -304,8 +305,8 @@ TEST(ExGridOle, DropArrowsTakeTheGridsArrowColour)
 
 // A block dropped from elsewhere whose merged cell claims to reach millions
 // of columns past the grid (a fuzz input): it lands whole, with its
-// colours, sizes and texts, the window shows it, and the merged cell takes
-// a click like any other.
+// colours, sizes and texts, the window shows it; the area, whose cells are
+// not there, is split, and its cell takes a click like any other.
 TEST(ExGridOle, DroppedBlockWithAFarReachingMergedCellLandsWhole)
 {
     QFile file(QStringLiteral(TEST_DATA_DIR "/grid/drop-far-merged-span.cells"));
@@ -331,7 +332,8 @@ TEST(ExGridOle, DroppedBlockWithAFarReachingMergedCellLandsWhole)
     EXPECT_EQ(t.b->Cells(3, 2), QStringLiteral("2.1"));
     EXPECT_EQ(t.b->Cells(4, 4), QStringLiteral("3.3"));
     EXPECT_EQ(t.b->GetCellProperties(3, 2)->BrushColor(), clRed);
-    EXPECT_EQ(t.b->CellSpan(2, 4).X, 8388609);
+    EXPECT_FALSE(t.b->IsMergedCell(2, 4));
+    EXPECT_EQ(gridcheck::MergeFaults(t.b), "");
     const QImage shot = GrabControl(t.b);
     const TRect red = t.b->CellRect(3, 2);
     EXPECT_EQ(shot.pixelColor(red.Left + 3, red.Top + 3), QColor(Qt::red));

@@ -3,8 +3,9 @@
 // typing in that column only and never cuts a cell's text, moving a column
 // with hidden columns present moves exactly that column, a password column
 // stays masked with a hidden column on its left, a column format that does
-// not fit a value shows the stored text, and the row colour's removal keeps
-// the cells' other settings.
+// not fit a value shows the stored text, the row colour's removal keeps
+// the cells' other settings, and a cell whose editor opened without its tags
+// keeps them when it is left as it opened.
 #include "grid/columns/ExColumnGrid.h"
 
 #include "grid/ExGridEditors.h"
@@ -13,6 +14,7 @@
 #include "platform/Messages.h"
 #include "platform/StringList.h"
 #include "platform/TestHooks.h"
+#include "Keys.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -120,6 +122,44 @@ TEST_F(TrapTable, OpeningAListAndClickingAnotherColumnKeepsTheCellsValue)
 }
 
 // Item 2: the limit of the column last edited cut the next cell opened.
+// The text editor opens on a cell's text without its mini-HTML tags (and
+// without what only looks like one). Left as it opened, on any road out,
+// the cell keeps its text as it was; the typed change of the text the
+// editor showed is what is stored.
+TEST_F(TrapTable, ACellLeftAsItsEditorOpenedKeepsItsTags)
+{
+    const struct {
+        const char* name;
+        std::function<void()> leave;
+    } roads[] = {
+        {"Enter", [] { keys::Enter(); }},
+        {"a click on another cell", [this] { keys::Click(grid, Center(5, 3)); }},
+        {"a quick click on another cell", [this] { keys::QuickClick(grid, Center(5, 3)); }},
+        {"Escape", [] { keys::Press(VK_ESCAPE); }},
+    };
+    const char* const texts[] = {"<b>Fan</b> 1", "a <&> b", "<i>x</i> &amp; y", "plain"};
+    for (const auto& road : roads)
+        for (const char* t : texts) {
+            SCOPED_TRACE(testing::Message() << road.name << ": " << t);
+            const QString text = QString::fromUtf8(t);
+            grid->SetCells(2, 1, text);
+            keys::Click(grid, Center(1, 1));
+            ASSERT_NE(OpenText(2, 1), nullptr);
+            road.leave();
+            keys::Turn();
+            EXPECT_FALSE(grid->InEditMode());
+            EXPECT_EQ(grid->Cells(2, 1), text);
+        }
+    // A change is stored as typed, over the text the editor showed.
+    grid->SetCells(2, 1, QStringLiteral("<b>Fan</b> 1"));
+    keys::Click(grid, Center(1, 1));
+    ASSERT_NE(OpenText(2, 1), nullptr);
+    keys::Press(VK_END);
+    keys::Type(QStringLiteral("2"));
+    keys::Enter();
+    EXPECT_EQ(grid->Cells(2, 1), QStringLiteral("Fan 12"));
+}
+
 TEST_F(TrapTable, ALengthLimitGovernsTypingInItsColumnOnly)
 {
     // Typing in the limited column stops at 15 characters.

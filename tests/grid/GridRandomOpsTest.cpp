@@ -1,27 +1,37 @@
 // Random sequences of the grid's row and column operations, as code built on
 // the grid and its user make them: inserting, removing, moving and swapping
 // rows and columns, hiding and showing them, merging and splitting cells,
-// sorting by code and by a header click, unsorting, grouping, filters, and
-// an editor open in a cell while it all happens. After every step: every
-// merged area lies in the grid with its covered cells, every row shows its
-// own cells, no row is lost or doubled, and the grid paints; showing every
-// row brings every hidden one back. A failing seed prints its shortest
-// sequence of steps.
+// sorting by code and by a header click, unsorting, grouping, filters (one
+// that hides every row too), the search bar's highlight and Find next, the
+// fixed counts, the Insert key, copying and pasting cell blocks, a wheel
+// turn, and a text or list editor open in a cell while it all happens.
+// After every step: every cell of every row, shown or hidden, holds the
+// text the row had there (each column known by its header), changed only
+// by what was typed into it or pasted over it; every merged area lies in
+// the grid with its covered cells; the HTML export writes a whole table;
+// an open editor stands on a row that is there; the focus is on a control
+// that shows; the grid paints; no box was shown; showing every row brings
+// every hidden one back. A failing seed prints its shortest sequence of
+// steps.
 #include "grid/ExGrid.h"
 
+#include "grid/features/ExGridPanels.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "platform/InplaceEdit.h"
 #include "platform/Messages.h"
 #include "platform/TestHooks.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "GridInvariants.h"
 #include "RandomOps.h"
@@ -29,50 +39,118 @@
 namespace {
 
 constexpr Integer kRows = 10;  // data rows under one fixed row
-constexpr Integer kCols = 5;   // column 0 the rows' labels, column 4 a shared key
+constexpr Integer kCols = 5;   // column 0 the rows' labels, "H4" a key several rows share
+const QString kKey = QStringLiteral("H4");
+
+// An edit open in a cell (known by its row's label and its column's
+// header): the cell may hold what it held or one of the texts the editor
+// can give it, until the edit is over.
+struct TEditWatch {
+    bool Open = false;
+    QString Label, Header, Orig;
+    std::set<QString> Taken;
+};
 
 struct TOpsGrid {
     std::unique_ptr<TForm> Form;
     TExStringGrid* G = nullptr;
     std::map<QString, int> Labels;  // the rows that must exist, shown or hidden
+    // The text each row holds in each column, by the row's label and the
+    // column's header (column 0 aside); a cell not named holds nothing.
+    std::map<QString, std::map<QString, QString>> Texts;
+    std::set<QString> Headers;  // the columns the grid has, by header
     Integer NextLabel = 1;
+    Integer NextHeader = kCols;
     bool UnHidAll = false;  // the last step showed every row
+    TEditWatch Edit;
+    bool ListEditor = false;  // the editor opened next is a list
+    // Grouped by the key: the rows hidden since, never shown, keep their keys.
+    bool Grouped = false;
+    std::set<QString> HiddenThrough;
+    std::map<QString, QString> KeysAtGroup;
+    // The block last copied: its texts, row by row.
+    std::vector<std::vector<QString>> Clip;
 
-    // Labels a row "R<n>" and its cells "R<n>.<column>" (the key column a
-    // key that several rows share).
+    // Labels a row "R<n>" and its cells "R<n>.<header>" (the key column a
+    // key that several rows share, the odd columns with characters that
+    // mini-HTML escapes).
     void Label(Integer Row)
     {
         // Each cell's own text, also where a merged area covers it (a text
         // set there would go to the area's base).
         const QString label = QStringLiteral("R%1").arg(NextLabel++);
         G->SetGridCell(0, Row, label);
-        // The key goes to the key column, wherever it has moved.
-        for (Integer c = 1; c < G->AllColCount(); ++c)
-            G->SetGridCell(c, Row, G->GridCells(c, 0) == QStringLiteral("H4") ? QStringLiteral("g%1").arg(NextLabel % 3)
-                                                                                : QStringLiteral("%1.%2").arg(label).arg(c));
+        auto& texts = Texts[label];
+        for (Integer c = 1; c < G->AllColCount(); ++c) {
+            const QString h = G->GridCells(c, 0);
+            const bool odd = !h.isEmpty() && h.back().digitValue() % 2 == 1;
+            const QString t = h == kKey ? QStringLiteral("g%1").arg(NextLabel % 3)
+                              : odd     ? QStringLiteral("%1.%2 & >").arg(label, h)
+                                        : QStringLiteral("%1.%2").arg(label, h);
+            G->SetGridCell(c, Row, t);
+            texts[h] = t;
+        }
         ++Labels[label];
     }
 };
+
+bool Editing(TExStringGrid* G) { return G->EditorMode() || G->InEditMode(); }
+
+// The edit watched is over (or another one begins): the text its cell
+// holds now is the row's, when it is one the edit could give (else the
+// check tells).
+void SettleEdit(TOpsGrid& S, bool Over = false)
+{
+    TEditWatch& e = S.Edit;
+    if (!e.Open || (Editing(S.G) && !Over))
+        return;
+    e.Open = false;
+    for (Integer r = 0; r < S.G->AllRowCount(); ++r)
+        if (S.G->AllGridCells(0, r) == e.Label)
+            for (Integer c = 1; c < S.G->AllColCount(); ++c)
+                if (S.G->GridCells(c, 0) == e.Header) {
+                    const QString t = S.G->AllGridCells(c, r);
+                    if (t == e.Orig || e.Taken.count(t) > 0)
+                        S.Texts[e.Label][e.Header] = t;
+                }
+}
 
 std::unique_ptr<TOpsGrid> MakeState()
 {
     auto s = std::make_unique<TOpsGrid>();
     s->Form = std::make_unique<TForm>(nullptr);
     s->Form->SetClientSize(480, 300);
-    s->G = new TExStringGrid(s->Form.get());
-    s->G->SetParent(s->Form.get());
-    s->G->SetBounds(0, 0, 480, 300);
-    s->G->SetColCount(kCols);
-    s->G->SetRowCount(kRows + 1);
-    s->G->SetDefaultRowHeight(22);
-    s->G->SetOptions(s->G->Options() | goEditing);
-    s->G->SortSettings()->SetShow(true);
-    for (Integer c = 1; c < kCols; ++c)
-        s->G->SetCells(c, 0, QStringLiteral("H%1").arg(c));
+    TExStringGrid* g = s->G = new TExStringGrid(s->Form.get());
+    g->SetParent(s->Form.get());
+    g->SetBounds(0, 0, 480, 300);
+    g->SetColCount(kCols);
+    g->SetRowCount(kRows + 1);
+    g->SetDefaultRowHeight(22);
+    g->SetOptions(g->Options() | goEditing);
+    g->SortSettings()->SetShow(true);
+    g->Navigation()->SetAllowInsertRow(true);
+    g->Navigation()->SetAllowClipboardShortCuts(true);
+    g->Navigation()->SetAllowFmtClipboard(true);
+    for (Integer c = 1; c < kCols; ++c) {
+        g->SetCells(c, 0, QStringLiteral("H%1").arg(c));
+        s->Headers.insert(QStringLiteral("H%1").arg(c));
+    }
     for (Integer r = 1; r <= kRows; ++r)
         s->Label(r);
+    // The list editor: two items to choose from.
+    TOpsGrid* st = s.get();
+    g->OnGetEditorType = [st](TObject*, Integer, Integer, TEditorType& E) {
+        if (st->ListEditor)
+            E = edComboList;
+    };
+    g->OnGetEditorProp = [g](TObject*, Integer, Integer, TEditLink*) {
+        g->ClearComboString();
+        g->AddComboString(QStringLiteral("L1"));
+        g->AddComboString(QStringLiteral("L2"));
+    };
     s->Form->Show();
-    s->G->SetFocus();
+    TestInput::ActivateWindow(g);
+    g->SetFocus();
     return s;
 }
 
@@ -102,11 +180,83 @@ Integer ShownRow(TExStringGrid* G, uint32_t& Arg)
     return r;
 }
 
+// The key pressed where the focus is.
+void Press(Word Key, TShiftState Shift = {}, const QString& Text = QString())
+{
+    if (TWinControl* target = Screen->ActiveControl()) {
+        TestInput::KeyDown(target, Key, Shift, Text);
+        QCoreApplication::processEvents();
+        if (TWinControl* now = Screen->ActiveControl())
+            TestInput::KeyUp(now, Key, Shift);
+    }
+}
+
+// Opens an editor by the user's road (a click, F2) on a cell of a data row
+// and watches its cell; a text editor gets a character typed, a list
+// editor its list dropped.
+void OpenEditor(TOpsGrid& S, uint32_t& A, bool List)
+{
+    TExStringGrid* G = S.G;
+    if (DataRows(G) <= 0 || G->ColCount() < 2 || G->FixedCols() >= G->ColCount())
+        return;
+    const Integer r = ShownRow(G, A), c = G->FixedCols() + Pick(A, G->ColCount() - G->FixedCols());
+    S.ListEditor = List;
+    TestInput::Click(G, Middle(G, c, r));
+    if (!Editing(G))
+        Press(VK_F2);
+    S.ListEditor = false;
+    if (!Editing(G))
+        return;
+    const TPoint b = G->BaseCell(G->RealColIndex(G->Col()), G->Row());
+    TEditWatch& e = S.Edit;
+    const QString label = G->GridCells(0, b.Y), header = G->GridCells(b.X, 0);
+    if (!e.Open || e.Label != label || e.Header != header) {
+        // A new edit (the click ended the one before): its cell holds what
+        // it held before.
+        SettleEdit(S, true);
+        e = {true, label, header, G->GridCells(b.X, b.Y), {}};
+    }
+    if (List) {
+        Press(VK_DOWN, TShiftState(ssAlt));
+        e.Taken.insert({QStringLiteral("L1"), QStringLiteral("L2"), QString()});
+    } else {
+        TWinControl* ed = Screen->ActiveControl();
+        if (ed != nullptr && ed != G)
+            TestInput::TypeText(ed, QStringLiteral("x"));
+        if (ed != nullptr)
+            e.Taken.insert(ed->Text());
+    }
+    if (b.Y < G->FixedRows()) {
+        // An area over the header: the edit would rename a column.
+        Press(VK_ESCAPE);
+        e.Open = false;
+    } else if (e.Label.isEmpty()) {
+        e.Open = false;  // a group's header row: no row's text
+    }
+}
+
+// The search bar shown with a text in its box.
+TSearchPanel* SearchBar(TExStringGrid* G, uint32_t& A)
+{
+    static const QString texts[] = {QStringLiteral("R1"), QStringLiteral(".H2"), QStringLiteral("& >"),
+                                    QStringLiteral("g1"), QStringLiteral("3.H")};
+    G->SearchFooter()->SetVisible(true);
+    TSearchPanel* p = G->SearchPanel();
+    if (p->Edit()->Text().isEmpty() || Pick(A, 2) == 0) {
+        p->Edit()->SetFocus();
+        p->Edit()->SetText(QString());
+        TestInput::TypeText(p->Edit(), texts[Pick(A, 5)]);
+    }
+    return p;
+}
+
 const std::vector<std::string> kOps = {
-    "InsertRows", "RemoveRows", "MoveRow",      "MoveRows",     "SwapRows",   "HideRow",  "UnHideRow",
-    "UnHideRowsAll", "InsertCol", "RemoveCol",  "HideColumn",   "UnHideColumn", "MoveColumn", "SwapColumns",
-    "Merge",      "Split",      "SortByCode",   "SortByHeader", "UnSort",     "Group",    "UnGroup",
-    "FilterOn",   "FilterOff",  "OpenEditor",   "CloseEditor",
+    "InsertRows",   "RemoveRows",   "MoveRow",    "MoveRows",     "SwapRows",      "HideRow",
+    "UnHideRow",    "UnHideRowsAll", "InsertCol",  "RemoveCol",    "HideColumn",    "UnHideColumn",
+    "MoveColumn",   "SwapColumns",  "Merge",      "Split",        "SortByCode",    "SortByHeader",
+    "UnSort",       "Group",        "UnGroup",    "FilterOn",     "FilterOff",     "OpenEditor",
+    "CloseEditor",  "HighlightOn",  "HighlightOff", "FindNext",   "FixedUnderEdit", "FilterAll",
+    "InsertKey",    "Copy",         "Paste",      "OpenListEditor", "HideAllColumns", "Wheel",
 };
 
 void Apply(TOpsGrid& S, const randomops::Step& Step)
@@ -130,18 +280,20 @@ void Apply(TOpsGrid& S, const randomops::Step& Step)
         const Integer at = first + Pick(a, rows);
         const QString label = G->GridCells(0, at);
         G->RemoveRows(at, 1);
-        if (!label.isEmpty() && --S.Labels[label] == 0)
+        if (!label.isEmpty() && --S.Labels[label] == 0) {
             S.Labels.erase(label);
+            S.Texts.erase(label);
+        }
         break;
     }
     case 2:  // MoveRow
         if (rows > 1)
             G->MoveRow(first + Pick(a, rows), first + Pick(a, rows));
         break;
-    case 3:  // MoveRows
+    case 3:  // MoveRows, from any place to any other, the end included
         if (rows > 2) {
-            const Integer n = 1 + Pick(a, 2), from = first + Pick(a, rows - n + 1);
-            G->MoveRows(from, first + Pick(a, rows + 1), n);
+            const Integer n = 1 + Pick(a, 3), from = first + Pick(a, std::max(1, rows - n + 1));
+            G->MoveRows(from, first + Pick(a, rows + 1), std::min(n, rows));
         }
         break;
     case 4:  // SwapRows
@@ -166,13 +318,31 @@ void Apply(TOpsGrid& S, const randomops::Step& Step)
         G->UnHideRowsAll();
         S.UnHidAll = true;
         break;
-    case 8:  // InsertCol
-        G->InsertCols(1 + Pick(a, G->AllColCount()), 1);
+    case 8: {  // InsertCol, named by a new header
+        const Integer at = 1 + Pick(a, G->AllColCount());
+        const Integer before = G->AllColCount();
+        G->InsertCols(at, 1);
+        if (G->AllColCount() > before) {
+            const QString h = QStringLiteral("H%1").arg(S.NextHeader++);
+            G->SetGridCell(at, 0, h);
+            S.Headers.insert(h);
+        }
         break;
-    case 9:  // RemoveCol
-        if (G->AllColCount() > 2)
-            G->RemoveCols(1 + Pick(a, G->AllColCount() - 1), 1);
+    }
+    case 9: {  // RemoveCol: its cells go from every row
+        if (G->AllColCount() <= 2)
+            break;
+        const Integer c = 1 + Pick(a, G->AllColCount() - 1);
+        const QString h = G->GridCells(c, 0);
+        const Integer before = G->AllColCount();
+        G->RemoveCols(c, 1);
+        if (G->AllColCount() < before) {
+            S.Headers.erase(h);
+            for (auto& [label, texts] : S.Texts)
+                texts.erase(h);
+        }
         break;
+    }
     case 10:  // HideColumn
         if (G->ColCount() > 2)
             G->HideColumn(1 + Pick(a, G->AllColCount() - 1));
@@ -181,7 +351,7 @@ void Apply(TOpsGrid& S, const randomops::Step& Step)
         if (Pick(a, 3) == 0)
             G->UnHideColumnsAll();
         else
-            G->UnHideColumn(1 + Pick(a, G->AllColCount() - 1));
+            G->UnHideColumn(Pick(a, G->AllColCount()));
         break;
     case 12:  // MoveColumn
         if (G->ColCount() > 2)
@@ -225,19 +395,47 @@ void Apply(TOpsGrid& S, const randomops::Step& Step)
         G->QUnSort();
         break;
     case 19: {  // Group, by the key column: a row moved while grouped takes
-                // its new group's key, which only a shared key shows rightly
+                // its new group's key; a row hidden throughout keeps its own
         if (G->GroupColumn() > 0)
             break;
         for (Integer c = 1; c < G->AllColCount(); ++c)
-            if (G->GridCells(c, 0) == QStringLiteral("H4")) {
+            if (G->GridCells(c, 0) == kKey) {
                 G->Group(c);
                 break;
             }
+        if (G->GroupColumn() <= 0)
+            break;
+        S.Grouped = true;
+        S.Headers.erase(kKey);
+        S.HiddenThrough.clear();
+        S.KeysAtGroup.clear();
+        for (auto& [label, texts] : S.Texts) {
+            S.KeysAtGroup[label] = texts[kKey];
+            texts.erase(kKey);
+        }
+        for (Integer r = 0; r < G->AllRowCount(); ++r)
+            if (G->IsHiddenRow(r) && !G->AllGridCells(0, r).isEmpty())
+                S.HiddenThrough.insert(G->AllGridCells(0, r));
         break;
     }
-    case 20:  // UnGroup
+    case 20: {  // UnGroup
         G->UnGroup();
+        if (!S.Grouped || G->GroupColumn() > 0)
+            break;
+        S.Grouped = false;
+        S.Headers.insert(kKey);
+        Integer key = -1;
+        for (Integer c = 1; c < G->AllColCount(); ++c)
+            if (G->GridCells(c, 0) == kKey)
+                key = c;
+        for (Integer r = 0; r < G->AllRowCount(); ++r) {
+            const QString label = G->AllGridCells(0, r);
+            if (label.isEmpty() || r == 0)
+                continue;
+            S.Texts[label][kKey] = S.HiddenThrough.count(label) > 0 ? S.KeysAtGroup[label] : G->AllGridCells(key, r);
+        }
         break;
+    }
     case 21: {  // FilterOn: the rows whose label ends in some digits
         G->Filter()->Clear();
         TFilterData* f = G->Filter()->Add();
@@ -253,24 +451,118 @@ void Apply(TOpsGrid& S, const randomops::Step& Step)
     case 22:  // FilterOff
         G->RemoveLastFilter();
         break;
-    case 23: {  // OpenEditor: a click on a cell, F2, a typed character
-        if (rows <= 0 || G->ColCount() < 2)
-            break;
-        const Integer r = ShownRow(G, a), c = 1 + Pick(a, G->ColCount() - 1);
-        TestInput::Click(G, Middle(G, c, r));
-        TestInput::KeyDown(G, VK_F2);
-        TestInput::KeyUp(G, VK_F2);
-        if (G->EditorMode())
-            TestInput::TypeText(G->InplaceEditor() ? static_cast<TControl*>(G->InplaceEditor()) : G, QStringLiteral("x"));
+    case 23:  // OpenEditor: a click on a cell, F2, a typed character
+        OpenEditor(S, a, false);
+        break;
+    case 24:  // CloseEditor: Enter or Escape where the focus is
+        if (Editing(G))
+            Press(Pick(a, 2) == 0 ? VK_RETURN : VK_ESCAPE);
+        else if (Pick(a, 2) == 0)
+            Press(VK_RETURN);  // on the grid: opens an editor, or moves on
+        break;
+    case 25: {  // HighlightOn: the search bar's highlight of its text
+        TSearchPanel* p = SearchBar(G, a);
+        if (!p->HighlightDown() && p->HiliteButton()->Enabled())
+            TestInput::Click(p->HiliteButton());
         break;
     }
-    case 24:  // CloseEditor: Enter or Escape
-        if (G->EditorMode()) {
-            const Word key = Pick(a, 2) == 0 ? VK_RETURN : VK_ESCAPE;
-            TControl* target = G->InplaceEditor() ? static_cast<TControl*>(G->InplaceEditor()) : G;
-            TestInput::KeyDown(target, key);
-            TestInput::KeyUp(target, key);
+    case 26:  // HighlightOff: the button, or the bar closed
+        if (G->SearchFooter()->Visible()) {
+            TSearchPanel* p = G->SearchPanel();
+            if (p->HighlightDown() && Pick(a, 2) == 0)
+                TestInput::Click(p->HiliteButton());
+            else
+                TestInput::Click(p->ExitButton());
         }
+        break;
+    case 27: {  // FindNext: the bar's button, an edit open or not
+        TSearchPanel* p = SearchBar(G, a);
+        if (p->ForwardButton()->Enabled())
+            TestInput::Click(p->ForwardButton());
+        break;
+    }
+    case 28:  // FixedUnderEdit: a fixed row or column more and back
+        if (Pick(a, 2) == 0 && G->FixedRows() == 1 && G->RowCount() > 2) {
+            G->SetFixedRows(2);
+            G->SetFixedRows(1);
+        } else if (G->FixedCols() == 1 && G->ColCount() > 2) {
+            G->SetFixedCols(2);
+            G->SetFixedCols(1);
+        }
+        break;
+    case 29: {  // FilterAll: a filter no row passes
+        G->Filter()->Clear();
+        TFilterData* f = G->Filter()->Add();
+        f->Column = 0;
+        f->Condition = QStringLiteral("zzz");
+        G->ApplyFilter();
+        break;
+    }
+    case 30: {  // InsertKey: the rows it makes get labels
+        if (Editing(G) || rows <= 0 || G->FixedCols() >= G->ColCount())
+            break;
+        G->FocusCell(G->FixedCols(), ShownRow(G, a));
+        G->SetFocus();
+        Press(VK_INSERT);
+        for (Integer r = first; r < G->RowCount(); ++r) {
+            bool empty = !G->IsNode(r);
+            for (Integer c = 0; c < G->AllColCount() && empty; ++c)
+                empty = G->GridCells(c, r).isEmpty();
+            if (empty)
+                S.Label(r);
+        }
+        break;
+    }
+    case 31: {  // Copy: a block of cells with Ctrl+C, areas at its corners taken whole
+        if (Editing(G) || G->NumHiddenColumns() > 0 || rows <= 0 || G->ColCount() < 2)
+            break;
+        const Integer w = 1 + Pick(a, std::min<Integer>(3, G->ColCount() - 1));
+        const Integer h = 1 + Pick(a, std::min<Integer>(3, rows));
+        const Integer c = 1 + Pick(a, G->ColCount() - w), r = first + Pick(a, rows - h + 1);
+        G->SetFocus();
+        G->SetSelectionEx(TGridRect{c, r, c + w - 1, r + h - 1});
+        Press('C', TShiftState(ssCtrl));
+        const TGridRect s = G->Selection();
+        S.Clip.clear();
+        for (Integer y = s.Top; y <= s.Bottom; ++y) {
+            S.Clip.emplace_back();
+            for (Integer x = s.Left; x <= s.Right; ++x)
+                S.Clip.back().push_back(G->Cells(x, y));
+        }
+        break;
+    }
+    case 32: {  // Paste: the block copied, at a cell where it fits
+        if (Editing(G) || G->NumHiddenColumns() > 0 || S.Clip.empty())
+            break;
+        const Integer h = Integer(S.Clip.size()), w = Integer(S.Clip[0].size());
+        if (G->ColCount() - 1 < w || rows < h)
+            break;
+        const Integer c = 1 + Pick(a, G->ColCount() - w), r = first + Pick(a, rows - h + 1);
+        if (G->BaseCell(c, r).Y < first)
+            break;  // the block would go over the header
+        G->SetFocus();
+        G->FocusCell(c, r);
+        Press('V', TShiftState(ssCtrl));
+        // The block lands at the selection (taken to the base of an area
+        // under its first cell): the rows there hold its texts now.
+        const TGridRect s = G->Selection();
+        for (Integer y = 0; y < h && s.Top + y < G->RowCount(); ++y) {
+            const QString label = G->GridCells(0, s.Top + y);
+            if (label.isEmpty())
+                continue;
+            for (Integer x = 0; x < w && s.Left + x < G->AllColCount(); ++x)
+                S.Texts[label][G->GridCells(s.Left + x, 0)] = S.Clip[size_t(y)][size_t(x)];
+        }
+        break;
+    }
+    case 33:  // OpenListEditor: a list editor with its list dropped
+        OpenEditor(S, a, true);
+        break;
+    case 34:  // HideAllColumns: every column that can go
+        G->HideColumns(0, G->AllColCount() - 1);
+        break;
+    case 35:  // Wheel: a turn over the grid, either way
+        TestInput::Wheel(G, Pick(a, 2) == 0 ? 120 : -120);
         break;
     default:
         break;
@@ -280,12 +572,21 @@ void Apply(TOpsGrid& S, const randomops::Step& Step)
 std::string Check(TOpsGrid& S)
 {
     TExStringGrid* G = S.G;
+    // A box shown by the step (a failing paint, an error).
+    if (!DialogSeam::Shown().empty())
+        return "a box: " + DialogSeam::Shown().front().Text.toStdString();
     if (std::string f = gridcheck::MergeFaults(G); !f.empty())
         return f;
-    if (std::string f = gridcheck::RowFaults(G); !f.empty())
+    if (std::string f = gridcheck::HtmlFaults(G); !f.empty())
         return f;
+    if (Editing(G) && (G->Row() < G->FixedRows() || G->Row() >= G->RowCount()))
+        return "an editor open on row " + std::to_string(G->Row()) + " of " + std::to_string(G->RowCount());
+    const TWinControl* focus = Screen->ActiveControl();
+    if (focus == nullptr || !focus->Visible())
+        return "the focus is on no control that shows";
+    // The rows, shown and hidden, each once.
     std::map<QString, int> labels;
-    for (Integer r = 0; r < G->AllRowCount(); ++r)
+    for (Integer r = 1; r < G->AllRowCount(); ++r)
         if (const QString l = G->AllGridCells(0, r); !l.isEmpty())
             ++labels[l];
     if (labels != S.Labels) {
@@ -298,10 +599,42 @@ std::string Check(TOpsGrid& S)
                 extra += " " + l.toStdString();
         return "rows lost:" + lost + "; rows doubled or unknown:" + extra;
     }
+    // The columns, each once, by header.
+    std::set<QString> headers;
+    for (Integer c = 1; c < G->AllColCount(); ++c)
+        if (!headers.insert(G->GridCells(c, 0)).second)
+            return "two columns headed " + G->GridCells(c, 0).toStdString();
+    if (headers != S.Headers) {
+        std::string h1, h2;
+        for (const QString& h : headers) h1 += " " + h.toStdString();
+        for (const QString& h : S.Headers) h2 += " " + h.toStdString();
+        return "the columns are not those there were:" + h1 + " /" + h2;
+    }
+    // Every cell's own text.
+    SettleEdit(S);
+    if (S.Grouped)
+        for (Integer r = 1; r < G->AllRowCount(); ++r)
+            if (!G->IsHiddenRow(r))
+                S.HiddenThrough.erase(G->AllGridCells(0, r));
+    for (Integer r = 1; r < G->AllRowCount(); ++r) {
+        const QString label = G->AllGridCells(0, r);
+        if (label.isEmpty())
+            continue;
+        const auto& texts = S.Texts[label];
+        for (Integer c = 1; c < G->AllColCount(); ++c) {
+            const QString h = G->GridCells(c, 0), t = G->AllGridCells(c, r);
+            const auto it = texts.find(h);
+            const QString want = it != texts.end() ? it->second : QString();
+            const TEditWatch& e = S.Edit;
+            if (t == want || (e.Open && e.Label == label && e.Header == h && e.Taken.count(t) > 0))
+                continue;
+            return "row " + label.toStdString() + " holds \"" + t.toStdString() + "\" in column " + h.toStdString()
+                   + " (" + std::to_string(c) + "), not \"" + want.toStdString() + "\"";
+        }
+    }
     if (S.UnHidAll && G->NumHiddenRows() > 0)
         return "UnHideRowsAll left " + std::to_string(G->NumHiddenRows()) + " rows hidden";
     // A paint that fails shows its error in a box.
-    DialogSeam::Clear();
     GrabControl(G);
     if (!DialogSeam::Shown().empty())
         return "painting: " + DialogSeam::Shown().front().Text.toStdString();
@@ -310,20 +643,26 @@ std::string Check(TOpsGrid& S)
 
 } // namespace
 
-TEST(GridRandomOps, EveryRowKeepsItsCellsThroughAnyOperations)
+TEST(GridRandomOps, EveryCellKeepsItsTextThroughAnyOperations)
 {
     randomops::Suite<TOpsGrid> suite;
     suite.OpNames = kOps;
-    suite.Make = MakeState;
-    suite.Apply = Apply;
+    suite.Make = [] {
+        DialogSeam::Clear();
+        return MakeState();
+    };
+    suite.Apply = [](TOpsGrid& S, const randomops::Step& Step) {
+        DialogSeam::Clear();
+        Apply(S, Step);
+    };
     suite.Check = Check;
     // A box shown by a failing step is the check's to report, not a fault
     // of its own.
     DialogSeam::SetUnansweredHandler([](const TShownDialog&) {});
-    const std::string fault = randomops::Run(suite, 1, randomops::SeedCount(24), 60);
+    const std::string fault =
+        randomops::Run(suite, 1, randomops::SeedCount(24), 60);
     DialogSeam::SetUnansweredHandler([](const TShownDialog& d) {
         ADD_FAILURE() << "A dialog nobody answered: " << d.Text.toStdString();
     });
     EXPECT_EQ(fault, "");
 }
-

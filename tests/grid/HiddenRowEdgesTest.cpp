@@ -1,10 +1,18 @@
 // Hidden rows at the grid's edges: inserting with every normal row hidden,
 // a row hidden beyond a row count lowered since, and unsorting while rows
 // hidden since the sort stay hidden; every row comes back in its place.
+// And a grid with every column hidden that can be.
 #include "grid/ExGrid.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Form.h"
+#include "platform/Messages.h"
+#include "platform/TestHooks.h"
 
 #include <QString>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -20,6 +28,22 @@ void Fill(TExStringGrid& G, Integer Rows)
         G.SetCells(1, r, label + QStringLiteral(".1"));
         G.SetCells(2, r, QString::number(100 - r));
     }
+}
+
+// A shown window with such a grid of Rows rows, editable, holding the keys.
+std::unique_ptr<TForm> ShownGrid(TExStringGrid*& G, Integer Rows)
+{
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetClientSize(300, 200);
+    G = new TExStringGrid(form.get());
+    G->SetParent(form.get());
+    G->SetBounds(0, 0, 300, 200);
+    Fill(*G, Rows);
+    G->SetOptions(G->Options() | goEditing);
+    form->Show();
+    TestInput::ActivateWindow(G);
+    G->SetFocus();
+    return form;
 }
 
 QString Labels(TExStringGrid& G)
@@ -124,4 +148,62 @@ TEST(HiddenRowEdges, NoNormalColumnOrRowLeftToBeCurrent)
         g.UnHideColumnsAll();
         EXPECT_EQ(Labels(g), QStringLiteral("ABCD"));
     }
+}
+
+// No normal column shown (every column hidden that can be, the fixed one
+// too, or the normal ones only), the current cell in a merged area: the
+// wheel and the keys show no error, no editor opens, and the columns come
+// back with their cells.
+TEST(HiddenRowEdges, TheWheelAndKeysOverAGridWithNoNormalColumnShown)
+{
+    for (Integer from : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "columns " << from << " to 2 hidden");
+        TExStringGrid* g = nullptr;
+        const auto form = ShownGrid(g, 12);
+        g->MergeCells(1, 2, 2, 3);
+        g->FocusCell(2, 3);  // covered by the area
+        g->HideColumns(from, 2);
+        ASSERT_EQ(g->ColCount(), 1);
+        DialogSeam::Clear();
+        for (Integer delta : {-120, -120, 120})
+            TestInput::Wheel(g, delta);
+        for (Word key : {VK_DOWN, VK_RIGHT, VK_UP, VK_LEFT, VK_END, VK_HOME, VK_RETURN, VK_F2})
+            TestInput::PressKey(g, key);
+        EXPECT_FALSE(g->EditorMode() || g->InEditMode());
+        GrabControl(g);
+        EXPECT_TRUE(DialogSeam::Shown().empty()) << DialogSeam::Shown().front().Text.toStdString();
+        g->UnHideColumnsAll();
+        EXPECT_EQ(Labels(*g), QStringLiteral("ABCDEFGHIJKL"));
+        EXPECT_EQ(g->GridCells(1, 3), QStringLiteral("C.1"));
+    }
+}
+
+// A filter that leaves no row: Enter and F2 open no editor, and a row put
+// in by code afterwards opens empty, its editor writing nothing else.
+TEST(HiddenRowEdges, AFilterThatLeavesNoRowLeavesNoEditor)
+{
+    TExStringGrid* g = nullptr;
+    const auto form = ShownGrid(g, 4);
+    g->FocusCell(1, 2);
+    TFilterData* f = g->Filter()->Add();
+    f->Column = 0;
+    f->Condition = QStringLiteral("zzz");
+    g->ApplyFilter();
+    ASSERT_EQ(g->RowCount(), 1);
+    for (Word key : {VK_RETURN, VK_F2}) {
+        TestInput::PressKey(g, key, {}, key == VK_RETURN ? QStringLiteral("\r") : QString());
+        EXPECT_FALSE(g->EditorMode() || g->InEditMode());
+    }
+    g->InsertRows(1, 1);
+    EXPECT_FALSE(g->EditorMode() || g->InEditMode());
+    g->FocusCell(1, 1);
+    TestInput::PressKey(g, VK_F2);
+    ASSERT_TRUE(g->InEditMode());
+    EXPECT_EQ(Screen->ActiveControl()->Text(), QString());
+    TestInput::PressKey(Screen->ActiveControl(), VK_RETURN, {}, QStringLiteral("\r"));
+    EXPECT_EQ(g->GridCells(1, 1), QString());
+    g->RemoveRows(1, 1);
+    g->RemoveLastFilter();
+    EXPECT_EQ(Labels(*g), QStringLiteral("ABCD"));
+    EXPECT_EQ(g->Cells(1, 2), QStringLiteral("B.1"));
 }

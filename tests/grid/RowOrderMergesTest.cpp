@@ -1,8 +1,10 @@
 // Merged areas when rows change their order or leave the grid for a while:
 // a sort (by code, by header click, indexed, of one column), hiding and
-// showing rows, a filter, grouping and a light removal never leave an area
-// whose cells stand in other rows. An area the rows tear apart is split and
-// every cell shows its own text again; an area of one row moves with it.
+// showing rows, a filter, grouping, moving rows, the Insert key in a node, a
+// pasted block and a light removal never leave an area whose cells stand in
+// other rows. An area the rows tear apart is split and every cell shows its
+// own text again; an area of one row moves with it; an area split because
+// its rows were hidden is whole again when they come back in their places.
 // Painting and the exports then give each row's own texts.
 #include "grid/ExGrid.h"
 
@@ -99,12 +101,36 @@ TEST(RowOrderMerges, NoAreaKeepsCellsThatRowsCarriedAway)
              g->QUnSort();
          },
          true},
+        // An area its hidden rows split is merged again when they come back
+        // between the same rows.
         {"a row inside hidden and shown",
          [](TExStringGrid* g) {
              g->HideRow(4);
              g->UnHideRowsAll();
          },
+         true, true},
+        {"two rows inside hidden, shown one by one",
+         [](TExStringGrid* g) {
+             g->HideRows(3, 4);
+             g->UnHideRow(4);
+             EXPECT_FALSE(g->IsMergedCell(2, 4));
+             g->UnHideRow(3);
+         },
+         true, true},
+        {"a row inside hidden, another moved in, shown",
+         [](TExStringGrid* g) {
+             g->HideRow(4);
+             g->MoveRow(1, 3);
+             g->UnHideRowsAll();
+         },
          true},
+        {"a node over the area contracted and expanded",
+         [](TExStringGrid* g) {
+             g->AddNode(2, 4);
+             g->ContractNode(2);
+             g->ExpandNode(2);
+         },
+         true, true},
         {"a row inside hidden, sorted, shown",
          [](TExStringGrid* g) {
              g->HideRow(4);
@@ -149,7 +175,7 @@ TEST(RowOrderMerges, NoAreaKeepsCellsThatRowsCarriedAway)
              ASSERT_EQ(g->RowCount(), 8);
              g->RemoveLastFilter();
          },
-         true},
+         true, true},
         {"the rows above the area hidden, shown",
          [](TExStringGrid* g) {
              g->HideRows(1, 2);
@@ -288,5 +314,128 @@ TEST(RowOrderMerges, HiddenRowsFollowColumnOperations)
             EXPECT_TRUE(t == own || (head == QStringLiteral("H1") && t.startsWith(g->GridCells(0, r) + u'.')))
                 << c << "," << r << " " << t.toStdString() << " under " << head.toStdString();
         }
+    }
+}
+
+// MoveRows from every place to every other, the end included, with one to
+// three rows, beside and into two areas over three rows (the second over
+// rows "F" .. "H"): no area is left counting cells it does not cover, each
+// row keeps its cells, and the HTML export writes a whole table.
+TEST(RowOrderMerges, MovingRowsAnywhereKeepsEveryAreaWhole)
+{
+    for (Integer count = 1; count <= 3; ++count)
+        for (Integer from = 1; from + count <= 9; ++from)
+            for (Integer to = 1; to <= 9; ++to) {
+                SCOPED_TRACE(testing::Message() << "MoveRows(" << from << ", " << to << ", " << count << ")");
+                TExStringGrid* g = nullptr;
+                const auto form = MakeGrid(g);
+                g->SplitCells(1, 7);
+                g->MergeCells(2, 6, 2, 3);
+                g->MoveRows(from, to, count);
+                ASSERT_EQ(gridcheck::MergeFaults(g), "");
+                ASSERT_EQ(gridcheck::HtmlFaults(g), "");
+                ASSERT_EQ(gridcheck::RowFaults(g), "");
+                QString labels = Labels(g);
+                std::sort(labels.begin(), labels.end());
+                ASSERT_EQ(labels, QStringLiteral("ABCDEFGH"));
+            }
+}
+
+// The Insert key on a node row whose cells start a merged area: the node's
+// row is left empty and the row's cells, the area with them, go down into
+// the new first child; on a row inside the node the area grows by the row.
+TEST(RowOrderMerges, TheInsertKeyOnANodeRowMovesItsAreaWithIt)
+{
+    TExStringGrid* g = nullptr;
+    const auto form = MakeGrid(g);
+    g->SplitCells(2, 3);
+    g->MergeCells(2, 2, 2, 2);  // rows "B" and "C", the node's first two
+    g->AddNode(2, 4);
+    g->SetOptions(g->Options() | goEditing);
+    g->Navigation()->SetAllowInsertRow(true);
+    g->SetFocus();
+    g->FocusCell(1, 2);
+    TestInput::PressKey(g, VK_INSERT);
+    EXPECT_EQ(gridcheck::MergeFaults(g), "");
+    EXPECT_TRUE(g->IsNode(2));
+    EXPECT_EQ(g->GridCells(1, 2), QString());
+    EXPECT_EQ(g->GridCells(0, 3), QStringLiteral("B"));
+    EXPECT_EQ(g->CellSpan(2, 3), TPoint(1, 1));
+    EXPECT_EQ(g->BaseCell(3, 4), TPoint(2, 3));
+    EXPECT_FALSE(g->IsMergedCell(2, 5));
+    EXPECT_EQ(g->GetNodeSpan(2), 5);
+
+    // Inside the node, within the area: the area takes the new row in.
+    g->FocusCell(1, 4);
+    TestInput::PressKey(g, VK_INSERT);
+    EXPECT_EQ(gridcheck::MergeFaults(g), "");
+    EXPECT_EQ(g->CellSpan(2, 3), TPoint(1, 2));
+    EXPECT_EQ(g->GridCells(0, 5), QStringLiteral("C"));
+    EXPECT_EQ(gridcheck::HtmlFaults(g), "");
+}
+
+// A block of the grid's own clipboard format that holds a merged area,
+// pasted over another area: the old area is split (each of its cells shows
+// its own text again), the block's area stands whole, and no cell names a
+// base that another area covers.
+TEST(RowOrderMerges, APastedAreaOverAnotherSplitsIt)
+{
+    TExStringGrid* g = nullptr;
+    const auto form = MakeGrid(g);
+    g->Navigation()->SetAllowFmtClipboard(true);
+    // Copied: cells 1..2 of rows "G" and "H" as one area over both rows.
+    g->SplitCells(1, 7);
+    g->MergeCells(1, 7, 2, 2);
+    g->SetSelectionEx(TGridRect{1, 7, 2, 8});
+    g->CopySelectionToClipboard();
+    // Pasted with its top-left at cell 1 of row "D": over the old area's
+    // left column, rows "D" and "E".
+    g->FocusCell(1, 4);
+    g->PasteSelectionFromClipboard();
+    EXPECT_EQ(gridcheck::MergeFaults(g), "");
+    EXPECT_EQ(gridcheck::HtmlFaults(g), "");
+    EXPECT_EQ(g->CellSpan(1, 4), TPoint(1, 1));
+    EXPECT_EQ(g->Cells(2, 5), g->Cells(1, 4));
+    // The old area's cells outside the block are their own again.
+    EXPECT_FALSE(g->IsMergedCell(2, 3));
+    EXPECT_FALSE(g->IsMergedCell(3, 4));
+    EXPECT_EQ(g->Cells(3, 4), QStringLiteral("D.3"));
+    EXPECT_EQ(g->Cells(2, 3), QStringLiteral("C.2"));
+    EXPECT_EQ(g->Cells(3, 5), QStringLiteral("E.3"));
+
+    // A block holding covered cells of an area whose base it does not hold
+    // (its last cell in the area, its first outside): pasted, they are
+    // cells of their own, with the area's text they showed.
+    g->MergeCells(2, 2, 2, 2);  // rows "B" and "C"
+    g->SetSelectionEx(TGridRect{1, 3, 3, 3});
+    g->CopySelectionToClipboard();
+    ASSERT_EQ(g->Selection().Top, 3);
+    g->FocusCell(1, 7);
+    g->PasteSelectionFromClipboard();
+    EXPECT_EQ(gridcheck::MergeFaults(g), "");
+    EXPECT_EQ(gridcheck::HtmlFaults(g), "");
+    EXPECT_FALSE(g->IsMergedCell(2, 7));
+    EXPECT_EQ(g->Cells(2, 7), QStringLiteral("B.2"));
+}
+
+// The HTML export of an area over a hidden column: one cell over the
+// columns it shows, the rest of the row in its place; with the area's
+// first column hidden, its shown part still shows the area's text.
+TEST(RowOrderMerges, TheHtmlOfAnAreaOverAHiddenColumnIsAWholeTable)
+{
+    for (Integer hidden : {1, 2, 3}) {
+        SCOPED_TRACE(testing::Message() << "column " << hidden << " hidden");
+        TExStringGrid* g = nullptr;
+        const auto form = MakeGrid(g);
+        g->SplitCells(2, 3);
+        g->SplitCells(1, 7);
+        g->MergeCells(1, 7, 3, 1);  // cells 1..3 of row "G"
+        g->HideColumn(hidden);
+        EXPECT_EQ(gridcheck::HtmlFaults(g), "");
+        const QString html = g->SaveToHTMLString(QString());
+        const qsizetype at = html.indexOf(QStringLiteral("COLSPAN="));
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(html.mid(at, 11), QStringLiteral("COLSPAN=\"2\""));
+        EXPECT_TRUE(html.mid(at).section(QStringLiteral("</td>"), 0, 0).endsWith(g->GridCells(1, 7)));
     }
 }

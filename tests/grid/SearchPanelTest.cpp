@@ -14,6 +14,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -275,13 +276,14 @@ TEST_F(SearchGrid, FindsNextPreviousAndHighlights)
     Type(QStringLiteral("zzz"));
     EXPECT_EQ(panel->Edit()->Color(), clRed);
 
-    // The highlight button marks every match in the cells.
+    // The highlight button marks every match on screen; the cells keep
+    // their texts.
     panel->Edit()->SetText(QString());
     TestInput::Click(panel->MatchCase(), {5, 10});
     Type(QStringLiteral("eth"));
     TestInput::Click(panel->HiliteButton());
     EXPECT_TRUE(panel->HighlightDown());
-    EXPECT_NE(grid->Cells(1, 1), QStringLiteral("Meter eth0"));
+    EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("Meter eth0"));
     EXPECT_EQ(grid->Cells(1, 2), QStringLiteral("Pump"));
     const QImage img = grid->GrabWindow();
     testsupport::SaveScreenshot(img, QStringLiteral("TExStringGrid-search-footer-highlight"));
@@ -304,10 +306,9 @@ TEST_F(SearchGrid, FindsNextPreviousAndHighlights)
     EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("Meter eth0"));
 }
 
-// The highlight changes only the cells it marks and takes back exactly
-// what it added: cells holding escaped or mini-HTML text, found or not,
-// read as before once the highlight is off, however often the text changed
-// meanwhile.
+// The highlight changes no cell: cells holding escaped or mini-HTML text,
+// found or not, read as before while it is on and once it is off, however
+// often the text changed meanwhile.
 TEST_F(SearchGrid, HighlightGivesBackEveryCellAsItWas)
 {
     const QString texts[] = {QStringLiteral("a &lt; b"), QStringLiteral("R&amp;D"), QStringLiteral("eth &amp; co"),
@@ -329,9 +330,7 @@ TEST_F(SearchGrid, HighlightGivesBackEveryCellAsItWas)
     Type(QStringLiteral("et"));
     TestInput::Click(panel->HiliteButton());
     ASSERT_TRUE(panel->HighlightDown());
-    EXPECT_NE(grid->Cells(2, 3), QStringLiteral("eth &amp; co"));  // marked
-    EXPECT_EQ(grid->Cells(2, 1), QStringLiteral("a &lt; b"));     // no match: untouched
-    EXPECT_EQ(grid->Cells(2, 2), QStringLiteral("R&amp;D"));
+    EXPECT_EQ(all(), before);  // marked on screen only
     Type(QStringLiteral("h"));
     TestInput::PressKey(panel->Edit(), VK_BACK);
     TestInput::Click(panel->HiliteButton());
@@ -344,6 +343,77 @@ TEST_F(SearchGrid, HighlightGivesBackEveryCellAsItWas)
     Type(QStringLiteral("x"));
     TestInput::Click(panel->ExitButton());
     EXPECT_EQ(all(), before);
+}
+
+// A row hidden, filtered out or made fixed while the highlight is on keeps
+// its texts when the highlight goes off, in the cells and in the exports;
+// a row shown again while the highlight is on shows it.
+TEST_F(SearchGrid, RowsLeavingWhileHighlightedKeepTheirTexts)
+{
+    grid->SetCells(2, 4, QStringLiteral("a & b <eth>"));
+    auto texts = [this] {
+        QStringList all;
+        for (Integer r = 0; r < grid->AllRowCount(); ++r)
+            for (Integer c = 0; c < grid->ColCount(); ++c)
+                all << grid->AllGridCells(c, r);
+        return all;
+    };
+    const QStringList before = texts();
+    const QString html = grid->SaveToHTMLString(QString());
+    auto marked = [this](Integer C, Integer R) {
+        const QImage img = grid->GrabWindow();
+        const TRect cell = grid->CellRect(C, R);
+        const QColor hi = Q(grid->HighlightColor());
+        Integer n = 0;
+        for (Integer y = cell.Top + 2; y < cell.Bottom; ++y)
+            for (Integer x = cell.Left + 2; x < cell.Right; ++x)
+                n += img.pixelColor(x, y) == hi ? 1 : 0;
+        return n;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> leave, back;
+    } cases[] = {
+        {"hidden", [this] { grid->HideRows(3, 4); }, [this] { grid->UnHideRowsAll(); }},
+        {"filtered out",
+         [this] {
+             TFilterData* f = grid->Filter()->Add();
+             f->Column = 1;
+             f->Condition = QStringLiteral("!*eth*");
+             grid->ApplyFilter();
+         },
+         [this] { grid->RemoveLastFilter(); }},
+        {"made fixed", [this] { grid->SetFixedRows(5); },
+         [this] {
+             grid->SetFixedRows(1);
+             grid->SetTopRow(1);
+         }},
+    };
+    grid->SearchFooter()->SetVisible(true);
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Type(QStringLiteral("eth"));
+        TestInput::Click(panel->HiliteButton());
+        ASSERT_TRUE(panel->HighlightDown());
+        EXPECT_GT(marked(1, 4), 30);
+        EXPECT_EQ(texts(), before);
+        EXPECT_EQ(grid->SaveToHTMLString(QString()), html);
+        k.leave();
+        TestInput::Click(panel->HiliteButton());
+        ASSERT_FALSE(panel->HighlightDown());
+        k.back();
+        EXPECT_EQ(texts(), before);
+        EXPECT_EQ(grid->SaveToHTMLString(QString()), html);
+        EXPECT_EQ(marked(1, 4), 0);
+        // Back while the highlight is on: shown marked, stored as it was.
+        TestInput::Click(panel->HiliteButton());
+        k.leave();
+        k.back();
+        EXPECT_GT(marked(1, 4), 30);
+        EXPECT_EQ(texts(), before);
+        TestInput::Click(panel->HiliteButton());
+        panel->Edit()->SetText(QString());
+    }
 }
 
 TEST(SearchGlyphs, EachNamedPictureHasInkOnATransparentCorner)

@@ -9,12 +9,14 @@
 #include "grid/EsgHTMLE.h"
 #include "grid/ExGrid.h"
 #include "grid/ExGridCellGraphic.h"
+#include "grid/dropdown/ExDropDown.h"
 #include "grid/editors/ExGridCellEditorKinds.h"
 #include "platform/Canvas.h"
 #include "platform/Form.h"
 #include "platform/Messages.h"
 #include "platform/Locale.h"
 #include "platform/ScopeExit.h"
+#include "platform/StdControls.h"
 #include "platform/Text.h"
 
 
@@ -200,13 +202,29 @@ void TExStringGrid::SetEditText(Integer ACol, Integer ARow, const QString& Value
 {
     const TPoint b = BaseCell(RealColIndex(ACol), ARow);
     // A cancelled edit leaves the text the cell had before it.
-    SetCells(b.X, b.Y, FCancelEdit ? FCellCache : Value);
+    SetCells(b.X, b.Y, FCancelEdit ? FCellCache : KeptEditText(b, Value));
+}
+
+QString TExStringGrid::KeptEditText(const TPoint& Base, const QString& Value) const
+{
+    if (!EditMode || EditWithTags() || Value == FCellCache)
+        return Value;
+    const TPoint edited = BaseCell(RealColIndex(Col()), Row());
+    if (Base.X != edited.X || Base.Y != edited.Y)
+        return Value;
+    return Value == StripHTMLTags(FCellCache) ? FCellCache : Value;
 }
 
 bool TExStringGrid::CanEditShow()
 {
     if (FValidating)
         return false;
+    // No cell is current (every row or column shown is gone): no editor
+    // opens, and the grid keeps no editor mode for a cell that comes later.
+    if (Col() >= ColCount() || Row() >= RowCount()) {
+        FEditorMode = false;
+        return false;
+    }
     bool answer = TBaseGrid::CanEditShow();
     if (IsDesigning())
         return answer;
@@ -482,6 +500,26 @@ void TExStringGrid::ColumnsAboutToMove(Integer From, Integer GoneFrom, Integer G
     TEditorSteps::EndEditForMove(*this, col >= GoneFrom && col - GoneFrom < Gone);
 }
 
+void TExStringGrid::CellsAboutToChange(const TRect& Area, bool Gone)
+{
+    if (!TEditorSteps::EditOpen(*this))
+        return;
+    // The cell under edit, and the base of its area, which the edit writes.
+    const Integer col = RealColIndex(Col()), row = Row();
+    const TPoint base = BaseCell(col, row);
+    auto inside = [&Area](Integer C, Integer R) {
+        return C >= Area.Left && C <= Area.Right && R >= Area.Top && R <= Area.Bottom;
+    };
+    if (inside(col, row) || inside(base.X, base.Y))
+        TEditorSteps::EndEditForMove(*this, Gone);
+}
+
+void TExStringGrid::CellsAboutToChange()
+{
+    if (TEditorSteps::EditOpen(*this))
+        TEditorSteps::EndEditForMove(*this, false);
+}
+
 bool TExStringGrid::TEditorSteps::EditOpen(const TExStringGrid& G)
 {
     return (G.EditMode || G.FEditing || G.EditorMode()) && !G.FLinesMoving && !G.IsDestroying();
@@ -490,6 +528,12 @@ bool TExStringGrid::TEditorSteps::EditOpen(const TExStringGrid& G)
 void TExStringGrid::TEditorSteps::EndEditForMove(TExStringGrid& G, bool Gone)
 {
     const auto moving = ScopedValue(G.FLinesMoving, true);
+    // A list the editor has down closes first, giving the focus back to the
+    // editor, which hands it to the grid as it closes.
+    if (auto* combo = dynamic_cast<TCustomComboBox*>(G.EditCtrl); combo != nullptr && combo->DroppedDown())
+        combo->SetDroppedDown(false);
+    else if (auto* dd = dynamic_cast<TExCustomDropDown*>(G.EditCtrl); dd != nullptr && dd->DroppedDown())
+        dd->HideDropDown(true);
     if (Gone) {
         // The cell goes: the edit is cancelled, the cell left as it was.
         if (IsTextEditor(G.EditControl)) {
@@ -567,8 +611,9 @@ bool TExGridCellEditors::CellIsPassword(Integer ACol, Integer ARow)
 void TExGridCellEditors::SetEditorCellValue(Integer ACol, Integer ARow, const QString& Value)
 {
     TExStringGrid& G = Grid();
-    G.SetEditText(G.RealToDisplCol(ACol), ARow, Value);
-    G.SetCells(ACol, ARow, Value);
+    const QString text = G.KeptEditText(G.BaseCell(ACol, ARow), Value);
+    G.SetEditText(G.RealToDisplCol(ACol), ARow, text);
+    G.SetCells(ACol, ARow, text);
 }
 
 void TExGridCellEditors::RestoreCellFromCache()

@@ -607,6 +607,14 @@ void TExGridDataExchange::ReadBlock(TPoint Point, TStream* Stream, bool Apply)
                 G.SetRowHeights(r, heights[size_t(r)]);
         }
     }
+    // The cells the block covers take its texts and areas: an edit in them
+    // ends first, and an area they hold or cut is split.
+    const TRect area = full ? TRect(0, 0, cols - 1, rows - 1)
+                            : TRect(Point.X, Point.Y, Point.X + cols - 1, Point.Y + rows - 1);
+    if (Apply && !full && cols > 0 && rows > 0) {
+        G.CellsAboutToChange(area);
+        G.SplitMergesIn(area);
+    }
     G.FLastProgress = -1;
     // Each cell's properties are set one by one: the grid is repainted once,
     // when the block is in.
@@ -666,6 +674,17 @@ void TExGridDataExchange::ReadBlock(TPoint Point, TStream* Stream, bool Apply)
             ReadCellProperties(prop, target);
             target->SetOwnerCol(tc);
             target->SetOwnerRow(tr);
+            if (target->CellSpanX() > 0 || target->CellSpanY() > 0) {
+                const Integer bc = tc - target->CellSpanX(), br = tr - target->CellSpanY();
+                if (target->IsBaseCell()) {
+                    ++G.FMergeCount;  // an area the block brought
+                } else if (bc < area.Left || br < area.Top) {
+                    // Covered by an area whose base the block does not hold.
+                    target->SetIsBaseCell(true);
+                    target->SetCellSpanX(-1);
+                    target->SetCellSpanY(-1);
+                }
+            }
         }
         if (!BoolOf(prop, "HasGraphic", false))
             continue;
@@ -758,6 +777,9 @@ void TExGridDataExchange::ReadBlock(TPoint Point, TStream* Stream, bool Apply)
             break;
         }
     }
+    // An area the block cut (a copy of part of one) is split again.
+    if (Apply)
+        G.MendMergedAreas();
 }
 
 void TExGridDataExchange::LoadFromBinStream(TStream* Stream)

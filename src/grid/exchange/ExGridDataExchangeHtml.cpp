@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QUrl>
+#include <algorithm>
 
 #include "grid/EsgHTMLE.h"
 #include "grid/ExObjLists.h"
@@ -129,18 +130,29 @@ QString TExGridDataExchange::SaveToHTMLString(const QString& Dir)
     };
 
     auto cellLine = [&](Integer C, Integer R, bool Head) -> QString {
-        Integer bc = 0, br = 0;
-        const Integer rc = G.RealColIndex(C);
-        if (!G.ResolveBaseCell(rc, R, bc, br))
-            return QString();
+        Integer rc = G.RealColIndex(C), row = R;
         QString spans;
-        const TPoint span = G.CellSpan(rc, R);
-        if (span.X > 0)
-            spans += QStringLiteral(" COLSPAN=%1%2%1").arg(Q).arg(span.X + 1);
-        if (span.Y > 0)
-            spans += QStringLiteral(" ROWSPAN=%1%2%1").arg(Q).arg(span.Y + 1);
+        if (G.IsMergedCell(rc, R)) {
+            // A merged area is one cell of the table over the part of it the
+            // table shows: its shown columns and its rows from the first
+            // ones written. That cell stands where the part begins and
+            // shows the area's base.
+            const TPoint b = G.BaseCell(rc, R);
+            const TPoint span = G.CellSpan(b.X, b.Y);
+            const Integer left = std::max(G.RealToDisplCol(b.X), S);
+            const Integer right = std::min(G.RealToDisplCol(b.X + span.X + 1) - 1, G.ColCount() - 1);
+            const Integer top = std::max(b.Y, firstRow), bottom = std::min(b.Y + span.Y, G.RowCount() - 1);
+            if (C != left || R != top)
+                return QString();
+            if (right > left)
+                spans += QStringLiteral(" COLSPAN=%1%2%1").arg(Q).arg(right - left + 1);
+            if (bottom > top)
+                spans += QStringLiteral(" ROWSPAN=%1%2%1").arg(Q).arg(bottom - top + 1);
+            rc = b.X;
+            row = b.Y;
+        }
         QString t;
-        G.SaveCell(rc, R, t);
+        G.SaveCell(rc, row, t);
         if (!Head) {
             if (hs->ConvertSpecialChars)
                 t = EscapeHTML(t, true);
@@ -199,7 +211,7 @@ QString TExGridDataExchange::SaveToHTMLString(const QString& Dir)
 
         QString content = t;
         if (hs->ExportImages)
-            if (const TCellGraphic* g = G.GetCellGraphic(rc, R)) {
+            if (const TCellGraphic* g = G.GetCellGraphic(rc, row)) {
                 switch (g->CellType) {
                 case ctBitmap:
                     if (const auto* b = dynamic_cast<const TBitmap*>(g->CellBitmap()))
@@ -210,7 +222,7 @@ QString TExGridDataExchange::SaveToHTMLString(const QString& Dir)
                     break;
                 case ctDataImage: {
                     Integer idx = -1;
-                    content = TextToInteger(G.Cells(rc, R), idx) ? listImage(idx) : QString();
+                    content = TextToInteger(G.Cells(rc, row), idx) ? listImage(idx) : QString();
                     break;
                 }
                 case ctNode:

@@ -313,19 +313,26 @@ TFindParameters TExStringGrid::TFindSteps::FooterFindParams(const TExStringGrid&
 void TExStringGrid::TFindSteps::FooterHighlight(TExStringGrid& G, const QString& Text, bool MatchCase)
 {
     const Integer col = G.FSearchFooter->SearchColumn();
-    if (col >= 0 && col < G.ColCount())
-        G.HilightInCol(col, Text, false, MatchCase);
-    else
-        G.HilightInGrid(Text, false, MatchCase);
+    G.FFooterHighlight = {true, Text, MatchCase, col >= 0 && col < G.ColCount() ? col : -1};
+    G.Invalidate();
 }
 
 void TExStringGrid::FooterUnHighlight()
 {
-    const Integer col = FSearchFooter->SearchColumn();
-    if (col >= 0 && col < ColCount())
-        UnHilightInCol(col, false);
-    else
-        UnHilightInGrid(false);
+    if (!FFooterHighlight.On)
+        return;
+    FFooterHighlight = {};
+    Invalidate();
+}
+
+QString TExStringGrid::FooterHighlighted(Integer RCol, Integer ARow, const QString& Text) const
+{
+    const TFooterHighlight& h = FFooterHighlight;
+    if (!h.On || h.Text.isEmpty() || ARow < FixedRows() || ARow > LastNormalRow())
+        return Text;
+    if (h.Col >= 0 ? RCol != h.Col : RCol < FixedCols() || RealToDisplCol(RCol) > LastNormalCol())
+        return Text;
+    return HilightedCellText(Text, h.Text, h.MatchCase);
 }
 
 TColor TExGridFinding::SearchEditChange(const QString& Text, bool MatchCase, bool Highlight)
@@ -354,6 +361,7 @@ TColor TExGridFinding::SearchEditChange(const QString& Text, bool MatchCase, boo
         G.FooterUnHighlight();
     if (Text.isEmpty())
         return clWindow;
+    G.CellsAboutToChange();
     G.SearchCell = Find({-1, -1}, Text, G.FFindParams);
     G.SearchFooterAction(Text, G.SearchCell.X, G.SearchCell.Y, saFindFirst);
     if (G.SearchCell.X < 0)
@@ -367,6 +375,8 @@ TColor TExGridFinding::SearchEditChange(const QString& Text, bool MatchCase, boo
 void TExStringGrid::TFindSteps::SearchStep(TExStringGrid& G, const QString& Text, bool MatchCase, bool Highlight,
                                            bool Backward)
 {
+    // The search moves the current cell: an open edit ends where it is.
+    G.CellsAboutToChange();
     if (!G.FSearchFooter->AutoSearch() && Text != G.FSearchFooter->LastSearch()) {
         G.SearchCell = {-1, -1};
         G.FSearchFooter->SetLastSearch(Text);

@@ -6,6 +6,8 @@
 #include "grid/ExGrid.h"
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include "grid/ExGridCellGraphic.h"
 #include "platform/Graphics.h"
@@ -18,6 +20,10 @@ struct TExStringGrid::TGroupSteps {
     static void ColorGroupRow(TExStringGrid& G, Integer ARow, bool Header, bool AsStored);
     static void ColorGroupCell(TExStringGrid& G, Integer ACol, Integer ARow, bool Header);
     static void GroupFooterCalc(TExStringGrid& G, Integer Colindex, Integer Method, TColumnCalcType Calc);
+    // The grouping column just put back: each hidden row gets the value it
+    // had when it was grouped hidden, or that of the group it was hidden
+    // from (the header above it).
+    static void HiddenRowsGroupTexts(TExStringGrid& G, Integer Col, Integer HeaderCol);
 };
 
 namespace {
@@ -59,6 +65,43 @@ void TExStringGrid::TGroupSteps::ColorGroupCell(TExStringGrid& G, Integer ACol, 
         G.SetFontColors(ACol, ARow, ColorToRGB(text));
 }
 
+void TExStringGrid::TGroupSteps::HiddenRowsGroupTexts(TExStringGrid& G, Integer Col, Integer HeaderCol)
+{
+    if (G.NumHiddenRows() == 0)
+        return;
+    // The header rows by real index, walked once beside the hidden rows.
+    std::vector<Integer> hidden;
+    for (Integer i = 0; i < G.NumHiddenRows(); ++i)
+        hidden.push_back(G.FGridItems->ItemsAs<TGridItem>(i)->Idx());
+    std::sort(hidden.begin(), hidden.end());
+    std::vector<std::pair<Integer, QString>> headers;
+    Integer real = 0;
+    auto h = hidden.begin();
+    for (Integer r = 0; r < G.RowCount(); ++r, ++real) {
+        for (; h != hidden.end() && *h <= real; ++h)
+            if (*h == real)
+                ++real;
+        if (r >= G.FixedRows() && G.IsNode(r))
+            headers.emplace_back(real, HeaderCol >= 0 ? G.GetGridCell(HeaderCol, r) : QString());
+    }
+    for (Integer i = 0; i < G.NumHiddenRows(); ++i) {
+        auto* item = G.FGridItems->ItemsAs<TGridItem>(i);
+        TStringList* cells = item->Items();
+        QString text;
+        if (item->GroupText()) {
+            text = *item->GroupText();
+        } else {
+            const auto above = std::lower_bound(headers.begin(), headers.end(), item->Idx(),
+                                                [](const auto& A, Integer B) { return A.first < B; });
+            if (above != headers.begin())
+                text = std::prev(above)->second;
+        }
+        item->SetGroupText(std::nullopt);
+        if (Col < cells->Count())
+            cells->SetStrings(Col, text);
+    }
+}
+
 void TExGridGrouping::SetGroupColumn(Integer Value)
 {
     if (Value == -1)
@@ -75,6 +118,9 @@ void TExGridGrouping::Group(Integer Colindex)
     if (G.FGroupColumn != -1)
         UnGroup();
     if (G.RowCount() - G.FixedRows() < 1)
+        return;
+    // The grouping column is taken out: the one column shown cannot be.
+    if (Colindex >= G.TotalColCount() || (!G.IsHiddenColumn(Colindex) && G.ColCount() <= 1))
         return;
     const TGrouping* grouping = G.FGrouping.get();
     G.BeginUpdate();
@@ -143,7 +189,14 @@ void TExGridGrouping::Group(Integer Colindex)
             if (!grouping->MergeSummary)
                 TExStringGrid::TGroupSteps::ColorGroupRow(G, r, false, true);
         }
+        // A hidden row keeps its value aside while the column is out.
+        for (Integer i = 0; i < G.NumHiddenRows(); ++i) {
+            auto* item = G.FGridItems->ItemsAs<TGridItem>(i);
+            const TStringList* cells = item->Items();
+            item->SetGroupText(Colindex < cells->Count() ? cells->Strings(Colindex) : QString());
+        }
         G.RemoveCols(Colindex, 1);
+        G.FGroupHeaderCol = headerCol > Colindex ? headerCol - 1 : headerCol;
         if (grouping->MergeHeader || (grouping->MergeSummary && grouping->Summary)) {
             const Integer last = G.RowCount() - 1;
             for (Integer b = G.FixedRows(); b <= last; ++b) {
@@ -189,16 +242,26 @@ void TExGridGrouping::UnGroup()
     const TGrouping* grouping = G.FGrouping.get();
     const bool expandOne = G.FCellNode->ExpandOne();
     G.FCellNode->SetExpandOne(false);
+    // The column goes back where it was taken out, as the columns inserted
+    // or removed since moved that place; past the last column at most.
+    const Integer col = std::min(G.FGroupColumn, G.TotalColCount());
+    const Integer hc = G.FGroupHeaderCol;
+    G.FGroupColumn = -1;
+    G.FGroupHeaderCol = -1;
     G.BeginUpdate();
     try {
         G.ExpandAll();
-        const Integer headerCol = G.FGroupColumn == 1 ? 2 : 1;
-        G.InsertCols(G.FGroupColumn, 1);
-        G.SetAllColWidths(G.FGroupColumn, G.FGroupWidth);
+        // The headers' values stand one column further once the grouping
+        // column is in again before them (none when their column was
+        // removed; column 1 when Group did not say).
+        const Integer headerCol = hc == -1 ? (col == 1 ? 2 : 1) : hc >= col ? hc + 1 : hc;
+        G.InsertCols(col, 1);
+        G.SetAllColWidths(col, G.FGroupWidth);
         if (G.FixedRows() > 0)
-            G.SetGridCell(G.FGroupColumn, 0, G.FGroupCaption);
+            G.SetGridCell(col, 0, G.FGroupCaption);
         if (G.FixedFooters() > 0)
-            G.SetGridCell(G.FGroupColumn, G.RowCount() - 1, G.FGroupFooter);
+            G.SetGridCell(col, G.RowCount() - 1, G.FGroupFooter);
+        TExStringGrid::TGroupSteps::HiddenRowsGroupTexts(G, col, headerCol);
         QString value;
         Integer r = G.FixedRows();
         while (r <= G.RowCount() - 1 - G.FixedFooters()) {
@@ -210,7 +273,7 @@ void TExGridGrouping::UnGroup()
                     G.ClearRect(0, r + span, G.AllColCount() - 1, r + span);
                     G.DoDeleteRows(r + span, 1, true);
                 }
-                value = G.GridCells(headerCol, r);
+                value = headerCol >= 0 ? G.GridCells(headerCol, r) : QString();
                 G.RemoveNode(G.RealRowIndex(r));
                 G.FreeCellProperties(0, r);
                 if (grouping->MergeHeader)
@@ -219,7 +282,7 @@ void TExGridGrouping::UnGroup()
                 G.DoDeleteRows(r, 1, true);
                 continue;
             }
-            G.SetGridCell(G.FGroupColumn, r, value);
+            G.SetGridCell(col, r, value);
             ++r;
         }
     } catch (...) {
@@ -227,7 +290,6 @@ void TExGridGrouping::UnGroup()
         G.EndUpdate();
         throw;
     }
-    G.FGroupColumn = -1;
     G.FCellNode->SetExpandOne(expandOne);
     G.EndUpdate();
     G.Invalidate();

@@ -138,14 +138,14 @@ void TExStringGrid::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count)
         return;
     RowsAboutToMove(std::min(FromIndex, ToIndex));
     const Integer total = ColCount() + FNumHidden;
-    // Merged areas among the rows the move shifts are split first: their
-    // cells would land apart.
+    // Where the rows land: before the row shown at ToIndex once they are
+    // out, which is the row Count further down for a move down.
+    const Integer to = std::clamp(FromIndex + Count < ToIndex ? ToIndex - Count : ToIndex, 0, RowCount() - Count);
+    // The rows from the first that moves to the last that does: an area
+    // more than one row high among them (or around the place the rows go
+    // in) would be torn. An area of one row moves whole with its row.
     if (MergeCount() > 0)
-        for (Integer r = std::min(FromIndex, ToIndex);
-             r <= std::min(std::max(FromIndex + Count, ToIndex), RowCount() - 1); ++r)
-            for (Integer c = 0; c < total; ++c)
-                if (IsMergedCell(c, r))
-                    SplitCells(c, r);
+        SplitTallMerges(std::min(FromIndex, to), to >= FromIndex ? to + Count - 1 : FromIndex + Count - 1);
     std::vector<std::vector<std::pair<QString, TObject*>>> saved{size_t(Count)};
     std::vector<Integer> heights;
     // The moved rows keep their places before sorting.
@@ -160,10 +160,8 @@ void TExStringGrid::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count)
         for (Integer c = 0; c < total; ++c)
             SetGridObject(c, FromIndex + r, nullptr);
     }
-    if (FromIndex + Count < ToIndex)
-        ToIndex -= Count;
+    ToIndex = to;
     RemoveRowsEx(FromIndex, Count);
-    ToIndex = std::clamp(ToIndex, 0, RowCount());
     InsertRows(ToIndex, Count);
     for (Integer r = 0; r < Count; ++r) {
         for (Integer c = 0; c < total; ++c) {

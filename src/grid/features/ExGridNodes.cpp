@@ -502,18 +502,19 @@ void TExGridNodes::InsertChildRow(Integer ARow, Integer InsertAt)
     }
     const Integer dd = G.DisplRowIndex(ARow);
     const bool nodeRow = IsNode(dd) && InsertAt == 0;
-    if (nodeRow)
+    if (nodeRow) {
+        // The node row's content goes down into the new first child, as
+        // if the new row went in above it (areas over it moving with it),
+        // and the node itself stays: its row is left empty.
+        G.InsertRows(dd, 1);
+        G.SetGridObject(0, dd, G.GetGridObject(0, dd + 1));
+        G.SetGridObject(0, dd + 1, nullptr);
+        if (G.GetGridObject(0, dd) != nullptr)
+            G.NoteStoredProps(0, dd);
         InsertAt = 1;
-    G.InsertRows(dd + InsertAt, 1);
-    if (nodeRow)
-        for (Integer c = 0; c < G.ColCount(); ++c) {
-            G.SetGridCell(c, dd + 1, G.GetGridCell(c, dd));
-            G.SetGridCell(c, dd, QString());
-            if (c > 0) {
-                G.SetGridObject(c, dd + 1, G.GetGridObject(c, dd));
-                G.SetGridObject(c, dd, nullptr);
-            }
-        }
+    } else {
+        G.InsertRows(dd + InsertAt, 1);
+    }
     if (p != -1)
         G.GetCellProperties(0, dd + InsertAt)->SetNodeLevel(level);
 }

@@ -154,7 +154,10 @@ bool TExStringGrid::GridWheelMessage(TMessage& Message)
     if (!EnableWheel() || (FixedRowAlways() && RowCount() == 1))
         return true;
     const TGridRect sel0 = Selection();
-    const bool scroll = FMouseActions->WheelAction() == waScroll;
+    // With every normal column (or row) hidden or gone there is no cell to
+    // move to: the wheel only scrolls.
+    const bool noCell = FixedCols() >= ColCount() || FixedRows() >= RowCount() - FixedFooters();
+    const bool scroll = FMouseActions->WheelAction() == waScroll || noCell;
     Integer step = FMouseActions->WheelIncrement();
     if (step < 1)
         step = std::max(wheelscrl, 1);
@@ -172,12 +175,12 @@ bool TExStringGrid::GridWheelMessage(TMessage& Message)
         target = delta < 0 ? Row() + step : Row() - step;
     }
     target = std::clamp(target, FixedRows(), std::max(FixedRows(), RowCount() - FixedFooters() - 1));
-    if (Col() > ColCount() - 1) {
+    if (!noCell && Col() > ColCount() - 1) {
         if (Row() > RowCount() - 1)
             FocusCell(ColCount() - 1, RowCount() - 1);
         else
             SetCol(ColCount() - 1);
-    } else if (Col() < FixedCols() && FixedCols() < ColCount()) {
+    } else if (!noCell && Col() < FixedCols()) {
         SetCol(FixedCols());
     }
     Integer rowDelta = 0;

@@ -55,8 +55,13 @@ void TExStringGrid::DrawCellText(TCanvas* Canvas, TCellPaint& P, TRect R)
     }
     Integer errFrom = 0, errLen = 0;
     GetMarker(RCol, ARow, errFrom, errLen);
-    if (CellIsPassword(RCol, ARow))  // the real column, as every cell hook takes
+    if (CellIsPassword(RCol, ARow)) {  // the real column, as every cell hook takes
         FillWithChar(text, PasswordChar());
+    } else if (const QString shown = FooterHighlighted(RCol, ARow, text); shown != text) {
+        // The search bar's highlight is shown, never stored.
+        text = shown;
+        kind = GetTextKind(text, EnableHTML());
+    }
 
     // 3. Text rectangle; an in-cell scroll bar scrolls the text up.
     TRect TR = R;
