@@ -5,8 +5,11 @@
 // hidden and deleted columns, variable heights, filtering and paints; and
 // an owner whose handlers, armed at random, reload the tree, delete the
 // event's node or another, add nodes or toggle one inside the tree's own
-// events. Both trees start with more rows than the position cache's worker
-// leaves to the main thread, so the worker runs beside the steps. After
+// events. The seeds start both trees with a few screens of rows; the first
+// eighth of them run again on trees with more rows than the position
+// cache's worker leaves to the main thread, so that the worker runs beside
+// the steps (fewer, as the recount after every step passes over every
+// node). After
 // every step each tree is recounted (links, indexes, counts, heights,
 // visible rows, range, the selection array against the flags); a failing
 // seed prints the shortest sequence that fails. Freed nodes are the class
@@ -41,12 +44,13 @@ enum TOwnerEvent {
 // What the armed handler does.
 enum TOwnerAction { oaReload, oaDeleteItsNode, oaDeleteAnother, oaAdd, oaToggle, oaCount };
 
-// Rows each tree starts with and is reloaded to: past the 2000 shown rows
-// above which the worker builds the position cache.
-constexpr Integer LoadedRows = 2050;
+// Rows each tree starts with and is reloaded to: a few screens, or past the
+// 2000 shown rows above which the worker builds the position cache.
+constexpr Integer ScreensOfRows = 60;
+constexpr Integer PastWorkerThreshold = 2050;
 
 struct TTwoTrees {
-    TTwoTrees()
+    explicit TTwoTrees(Integer Rows) : loadedRows(Rows)
     {
         Application->OnException = [this](TObject*, const std::exception& e) { shown.push_back(e.what()); };
         DragSeam::Clear();
@@ -149,7 +153,7 @@ struct TTwoTrees {
         switch (armed.Action) {
         case oaReload:
             t->Clear();
-            Load(t, Integer(arg % 3) == 0 ? 20 : LoadedRows);
+            Load(t, Integer(arg % 3) == 0 ? 20 : loadedRows);
             break;
         case oaDeleteItsNode:
             // A move's or copy's target may stand in the other tree.
@@ -170,7 +174,8 @@ struct TTwoTrees {
     }
 
     // Rows top-level nodes, in one update as a program fills its list.
-    void Load(TBaseNodeTree* t, Integer Rows = LoadedRows)
+    void Load(TBaseNodeTree* t) { Load(t, loadedRows); }
+    void Load(TBaseNodeTree* t, Integer Rows)
     {
         t->BeginUpdate();
         for (Integer i = 0; i < Rows; ++i)
@@ -230,6 +235,7 @@ struct TTwoTrees {
         return TPoint(std::min(r.Left + 4, t->ClientWidth() - 2), (r.Top + r.Bottom) / 2);
     }
 
+    const Integer loadedRows;
     std::unique_ptr<TForm> form;
     TNodeStringTree* tree[2] = {};
     Integer nextId = 1;
@@ -526,12 +532,12 @@ std::string Check(TTwoTrees& s)
     return faults;
 }
 
-randomops::Suite<TTwoTrees> TwoTreeSuite()
+randomops::Suite<TTwoTrees> TwoTreeSuite(Integer Rows)
 {
     randomops::Suite<TTwoTrees> suite;
     suite.OpNames = {"add", "add-group", "insert", "delete", "child-count", "move", "copy", "copy-paste", "drag", "toggle", "edit",
                      "click", "columns", "heights", "visible", "paint", "update", "select", "filter", "owner", "keys", "worker"};
-    suite.Make = [] { return std::make_unique<TTwoTrees>(); };
+    suite.Make = [Rows] { return std::make_unique<TTwoTrees>(Rows); };
     suite.Apply = Apply;
     suite.Check = Check;
     return suite;
@@ -541,6 +547,10 @@ randomops::Suite<TTwoTrees> TwoTreeSuite()
 
 TEST(TreeRandomOperations, EveryStepLeavesBothTreesWhole)
 {
-    const std::string fault = randomops::Run(TwoTreeSuite(), 1, randomops::SeedCount(20), 400);
+    const int seeds = randomops::SeedCount(20);
+    const std::string fault = randomops::Run(TwoTreeSuite(ScreensOfRows), 1, seeds, 400);
     EXPECT_TRUE(fault.empty()) << fault;
+    // The first eighth of the sequences again, on trees the worker caches.
+    const std::string cached = randomops::Run(TwoTreeSuite(PastWorkerThreshold), 1, std::max(1, seeds / 8), 400);
+    EXPECT_TRUE(cached.empty()) << "trees past the worker's threshold, " << cached;
 }
