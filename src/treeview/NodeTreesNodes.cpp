@@ -1062,8 +1062,9 @@ TKeptNodes::~TKeptNodes()
 
 void TKeptNodes::NodeFreed(TBaseNodeTree*, PDataNode Node)
 {
-    auto it = std::lower_bound(FByAddress.begin(), FByAddress.end(), std::make_pair(Node, std::size_t(0)));
-    if (it != FByAddress.end() && it->first == Node)
+    // Every entry of it: a node may be kept twice (a drop's parent and target).
+    for (auto it = std::lower_bound(FByAddress.begin(), FByAddress.end(), std::make_pair(Node, std::size_t(0)));
+         it != FByAddress.end() && it->first == Node; ++it)
         FNodes[it->second] = nullptr;
 }
 

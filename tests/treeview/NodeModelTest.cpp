@@ -8,6 +8,7 @@
 
 #include "TreeFixture.h"
 #include "treeview/NodeDrawTree.h"
+#include "treeview/NodeWatcher.h"
 
 namespace {
 
@@ -243,6 +244,22 @@ TEST(NodeTreeExpand, FullExpandOpensParentsAndAsksAboutNoLeaf)
 
 // Children taken away by a smaller child count leave the selection at once:
 // the count and the array hold only the nodes still selected.
+// A kept list may hold one node twice (a drop's parent and target are the
+// same node when it adds children): once the node is freed no entry still
+// names its slot, which the next node added takes at once.
+TEST_F(TNamedTree, KeptNodesForgetEveryEntryOfAFreedNode)
+{
+    PDataNode a = Add(nullptr, 1);
+    PDataNode b = Add(nullptr, 2);
+    TKeptNodes kept(tree.get(), {a, a, b});
+    kept.Add(a);
+    tree->DeleteNode(a);
+    EXPECT_EQ(kept.Nodes(), (TNodeArray{nullptr, nullptr, b, nullptr}));
+    PDataNode c = Add(nullptr, 3);
+    for (std::size_t i = 0; i < kept.Count(); ++i)
+        EXPECT_TRUE(kept[i] == nullptr || kept[i] == b) << "entry " << i << " names the new node " << (kept[i] == c);
+}
+
 TEST_F(TNamedTree, AShrunkChildCountTakesTheGoneChildrenOutOfTheSelection)
 {
     tree->TreeOptions()->SetSelectionOptions(tree->TreeOptions()->SelectionOptions() | toMultiSelect);
