@@ -562,6 +562,14 @@ protected:
     bool CarriesHeightUp(PDataNode Node) const;
     void MeasureChildrenToShow(PDataNode Node, Integer& HeightDelta, Cardinal& Rows);
     void MarkPositionCacheOutdated();
+    // The end of a validation on the worker: the cache is used when it is
+    // complete and was not outdated meanwhile.
+    void FinishCacheValidation(bool Valid);
+    // A row's height as the cache's validation reads it, measured when it
+    // is not (on the main thread).
+    Cardinal CacheRowHeight(PDataNode Node);
+    // The node CacheRowHeight measures, while it does.
+    PDataNode FCacheMeasuring = nullptr;
     void InterruptCacheValidation();
     PDataNode NextVisibleNoInit(PDataNode Node, bool ConsiderChildrenAbove, bool KnownShown) const;
     PDataNode NextShownRow(PDataNode Node, TDataNodeStates NotARow) const;
@@ -693,6 +701,18 @@ protected:
     bool InternalAddToSelection(PDataNode Node, bool ForceInsert);
     void InternalRemoveFromSelection(PDataNode Node);
     void InternalClearSelection();
+    // The selection events of a change already made, fired once the
+    // selection is whole, for the nodes the handlers leave alive.
+    void ReportSelectionEvents(const TNtSelectionEvent& Event, TNodeArray Nodes);
+    // The focused node was unlinked: OnFocusChanged with none, reported
+    // once the deletion that unlinked it is over.
+    void ReportFocusLost();
+    bool FFocusLostPending = false;
+    // The removals InternalRemoveFromSelection and InternalClearSelection
+    // held back, reported now; the second keeps the temporary node cache to
+    // the nodes the handlers leave alive.
+    void ReportRemovedFromSelection();
+    void ReportRemovedKeepingCache();
     virtual void ClearSelection(bool ReportChange);
     void InternalCacheNode(PDataNode Node);
     void ClearTempCache();

@@ -52,9 +52,11 @@ inline void TBaseNodeTree::InvalidateToBottom(PDataNode Node)
 }
 
 // Both run for every node a structural change touches: the common case,
-// nothing to do, is decided here without a call.
+// nothing more to do, is decided here without a call. Every change counts
+// in the generation, also one made while the cache is outdated already.
 inline void TBaseNodeTree::InvalidatePositionCache()
 {
+    ++FCacheGeneration;
     if ((TreeStates() & (tsValidationNeeded | tsUseCache)) != tsValidationNeeded)
         MarkPositionCacheOutdated();
 }

@@ -13,15 +13,15 @@
 #include <new>
 #include <stdexcept>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define NODE_POOL_LSAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define NODE_POOL_LSAN 1
-#endif
-#endif
-#ifdef NODE_POOL_LSAN
+#ifdef NODE_POOL_ASAN
+#include <sanitizer/asan_interface.h>
 #include <sanitizer/lsan_interface.h>
+// A freed slot is poisoned until it is handed out again.
+#define NODE_POOL_POISON(At, Bytes) ASAN_POISON_MEMORY_REGION(At, Bytes)
+#define NODE_POOL_UNPOISON(At, Bytes) ASAN_UNPOISON_MEMORY_REGION(At, Bytes)
+#else
+#define NODE_POOL_POISON(At, Bytes) ((void)(At), (void)(Bytes))
+#define NODE_POOL_UNPOISON(At, Bytes) ((void)(At), (void)(Bytes))
 #endif
 
 namespace {
@@ -71,9 +71,11 @@ public:
     void Unmap(void* Block, std::size_t Bytes)
     {
         std::lock_guard<std::mutex> lock(FLock);
-#ifdef NODE_POOL_LSAN
+#ifdef NODE_POOL_ASAN
         __lsan_unregister_root_region(Block, Bytes);
 #endif
+        // The range may be mapped again: it must not stay poisoned.
+        NODE_POOL_UNPOISON(Block, Bytes);
         munmap(Block, Bytes);
         std::uintptr_t at = reinterpret_cast<std::uintptr_t>(Block);
         std::size_t size = Bytes;
@@ -110,7 +112,7 @@ private:
             munmap(p, Bytes);
             return nullptr;
         }
-#ifdef NODE_POOL_LSAN
+#ifdef NODE_POOL_ASAN
         // Node data may hold the only pointer to the owner's objects.
         __lsan_register_root_region(p, Bytes);
 #endif
@@ -182,9 +184,15 @@ void* TNodePool::TakeFree()
 {
     ++FLive;
     void* slot = FFree;
+    NODE_POOL_UNPOISON(slot, FSlot);
     std::memcpy(&FFree, slot, sizeof FFree);  // a slot may lie on 4 bytes only
     std::memset(slot, 0, FSlot);
     return slot;
+}
+
+void TNodePool::Poison(void* Slot, std::size_t Bytes)
+{
+    NODE_POOL_POISON(Slot, Bytes);
 }
 
 void TNodePool::Grow()

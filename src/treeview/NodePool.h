@@ -13,6 +13,14 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define NODE_POOL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NODE_POOL_ASAN 1
+#endif
+#endif
+
 class TNodePool {
 public:
     TNodePool() = default;
@@ -42,6 +50,9 @@ public:
         CountFresh();
         std::memcpy(Slot, &FFree, sizeof FFree);  // a slot may lie on 4 bytes only
         FFree = Slot;
+#ifdef NODE_POOL_ASAN
+        Poison(Slot, FSlot);
+#endif
         if (--FLive == 0)
             Release();
     }
@@ -96,6 +107,9 @@ private:
     void Fit(std::size_t Size);
     void Resize(std::size_t Size);
     void* TakeFree();
+    // Marks a freed slot for AddressSanitizer: a node used after it was
+    // freed is reported where it is used.
+    static void Poison(void* Slot, std::size_t Bytes);
     void Grow();
     void Release();
 

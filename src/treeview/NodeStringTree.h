@@ -84,6 +84,13 @@ protected:
     // The caption chunk: the main column's text.
     void WriteChunks(TStream* Stream, PDataNode Node) override;
     bool ReadChunk(TStream* Stream, Integer Version, PDataNode Node, Integer ChunkType, Integer ChunkSize) override;
+    // The captions read go to OnNewText once the node and its subtree are
+    // whole in the tree: the owner may reload it on a new text.
+    void LoadNodeFromStream(TStream* Stream, Integer Version, PDataNode Node) override;
+    // The captions of the nodes being read (a node freed meanwhile leaves a
+    // gap), inside the reading they were read in.
+    struct TReadCaptions;
+    TReadCaptions* FReadCaptions = nullptr;
 
 public:
 

@@ -62,6 +62,29 @@ enum TDataNodeState : Cardinal {
 };
 using TDataNodeStates = Cardinal;
 
+// A node's states as its record keeps them. The tree's worker thread reads
+// them while it builds the position cache, and the main thread meanwhile
+// sets some (selection, initialisation, measuring, the owner's data): each
+// read and each write is one atomic access (relaxed, a plain load or store
+// on the processors this runs on). Only the main thread writes them, so a
+// change is a read and a write.
+class TNodeStateSet {
+public:
+    TNodeStateSet() = default;
+    TNodeStateSet(TDataNodeStates Value) : FBits(Value) {}
+    operator TDataNodeStates() const { return __atomic_load_n(&FBits, __ATOMIC_RELAXED); }
+    TNodeStateSet& operator=(TDataNodeStates Value)
+    {
+        __atomic_store_n(&FBits, Value, __ATOMIC_RELAXED);
+        return *this;
+    }
+    TNodeStateSet& operator|=(TDataNodeStates Value) { return *this = TDataNodeStates(*this) | Value; }
+    TNodeStateSet& operator&=(TDataNodeStates Value) { return *this = TDataNodeStates(*this) & Value; }
+
+private:
+    TDataNodeStates FBits = 0;
+};
+
 enum TDataNodeInitState : Cardinal {
     ivsDisabled = 1u << 0,
     ivsExpanded = 1u << 1,
@@ -150,7 +173,7 @@ struct TDataNode {
     Word NodeHeight = 0;
     Byte Align = 0;
     TCheckState CheckState = csUncheckedNormal;
-    TDataNodeStates States = 0;
+    TNodeStateSet States;
     Cardinal TotalCount = 0;
     Cardinal TotalHeight = 0;
     TCheckType CheckType = ctNone;

@@ -2,6 +2,8 @@
 // The selection and the focus: the selected nodes in order, the range
 // anchor, the focused node and column and the rubber band's rectangles.
 
+#include <unordered_map>
+
 #include "treeview/NodeTreeTypes.h"
 
 class TNodeTreeSelection {
@@ -20,6 +22,11 @@ protected:
     PDataNode FRangeAnchor = nullptr;
     Integer FLastSelectionLevel = -1;
     PDataNode FNextNodeToSelect = nullptr;
+    // Nodes taken out of the selection whose event waits until the change
+    // that took them out is over (ReportRemovedFromSelection), with their
+    // places: a node freed meanwhile leaves a gap.
+    TNodeArray FRemovedFromSelection;
+    std::unordered_map<PDataNode, std::size_t> FRemovedFromSelectionAt;
     TNodeArray FSingletonNodeArray;
     TNodeArray FTempNodeCache;
     Cardinal FTempNodeCount = 0;

@@ -26,6 +26,7 @@ void TBaseNodeTree::DoChecked(PDataNode Node)
 
 void TBaseNodeTree::ApplyCheckState(PDataNode Node, TCheckState Value)
 {
+    // A node freed on the way gets no OnChecked (PropagateCheckState is false).
     if (PropagateCheckState(Node, Value))
         DoChecked(Node);
 }
@@ -46,7 +47,9 @@ void TBaseNodeTree::SetCheckState(PDataNode Node, TCheckState Value)
 {
     if (Node->CheckState == Value || (Node->States & vsDisabled))
         return;
-    if (DoChecking(Node, Value))
+    // The owner may delete the node, or reload the tree, when it is asked.
+    const TKeptNode kept(this, Node, bool(OnChecking));
+    if (DoChecking(Node, Value) && kept)
         ApplyCheckState(Node, Value);
 }
 
@@ -55,18 +58,23 @@ bool TBaseNodeTree::PropagateCheckState(PDataNode Node, TCheckState Value)
     if (Node->States & vsChecking)
         return false;
     Node->States |= vsChecking;
+    // The owner's handlers, asked for the children and the parent, may free
+    // the node or any other: the propagation then ends, false.
+    const bool watch = OnChecking || OnChecked;
+    const TKeptNode kept(this, Node, watch);
     // Whatever a handler does, the node and the propagation count end clean.
     struct Leave {
         TBaseNodeTree* T;
-        PDataNode N;
+        const TKeptNode& N;
         bool Counted = false;
         ~Leave()
         {
-            N->States &= ~vsChecking;
+            if (N)
+                N->States &= ~vsChecking;
             if (Counted && --T->FCheckPropagationCount == 0)
                 T->DoStateChange(0, tsCheckPropagation);
         }
-    } leave{this, Node};
+    } leave{this, kept};
     if (!(Node->States & vsInitialized))
         InitNode(Node);
     else if (Node->CheckState == Value)
@@ -79,11 +87,17 @@ bool TBaseNodeTree::PropagateCheckState(PDataNode Node, TCheckState Value)
     if (Node->CheckType == ctTriStateCheckBox && tracking && Node->ChildCount > 0 &&
         (Value == csUncheckedNormal || Value == csCheckedNormal)) {
         Cardinal unchecked = 0, checked = 0, mixed = 0;
-        for (PDataNode child = Node->FirstChild; child; child = child->NextSibling) {
+        // Sets one child and counts the state it ended in; false once the
+        // node itself is gone. Alive tells whether the child still is.
+        auto visit = [&](PDataNode child, auto Alive) {
             if (child->CheckType != ctCheckBox && child->CheckType != ctTriStateCheckBox)
-                continue;
+                return true;
             if (!IsDisabled(child->CheckState))
                 SetCheckState(child, Value);
+            if (!kept)
+                return false;
+            if (!Alive())
+                return true;
             const TCheckState s = child->CheckState;
             if (Value == csUncheckedNormal) {
                 if (s == csUncheckedNormal || s == csUncheckedDisabled)
@@ -100,6 +114,21 @@ bool TBaseNodeTree::PropagateCheckState(PDataNode Node, TCheckState Value)
                 else if (s == csMixedNormal)
                     ++mixed;
             }
+            return true;
+        };
+        if (watch) {
+            // The children are kept in a list: one freed on the way is passed over.
+            TNodeArray listed;
+            listed.reserve(Node->ChildCount);
+            for (PDataNode child = Node->FirstChild; child; child = child->NextSibling)
+                listed.push_back(child);
+            const TKeptNodes children(this, std::move(listed));
+            for (std::size_t i = 0; i < children.Count(); ++i)
+                if (children[i] && !visit(children[i], [&] { return children[i] != nullptr; }))
+                    return false;
+        } else {
+            for (PDataNode child = Node->FirstChild; child; child = child->NextSibling)
+                visit(child, [] { return true; });
         }
         if (mixed > 0)
             Value = csMixedNormal;
@@ -119,6 +148,8 @@ bool TBaseNodeTree::PropagateCheckState(PDataNode Node, TCheckState Value)
     if (tracking && !(parent->States & (vsChecking | vsDisabled)) && (Node->CheckType == ctCheckBox || Node->CheckType == ctTriStateCheckBox) &&
         parent != FRoot && parent->CheckType == ctTriStateCheckBox)
         result = CheckParentCheckState(Node, Value);
+    if (!kept)
+        return false;
     InvalidateNode(Node);
     return result;
 }
@@ -143,10 +174,11 @@ bool TBaseNodeTree::CheckParentCheckState(PDataNode Node, TCheckState NewCheckSt
     else
         newState = csUncheckedNormal;
     PDataNode parent = Node->Parent;
+    const TKeptNode kept(this, parent, bool(OnChecking));
     const bool allowed = DoChecking(parent, newState);
-    if (allowed)
+    if (allowed && kept)
         ApplyCheckState(parent, newState);
-    return allowed;
+    return allowed && kept;
 }
 
 void TBaseNodeTree::SetCheckType(PDataNode Node, TCheckType Value)

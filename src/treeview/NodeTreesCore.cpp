@@ -718,6 +718,8 @@ void TCustomNodeTreeOptions::SetMiscOptions(TNtMiscOptions Value)
         return;
     const TNtMiscOptions toBeSet = Value & ~FMiscOptions;
     const TNtMiscOptions changed = Value ^ FMiscOptions;
+    // The worker reads the options as it walks the rows: it stops first.
+    FOwner->StopCacheValidation();
     FMiscOptions = Value;
     FOwner->ForgetHeldAppend();
     if (FOwner->HasState(csLoading) || !FOwner->HandleAllocated())
@@ -748,6 +750,8 @@ void TCustomNodeTreeOptions::SetPaintOptions(TNtPaintOptions Value)
         return;
     TNtPaintOptions toBeSet = Value & ~FPaintOptions;
     const TNtPaintOptions toBeCleared = FPaintOptions & ~Value;
+    // The worker reads the options as it walks the rows: it stops first.
+    FOwner->StopCacheValidation();
     FPaintOptions = Value;
     if (toBeSet & toFixedIndent) {
         FPaintOptions |= toShowRoot;

@@ -34,11 +34,12 @@ bool TBaseNodeTree::EditNode(PDataNode Node, TColumnIndex Column)
     TREE_ASSERT(Column >= NoColumn && Column < FHeader->Columns()->Count(), "Column must be a valid column index (-1 if no header is shown).");
     if (HasTreeState(tsEditing) || (FOptions->FMiscOptions & toReadOnly))
         return IsEditing();
+    const TKeptNode node(this, Node);
     SetFocusedNode(Node);
-    if (FFocusedNode == Node && CanEdit(Node, Column)) {
+    if (node && FFocusedNode == node && CanEdit(node, Column) && node && FFocusedNode == node) {
         FEditColumn = Column;
-        if (!(Node->States & vsInitialized))
-            InitNode(Node);
+        if (!(node->States & vsInitialized))
+            InitNode(node);
         DoEdit();
     }
     return IsEditing();
@@ -59,29 +60,35 @@ void TBaseNodeTree::DoEdit()
     KillTreeTimer(ScrollTimer);
     KillTreeTimer(EditTimer);
     DoStateChange(0, tsEditPending);
-    if (FFocusedNode && !(FFocusedNode->States & vsDisabled) && !(FOptions->FMiscOptions & toReadOnly) && !FEditLink) {
-        FEditLink = DoCreateEditor(FFocusedNode, FEditColumn);
-        if (!FEditLink)
-            return;
-        FEditNode = FFocusedNode;
-        DoStateChange(tsEditing, tsToggleFocusedSelection | tsClearPending | tsDrawSelPending | tsDrawSelecting | tsMouseCheckPending |
-                                     tsOLEDragging | tsOLEDragPending | tsScrolling | tsScrollPending);
-        ScrollIntoView(FFocusedNode, (FOptions->FSelectionOptions & toCenterScrollIntoView) != 0,
-                       !(FOptions->FAutoOptions & toDisableAutoscrollOnEdit));
-        // Held here: an editor may drop its own reference while it starts.
-        PNtEditLink link = FEditLink;
-        if (link->PrepareEdit(this, FFocusedNode, FEditColumn)) {
-            UpdateEditBounds();
-            InvalidateNode(FFocusedNode);
-            if (!link->BeginEdit())
-                DoStateChange(0, tsEditing);
-        } else {
+    if (!FFocusedNode || (FFocusedNode->States & vsDisabled) || (FOptions->FMiscOptions & toReadOnly) || FEditLink)
+        return;
+    // The node comes into view before its edit begins: expanding its parents
+    // may sort their children, which ends an edit, and the owner may change
+    // the tree in the expanding events or when it makes the editor.
+    const TKeptNode node(this, FFocusedNode);
+    ScrollIntoView(node, (FOptions->FSelectionOptions & toCenterScrollIntoView) != 0, !(FOptions->FAutoOptions & toDisableAutoscrollOnEdit));
+    auto stillWanted = [&] { return node && node == FFocusedNode && !(node->States & vsDisabled) && !HasTreeState(tsEditing); };
+    if (!stillWanted() || FEditLink)
+        return;
+    PNtEditLink link = DoCreateEditor(node, FEditColumn);
+    if (!link || !stillWanted() || FEditLink)
+        return;
+    // Held here: an editor may drop its own reference while it starts.
+    FEditLink = link;
+    FEditNode = node;
+    DoStateChange(tsEditing, tsToggleFocusedSelection | tsClearPending | tsDrawSelPending | tsDrawSelecting | tsMouseCheckPending | tsOLEDragging |
+                                 tsOLEDragPending | tsScrolling | tsScrollPending);
+    if (link->PrepareEdit(this, node, FEditColumn) && HasTreeState(tsEditing) && node) {
+        UpdateEditBounds();
+        InvalidateNode(node);
+        if (!link->BeginEdit())
             DoStateChange(0, tsEditing);
-        }
-        if (!HasTreeState(tsEditing)) {
-            FEditLink.reset();
-            FEditNode = nullptr;
-        }
+    } else {
+        DoStateChange(0, tsEditing);
+    }
+    if (!HasTreeState(tsEditing) && FEditLink == link) {
+        FEditLink.reset();
+        FEditNode = nullptr;
     }
 }
 

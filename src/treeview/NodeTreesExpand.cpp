@@ -284,17 +284,21 @@ void TBaseNodeTree::ToggleNode(PDataNode Node, Integer KnownShown)
         return;
     DoStateChange(tsToggling);
     Node->States |= vsToggling;
+    // The owner may delete the node, or reload the tree, in the toggle's
+    // events: the toggle then ends there.
+    const TKeptNode kept(this, Node, OnExpanding || OnExpanded || OnCollapsing || OnCollapsed);
     struct Leave {
         TBaseNodeTree* T;
-        PDataNode N;
+        const TKeptNode& N;
         bool Was;
         ~Leave()
         {
-            N->States &= ~vsToggling;
+            if (N)
+                N->States &= ~vsToggling;
             if (!Was)
                 T->DoStateChange(0, tsToggling);
         }
-    } leave{this, Node, wasToggling};
+    } leave{this, kept, wasToggling};
     StopCacheValidation();
     // The node's own height and those below it are read whole.
     SettleHeightsToward(Node);
@@ -319,7 +323,10 @@ void TBaseNodeTree::ToggleNode(PDataNode Node, Integer KnownShown)
         Update();
     };
     if (Node->States & vsExpanded) {
-        if (DoCollapsing(Node)) {
+        const bool allowed = DoCollapsing(Node);
+        if (!kept)
+            return;
+        if (allowed) {
             changed = true;
             heightDelta = Integer(NodeHeight(Node)) - Integer(Node->TotalHeight);
             if (canAnimate && !HasTreeState(tsCollapsing)) {
@@ -364,12 +371,14 @@ void TBaseNodeTree::ToggleNode(PDataNode Node, Integer KnownShown)
                 FVisibleCount -= CountVisibleDescendants(Node);
             Node->States &= ~vsExpanded;
             DoCollapsed(Node);
+            if (!kept)
+                return;
             if ((autoOptions & toAutoFreeOnCollapse) && Node->ChildCount > 0) {
                 DeleteChildren(Node, false);
                 Node->States |= vsHasChildren;
             }
         }
-    } else if (DoExpanding(Node)) {
+    } else if (const bool allowed = DoExpanding(Node); kept && allowed) {
         changed = true;
         if (!(Node->States & vsInitialized))
             InitNode(Node);
@@ -458,6 +467,8 @@ void TBaseNodeTree::ToggleNode(PDataNode Node, Integer KnownShown)
             if (shown())
                 FVisibleCount += rows;
             DoExpanded(Node);
+            if (!kept)
+                return;
         }
     }
     if (!changed)
@@ -527,16 +538,21 @@ void TBaseNodeTree::FullExpand(PDataNode Node)
             T->DoStateChange(0, tsExpanding);
         }
     } end{this};
-    PDataNode stop = nullptr;
+    // With the owner's handlers in the toggles (which may change the tree)
+    // each toggle finds out for itself whether its node is shown, and the
+    // walk ends when its node or its end is freed.
+    const bool watch = OnExpanding || OnExpanded;
+    PDataNode stopAt = nullptr;
     if (Node) {
         for (PDataNode run = Node; run != FRoot; run = run->Parent)
             if (run->NextSibling) {
-                stop = run->NextSibling;
+                stopAt = run->NextSibling;
                 break;
             }
     } else {
         Node = FRoot->FirstChild;
     }
+    const TKeptNode stop(this, stopAt, watch);
     if (!(Node->States & vsInitialized))
         InitNode(Node);
     // One pass in document order. Inside the update the heights wait on
@@ -550,7 +566,10 @@ void TBaseNodeTree::FullExpand(PDataNode Node)
         // A leaf has nothing to show: it is initialised by the walk, never toggled.
         TDataNodeStates states = Node->States;
         if (((states & vsHasChildren) || Node->ChildCount > 0) && !(states & vsExpanded)) {
-            ToggleNode(Node, (states & vsVisible) && parentShown ? 1 : 0);
+            const TKeptNode toggled(this, Node, watch);
+            ToggleNode(Node, watch ? -1 : (states & vsVisible) && parentShown ? 1 : 0);
+            if (!toggled || stop.Freed())
+                return;
             states = Node->States;
         }
         // The next node in document order, initialised as GetNext does; walked
@@ -578,7 +597,7 @@ void TBaseNodeTree::FullExpand(PDataNode Node)
         if (next && !(next->States & vsInitialized))
             InitNode(next);
         Node = next;
-    } while (Node != stop && !FOperationCanceled); // inside its own operation: OperationCanceled
+    } while (Node != nullptr && Node != stop && !FOperationCanceled); // inside its own operation: OperationCanceled
 }
 
 void TBaseNodeTree::FullCollapse(PDataNode Node)
@@ -623,12 +642,21 @@ void TBaseNodeTree::FullCollapse(PDataNode Node)
         }
         return shown;
     };
+    // With the owner's handlers in the toggles (which may change the tree)
+    // each toggle finds out for itself whether its node is shown, and the
+    // walk ends when its node or its end is freed.
+    const bool watch = OnCollapsing || OnCollapsed;
+    const TKeptNode last(this, Node, watch);
     auto collapse = [&](PDataNode N) {
-        if ((N->States & (vsExpanded | vsHasChildren)) == (vsExpanded | vsHasChildren))
-            ToggleNode(N, (N->States & vsVisible) && shownUnder(N->Parent) ? 1 : 0);
+        if ((N->States & (vsExpanded | vsHasChildren)) != (vsExpanded | vsHasChildren))
+            return true;
+        const TKeptNode toggled(this, N, watch);
+        ToggleNode(N, watch ? -1 : (N->States & vsVisible) && shownUnder(N->Parent) ? 1 : 0);
+        return toggled && !last.Freed();
     };
     while (run && run != Node) {
-        collapse(run);
+        if (!collapse(run))
+            return;
         run = GetPreviousNoInit(run, true);
     }
     if (Node)
@@ -687,13 +715,16 @@ void TBaseNodeTree::SetFiltered(PDataNode Node, bool Value)
     StopCacheValidation();
     bool countChanged = false;
     const bool showFiltered = (FOptions->FPaintOptions & toShowFilteredNodes) != 0;
+    // Measured before the flag changes: a height measured now goes into the
+    // totals as they stand, and the same height is taken out or put back.
+    const Integer height = Integer(NodeHeight(Node));
     if (Value) {
         Node->States |= vsFiltered;
         if (!showFiltered) {
             if ((Node->States & vsInitializing) && !(Node->States & vsHasChildren))
                 PropagateTotalHeight(Node, 0, false);
             else
-                PropagateTotalHeight(Node, -Integer(NodeHeight(Node)), true);
+                PropagateTotalHeight(Node, -height, true);
             if (FullyVisible(Node)) {
                 --FVisibleCount;
                 countChanged = true;
@@ -706,7 +737,7 @@ void TBaseNodeTree::SetFiltered(PDataNode Node, bool Value)
     } else {
         Node->States &= ~vsFiltered;
         if (!showFiltered) {
-            PropagateTotalHeight(Node, Integer(NodeHeight(Node)), true);
+            PropagateTotalHeight(Node, height, true);
             if (FullyVisible(Node)) {
                 ++FVisibleCount;
                 countChanged = true;
@@ -1118,8 +1149,10 @@ void TBaseNodeTree::InternalDisconnectNode(PDataNode Node, bool KeepFocus, bool 
     CatchUpCounts();
     CatchUpHeights();
     if (Node == FFocusedNode && !KeepFocus) {
+        // Reported once the node is gone (ReportFocusLost): the owner's
+        // handler must not find it half unlinked.
         FFocusedNode = nullptr;
-        DoFocusChange(nullptr, FFocusedColumn);
+        FFocusLostPending = true;
     }
     if (Node == FRangeAnchor)
         ResetRangeAnchor();

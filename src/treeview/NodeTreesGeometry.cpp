@@ -61,16 +61,21 @@ void TBaseNodeTree::SetNodeHeight(PDataNode Node, Cardinal Value)
 {
     if (Node == nullptr || Node == FRoot || Value == Node->NodeHeight || ReadOnly())
         return;
+    // The node the position cache's validation measures as it walks: the
+    // cache is built with its new height. Any other height changed stops a
+    // validation first (the worker reads the heights) and outdates the cache.
+    const bool cacheMeasure = Node == FCacheMeasuring;
+    if (!cacheMeasure)
+        StopCacheValidation();
     const Integer difference = Integer(Value) - Integer(Node->NodeHeight);
     Node->NodeHeight = Word(std::min<Cardinal>(Value, 0xFFFF));
     if (IsEffectivelyFiltered(Node))
         return;
-    if (!HasTreeState(tsValidating))
-        StopCacheValidation();
     PropagateTotalHeight(Node, difference, true);
     UpdateEditBounds();
-    InvalidatePositionCache();
-    if (HasTreeState(tsValidating) || !FullyVisible(Node) || IsEffectivelyFiltered(Node) || FUpdateCount > 0)
+    if (!cacheMeasure)
+        InvalidatePositionCache();
+    if (cacheMeasure || !FullyVisible(Node) || IsEffectivelyFiltered(Node) || FUpdateCount > 0)
         return;
     if (!HasTreeState(tsPainting | tsSizing)) {
         RequestCacheValidation();
@@ -290,7 +295,6 @@ Integer TBaseNodeTree::PositionCacheEntryCount() const
 
 void TBaseNodeTree::MarkPositionCacheOutdated()
 {
-    ++FCacheGeneration;
     DoStateChange(tsValidationNeeded, tsUseCache);
 }
 
@@ -310,8 +314,40 @@ bool TBaseNodeTree::ValidatePositionCacheNow()
         DoStateChange(tsValidationNeeded, tsValidating);
         throw;
     }
+    // A change made on the way (by a handler) leaves the cache outdated.
+    valid = valid && !HasTreeState(tsValidationNeeded);
     DoStateChange(valid ? tsUseCache : tsValidationNeeded, tsValidating);
     return valid;
+}
+
+void TBaseNodeTree::FinishCacheValidation(bool Valid)
+{
+    // Outdated while the worker ran: what it built is not used.
+    const bool use = Valid && !HasTreeState(tsValidationNeeded | tsStopValidation);
+    DoStateChange(use ? tsUseCache : 0, tsStopValidation | tsValidating);
+}
+
+Cardinal TBaseNodeTree::CacheRowHeight(PDataNode Node)
+{
+    if (!(Node->States & vsHeightMeasured) && !(Node->States & vsDeleting)) {
+        // Measured on the main thread; the height measured is the one the
+        // cache is built with, so measuring it outdates nothing.
+        auto measure = [this, Node] {
+            FCacheMeasuring = Node;
+            struct Done {
+                TBaseNodeTree* T;
+                ~Done() { T->FCacheMeasuring = nullptr; }
+            } done{this};
+            if (!(Node->States & vsInitialized))
+                InitNode(Node);
+            MeasureItemHeight(Canvas(), Node);
+        };
+        if (NodeTreesWorker::IsWorkerThread())
+            NodeTreesWorker::Synchronize(measure);
+        else
+            measure();
+    }
+    return Node->NodeHeight;
 }
 
 void TBaseNodeTree::RequestCacheValidation()
@@ -389,7 +425,7 @@ bool TBaseNodeTree::DoValidateCache()
             continue;
         }
         --untilEntry;
-        top += variable ? GetNodeHeight(node) : node->NodeHeight;
+        top += variable ? CacheRowHeight(node) : node->NodeHeight;
         last = node;
         node = NextVisibleNoInit(node, true, shown);
         shown = true;

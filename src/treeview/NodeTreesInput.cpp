@@ -188,10 +188,12 @@ void TBaseNodeTree::Dispatch(TMessage& Message)
         const TPoint p = PointFromLParam(Message.LParam);
         THitInfo hit;
         GetHitTestInfoAt(p.X, p.Y, true, hit);
+        const TKeptNode node(this, hit.HitNode);
         if ((right && (sel & toRightClickSelect)) || (!right && (sel & toMiddleClickSelect)))
             HandleMouseUp(Message, hit);
-        // Without a menu of its own the tree asks the owner for the node's menu.
-        if (right && PopupMenu() == nullptr)
+        // Without a menu of its own the tree asks the owner for the node's
+        // menu (a node the release's events freed has none).
+        if (right && PopupMenu() == nullptr && !node.Freed())
             ShowNodePopupMenu(hit.HitNode, hit.HitColumn, p);
         return;
     }
@@ -253,10 +255,10 @@ void TBaseNodeTree::Dispatch(TMessage& Message)
             DoStateChange(0, tsHint);
         }
         if (FCurrentHotNode) {
-            PDataNode old = FCurrentHotNode;
+            const TKeptNode old(this, FCurrentHotNode, bool(OnHotChange));
             DoHotChange(old, nullptr);
             FCurrentHotNode = nullptr;
-            if (FOptions->FPaintOptions & toHotTrack || FOptions->FMiscOptions & toCheckSupport)
+            if (old && (FOptions->FPaintOptions & toHotTrack || FOptions->FMiscOptions & toCheckSupport))
                 InvalidateNode(old);
         }
         break;
@@ -301,11 +303,13 @@ TPopupMenu* TBaseNodeTree::DoGetPopupMenu(PDataNode Node, TColumnIndex Column, T
         OnGetPopupMenu(this, nullptr, NoColumn, Position, askParent, menu);
         return menu;
     }
-    // From the node up through its parents until one gives a menu.
+    // From the node up through its parents until one gives a menu; the
+    // owner may delete the node, or reload the tree, as it is asked.
     for (PDataNode run = Node; run && run != FRoot; run = run->Parent) {
         bool askParent = true;
+        const TKeptNode kept(this, run);
         OnGetPopupMenu(this, run, Column, Position, askParent, menu);
-        if (menu || !askParent)
+        if (menu || !askParent || !kept)
             break;
     }
     return menu;
@@ -363,9 +367,9 @@ void TBaseNodeTree::KeyDown(Word& Key, TShiftState Shift)
         bool repaint = rangeKey || FSelectionCount > 1;
         const bool clearSel = Shift.Empty() || ((FOptions->FMiscOptions & toGridExtensions) && !Shift.Contains(ssShift)) || !(selOpts & toMultiSelect) ||
                               charCode == VK_BACK || charCode == VK_TAB;
-        PDataNode lastFocused = FFocusedNode;
-        if (lastFocused == nullptr && !Shift.Empty())
-            lastFocused = GetFirstVisible(nullptr, true, false);
+        // The owner may delete nodes, or reload the tree, in the events the
+        // key raises: the nodes the key works with are re-checked after them.
+        const TKeptNode lastFocused(this, FFocusedNode == nullptr && !Shift.Empty() ? GetFirstVisible(nullptr, true, false) : FFocusedNode);
         if (FRangeAnchor == nullptr) {
             FRangeAnchor = GetFirstSelected();
             if (FRangeAnchor == nullptr)
@@ -379,19 +383,22 @@ void TBaseNodeTree::KeyDown(Word& Key, TShiftState Shift)
                 SetOffsetY(FOffsetY + (charCode == VK_UP ? 1 : -1) * Integer(FDefaultNodeHeight));
                 break;
             }
-            PDataNode target;
+            PDataNode next;
             if (FFocusedNode)
-                target = charCode == VK_UP ? GetPreviousVisible(FFocusedNode, true) : GetNextVisible(FFocusedNode, true);
+                next = charCode == VK_UP ? GetPreviousVisible(FFocusedNode, true) : GetNextVisible(FFocusedNode, true);
             else
-                target = charCode == VK_UP ? GetLastVisible(nullptr, true, false) : GetFirstVisible(nullptr, true, false);
+                next = charCode == VK_UP ? GetLastVisible(nullptr, true, false) : GetFirstVisible(nullptr, true, false);
+            const TKeptNode target(this, next);
             if (target) {
-                if (!EndEditNode())
+                if (!EndEditNode() || target.Freed())
                     return;
                 const bool extends = extendSel && lastFocused && FRangeAnchor &&
                                      (charCode == VK_UP ? CompareNodeOrder(lastFocused, FRangeAnchor, false) <= 0
                                                         : CompareNodeOrder(lastFocused, FRangeAnchor, false) >= 0);
                 if (FFocusedNode && !extends)
                     RemoveFromSelection(FFocusedNode);
+                if (target.Freed())
+                    return;
                 if (FFocusedColumn == NoColumn)
                     FFocusedColumn = FHeader->MainColumn();
                 SetFocusedNode(target);
@@ -451,23 +458,27 @@ void TBaseNodeTree::KeyDown(Word& Key, TShiftState Shift)
                 if ((node->States & vsExpanded) && (node->States & vsHasChildren) && node->ChildCount > 0 && Shift.Empty()) {
                     ToggleNode(node);
                 } else if (node->Parent != FRoot) {
-                    PDataNode parent = node->Parent;
+                    const TKeptNode parent(this, node->Parent);
                     if (extendSel) {
                         if (node->Index > 0)
                             rangeKey = true;
                         else if (FRangeAnchor && CompareNodeOrder(parent, FRangeAnchor, false) > 0)
                             RemoveFromSelection(node);
                     }
+                    if (parent.Freed())
+                        return;
                     SetFocusedNode(parent);
                 }
             } else {
                 if (!(node->States & vsExpanded) && (node->States & vsHasChildren) && Shift.Empty()) {
                     ToggleNode(node);
                 } else {
-                    PDataNode child = GetFirstVisibleChild(node, false);
+                    const TKeptNode child(this, GetFirstVisibleChild(node, false));
                     if (child) {
                         if (extendSel && FRangeAnchor && CompareNodeOrder(child, FRangeAnchor, false) < 0)
                             RemoveFromSelection(node);
+                        if (child.Freed())
+                            return;
                         SetFocusedNode(child);
                     }
                 }
@@ -494,12 +505,10 @@ void TBaseNodeTree::KeyDown(Word& Key, TShiftState Shift)
             FRangeAnchor = FFocusedNode;
             FLastSelectionLevel = FFocusedNode ? Integer(GetNodeLevel(FFocusedNode)) : -1;
         }
-        if (FFocusedNode) {
-            if (rangeKey)
-                ToggleRangeSelection(lastFocused, FFocusedNode);
-            if (FFocusedNode != lastFocused || cleared)
-                AddToSelection(FFocusedNode);
-        }
+        if (FFocusedNode && rangeKey && !lastFocused.Freed())
+            ToggleRangeSelection(lastFocused, FFocusedNode);
+        if (FFocusedNode && (FFocusedNode != lastFocused || cleared))
+            AddToSelection(FFocusedNode);
         if (repaint)
             Invalidate();
         return;
@@ -525,9 +534,11 @@ void TBaseNodeTree::KeyDown(Word& Key, TShiftState Shift)
             if (HasTreeState(tsKeyCheckPending | tsMouseCheckPending) || (FFocusedNode->States & vsDisabled))
                 break;
             TCheckState newState = DetermineNextCheckState(FFocusedNode->CheckType, FFocusedNode->CheckState);
-            if (DoChecking(FFocusedNode, newState)) {
+            // The owner may delete the node, or reload the tree, when it is asked.
+            const TKeptNode node(this, FFocusedNode);
+            if (DoChecking(node, newState) && node && node == FFocusedNode) {
                 DoStateChange(tsKeyCheckPending);
-                FCheckNode = FFocusedNode;
+                FCheckNode = node;
                 FPendingCheckState = newState;
                 FCheckNode->CheckState = GetPressed(FCheckNode->CheckState);
                 RepaintNode(FCheckNode);
@@ -679,15 +690,23 @@ void TBaseNodeTree::HandleIncrementalSearch(Word CharCode)
         DoStateChange(tsIncrementalSearching);
         const bool back = CharCode == 8;
         if (!(back && FSearchBuffer.isEmpty())) {
-            PDataNode start = FSearchStart == ssAlwaysStartOver ? nullptr : FSearchStart == ssLastHit ? FLastSearchNode : FFocusedNode;
-            if (start && FIncrementalSearch == isInitializedOnly && !(start->States & vsInitialized))
-                start = nullptr;
-            if (start && FIncrementalSearch == isVisibleOnly && (!FullyVisible(start) || IsEffectivelyFiltered(start)))
-                start = nullptr;
+            PDataNode from = FSearchStart == ssAlwaysStartOver ? nullptr : FSearchStart == ssLastHit ? FLastSearchNode : FFocusedNode;
+            if (from && FIncrementalSearch == isInitializedOnly && !(from->States & vsInitialized))
+                from = nullptr;
+            if (from && FIncrementalSearch == isVisibleOnly && (!FullyVisible(from) || IsEffectivelyFiltered(from)))
+                from = nullptr;
+            // The owner may delete nodes, or reload the tree, as it compares:
+            // the search then ends without a hit.
+            const std::size_t freed = FNodesFreed;
+            auto compare = [&](PDataNode Node, const QString& Text) {
+                const Integer result = DoIncrementalSearch(Node, Text);
+                return FNodesFreed == freed ? result : -1;
+            };
+            const TKeptNode start(this, from);
             const bool forward = (FSearchDirection == sdForward) != back;
             const QChar ch = QChar(char16_t(CharCode));
             bool repeat = !back && FSearchBuffer.size() == 1 && FSearchBuffer[0] == ch;
-            if (repeat && start && DoIncrementalSearch(start, FSearchBuffer + ch) == 0)
+            if (repeat && start && compare(start, FSearchBuffer + ch) == 0)
                 repeat = false;
             QString text;
             if (repeat)
@@ -702,24 +721,32 @@ void TBaseNodeTree::HandleIncrementalSearch(Word CharCode)
                 node = TInputSteps::NextSearchCandidate(*this, start, forward, start != nullptr);
             PDataNode found = nullptr;
             PDataNode first = node;
-            while (node) {
-                if (DoIncrementalSearch(node, text) == 0) {
+            while (node && FNodesFreed == freed) {
+                if (compare(node, text) == 0) {
                     found = node;
                     break;
                 }
+                if (FNodesFreed != freed)
+                    break;
                 node = TInputSteps::NextSearchCandidate(*this, node, forward, start != nullptr);
-                if (node == (start ? start : nullptr) || node == first) {
-                    if (node && node == start && DoIncrementalSearch(node, text) == 0)
+                if (node == (start ? PDataNode(start) : nullptr) || node == first) {
+                    if (node && node == start && compare(node, text) == 0)
                         found = node;
                     break;
                 }
             }
             if (found) {
+                // The owner may delete the node, or reload the tree, as the
+                // selection and the focus change.
+                const TKeptNode hit(this, found);
                 ClearSelection();
                 FSearchBuffer = text;
-                FLastSearchNode = found;
-                SetFocusedNode(found);
-                SetSelected(found, true);
+                if (hit)
+                    FLastSearchNode = hit;
+                if (hit)
+                    SetFocusedNode(hit);
+                if (hit)
+                    SetSelected(hit, true);
             } else {
                 MessageBeep(0);
             }
@@ -778,6 +805,10 @@ void TBaseNodeTree::HandleMouseDown(TMessage& Message, THitInfo& HitInfo)
     const bool shiftEmpty = shift.Empty();
     const THitPositions hp = HitInfo.HitPositions;
     PDataNode hitNode = HitInfo.HitNode;
+    // The owner may delete the node, or reload the tree, in any event the
+    // press raises: the press then ends there.
+    const TKeptNode kept(this, hitNode);
+    auto gone = [&] { return kept.Freed(); };
     const bool newNode = hitNode != FFocusedNode;
     const bool isLabelHit = !altPressed && !(selOpts & toSimpleDrawSelection) && (hp & (hiOnItemLabel | hiOnNormalIcon));
     const bool isCellHit = !altPressed && !isLabelHit && hitNode && !(hp & (hiNowhere | hiOnItemButton | hiOnItemCheckbox)) &&
@@ -796,10 +827,15 @@ void TBaseNodeTree::HandleMouseDown(TMessage& Message, THitInfo& HitInfo)
     bool autoDrag = (DragMode() == dmAutomatic || Dragging()) && (!isCellHit || fullRowDrag);
     if (hitNode && !autoDrag && DragMode() == dmManual)
         autoDrag = DoDragAllowed(hitNode, dragColumn) && (fullRowDrag || isLabelHit);
+    if (gone())
+        return;
 
     if (Message.Msg == WM_LBUTTONDOWN && (hp & hiOnItem) && (hp & (hiUpperSplitter | hiLowerSplitter)) && hitNode) {
-        PDataNode above = (hp & hiUpperSplitter) ? GetPreviousVisible(hitNode, true) : hitNode;
-        if (TInputSteps::CanSplitterResizeNode(*this, p, above, HitInfo.HitColumn)) {
+        const TKeptNode above(this, (hp & hiUpperSplitter) ? GetPreviousVisible(hitNode, true) : hitNode);
+        const bool resize = TInputSteps::CanSplitterResizeNode(*this, p, above, HitInfo.HitColumn);
+        if (gone() || above.Freed())
+            return;
+        if (resize) {
             FHeightTrackNode = above;
             FHeightTrackColumn = HitInfo.HitColumn;
             const TRect r = GetDisplayRect(above, HitInfo.HitColumn, false);
@@ -816,7 +852,8 @@ void TBaseNodeTree::HandleMouseDown(TMessage& Message, THitInfo& HitInfo)
         if (HasTreeState(tsKeyCheckPending | tsMouseCheckPending) || (hitNode->States & vsDisabled))
             return;
         TCheckState newState = DetermineNextCheckState(hitNode->CheckType, hitNode->CheckState);
-        if ((Message.WParam & MK_LBUTTON || Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) && DoChecking(hitNode, newState)) {
+        if ((Message.WParam & MK_LBUTTON || Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) && DoChecking(hitNode, newState) &&
+            !gone()) {
             DoStateChange(tsMouseCheckPending);
             FCheckNode = hitNode;
             FPendingCheckState = newState;
@@ -842,19 +879,27 @@ void TBaseNodeTree::HandleMouseDown(TMessage& Message, THitInfo& HitInfo)
     if (multiSelect && shiftEmpty && isAnyHit && autoDrag && nodeSelected && !FSelectionLocked)
         DoStateChange(tsClearPending);
     const bool selectOnRight = !autoDrag && (!HasTreeState(tsRightButtonDown) || !CanShowPopupMenu(hitNode, HitInfo.HitColumn, p));
+    if (gone())
+        return;
     if (!FSelectionLocked &&
         ((multiSelect && !isAnyHit && !fullRowDrag && shiftEmpty) || (isAnyHit && (!nodeSelected || selectOnRight) && (shiftEmpty || !multiSelect)))) {
         TREE_ASSERT(!HasTreeState(tsClearPending), "Pending and direct clearance are mutual exclusive!");
         if (nodeSelected || (altPressed && hitNode && HitInfo.HitColumn == FHeader->MainColumn() && !(hp & hiNowhere))) {
             const bool several = FSelectionCount > 1;
             InternalClearSelection();
+            if (gone())
+                return;
             InternalAddToSelection(hitNode, true);
+            if (gone())
+                return;
             if (several) {
                 Invalidate();
                 Change(nullptr);
             }
         } else if (!((hp & hiNowhere) && (selOpts & toAlwaysSelectNode))) {
             ClearSelection(false);
+            if (gone())
+                return;
         }
     }
     if (!((selOpts & toDisableDrawSelection) || isLabelHit || fullRowDrag || (!multiSelect && !(hp & hiNowhere)) || isCellHit))
@@ -864,7 +909,7 @@ void TBaseNodeTree::HandleMouseDown(TMessage& Message, THitInfo& HitInfo)
     TColumnIndex newColumn = FFocusedColumn;
     if (FHeader->UseColumns() && (selOpts & toExtendedFocus) && HitInfo.HitColumn >= 0 && FHeader->AllowFocus(HitInfo.HitColumn))
         newColumn = HitInfo.HitColumn;
-    if (isAnyHit && DoFocusChanging(FFocusedNode, hitNode, FFocusedColumn, newColumn)) {
+    if (isAnyHit && DoFocusChanging(FFocusedNode, hitNode, FFocusedColumn, newColumn) && !gone()) {
         PDataNode previous = FFocusedNode;
         if (newColumn != FFocusedColumn) {
             FFocusedColumn = newColumn;
@@ -872,8 +917,10 @@ void TBaseNodeTree::HandleMouseDown(TMessage& Message, THitInfo& HitInfo)
             if (!newNode)
                 DoFocusChange(FFocusedNode, FFocusedColumn);
         }
-        if (newNode)
+        if (newNode && !gone())
             InternalSetFocusedNode(hitNode, false);
+        if (gone())
+            return;
         if (multiSelect && !shiftEmpty)
             HandleClickSelection(previous, hitNode, shift, false);
         else {
@@ -882,14 +929,20 @@ void TBaseNodeTree::HandleMouseDown(TMessage& Message, THitInfo& HitInfo)
             if (!(hitNode->States & vsSelected))
                 AddToSelection(hitNode);
         }
+        if (gone())
+            return;
         if (newNode) {
             ScrollIntoView(FFocusedNode, (selOpts & toCenterScrollIntoView) != 0,
                            !((FOptions->FAutoOptions & toDisableAutoscrollOnFocus) || (selOpts & toFullRowSelect)));
             DoFocusChange(FFocusedNode, FFocusedColumn);
         }
     }
+    if (gone())
+        return;
     if (FSelectionCount == 0)
         Change(nullptr);
+    if (gone())
+        return;
     if (mayEdit && shiftEmpty && !altPressed && hitNode == FFocusedNode && !(hp & (hiOnItemButton | hiOnItemCheckbox)))
         DoStateChange(tsEditPending);
     if (autoDrag && isAnyHit && HasTreeState(tsLeftButtonDown | tsMiddleButtonDown | tsRightButtonDown))
@@ -901,6 +954,9 @@ void TBaseNodeTree::HandleMouseUp(TMessage& Message, const THitInfo& HitInfo)
     SetMouseCapture(false);
     if (HasTreeState(tsVCLDragPending))
         return;
+    // The owner may delete the node, or reload the tree, in any event the
+    // release raises: the release then ends there.
+    const TKeptNode hit(this, HitInfo.HitNode);
     if (IsMouseSelecting()) {
         DoStateChange(0, tsDrawSelPending | tsDrawSelecting | tsToggleFocusedSelection);
         Invalidate();
@@ -908,8 +964,10 @@ void TBaseNodeTree::HandleMouseUp(TMessage& Message, const THitInfo& HitInfo)
     if (HasTreeState(tsClearPending)) {
         const bool wasSelected = FFocusedNode && (FFocusedNode->States & vsSelected);
         ClearSelection();
-        if (wasSelected)
+        if (wasSelected && FFocusedNode)
             AddToSelection(FFocusedNode);
+        if (hit.Freed())
+            return;
     }
     if (HasTreeState(tsToggleFocusedSelection) && HitInfo.HitNode == FFocusedNode && FFocusedNode) {
         if (FFocusedNode->States & vsSelected) {
@@ -919,12 +977,15 @@ void TBaseNodeTree::HandleMouseUp(TMessage& Message, const THitInfo& HitInfo)
             AddToSelection(FFocusedNode);
         }
         InvalidateNode(FFocusedNode);
+        if (hit.Freed())
+            return;
     }
     DoStateChange(0, tsToggleFocusedSelection | tsClearPending | tsDrawSelPending | tsOLEDragging | tsOLEDragPending | tsScrolling | tsScrollPending);
     KillTreeTimer(ScrollTimer);
     if (HasTreeState(tsMouseCheckPending)) {
         DoStateChange(0, tsMouseCheckPending);
-        if (PDataNode node = FCheckNode) {
+        if (FCheckNode) {
+            const TKeptNode node(this, FCheckNode);
             FCheckNode = nullptr;
             if (HitInfo.HitNode == node && (HitInfo.HitPositions & hiOnItem)) {
                 // Shown pressed until now; the pending state replaces it.
@@ -934,12 +995,18 @@ void TBaseNodeTree::HandleMouseUp(TMessage& Message, const THitInfo& HitInfo)
                 node->CheckState = GetUnpressed(node->CheckState);
             }
             InvalidateNode(node);
+            if (hit.Freed())
+                return;
         }
     }
     if (HitInfo.HitNode)
         DoNodeClick(HitInfo);
+    if (hit.Freed())
+        return;
     if (FHeader->UseColumns() && HitInfo.HitColumn >= 0 && HitInfo.HitColumn == FHeader->Columns()->ClickIndex())
         DoColumnClick(HitInfo.HitColumn, KeysToShiftState(Message.WParam));
+    if (hit.Freed())
+        return;
     // An armed click edit starts after the edit delay when the release hits
     // the focused cell.
     if (HasTreeState(tsEditPending)) {
@@ -960,26 +1027,39 @@ void TBaseNodeTree::HandleMouseDblClick(TMessage& Message, const THitInfo& HitIn
         KillTreeTimer(EditTimer);
         DoStateChange(0, tsEditPending);
     }
+    // The owner may delete the node, or reload the tree, on the double
+    // click: the double click then ends there.
+    const TKeptNode node(this, HitInfo.HitNode);
     if (HitInfo.HitNode)
         DoNodeDblClick(HitInfo);
+    if (node.Freed())
+        return;
     const THitPositions hp = HitInfo.HitPositions;
     if (FHeader->UseColumns() && HitInfo.HitColumn >= 0)
         DoColumnDblClick(HitInfo.HitColumn, KeysToShiftState(Message.WParam));
+    if (node.Freed())
+        return;
     // A double click on a fixed column's node edge gives the node back its
     // default height.
     if ((hp & hiOnItem) && (hp & (hiUpperSplitter | hiLowerSplitter)) && HitInfo.HitColumn >= 0 && HitInfo.HitNode &&
         HitInfo.HitColumn < FHeader->Columns()->Count() && (FHeader->Columns()->Items(HitInfo.HitColumn)->Options() & coFixed) &&
         (FOptions->FMiscOptions & toNodeHeightDblClickResize)) {
-        PDataNode above = (hp & hiUpperSplitter) ? GetPreviousVisible(HitInfo.HitNode, true) : HitInfo.HitNode;
+        const TKeptNode above(this, (hp & hiUpperSplitter) ? GetPreviousVisible(HitInfo.HitNode, true) : HitInfo.HitNode);
         if (above && above != FRoot &&
-            DoNodeHeightDblClickResize(above, HitInfo.HitColumn, KeysToShiftState(Message.WParam), PointFromLParam(Message.LParam))) {
+            DoNodeHeightDblClickResize(above, HitInfo.HitColumn, KeysToShiftState(Message.WParam), PointFromLParam(Message.LParam)) && above) {
             SetNodeHeight(above, FDefaultNodeHeight);
             Update();
             return;
         }
+        if (node.Freed())
+            return;
     }
-    if (!HasTreeState(tsEditing) && (FOptions->FMiscOptions & toEditOnDblClick) && HitInfo.HitNode && HitInfo.HitNode == FFocusedNode &&
-        !(hp & hiOnItemCheckbox) && (!FHeader->UseColumns() || HitInfo.HitColumn == FFocusedColumn) && CanEdit(FFocusedNode, FFocusedColumn)) {
+    const bool edit = !HasTreeState(tsEditing) && (FOptions->FMiscOptions & toEditOnDblClick) && HitInfo.HitNode &&
+                      HitInfo.HitNode == FFocusedNode && !(hp & hiOnItemCheckbox) &&
+                      (!FHeader->UseColumns() || HitInfo.HitColumn == FFocusedColumn) && CanEdit(FFocusedNode, FFocusedColumn);
+    if (node.Freed())
+        return;
+    if (edit) {
         FEditColumn = FFocusedColumn;
         DoStateChange(tsEditPending);
         SetTreeTimer(EditTimer, 0);
@@ -1119,13 +1199,16 @@ void TBaseNodeTree::TInputSteps::ShowNodeHelp(TBaseNodeTree& T)
 
 void TBaseNodeTree::HandleHotTrack(Integer X, Integer Y)
 {
-    PDataNode old = FCurrentHotNode;
     THitInfo hit;
     GetHitTestInfoAt(X, Y, true, hit);
-    PDataNode candidate = nullptr;
+    PDataNode newHot = nullptr;
     if ((hit.HitPositions & (hiOnItemLabel | hiOnItemCheckbox)) ||
         ((FOptions->FSelectionOptions & toFullRowSelect) && !(hit.HitPositions & hiNowhere)))
-        candidate = hit.HitNode;
+        newHot = hit.HitNode;
+    // The owner may delete either node, or reload the tree, on the change.
+    const bool watch = bool(OnHotChange);
+    const TKeptNode old(this, FCurrentHotNode, watch);
+    const TKeptNode candidate(this, newHot, watch);
     const bool repaint = (FOptions->FPaintOptions & toHotTrack) || (FOptions->FMiscOptions & toCheckSupport);
     if (candidate != FCurrentHotNode || hit.HitColumn != FCurrentHotColumn) {
         DoHotChange(FCurrentHotNode, candidate);

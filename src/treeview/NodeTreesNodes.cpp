@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "platform/Form.h"
 #include "treeview/NodeTreesPrivate.h"
@@ -314,7 +315,8 @@ void TBaseNodeTree::FlushPendingHeights() const
 PDataNode TBaseNodeTree::AddChildFullRoad(PDataNode Parent, void* UserData)
 {
     PDataNode result = AddChildFully(Parent, UserData);
-    NoteHeldAppend(Parent);
+    if (result != nullptr)
+        NoteHeldAppend(Parent);
     return result;
 }
 
@@ -367,8 +369,15 @@ PDataNode TBaseNodeTree::AddChildFully(PDataNode Parent, void* UserData)
         AdviseChangeEvent(true, changed, crChildAdded);
     if (FUpdateCount == 0) {
         RequestCacheValidation();
-        if (HasTreeState(tsStructureChangePending))
+        if (HasTreeState(tsStructureChangePending)) {
+            // The owner may delete the new node or its parent, or reload
+            // the tree, as it hears of the change: then there is no node to
+            // hand back.
+            const TKeptNode node(this, result, bool(OnStructureChange));
             DoStructureChange(FLastStructureChangeNode, FLastStructureChangeReason);
+            if (node.Freed())
+                return nullptr;
+        }
         if (AutoSortWanted())
             Sort(Parent, FHeader->SortColumn(), FHeader->SortDirection(), true);
         InvalidateToBottom(Parent == FRoot ? nullptr : Parent);
@@ -487,8 +496,11 @@ PDataNode TBaseNodeTree::InsertNode(PDataNode Node, TNtNodeAttachMode Mode, void
         UpdateScrollBars(true);
         InvalidateToBottom(Mode == amInsertBefore ? result : (Node == FRoot ? nullptr : Node));
     }
+    // The owner may delete the new node, or reload the tree, as it hears of
+    // it: then there is none to hand back.
+    const TKeptNode node(this, result, bool(OnStructureChange));
     StructureChange(result, crNodeAdded);
-    return result;
+    return node;
 }
 
 void TBaseNodeTree::SetChildCount(PDataNode Node, Cardinal NewChildCount)
@@ -513,21 +525,26 @@ void TBaseNodeTree::SetChildCount(PDataNode Node, Cardinal NewChildCount)
     } else {
         ++FUpdateCount;
         try {
-            for (Cardinal i = NewChildCount; i < old; ++i)
+            for (Cardinal i = NewChildCount; i < old && Node->LastChild; ++i)
                 DeleteNode(Node->LastChild);
         } catch (...) {
             LowerUpdateCount();
             throw;
         }
         LowerUpdateCount();
+    }
+    // The owner may delete the node, or reload the tree, in the events
+    // reported now.
+    const TKeptNode node(this, Node == FRoot ? nullptr : Node);
+    if (NewChildCount < old && FUpdateCount == 0) {
         // The deleted nodes' selection entries were only marked while the
         // count was raised: gone now, and the change they made reported.
-        if (FUpdateCount == 0) {
-            CompactSelection();
-            if (HasTreeState(tsChangePending)) {
-                DoChange(FLastChangedNode);
-                EnsureNodeSelected();
-            }
+        CompactSelection();
+        ReportRemovedFromSelection();
+        ReportFocusLost();
+        if (HasTreeState(tsChangePending)) {
+            DoChange(FLastChangedNode);
+            EnsureNodeSelected();
         }
     }
     if (FUpdateCount == 0) {
@@ -535,7 +552,8 @@ void TBaseNodeTree::SetChildCount(PDataNode Node, Cardinal NewChildCount)
         UpdateScrollBars(true);
         Invalidate();
     }
-    StructureChange(Node == FRoot ? nullptr : Node, crChildAdded);
+    if (!node.Freed())
+        StructureChange(node, crChildAdded);
 }
 
 void TBaseNodeTree::SetRootNodeCount(Cardinal Value)
@@ -725,16 +743,23 @@ void TBaseNodeTree::InternalDeleteNode(PDataNode Node, bool Reindex, bool Parent
 {
     CatchUpCounts();
     const Integer oldX = FOffsetX, oldY = FOffsetY;
-    if (!BeginNodeDeletion(Node, ParentClearing))
+    // Outside an update the deletion reports its changes as it goes: the
+    // owner may delete the node itself, its parent, or reload the tree, in
+    // those events, and the deletion goes on only with what is left.
+    const TKeptNode node(this, Node, !ParentClearing);
+    if (!BeginNodeDeletion(Node, ParentClearing) || node.Freed())
         return;
-    PDataNode parent = Node->Parent;
+    const TKeptNode parent(this, Node->Parent, !ParentClearing);
     if (!ParentClearing)
         StopCacheValidation();
     DeleteChildren(Node, false);
+    if (node.Freed())
+        return;
     InternalDisconnectNode(Node, false, Reindex, ParentClearing);
     DoFreeNode(Node);
     if (!ParentClearing) {
-        if (parent != FRoot)
+        ReportFocusLost();
+        if (parent && parent != FRoot)
             UpdateHiddenChildrenFlag(parent);
         InvalidatePositionCache();
         if (FUpdateCount == 0) {
@@ -742,6 +767,7 @@ void TBaseNodeTree::InternalDeleteNode(PDataNode Node, bool Reindex, bool Parent
             UpdateScrollBars(true);
             if (oldX != FOffsetX || oldY != FOffsetY)
                 Invalidate();
+            ReportRemovedFromSelection();
         }
     }
 }
@@ -754,9 +780,16 @@ bool TBaseNodeTree::BeginNodeDeletion(PDataNode Node, bool ParentClearing)
     if (Node == nullptr || Node == FRoot || ReadOnly())
         return false;
     TREE_ASSERT(!HasTreeState(tsIterating), "Deleting nodes during tree iteration leads to invalid pointers.");
+    // Outside an update the structure change and the selection are reported
+    // at once: the owner may delete the node (or its parent), or reload the
+    // tree, in those events, and then there is nothing left to delete.
+    const TKeptNode node(this, Node, !ParentClearing && FUpdateCount == 0);
     PDataNode parent = Node->Parent;
     if (!ParentClearing)
         StructureChange(parent == FRoot ? nullptr : parent, crChildDeleted);
+    if (node.Freed())
+        return false;
+    parent = Node->Parent;
     if (Node->States & vsSelected) {
         if (FUpdateCount == 0) {
             const bool wasSynch = HasTreeState(tsSynchMode);
@@ -770,6 +803,9 @@ bool TBaseNodeTree::BeginNodeDeletion(PDataNode Node, bool ParentClearing)
             }
             if (!wasSynch)
                 DoStateChange(0, tsSynchMode);
+            if (node.Freed())
+                return false;
+            parent = Node->Parent;
             InvalidateToBottom(parent == FRoot ? nullptr : parent);
         } else {
             InternalRemoveFromSelection(Node);
@@ -850,7 +886,8 @@ void TBaseNodeTree::DeleteChildren(PDataNode Node, bool ResetHasChildren)
                 n->TotalHeight = (n == FRoot ? 0 : n->NodeHeight) + FDefaultNodeHeight;
                 n->TotalCount = 1;
             } else {
-                PropagateTotalHeight(n, n->NodeHeight, false);
+                // A filtered node's own height is in no total.
+                PropagateTotalHeight(n, IsEffectivelyFiltered(n) ? 0 : n->NodeHeight, false);
                 PropagateTotalCount(n, 1, false);
             }
             n->FirstChild = nullptr;
@@ -858,8 +895,10 @@ void TBaseNodeTree::DeleteChildren(PDataNode Node, bool ResetHasChildren)
             LowerUpdateCount();
             levels.pop_back();
             FinishChildrenDeletion(n, done.OldX, done.OldY);
-            if (levels.empty())
+            if (levels.empty()) {
+                ReportFocusLost();
                 return;
+            }
             // The rest of deleting the child whose children just went.
             InternalDisconnectNode(n, false, false, true);
             DoFreeNode(n);
@@ -884,12 +923,18 @@ void TBaseNodeTree::FinishChildrenDeletion(PDataNode Node, Integer OldX, Integer
             Invalidate();
         else
             InvalidateToBottom(Node == FRoot ? nullptr : Node);
+    }
+    // The owner may delete the node, or reload the tree, in these events.
+    const TKeptNode node(this, Node == FRoot ? nullptr : Node, FUpdateCount == 0);
+    if (FUpdateCount == 0) {
+        ReportRemovedFromSelection();
         if (HasTreeState(tsChangePending)) {
             DoChange(FLastChangedNode);
             EnsureNodeSelected();
         }
     }
-    StructureChange(Node == FRoot ? nullptr : Node, crChildDeleted);
+    if (!node.Freed())
+        StructureChange(node, crChildDeleted);
 }
 
 void TBaseNodeTree::Clear()
@@ -945,6 +990,13 @@ void TBaseNodeTree::ForgetNode(PDataNode Node)
     if (Node == FEditNode)
         ForgetEditedNode();
     ForgetSelectionEntry(Node);
+    if (!FRemovedFromSelectionAt.empty()) {
+        const auto it = FRemovedFromSelectionAt.find(Node);
+        if (it != FRemovedFromSelectionAt.end()) {
+            FRemovedFromSelection[it->second] = nullptr;
+            FRemovedFromSelectionAt.erase(it);
+        }
+    }
     if (Node == FLastChangedNode)
         FLastChangedNode = nullptr;
     if (Node == FCurrentHotNode)
@@ -981,6 +1033,7 @@ void TBaseNodeTree::ForgetNode(PDataNode Node)
             FItemHandles.erase(it);
         }
     }
+    ++FNodesFreed;
     for (std::size_t i = 0; i < FNodeWatchers.size(); ++i)
         FNodeWatchers[i]->NodeFreed(this, Node);
 }
@@ -994,6 +1047,13 @@ TKeptNodes::TKeptNodes(TBaseNodeTree* Tree, TNodeArray Nodes) : FTree(Tree), FNo
     FTree->AddNodeWatcher(this);
 }
 
+void TKeptNodes::Add(PDataNode Node)
+{
+    const std::pair<PDataNode, std::size_t> entry(Node, FNodes.size());
+    FByAddress.insert(std::upper_bound(FByAddress.begin(), FByAddress.end(), entry), entry);
+    FNodes.push_back(Node);
+}
+
 TKeptNodes::~TKeptNodes()
 {
     FTree->RemoveNodeWatcher(this);
@@ -1001,9 +1061,22 @@ TKeptNodes::~TKeptNodes()
 
 void TKeptNodes::NodeFreed(TBaseNodeTree*, PDataNode Node)
 {
-    auto it = std::lower_bound(FByAddress.begin(), FByAddress.end(), std::make_pair(Node, std::size_t(0)));
-    if (it != FByAddress.end() && it->first == Node)
+    // Every entry of it: a node may be kept twice (a drop's parent and target).
+    for (auto it = std::lower_bound(FByAddress.begin(), FByAddress.end(), std::make_pair(Node, std::size_t(0)));
+         it != FByAddress.end() && it->first == Node; ++it)
         FNodes[it->second] = nullptr;
+}
+
+TKeptNode::TKeptNode(TBaseNodeTree* Tree, PDataNode Node, bool Watch) : FTree(Tree), FNode(Node), FGiven(Node != nullptr && Watch)
+{
+    if (FGiven)
+        FTree->AddNodeWatcher(this);
+}
+
+TKeptNode::~TKeptNode()
+{
+    if (FGiven)
+        FTree->RemoveNodeWatcher(this);
 }
 
 LPARAM TBaseNodeTree::ItemHandleOf(PDataNode Node)
@@ -1249,7 +1322,11 @@ void TBaseNodeTree::MoveTo(PDataNode Source, PDataNode Target, TNtNodeAttachMode
         targetTree->InitNode(Target);
     else if ((Target->States & vsHasChildren) && Target->ChildCount == 0)
         targetTree->InitChildren(Target);
-    const bool allowed = DoNodeMoving(Source, Target == targetTree->FRoot ? nullptr : Target);
+    // The owner may delete the source or the target, or reload a tree, in
+    // the events of the move: what is gone is not moved, nor moved to.
+    const TKeptNode source(this, Source);
+    const TKeptNode target(targetTree, Target == targetTree->FRoot ? nullptr : Target);
+    const bool allowed = DoNodeMoving(Source, Target == targetTree->FRoot ? nullptr : Target) && source && !target.Freed();
     if (allowed) {
         StopCacheValidation();
         if (targetTree == this) {
@@ -1257,32 +1334,34 @@ void TBaseNodeTree::MoveTo(PDataNode Source, PDataNode Target, TNtNodeAttachMode
                 if (!(ChildrenOnly && Target == Source))
                     RaiseTreeError(QStringLiteral("Target node cannot be a child node of the node to be moved."), 2001);
             }
-            auto moveOne = [&](PDataNode n) {
-                InternalDisconnectNode(n, true);
-                InternalConnectNode(n, Target, this, Mode);
-                DoNodeMoved(n);
-            };
-            for (PDataNode n : NodesToMove(Source, ChildrenOnly, Mode))
-                moveOne(n);
+            const TKeptNodes nodes(this, NodesToMove(Source, ChildrenOnly, Mode));
+            for (std::size_t i = 0; i < nodes.Count() && !target.Freed(); ++i)
+                if (PDataNode n = nodes[i]) {
+                    InternalDisconnectNode(n, true);
+                    InternalConnectNode(n, Target, this, Mode);
+                    DoNodeMoved(n);
+                }
         } else {
             targetTree->BeginUpdate();
             try {
-                auto copyOne = [&](PDataNode n) {
-                    DoNodeMoved(CopyNodeThroughStream(n, targetTree, Target, Mode));
-                };
-                for (PDataNode n : NodesToMove(Source, ChildrenOnly, Mode))
-                    copyOne(n);
+                const TKeptNodes nodes(this, NodesToMove(Source, ChildrenOnly, Mode));
+                for (std::size_t i = 0; i < nodes.Count() && !target.Freed(); ++i)
+                    if (PDataNode n = nodes[i])
+                        if (PDataNode copy = CopyNodeThroughStream(n, targetTree, Target, Mode))
+                            DoNodeMoved(copy);
             } catch (...) {
                 targetTree->EndUpdate();
                 throw;
             }
             targetTree->EndUpdate();
-            BeginUpdate();
-            if (ChildrenOnly)
-                DeleteChildren(Source, false);
-            else
-                InternalDeleteNode(Source, true, false);
-            EndUpdate();
+            if (source) {
+                BeginUpdate();
+                if (ChildrenOnly)
+                    DeleteChildren(Source, false);
+                else
+                    InternalDeleteNode(Source, true, false);
+                EndUpdate();
+            }
         }
     }
     InvalidatePositionCache();
@@ -1293,7 +1372,7 @@ void TBaseNodeTree::MoveTo(PDataNode Source, PDataNode Target, TNtNodeAttachMode
         if (targetTree != this)
             targetTree->Invalidate();
     }
-    StructureChange(ChildrenOnly ? nullptr : Source, crNodeMoved);
+    StructureChange(ChildrenOnly ? nullptr : PDataNode(source), crNodeMoved);
 }
 
 PDataNode TBaseNodeTree::CopyTo(PDataNode Source, TBaseNodeTree* Tree, TNtNodeAttachMode Mode, bool ChildrenOnly)
@@ -1331,12 +1410,28 @@ PDataNode TBaseNodeTree::CopyTo(PDataNode Source, PDataNode Target, TNtNodeAttac
     // Copies keep the children's order, as moves do.
     if (Mode == amAddChildFirst || Mode == amInsertAfter)
         std::reverse(sources.begin(), sources.end());
+    // The owner may delete a source, a copy or the target, or reload a
+    // tree, in the events of the copy: what is gone is not copied, nor
+    // copied to, nor handed back.
+    const TKeptNode source(this, Source);
+    const TKeptNode target(targetTree, Target == targetTree->FRoot ? nullptr : Target);
+    const TKeptNodes sourcesKept(this, std::move(sources));
+    std::optional<TKeptNode> last;
     targetTree->BeginUpdate();
     try {
         targetTree->StopCacheValidation();
-        for (PDataNode s : sources) {
-            PDataNode copy = CopyNodeThroughStream(s, targetTree, Target, Mode);
-            if (!targetTree->DoNodeCopying(copy, Target == targetTree->FRoot ? nullptr : Target)) {
+        for (std::size_t i = 0; i < sourcesKept.Count() && !target.Freed(); ++i) {
+            if (sourcesKept[i] == nullptr)
+                continue;
+            const TKeptNode copy(targetTree, CopyNodeThroughStream(sourcesKept[i], targetTree, Target, Mode));
+            if (!copy) {
+                result = nullptr;
+                continue;
+            }
+            const bool allowed = targetTree->DoNodeCopying(copy, Target == targetTree->FRoot ? nullptr : Target);
+            if (!copy || target.Freed()) {
+                result = nullptr;
+            } else if (!allowed) {
                 targetTree->DeleteNode(copy);
                 result = nullptr;
             } else {
@@ -1344,6 +1439,7 @@ PDataNode TBaseNodeTree::CopyTo(PDataNode Source, PDataNode Target, TNtNodeAttac
                 result = copy;
             }
         }
+        last.emplace(targetTree, result);
     } catch (...) {
         targetTree->EndUpdate();
         throw;
@@ -1355,6 +1451,10 @@ PDataNode TBaseNodeTree::CopyTo(PDataNode Source, PDataNode Target, TNtNodeAttac
         targetTree->UpdateScrollBars(true);
         targetTree->Invalidate();
     }
-    targetTree->StructureChange(ChildrenOnly ? nullptr : Source, crNodeCopied);
-    return ChildrenOnly ? Target : result;
+    // The source is named only to its own tree: another tree keeps no
+    // pointer to a node it does not own.
+    targetTree->StructureChange(ChildrenOnly || targetTree != this ? nullptr : PDataNode(source), crNodeCopied);
+    if (ChildrenOnly)
+        return target.Freed() ? nullptr : Target;
+    return *last;
 }

@@ -403,9 +403,14 @@ bool TBaseNodeTree::ScrollIntoView(PDataNode Node, bool Center, bool Horizontall
 {
     if (Node == nullptr || Node == FRoot)
         return false;
+    // The owner may delete the node, or reload the tree, when a parent expands.
+    const TKeptNode kept(this, Node, OnExpanding || OnExpanded);
     for (PDataNode run = Node->Parent; run != FRoot; run = run->Parent)
-        if (!(run->States & vsExpanded))
+        if (!(run->States & vsExpanded)) {
             ToggleNode(run);
+            if (!kept)
+                return false;
+        }
     TRect r = GetDisplayRect(Node, NoColumn, !(FOptions->FMiscOptions & toGridExtensions));
     bool scrolled = false;
     if (r.Top < 0) {

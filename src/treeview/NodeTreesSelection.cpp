@@ -122,12 +122,17 @@ bool TBaseNodeTree::InternalAddToSelection(TNodeArray& NewItems, Integer NewLeng
 {
     const Integer lastCount = FSelectionCount;
     const TNtSelectionOptions opts = FOptions->FSelectionOptions;
+    // The nodes are taken in first and reported afterwards, in the order
+    // given: a handler may change the selection or the tree.
+    TNodeArray added;
+    if (OnAddToSelection)
+        added.reserve(std::size_t(std::max(NewLength, 0)));
     if (ForceInsert) {
         for (Integer i = 0; i < NewLength; ++i) {
             NewItems[std::size_t(i)]->States |= vsSelected;
             ++FSelectionCount;
             if (OnAddToSelection)
-                OnAddToSelection(this, NewItems[std::size_t(i)]);
+                added.push_back(NewItems[std::size_t(i)]);
         }
     } else {
         if (NewLength > 0) {
@@ -148,7 +153,7 @@ bool TBaseNodeTree::InternalAddToSelection(TNodeArray& NewItems, Integer NewLeng
             n->States |= vsSelected;
             ++FSelectionCount;
             if (OnAddToSelection)
-                OnAddToSelection(this, n);
+                added.push_back(n);
         }
     }
     const Integer compacted = CompactNodeArray(NewItems, NewLength);
@@ -164,7 +169,43 @@ bool TBaseNodeTree::InternalAddToSelection(TNodeArray& NewItems, Integer NewLeng
     std::merge(FSelection.begin(), FSelection.begin() + lastCount, NewItems.begin(), NewItems.begin() + NewLength, std::back_inserter(merged), AddrLess);
     FSelection = std::move(merged);
     TREE_ASSERT(lastCount + NewLength == FSelectionCount, "The selection count does not match the selected nodes.");
+    ReportSelectionEvents(OnAddToSelection, std::move(added));
     return true;
+}
+
+void TBaseNodeTree::ReportSelectionEvents(const TNtSelectionEvent& Event, TNodeArray Nodes)
+{
+    if (!Event || Nodes.empty())
+        return;
+    // The event is copied: a handler may assign another one.
+    const TNtSelectionEvent event = Event;
+    const TKeptNodes kept(this, std::move(Nodes));
+    for (std::size_t i = 0; i < kept.Count(); ++i)
+        if (PDataNode n = kept[i])
+            event(this, n);
+}
+
+void TBaseNodeTree::ReportRemovedKeepingCache()
+{
+    if (FRemovedFromSelection.empty())
+        return;
+    const TKeptNodes cache(this, TNodeArray(FTempNodeCache.begin(), FTempNodeCache.begin() + FTempNodeCount));
+    ReportRemovedFromSelection();
+    ClearTempCache();
+    for (std::size_t i = 0; i < cache.Count(); ++i)
+        if (cache[i])
+            InternalCacheNode(cache[i]);
+}
+
+void TBaseNodeTree::ReportRemovedFromSelection()
+{
+    while (!FRemovedFromSelection.empty()) {
+        TNodeArray nodes = std::move(FRemovedFromSelection);
+        FRemovedFromSelection.clear();
+        FRemovedFromSelectionAt.clear();
+        std::erase(nodes, nullptr);
+        ReportSelectionEvents(OnRemoveFromSelection, std::move(nodes));
+    }
 }
 
 void TBaseNodeTree::AddToSelection(PDataNode Node)
@@ -172,9 +213,10 @@ void TBaseNodeTree::AddToSelection(PDataNode Node)
     if (FSelectionLocked)
         return;
     TREE_ASSERT(Node != nullptr, "Node must not be nil!");
+    const TKeptNode kept(this, Node, bool(OnAddToSelection));
     FSingletonNodeArray[0] = Node;
-    if (InternalAddToSelection(FSingletonNodeArray, 1, false)) {
-        if (FSelectionCount == 1)
+    if (InternalAddToSelection(FSingletonNodeArray, 1, false) && kept) {
+        if (FSelectionCount == 1 && (Node->States & vsSelected))
             FFocusedNode = Node;
         InvalidateNode(Node);
         Change(Node);
@@ -183,11 +225,14 @@ void TBaseNodeTree::AddToSelection(PDataNode Node)
 
 void TBaseNodeTree::AddToSelection(TNodeArray& NewItems, Integer NewLength, bool ForceInsert)
 {
-    PDataNode first = NewLength > 0 ? NewItems[0] : nullptr;
+    const TKeptNode first(this, NewLength > 0 ? NewItems[0] : nullptr, bool(OnAddToSelection));
+    const bool one = NewLength == 1;
     if (InternalAddToSelection(NewItems, NewLength, ForceInsert)) {
-        if (NewLength == 1) {
-            InvalidateNode(first);
-            Change(first);
+        if (one) {
+            if (first) {
+                InvalidateNode(first);
+                Change(first);
+            }
         } else {
             Invalidate();
             Change(nullptr);
@@ -217,11 +262,15 @@ void TBaseNodeTree::RemoveFromSelection(PDataNode Node)
         ResetRangeAnchor();
     if (FSelectionCount <= 1)
         UpdateNextNodeToSelect(Node);
+    const TKeptNode kept(this, Node, bool(OnRemoveFromSelection));
     if (OnRemoveFromSelection)
         OnRemoveFromSelection(this, Node);
-    Change(Node);
+    Change(kept);
 }
 
+// The node leaves the selection now; its event waits until the change that
+// takes it out is over (ReportRemovedFromSelection): nodes are walked or
+// freed meanwhile.
 void TBaseNodeTree::InternalRemoveFromSelection(PDataNode Node)
 {
     Integer index;
@@ -229,8 +278,8 @@ void TBaseNodeTree::InternalRemoveFromSelection(PDataNode Node)
         return;
     Node->States &= ~vsSelected;
     FSelection[std::size_t(index)] = WithMark(Node);
-    if (OnRemoveFromSelection)
-        OnRemoveFromSelection(this, Node);
+    if (OnRemoveFromSelection && FRemovedFromSelectionAt.emplace(Node, FRemovedFromSelection.size()).second)
+        FRemovedFromSelection.push_back(Node);
     AdviseChangeEvent(false, Node, crIgnore);
 }
 
@@ -244,8 +293,8 @@ void TBaseNodeTree::InternalClearSelection()
         if (Marked(n))
             continue;
         n->States &= ~vsSelected;
-        if (OnRemoveFromSelection)
-            OnRemoveFromSelection(this, n);
+        if (OnRemoveFromSelection && FRemovedFromSelectionAt.emplace(n, FRemovedFromSelection.size()).second)
+            FRemovedFromSelection.push_back(n);
     }
     FSelectionCount = 0;
     ResetRangeAnchor();
@@ -272,6 +321,7 @@ void TBaseNodeTree::ClearSelection(bool ReportChange)
         }
     }
     InternalClearSelection();
+    ReportRemovedFromSelection();
     if (ReportChange)
         Change(nullptr);
 }
@@ -342,6 +392,7 @@ void TBaseNodeTree::InvertSelection(bool VisibleOnly)
     }
     bool changed = FSelectionCount > 0;
     CompactSelection();
+    ReportRemovedKeepingCache();
     if (FTempNodeCount > 0) {
         AddToSelection(FTempNodeCache, Integer(FTempNodeCount), false);
         ClearTempCache();
@@ -359,18 +410,29 @@ void TBaseNodeTree::SetSelected(PDataNode Node, bool Value)
     if (FSelectionLocked || Node == nullptr || Node == FRoot || bool(Node->States & vsSelected) == Value)
         return;
     const bool multi = (FOptions->FSelectionOptions & toMultiSelect) != 0;
+    // The owner may delete the node, or reload the tree, in the selection's
+    // events: the step ends there.
+    const TKeptNode kept(this, Node);
     if (Value) {
         if (FSelectionCount == 0)
             FRangeAnchor = Node;
         else if (!multi)
             ClearSelection();
+        if (kept.Freed())
+            return;
         AddToSelection(Node);
+        if (kept.Freed())
+            return;
         if (!multi)
             SetFocusedNode(Node);
+        if (kept.Freed())
+            return;
         if (FRangeAnchor == nullptr)
             FRangeAnchor = Node;
     } else {
         RemoveFromSelection(Node);
+        if (kept.Freed())
+            return;
         if (FSelectionCount == 0)
             ResetRangeAnchor();
     }
@@ -506,19 +568,24 @@ void TBaseNodeTree::TSelectionSteps::SelectNodeRange(TBaseNodeTree& T, PDataNode
     PDataNode first = StartNode, last = EndNode;
     if (T.CompareNodeOrder(StartNode, EndNode, true) > 0)
         std::swap(first, last);
-    PDataNode anchor = T.FRangeAnchor;
-    if (!AddOnly)
+    // The owner may change the tree when it hears of the nodes that left.
+    const TKeptNodes ends(&T, {first, last, T.FRangeAnchor});
+    if (!AddOnly) {
         T.InternalClearSelection();
-    for (PDataNode run = first; run; run = T.GetNextVisible(run, true)) {
+        T.ReportRemovedFromSelection();
+        if (ends[0] == nullptr || ends[1] == nullptr)
+            return;
+    }
+    for (PDataNode run = ends[0]; run; run = T.GetNextVisible(run, true)) {
         T.InternalCacheNode(run);
-        if (run == last)
+        if (run == ends[1])
             break;
     }
     T.AddToSelection(T.FTempNodeCache, Integer(T.FTempNodeCount), false);
     T.ClearTempCache();
     Integer index;
-    if (anchor && FindSelectionIndex(T, anchor, index))
-        T.FRangeAnchor = anchor;
+    if (ends[2] && FindSelectionIndex(T, ends[2], index))
+        T.FRangeAnchor = ends[2];
 }
 
 void TBaseNodeTree::ToggleRangeSelection(PDataNode StartNode, PDataNode EndNode)
@@ -551,6 +618,7 @@ void TBaseNodeTree::ToggleRangeSelection(PDataNode StartNode, PDataNode EndNode)
     if (FRangeAnchor == nullptr || CompareNodeOrder(last, FRangeAnchor, false) > 0)
         toggle(last);
     CompactSelection();
+    ReportRemovedKeepingCache();
     if (FRangeAnchor && !(FRangeAnchor->States & vsSelected))
         InternalCacheNode(FRangeAnchor);
     AddToSelection(FTempNodeCache, Integer(FTempNodeCount), false);
@@ -575,6 +643,7 @@ void TBaseNodeTree::TSelectionSteps::UnselectNodeRange(TBaseNodeTree& T, PDataNo
             break;
     }
     T.CompactSelection();
+    T.ReportRemovedFromSelection();
 }
 
 void TBaseNodeTree::HandleClickSelection(PDataNode LastFocused, PDataNode NewNode, TShiftState Shift, bool DragPending)
@@ -601,11 +670,15 @@ void TBaseNodeTree::HandleClickSelection(PDataNode LastFocused, PDataNode NewNod
             Invalidate();
         }
     } else {
+        // The owner may delete the node, or reload the tree, as it is selected.
+        const TKeptNode node(this, NewNode);
         if (!(NewNode->States & vsSelected)) {
             AddToSelection(NewNode);
-            InvalidateNode(NewNode);
+            if (node)
+                InvalidateNode(node);
         }
-        FRangeAnchor = NewNode;
+        if (node)
+            FRangeAnchor = node;
     }
 }
 
@@ -651,6 +724,7 @@ bool TBaseNodeTree::HandleDrawSelection()
                              : TSelectionSteps::CollectSelectedNodesLTR(*this, mainColumn, nodeLeft, nodeRight, alignment, oldRect, newRect);
     if (changed) {
         CompactSelection();
+        ReportRemovedKeepingCache();
         if (FTempNodeCount > 0)
             AddToSelection(FTempNodeCache, Integer(FTempNodeCount), false);
         ClearTempCache();
@@ -803,15 +877,32 @@ void TBaseNodeTree::DoFocusChange(PDataNode Node, TColumnIndex Column)
                       EVENT_OBJECT_SELECTION, EVENT_OBJECT_FOCUS});
 }
 
+void TBaseNodeTree::ReportFocusLost()
+{
+    if (!FFocusLostPending || FUpdateCount > 0)
+        return;
+    FFocusLostPending = false;
+    if (FFocusedNode == nullptr && !FDestroying)
+        DoFocusChange(nullptr, FFocusedColumn);
+}
+
 void TBaseNodeTree::InternalSetFocusedNode(PDataNode Node, bool Ask)
 {
-    if (HasTreeState(tsEditing) && !EndEditNode())
-        return;
     if (Node == FRoot)
         Node = nullptr;
+    // The owner may delete the node, or reload the tree, in the events of
+    // the edit's end, the focus and expanding: the focus goes only to a
+    // node that still exists.
+    const TKeptNode node(this, Node);
+    if (HasTreeState(tsEditing) && !EndEditNode())
+        return;
+    if (node.Freed())
+        return;
     bool changing = Node != FFocusedNode;
     if (changing && Ask)
         changing = DoFocusChanging(FFocusedNode, Node, FFocusedColumn, FFocusedColumn);
+    if (node.Freed())
+        return;
     const TNtAutoOptions autoOpts = FOptions->FAutoOptions;
     if (changing) {
         PDataNode old = FFocusedNode;
@@ -819,11 +910,15 @@ void TBaseNodeTree::InternalSetFocusedNode(PDataNode Node, bool Ask)
             ToggleNode(old);
         else if (old)
             InvalidateNode(old);
-        FFocusedNode = Node;
+        if (node.Freed())
+            return;
+        FFocusedNode = node;
     }
     if (FFocusedNode) {
         if ((autoOpts & toAutoExpand) && !(FFocusedNode->States & vsExpanded))
             ToggleNode(FFocusedNode);
+        if (FFocusedNode == nullptr)
+            return;
         InvalidateNode(FFocusedNode);
         if (FUpdateCount == 0 && !(autoOpts & toDisableAutoscrollOnFocus))
             ScrollIntoView(FFocusedNode,

@@ -198,8 +198,11 @@ void TCustomNodeStringTree::DoNewText(PDataNode Node, TColumnIndex Column, const
 
 void TCustomNodeStringTree::SetText(PDataNode Node, TColumnIndex Column, const QString& Value)
 {
+    // The owner may reload its tree on a new text.
+    const TKeptNode kept(this, Node);
     DoNewText(Node, Column, Value);
-    InvalidateNode(Node);
+    if (kept)
+        InvalidateNode(kept);
 }
 
 void TCustomNodeStringTree::DoPaintText(PDataNode Node, TCanvas* Canvas, TColumnIndex Column, TNSTTextType TextType)
@@ -357,8 +360,11 @@ void TCustomNodeStringTree::ReinitNode(PDataNode Node, bool Recursive)
 
 void TCustomNodeStringTree::SetChildCount(PDataNode Node, Cardinal NewChildCount)
 {
+    // The owner may delete the node, or reload the tree, in the events the
+    // change reports.
+    const TKeptNode kept(this, Node);
     TBaseNodeTree::SetChildCount(Node, NewChildCount);
-    if (Integer* w = CachedWidthOf(Node))
+    if (Integer* w = CachedWidthOf(kept.Freed() ? nullptr : Node))
         *w = 0;
 }
 
@@ -531,7 +537,11 @@ TColumnIndex TCustomNodeStringTree::DetermineNextColumn(TNtPaintInfo& PaintInfo)
 
 void TCustomNodeStringTree::AddToSelection(PDataNode Node)
 {
+    // The owner may delete the node, or reload the tree, as it is selected.
+    const TKeptNode kept(this, Node, bool(OnAddToSelection) || bool(OnChange));
     TBaseNodeTree::AddToSelection(Node);
+    if (!kept)
+        return;
     if ((FOptions->SelectionOptions() & toRestoreSelection) && OnGetText && (Node->States & vsSelected) && !HasTreeState(tsPreviouslySelectedLocked)) {
         if (!FPreviouslySelected) {
             FPreviouslySelected = std::make_unique<TStringList>();
@@ -550,7 +560,11 @@ void TCustomNodeStringTree::AddToSelection(PDataNode Node)
 
 void TCustomNodeStringTree::RemoveFromSelection(PDataNode Node)
 {
+    // The owner may delete the node, or reload the tree, as it leaves the selection.
+    const TKeptNode kept(this, Node, bool(OnRemoveFromSelection) || bool(OnChange));
     TBaseNodeTree::RemoveFromSelection(Node);
+    if (kept.Freed())
+        return;
     if ((FOptions->SelectionOptions() & toRestoreSelection) && FPreviouslySelected && !(Node->States & vsSelected)) {
         if (FSelectionCount == 0) {
             FPreviouslySelected->Clear();
@@ -572,8 +586,12 @@ void TCustomNodeStringTree::RemoveFromSelection(PDataNode Node)
     // The parent's children changed: its width is measured again (as SetChildCount does).
     if (Integer* w = CachedWidthOf(Node->Parent))
         *w = 0;
-    if ((FOptions->SelectionOptions() & toRestoreSelection) && FPreviouslySelected && OnGetText)
+    if ((FOptions->SelectionOptions() & toRestoreSelection) && FPreviouslySelected && OnGetText) {
+        // Selecting it tells the owner, who may delete it.
+        const TKeptNode kept(this, Node);
         RestoreSelectionOf(Node);
+        return kept;
+    }
     return Node;
 }
 
@@ -584,7 +602,7 @@ void TCustomNodeStringTree::RemoveFromSelection(PDataNode Node)
 PDataNode TCustomNodeStringTree::AddChildFullRoad(PDataNode Parent, void* UserData)
 {
     PDataNode result = ChildAdded(AddChildFully(Parent, UserData));
-    if (!(FOptions->SelectionOptions() & toRestoreSelection))
+    if (result != nullptr && !(FOptions->SelectionOptions() & toRestoreSelection))
         NoteHeldAppend(Parent);
     return result;
 }

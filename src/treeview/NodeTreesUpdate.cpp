@@ -95,6 +95,8 @@ void TBaseNodeTree::EndUpdate()
                     T->Invalidate();
             }
         } tail{this};
+        ReportRemovedFromSelection();
+        ReportFocusLost();
         if (HasTreeState(tsStructureChangePending))
             DoStructureChange(FLastStructureChangeNode, FLastStructureChangeReason);
         if (HasTreeState(tsChangePending))
@@ -404,6 +406,7 @@ struct TNodeTreeWorker {
     static std::atomic<bool>& Queued(TBaseNodeTree* Tree) { return Tree->FQueuedForValidation; }
     static bool Validate(TBaseNodeTree* Tree) { return Tree->DoValidateCache(); }
     static void UpdateEditBounds(TBaseNodeTree* Tree) { Tree->UpdateEditBounds(); }
+    static void Finish(TBaseNodeTree* Tree, bool Valid) { Tree->FinishCacheValidation(Valid); }
 
     static void Execute(TWorker* W)
     {
@@ -428,13 +431,12 @@ struct TNodeTreeWorker {
             if (tree == nullptr)
                 continue;
             ChangeTreeStates(tree, tsValidating, tsUseCache | tsValidationNeeded);
-            TNodeTreeStates newStates = 0;
+            bool valid = false;
             try {
-                if (!tree->HasTreeState(tsStopValidation) && Validate(tree))
-                    newStates = tsUseCache;
+                valid = !tree->HasTreeState(tsStopValidation) && Validate(tree);
             } catch (...) {
             }
-            ChangeTreeStates(tree, newStates, tsStopValidation | tsValidating);
+            NodeTreesWorker::Synchronize([tree, valid] { Finish(tree, valid); });
             {
                 std::lock_guard<std::mutex> lock(W->Mutex);
                 W->Current = nullptr;
@@ -544,6 +546,11 @@ void RemoveTree(TBaseNodeTree* Tree)
         return;
     std::unique_lock<std::mutex> lock(Worker->Mutex);
     Worker->Waiters.erase(std::remove(Worker->Waiters.begin(), Worker->Waiters.end(), Tree), Worker->Waiters.end());
+    // Asked from inside one of the worker's calls for this tree, which the
+    // worker waits to see end: it stops at its next look at the tree's
+    // states, after this call; waiting for it here would never end.
+    if (Worker->Current == Tree && WorkerCallDepth > 0)
+        return;
     // Waits for the worker to let go of the tree, running its state changes here.
     while (Worker->Current == Tree) {
         RunPending(lock);

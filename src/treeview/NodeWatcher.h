@@ -35,6 +35,8 @@ public:
     std::size_t Count() const { return FNodes.size(); }
     PDataNode operator[](std::size_t Index) const { return FNodes[Index]; }
     const TNodeArray& Nodes() const { return FNodes; }
+    // Keeps one more node, at the end of the list.
+    void Add(PDataNode Node);
     void NodeFreed(TBaseNodeTree* Tree, PDataNode Node) override;
 
 private:
@@ -43,6 +45,33 @@ private:
     // The entries sorted by address, with their places: a freed node is
     // found by bisection.
     std::vector<std::pair<PDataNode, std::size_t>> FByAddress;
+};
+
+// One node of a tree kept across an owner's handler that may free it (a
+// handler that clears the tree or deletes the node): it reads nullptr once
+// the node is freed, so that the step that raised the event re-checks its
+// node before it goes on. Where no handler is assigned (Watch false) it only
+// holds the node.
+class TKeptNode final : public INodeWatcher {
+public:
+    TKeptNode(TBaseNodeTree* Tree, PDataNode Node, bool Watch = true);
+    ~TKeptNode();
+    TKeptNode(const TKeptNode&) = delete;
+    TKeptNode& operator=(const TKeptNode&) = delete;
+    operator PDataNode() const { return FNode; }
+    PDataNode operator->() const { return FNode; }
+    // The node was given and is freed now.
+    bool Freed() const { return FGiven && FNode == nullptr; }
+    void NodeFreed(TBaseNodeTree*, PDataNode Node) override
+    {
+        if (Node == FNode)
+            FNode = nullptr;
+    }
+
+private:
+    TBaseNodeTree* FTree;
+    PDataNode FNode;
+    bool FGiven;
 };
 
 // The watchers a tree tells of each node freed; a watcher leaves before it
@@ -58,4 +87,7 @@ public:
 
 protected:
     std::vector<INodeWatcher*> FNodeWatchers;
+    // Nodes freed so far: a step that walks the tree across an owner's
+    // handler sees whether the handler freed any.
+    std::size_t FNodesFreed = 0;
 };

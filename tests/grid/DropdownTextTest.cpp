@@ -194,6 +194,33 @@ TEST_F(TDropDownTyping, CaretKeysAndClicksStayBetweenPrefixAndSuffix)
     EXPECT_EQ(dd->Text(), QStringLiteral("123"));
 }
 
+// The prefix and the suffix are taken off a raw text only where they stand.
+TEST_F(TDropDownTyping, RawTextReadsBackWithoutPrefixAndSuffixOnlyWhereTheyStand)
+{
+    struct TCase {
+        const char* Prefix;
+        const char* Suffix;
+        const char* Raw;
+        const char* Value;
+    };
+    const TCase cases[] = {
+        {"", " kWh", "12", "12"},
+        {"", " kWh", "12 kWh", "12"},
+        {"", " kWh", "Wh", "Wh"},
+        {"", " kWh", " kWh", ""},
+        {"$", " kWh", "$12", "12"},
+        {"$", " kWh", "12 kWh", "12"},
+        {"$", " kWh", "$12 kWh", "12"},
+    };
+    TExCustomDropDown* dd = AddDropDown();
+    for (const TCase& c : cases) {
+        dd->SetPrefix(QLatin1String(c.Prefix));
+        dd->SetSuffix(QLatin1String(c.Suffix));
+        dd->SetRawText(QLatin1String(c.Raw));
+        EXPECT_EQ(dd->Text(), QLatin1String(c.Value)) << c.Prefix << "|" << c.Raw << "|" << c.Suffix;
+    }
+}
+
 TEST_F(TDropDownTyping, PasteTakesOnlyWhatTheTypeAllows)
 {
     TExCustomDropDown* dd = AddDropDown();

@@ -2,6 +2,7 @@
 // messages, and what a screen reader learns through Qt's accessibility.
 
 #include <QAccessible>
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include "TreeFixture.h"
@@ -280,4 +281,73 @@ TEST_F(TTreeAccessibility, KeptItemsAndHandlesOfAFreedNodeStayGoneWhenANewNodeTa
     EXPECT_EQ(tree->Perform(TVM_GETNEXTITEM, TVGN_NEXT, handle), 0);
     EXPECT_NE(tree->Perform(TVM_GETNEXTITEM, TVGN_LASTVISIBLE, 0), handle);
     EXPECT_EQ(Next(TVGN_LASTVISIBLE), fresh);
+}
+
+// A variable-height tree past the worker's threshold, its heights changed
+// while the worker built the position cache, then sorted: a reader that
+// read the rows before the sort finds every row where it stands now, with
+// its item's text and role.
+TEST_F(TTreeAccessibility, AfterASortOfAVariableHeightTreeAReaderFindsEveryRowThatMoved)
+{
+    Register(std::make_shared<TNtTreeAccessibleProvider>());
+    tree->Clear();
+    tree->TreeOptions()->SetMiscOptions(tree->TreeOptions()->MiscOptions() | toVariableNodeHeight);
+    constexpr Integer RowCount = 2400;
+    // Armed, it changes a row's height at the first measure the worker asks
+    // for past row 2100, on the main thread while the worker waits.
+    bool armed = false;
+    tree->OnMeasureItem = [&](TBaseNodeTree* t, TCanvas*, PDataNode n, Integer& h) {
+        h = 16 + t->GetNodeData<TMyRec>(n)->Id % 5;
+        if (armed && n->Index >= 2100 && t->HasTreeState(tsValidating)) {
+            armed = false;
+            PDataNode early = t->GetFirst()->NextSibling;
+            t->SetNodeHeight(early, early->NodeHeight + 7);
+        }
+    };
+    tree->OnCompareNodes = [](TBaseNodeTree* t, PDataNode a, PDataNode b, TColumnIndex, Integer& result) {
+        result = t->GetNodeData<TMyRec>(a)->Id - t->GetNodeData<TMyRec>(b)->Id;
+    };
+    tree->BeginUpdate();
+    for (Integer i = 0; i < RowCount; ++i)
+        Add(nullptr, i * 7 % RowCount);
+    tree->EndUpdate();
+    ShowForm();
+    auto waitForCache = [this] {
+        QElapsedTimer t;
+        t.start();
+        while (!tree->HasTreeState(tsUseCache) && t.elapsed() < 10000)
+            Application->ProcessMessages();
+        return tree->HasTreeState(tsUseCache);
+    };
+    ASSERT_TRUE(waitForCache());
+
+    // The rows measured again by the worker's walk, a height changed on the way.
+    for (PDataNode n = tree->GetFirstNoInit(); n; n = tree->GetNextNoInit(n))
+        tree->ReinitNode(n, false);
+    armed = true;
+    tree->InvalidatePositionCache();
+    tree->RequestCacheValidation();
+    ASSERT_TRUE(waitForCache());
+    ASSERT_FALSE(armed) << "the height changed while the worker walked";
+
+    QAccessibleInterface* outline = QAccessible::queryAccessibleInterface(TWidgetBridge::Widget(tree));
+    ASSERT_NE(outline, nullptr);
+    ASSERT_EQ(outline->childCount(), RowCount);
+    ASSERT_EQ(outline->child(1)->text(QAccessible::Name), QStringLiteral("Slave 7"));
+
+    tree->SortTree(NoColumn, sdDescending);
+    ASSERT_EQ(outline->childCount(), RowCount);
+    Integer wrong = 0;
+    for (Integer i = 0; i < RowCount; ++i) {
+        QAccessibleInterface* item = outline->child(i);
+        const QString want = QStringLiteral("Slave %1").arg(RowCount - 1 - i);
+        if (item != nullptr && item->role() == QAccessible::TreeItem && item->text(QAccessible::Name) == want &&
+            outline->indexOfChild(item) == i)
+            continue;
+        if (++wrong <= 5)
+            ADD_FAILURE() << "row " << i << " reads as " << (item ? item->text(QAccessible::Name).toStdString() : "no item") << ", role "
+                          << (item ? int(item->role()) : -1) << ", index " << (item ? outline->indexOfChild(item) : -2) << ", where "
+                          << want.toStdString() << " stands";
+    }
+    EXPECT_EQ(wrong, 0) << "rows a reader misreads";
 }

@@ -141,6 +141,46 @@ TEST_F(TNodeEditTest, EscapeCancelsAndTabMovesToTheNextNode)
     RunFor(5);
 }
 
+// F2 on a focused node whose parent the user collapsed: the edit brings
+// the node into view first, and the automatic sort that expanding runs
+// leaves the edit to begin after it.
+TEST_F(TNodeEditTest, F2UnderACollapsedParentOfASortedTreeEditsTheNode)
+{
+    Editable();
+    tree->OnCompareNodes = [](TBaseNodeTree* t, PDataNode n1, PDataNode n2, TColumnIndex, Integer& result) {
+        result = t->GetNodeData<TCellRec>(n1)->Value - t->GetNodeData<TCellRec>(n2)->Value;
+    };
+    header->SetSortColumn(1);
+    tree->SetExpanded(a, true);
+    PDataNode child = a->FirstChild;
+    tree->SetFocusedNode(child);
+    tree->SetFocus();
+    Application->ProcessMessages();
+    // The button collapses a; the focus stays on its child.
+    const TRect row = tree->GetDisplayRect(a, NoColumn, false);
+    TPoint button(0, (row.Top + row.Bottom) / 2);
+    for (; button.X < row.Right; ++button.X) {
+        THitInfo hit;
+        tree->GetHitTestInfoAt(button.X, button.Y, true, hit);
+        if (hit.HitPositions & hiOnItemButton)
+            break;
+    }
+    TestInput::Click(tree, button);
+    ASSERT_FALSE(tree->Expanded(a));
+    ASSERT_EQ(tree->FocusedNode(), child);
+    TestInput::PressKey(tree, VK_F2);
+    EXPECT_TRUE(tree->Expanded(a));
+    ASSERT_TRUE(tree->IsEditing());
+    ASSERT_NE(EditorOf(tree), nullptr);
+    EXPECT_EQ(EditorOf(tree)->Text(), QStringLiteral("Item 11"));
+    TestInput::TypeText(EditorOf(tree), QStringLiteral("Pump"));
+    TestInput::PressKey(EditorOf(tree), VK_RETURN);
+    ASSERT_EQ(newTexts.size(), 1u);
+    EXPECT_EQ(newTexts[0].Node, child);
+    EXPECT_EQ(newTexts[0].Text, QStringLiteral("Pump"));
+    RunFor(5);
+}
+
 // A node freed while it is edited ends its edit, however it goes (itself,
 // with its parent, inside an update): the editor goes with it, and the keys
 // the user presses next reach no freed node.

@@ -7,6 +7,7 @@
 #include <QtEndian>
 
 #include "HeaderFixture.h"
+#include "TreeFixture.h"
 #include "platform/Graphics.h"
 #include "platform/Menus.h"
 #include "platform/Streams.h"
@@ -202,6 +203,40 @@ TEST_F(THeaderMouseTest, DraggingAColumnMovesItWhereItIsDropped)
     EXPECT_TRUE(header->States() & hsDragPending);
     TestInput::MouseUp(Strip(), mbLeft, CellCentre(2));
     EXPECT_EQ(columns->PositionToIndex(), (std::vector<TColumnIndex>{0, 1, 2}));
+}
+
+// A column deleted while a cell is dragged, or about to be, ends the drag:
+// the indexes it holds would name the columns that took their places.
+TEST_F(THeaderMouseTest, AColumnDeletedDuringADragEndsTheDrag)
+{
+    Fill();
+    std::vector<std::pair<TColumnIndex, Integer>> dragged;
+    tree->OnHeaderDragged = [&](TNtHeader*, TColumnIndex c, Integer old) { dragged.emplace_back(c, old); };
+    ShowForm();
+    const Integer y = header->Height() / 2;
+    // Dragging "Name": it goes, "Value" takes index 0.
+    TestInput::MouseDown(Strip(), mbLeft, CellCentre(0));
+    TestInput::MouseMove(Strip(), TPoint(CellCentre(0).X + 30, y), ssLeft);
+    ASSERT_TRUE(header->States() & hsDragging);
+    delete columns->Items(0);
+    EXPECT_EQ(header->States() & hsTrackingStates, 0);
+    const TPoint end(columns->Items(1)->Left() + columns->Items(1)->Width() - 10, y);
+    TestInput::MouseMove(Strip(), end, ssLeft);
+    TestInput::MouseUp(Strip(), mbLeft, end);
+    EXPECT_TRUE(dragged.empty());
+    EXPECT_EQ(columns->PositionToIndex(), (std::vector<TColumnIndex>{0, 1}));
+    EXPECT_EQ(columns->DropTarget(), NoColumn);
+    // Pressed on "Value", another column goes before the drag starts.
+    TestInput::MouseDown(Strip(), mbLeft, CellCentre(0));
+    ASSERT_TRUE(header->States() & hsDragPending);
+    delete columns->Items(1);
+    EXPECT_EQ(header->States() & hsTrackingStates, 0);
+    TestInput::MouseMove(Strip(), TPoint(CellCentre(0).X + 60, y), ssLeft);
+    EXPECT_EQ(header->States() & hsTrackingStates, 0);
+    TestInput::MouseUp(Strip(), mbLeft, TPoint(CellCentre(0).X + 60, y));
+    EXPECT_TRUE(dragged.empty());
+    EXPECT_EQ(columns->Count(), 1);
+    CheckInvariants(tree);
 }
 
 TEST_F(THeaderMouseTest, ColumnMenuShowsAndHidesColumns)

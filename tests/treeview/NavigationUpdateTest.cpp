@@ -509,3 +509,219 @@ TEST(NodeTreeWorker, TreesEndWhileTheirCacheIsBuilt)
     last.SetRootNodeCount(5000);
     EXPECT_TRUE(WaitForCache(&last));
 }
+
+namespace {
+
+// Where the tree puts the shown rows of a flat tree against a recount from
+// their heights (empty when all agree): the range, the position cache's
+// entries, the row at each row's top and last pixel, and the display
+// rectangle of every Stride-th row and of the rows beside each entry.
+std::string RowPositionFaults(TBaseNodeTree* tree, Cardinal Stride)
+{
+    std::string faults;
+    auto fault = [&faults](const std::string& what) {
+        if (faults.size() < 1500)
+            faults += what + "\n";
+    };
+    std::vector<PDataNode> rows;
+    std::vector<Cardinal> tops;
+    Cardinal bottom = 0;
+    for (PDataNode n = tree->GetFirstVisibleNoInit(nullptr, true); n; n = tree->GetNextVisibleNoInit(n, true)) {
+        rows.push_back(n);
+        tops.push_back(bottom);
+        bottom += n->NodeHeight;
+    }
+    if (tree->RangeY() != bottom + tree->BottomSpace())
+        fault("range " + std::to_string(tree->RangeY()) + " where the heights sum to " + std::to_string(bottom));
+    if (tree->HasTreeState(tsUseCache)) {
+        const auto& cache = tree->PositionCache();
+        for (std::size_t k = 0; k < cache.size(); ++k) {
+            const std::size_t i = k * 2000;
+            if (i >= rows.size() || cache[k].Node != rows[i] || cache[k].AbsoluteTop != tops[i])
+                fault("cache entry " + std::to_string(k) + " at " + std::to_string(cache[k].AbsoluteTop) + " where row " +
+                      std::to_string(i) + " starts at " + std::to_string(i < rows.size() ? tops[i] : 0));
+        }
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Integer top = Integer(tops[i]);
+        const Integer last = top + Integer(rows[i]->NodeHeight) - 1;
+        for (const Integer y : {top, last}) {
+            Integer found = -1;
+            const PDataNode at = tree->GetNodeAt(0, y, false, found);
+            if (at != rows[i] || found != top)
+                fault("at y " + std::to_string(y) + " the tree finds a row at " + std::to_string(found) + " where row " + std::to_string(i) +
+                      " starts at " + std::to_string(top));
+        }
+        const std::size_t inStride = i % 2000;
+        if (i % Stride == 0 || inStride <= 1 || inStride == 1999) {
+            const TRect r = tree->GetDisplayRect(rows[i], NoColumn, false);
+            if (r.Top - tree->OffsetY() != top || r.Bottom - tree->OffsetY() != last + 1)
+                fault("row " + std::to_string(i) + " paints at " + std::to_string(r.Top - tree->OffsetY()) + " where it starts at " +
+                      std::to_string(top));
+        }
+    }
+    return faults;
+}
+
+} // namespace
+
+// A variable-height tree past the worker's threshold, its rows measured
+// again while the worker builds the position cache: heights changed
+// meanwhile, above, between and below the rows it has walked, by the owner
+// and by painting, while its walk goes on. Once the cache settles every row
+// is where the range and the heights put it.
+TEST(NodeTreeWorker, HeightsChangedWhileTheCacheIsBuiltLeaveEveryRowWhereItsHeightsPutIt)
+{
+    constexpr Cardinal RowCount = 6100;
+    std::vector<Cardinal> want(RowCount);
+    for (Cardinal i = 0; i < RowCount; ++i)
+        want[i] = 12 + i * 7 % 11;
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 320, 260);
+    auto* tree = new TNodeStringTree(&form);
+    tree->SetParent(&form);
+    tree->SetBounds(10, 10, 300, 240);
+    tree->SetNodeDataSize(sizeof(Integer));
+    tree->TreeOptions()->SetMiscOptions(tree->TreeOptions()->MiscOptions() | toVariableNodeHeight);
+    // Armed, it runs at the first measure the worker asks for past row 2100,
+    // on the main thread while the worker waits in its walk.
+    std::function<void()> whileBuilt;
+    tree->OnMeasureItem = [&](TBaseNodeTree* t, TCanvas*, PDataNode n, Integer& h) {
+        h = Integer(want[n->Index]);
+        if (whileBuilt && n->Index >= 2100 && t->HasTreeState(tsValidating)) {
+            const std::function<void()> change = std::move(whileBuilt);
+            whileBuilt = nullptr;
+            change();
+        }
+    };
+    tree->SetRootNodeCount(RowCount);
+    form.Show();
+    std::vector<PDataNode> rows;
+    for (PDataNode n = tree->GetFirstNoInit(); n; n = tree->GetNextNoInit(n))
+        rows.push_back(n);
+    ASSERT_EQ(rows.size(), RowCount);
+    ASSERT_TRUE(WaitForCache(tree));
+    EXPECT_EQ(RowPositionFaults(tree, 1), "");
+
+    auto setHeight = [&](Cardinal i, Cardinal h) {
+        want[i] = h;
+        tree->SetNodeHeight(rows[i], h);
+    };
+    // The cache settled: in use, not outdated, and the worker idle.
+    auto settle = [tree] {
+        if (!WaitForCache(tree))
+            return false;
+        Application->ProcessMessages();
+        return tree->HasTreeState(tsUseCache) && !tree->HasTreeState(tsValidationNeeded | tsValidating);
+    };
+
+    // Every row measured again, each asked of the main thread by the worker
+    // as it walks. Past entry 1 (row 2000) the owner changes heights: of
+    // rows above it, between it and the row being measured, and of a row
+    // not measured yet.
+    for (PDataNode n : rows)
+        tree->ReinitNode(n, false);
+    bool changed = false;
+    whileBuilt = [&] {
+        setHeight(10, 40);
+        setHeight(1500, want[1500] + 9);
+        setHeight(2050, 3);
+        setHeight(5000, 50);
+        changed = true;
+    };
+    tree->InvalidatePositionCache();
+    tree->RequestCacheValidation();
+    EXPECT_TRUE(settle()) << "the cache is used only once it holds the heights changed meanwhile";
+    ASSERT_TRUE(changed) << "the heights changed while the worker walked";
+    for (Cardinal i = 0; i < RowCount; ++i)
+        ASSERT_EQ(rows[i]->NodeHeight, want[i]) << "row " << i;
+    EXPECT_EQ(RowPositionFaults(tree, 1), "") << "after heights changed in the worker's walk";
+
+    // Changes right after the worker starts, as its walk runs beside them:
+    // the owner's data read (which marks the node), rows in view measured
+    // again by a paint, and a height set far down.
+    for (Cardinal round = 0; round < 24; ++round) {
+        const Cardinal near = round * 977 % RowCount, far = RowCount - 1 - round * 131;
+        setHeight(near, want[near] + 1 + round % 5);
+        QElapsedTimer t;
+        t.start();
+        while (!tree->HasTreeState(tsValidating) && t.elapsed() < 5000)
+            Application->ProcessMessages();
+        ASSERT_TRUE(tree->HasTreeState(tsValidating)) << "round " << round;
+        for (Cardinal i = round; i < RowCount; i += 97)
+            *tree->GetNodeData<Integer>(rows[i]) = Integer(i);
+        for (Cardinal i = 0; i < 12; ++i) {
+            want[i] = 12 + (i + round) % 17;
+            tree->ReinitNode(rows[i], false);
+        }
+        GrabControl(tree);
+        setHeight(far, want[far] + 2 + round % 3);
+        ASSERT_TRUE(settle()) << "round " << round;
+        EXPECT_EQ(RowPositionFaults(tree, 97), "") << "round " << round;
+    }
+    for (Cardinal i = 0; i < RowCount; ++i)
+        ASSERT_EQ(rows[i]->NodeHeight, want[i]) << "row " << i;
+    EXPECT_EQ(RowPositionFaults(tree, 1), "");
+}
+
+// The generation names the rows as they stand: every change of their
+// order, heights or visibility advances it, whether the cache was in use
+// or outdated already (a reader keeps what it read per generation).
+TEST(NodeTreeWorker, EveryChangeOfTheRowsAdvancesTheCacheGeneration)
+{
+    TNodeStringTree tree(nullptr);
+    tree.SetNodeDataSize(sizeof(Integer));
+    tree.OnCompareNodes = [](TBaseNodeTree* t, PDataNode a, PDataNode b, TColumnIndex, Integer& result) {
+        result = *t->GetNodeData<Integer>(a) - *t->GetNodeData<Integer>(b);
+    };
+    Integer nextId = 0;
+    auto add = [&](PDataNode parent) {
+        PDataNode n = tree.AddChild(parent);
+        *tree.GetNodeData<Integer>(n) = nextId++ * 37 % 101;
+        return n;
+    };
+    for (int i = 0; i < 8; ++i) {
+        PDataNode top = add(nullptr);
+        for (int j = 0; j < 3; ++j)
+            add(top);
+    }
+    PDataNode first = tree.GetFirst();
+    PDataNode last = tree.RootNode()->LastChild;
+    tree.SetExpanded(first, true);
+    TSortDirection direction = sdAscending;
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } cases[] = {
+        {"a height", [&] { tree.SetNodeHeight(first->FirstChild, first->FirstChild->NodeHeight + 3); }},
+        {"a row hidden or shown", [&] { tree.SetVisible(first->NextSibling, !(first->NextSibling->States & vsVisible)); }},
+        {"a row filtered or not", [&] { tree.SetFiltered(first->LastChild, !(first->LastChild->States & vsFiltered)); }},
+        {"a node expanded or collapsed", [&] { tree.ToggleNode(last); }},
+        {"the top-level rows sorted",
+         [&] {
+             direction = direction == sdAscending ? sdDescending : sdAscending;
+             tree.Sort(nullptr, NoColumn, direction);
+         }},
+        {"every child list sorted",
+         [&] {
+             direction = direction == sdAscending ? sdDescending : sdAscending;
+             tree.SortTree(NoColumn, direction);
+         }},
+        {"a node added", [&] { add(first); }},
+        {"a node deleted", [&] { tree.DeleteNode(first->LastChild); }},
+        {"a node moved", [&] { tree.MoveTo(first->FirstChild, first->NextSibling, amAddChildFirst, false); }},
+        {"a child count changed", [&] { tree.SetChildCount(first, first->ChildCount + 1); }},
+    };
+    for (const auto& c : cases) {
+        // From a cache in use, then from the cache that change outdated.
+        tree.ValidatePositionCacheNow();
+        ASSERT_TRUE(tree.HasTreeState(tsUseCache)) << c.change;
+        for (const char* from : {"in use", "outdated"}) {
+            const Cardinal before = tree.PositionCacheGeneration();
+            c.apply();
+            EXPECT_NE(tree.PositionCacheGeneration(), before) << c.change << ", the cache " << from;
+            EXPECT_FALSE(tree.HasTreeState(tsUseCache)) << c.change << ", the cache " << from;
+        }
+    }
+    CheckInvariants(&tree);
+}

@@ -3,10 +3,12 @@
 // counts, indexes, heights and the visible-row count after any sequence of
 // changes.
 
+#include <functional>
 #include <random>
 
 #include "TreeFixture.h"
 #include "treeview/NodeDrawTree.h"
+#include "treeview/NodeWatcher.h"
 
 namespace {
 
@@ -283,6 +285,22 @@ TEST(NodeTreeExpand, FullExpandOpensParentsAndAsksAboutNoLeaf)
 
 // Children taken away by a smaller child count leave the selection at once:
 // the count and the array hold only the nodes still selected.
+// A kept list may hold one node twice (a drop's parent and target are the
+// same node when it adds children): once the node is freed no entry still
+// names its slot, which the next node added takes at once.
+TEST_F(TNamedTree, KeptNodesForgetEveryEntryOfAFreedNode)
+{
+    PDataNode a = Add(nullptr, 1);
+    PDataNode b = Add(nullptr, 2);
+    TKeptNodes kept(tree.get(), {a, a, b});
+    kept.Add(a);
+    tree->DeleteNode(a);
+    EXPECT_EQ(kept.Nodes(), (TNodeArray{nullptr, nullptr, b, nullptr}));
+    PDataNode c = Add(nullptr, 3);
+    for (std::size_t i = 0; i < kept.Count(); ++i)
+        EXPECT_TRUE(kept[i] == nullptr || kept[i] == b) << "entry " << i << " names the new node " << (kept[i] == c);
+}
+
 TEST_F(TNamedTree, AShrunkChildCountTakesTheGoneChildrenOutOfTheSelection)
 {
     tree->TreeOptions()->SetSelectionOptions(tree->TreeOptions()->SelectionOptions() | toMultiSelect);
@@ -424,6 +442,53 @@ TEST_F(TNamedTree, RandomChangesKeepEveryCountAndHeight)
     tree->Clear();
     EXPECT_EQ(tree->VisibleCount(), 0u);
     EXPECT_EQ(tree->RangeY(), 0u);
+}
+
+// A filtered node's own height is in no total: filtering a node whose
+// height is measured only then takes out the height it had in the totals,
+// and a filtered parent that loses its children keeps no height of its own.
+TEST_F(TNamedTree, FilteredNodesKeepTheirHeightOutOfEveryTotal)
+{
+    tree->TreeOptions()->SetMiscOptions(tree->TreeOptions()->MiscOptions() | toVariableNodeHeight);
+    Integer extra = 0;
+    tree->OnMeasureItem = [&](TBaseNodeTree*, TCanvas*, PDataNode n, Integer& height) { height = 10 + Id(n) + extra; };
+    PDataNode a = Add(nullptr, 1);
+    PDataNode b = Add(nullptr, 2);
+    Add(b, 3);
+    tree->SetExpanded(b, true);
+    CheckInvariants(tree.get());
+    struct TCase {
+        const char* Name;
+        std::function<void()> Change;
+    };
+    const TCase cases[] = {
+        {"a measured as it is filtered", [&] {
+             tree->ReinitNode(a, false);
+             tree->SetFiltered(a, true);
+         }},
+        {"a measured as it is shown again", [&] {
+             extra = 3;
+             tree->ReinitNode(a, false);
+             tree->SetFiltered(a, false);
+         }},
+        {"b filtered", [&] { tree->SetFiltered(b, true); }},
+        {"b's child deleted", [&] { tree->SetChildCount(b, 0); }},
+        {"b shown again", [&] { tree->SetFiltered(b, false); }},
+    };
+    for (const TCase& c : cases) {
+        c.Change();
+        EXPECT_EQ(TreeFaults(tree.get()), "") << c.Name;
+    }
+    // a measured last at 10 + 1 + 3, b once it had a child (10 + 2).
+    EXPECT_EQ(tree->RootNode()->TotalHeight - tree->RootNode()->NodeHeight, Cardinal(14 + 12));
+    // A copy of a filtered parent, expanded, keeps its child's row.
+    Add(b, 4);
+    tree->SetExpanded(b, true);
+    tree->SetFiltered(b, true);
+    const Cardinal rows = tree->VisibleCount();
+    ASSERT_NE(tree->CopyTo(b, a, amInsertAfter, false), nullptr);
+    EXPECT_EQ(TreeFaults(tree.get()), "");
+    EXPECT_EQ(tree->VisibleCount(), rows + 1);
 }
 
 // Inside an update the ancestors of a parent being filled learn its new
@@ -570,9 +635,10 @@ TEST_F(TNamedTree, RandomChangesInsideUpdatesKeepEveryCount)
             case 4: TogglePicked(n); break;
             case 5:
                 if (n) {
-                    tree->DeleteChildren(n);
+                    // Forgotten while the children still exist to be told apart.
                     Forget(n);
                     made.push_back(n);
+                    tree->DeleteChildren(n);
                 }
                 break;
             }

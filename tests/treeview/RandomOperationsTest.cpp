@@ -2,11 +2,18 @@
 // form: adding, inserting, deleting, moving and copying nodes, copy and
 // paste, drags within and between the trees, toggles, edits (with the
 // edited node deleted under the editor), clicks with Ctrl and Shift,
-// hidden and deleted columns, variable heights and paints. After every
-// step each tree is recounted (links, indexes, counts, heights, visible
-// rows, range, the selection array against the flags); a failing seed
-// prints the shortest sequence that fails. Freed nodes are the class of
-// fault hunted here, so the sanitizer run takes many more seeds.
+// hidden and deleted columns, variable heights, filtering and paints; and
+// an owner whose handlers, armed at random, reload the tree, delete the
+// event's node or another, add nodes or toggle one inside the tree's own
+// events. The seeds start both trees with a few screens of rows; the first
+// eighth of them run again on trees with more rows than the position
+// cache's worker leaves to the main thread, so that the worker runs beside
+// the steps (fewer, as the recount after every step passes over every
+// node). After
+// every step each tree is recounted (links, indexes, counts, heights,
+// visible rows, range, the selection array against the flags); a failing
+// seed prints the shortest sequence that fails. Freed nodes are the class
+// of fault hunted here, so the sanitizer runs take many more seeds.
 
 #include <QMimeData>
 #include <algorithm>
@@ -28,8 +35,22 @@ struct TRec {
     Integer Tall;
 };
 
+// The events an owner's handler may be armed on.
+enum TOwnerEvent {
+    oeChange, oeStructureChange, oeChecked, oeChecking, oeExpanding, oeExpanded, oeCollapsing, oeCollapsed, oeFocusChanging, oeFocusChanged,
+    oeAddToSelection, oeRemoveFromSelection, oeHotChange, oeNodeClick, oeNodeDblClick, oeNewText, oeEditing, oeEdited, oeNodeMoving,
+    oeNodeMoved, oeNodeCopying, oeNodeCopied, oeScroll, oeCount
+};
+// What the armed handler does.
+enum TOwnerAction { oaReload, oaDeleteItsNode, oaDeleteAnother, oaAdd, oaToggle, oaCount };
+
+// Rows each tree starts with and is reloaded to: a few screens, or past the
+// 2000 shown rows above which the worker builds the position cache.
+constexpr Integer ScreensOfRows = 60;
+constexpr Integer PastWorkerThreshold = 2050;
+
 struct TTwoTrees {
-    TTwoTrees()
+    explicit TTwoTrees(Integer Rows) : loadedRows(Rows)
     {
         Application->OnException = [this](TObject*, const std::exception& e) { shown.push_back(e.what()); };
         DragSeam::Clear();
@@ -45,7 +66,13 @@ struct TTwoTrees {
             t->SetClipboardFormats({TreeDataFormat});
             TCustomNodeTreeOptions* o = t->TreeOptions();
             o->SetPaintOptions(o->PaintOptions() | toShowDropmark | toShowHorzGridLines | toShowVertGridLines);
-            o->SetMiscOptions(o->MiscOptions() | toEditable);
+            o->SetMiscOptions(o->MiscOptions() | toEditable | toCheckSupport);
+            o->SetAutoOptions(o->AutoOptions() | toAutoTristateTracking);
+            t->SetIncrementalSearch(isAll);
+            t->OnInitNode = [](TBaseNodeTree*, PDataNode, PDataNode n, TDataNodeInitStates&) { n->CheckType = ctTriStateCheckBox; };
+            t->OnIncrementalSearch = [](TBaseNodeTree* s, PDataNode n, const QString& text, Integer& result) {
+                result = QStringLiteral("n%1").arg(s->GetNodeData<TRec>(n)->Id).startsWith(text, Qt::CaseInsensitive) ? 0 : 1;
+            };
             if (i == 0) {
                 o->SetSelectionOptions(o->SelectionOptions() | toMultiSelect);
                 o->SetMiscOptions(o->MiscOptions() | toVariableNodeHeight);
@@ -60,7 +87,10 @@ struct TTwoTrees {
             t->OnGetText = [](TBaseNodeTree* s, PDataNode n, TColumnIndex column, TNSTTextType, QString& text) {
                 text = QStringLiteral("N%1.%2").arg(s->GetNodeData<TRec>(n)->Id).arg(column);
             };
-            t->OnNewText = [](TBaseNodeTree* s, PDataNode n, TColumnIndex, const QString& text) { s->GetNodeData<TRec>(n)->Tall = Integer(text.size()); };
+            t->OnNewText = [this](TBaseNodeTree* s, PDataNode n, TColumnIndex, const QString& text) {
+                s->GetNodeData<TRec>(n)->Tall = Integer(text.size());
+                React(s, oeNewText, n);
+            };
             t->OnSaveNode = [](TBaseNodeTree* s, PDataNode n, TStream* stream) { stream->WriteBuffer(s->GetNodeData<TRec>(n), sizeof(TRec)); };
             t->OnLoadNode = [](TBaseNodeTree* s, PDataNode n, TStream* stream) { stream->ReadBuffer(s->GetNodeData<TRec>(n), sizeof(TRec)); };
             t->OnDragAllowed = [](TBaseNodeTree*, PDataNode, TColumnIndex, bool& allowed) { allowed = true; };
@@ -70,10 +100,87 @@ struct TTwoTrees {
                 const TNtNodeAttachMode attach = mode == dmAbove ? amInsertBefore : mode == dmBelow ? amInsertAfter : amAddChildLast;
                 s->ProcessDrop(data, s->DropTargetNode(), effect, attach);
             };
+            HookOwner(t);
             tree[i] = t;
+            Load(t);
         }
         form->Show();
         Application->ProcessMessages();
+    }
+
+    // The owner's handlers: each asks React, which acts only while a
+    // handler is armed on that event of that tree.
+    void HookOwner(TNodeStringTree* t)
+    {
+        t->OnChange = [this](TBaseNodeTree* s, PDataNode n) { React(s, oeChange, n); };
+        t->OnStructureChange = [this](TBaseNodeTree* s, PDataNode n, TChangeReason) { React(s, oeStructureChange, n); };
+        t->OnChecked = [this](TBaseNodeTree* s, PDataNode n) { React(s, oeChecked, n); };
+        t->OnChecking = [this](TBaseNodeTree* s, PDataNode n, TCheckState&, bool&) { React(s, oeChecking, n); };
+        t->OnExpanding = [this](TBaseNodeTree* s, PDataNode n, bool&) { React(s, oeExpanding, n); };
+        t->OnExpanded = [this](TBaseNodeTree* s, PDataNode n) { React(s, oeExpanded, n); };
+        t->OnCollapsing = [this](TBaseNodeTree* s, PDataNode n, bool&) { React(s, oeCollapsing, n); };
+        t->OnCollapsed = [this](TBaseNodeTree* s, PDataNode n) { React(s, oeCollapsed, n); };
+        t->OnFocusChanging = [this](TBaseNodeTree* s, PDataNode, PDataNode n, TColumnIndex, TColumnIndex, bool&) { React(s, oeFocusChanging, n); };
+        t->OnFocusChanged = [this](TBaseNodeTree* s, PDataNode n, TColumnIndex) { React(s, oeFocusChanged, n); };
+        t->OnAddToSelection = [this](TBaseNodeTree* s, PDataNode n) { React(s, oeAddToSelection, n); };
+        t->OnRemoveFromSelection = [this](TBaseNodeTree* s, PDataNode n) { React(s, oeRemoveFromSelection, n); };
+        t->OnHotChange = [this](TBaseNodeTree* s, PDataNode, PDataNode n) { React(s, oeHotChange, n); };
+        t->OnNodeClick = [this](TBaseNodeTree* s, const THitInfo& hit) { React(s, oeNodeClick, hit.HitNode); };
+        t->OnNodeDblClick = [this](TBaseNodeTree* s, const THitInfo& hit) { React(s, oeNodeDblClick, hit.HitNode); };
+        t->OnEditing = [this](TBaseNodeTree* s, PDataNode n, TColumnIndex, bool&) { React(s, oeEditing, n); };
+        t->OnEdited = [this](TBaseNodeTree* s, PDataNode n, TColumnIndex) { React(s, oeEdited, n); };
+        t->OnNodeMoving = [this](TBaseNodeTree* s, PDataNode n, PDataNode target, bool&) { React(s, oeNodeMoving, (n->Index & 1) ? target : n); };
+        t->OnNodeMoved = [this](TBaseNodeTree* s, PDataNode n) { React(s, oeNodeMoved, n); };
+        t->OnNodeCopying = [this](TBaseNodeTree* s, PDataNode n, PDataNode target, bool&) { React(s, oeNodeCopying, (n->Index & 1) ? target : n); };
+        t->OnNodeCopied = [this](TBaseNodeTree* s, PDataNode n) { React(s, oeNodeCopied, n); };
+        t->OnScroll = [this](TBaseNodeTree* s, Integer, Integer) { React(s, oeScroll, nullptr); };
+    }
+
+    // Arms a handler of tree t (or none) on one event, for a few actions.
+    struct TArmed {
+        TBaseNodeTree* Tree = nullptr;
+        TOwnerEvent Event = oeCount;
+        TOwnerAction Action = oaCount;
+        int Left = 0;  // actions left
+        uint32_t Arg = 0;
+    };
+    void React(TBaseNodeTree* t, TOwnerEvent event, PDataNode node)
+    {
+        if (armed.Tree != t || armed.Event != event || armed.Left <= 0)
+            return;
+        --armed.Left;
+        const uint32_t arg = armed.Arg = armed.Arg * 1103515245u + 12345u;
+        switch (armed.Action) {
+        case oaReload:
+            t->Clear();
+            Load(t, Integer(arg % 3) == 0 ? 20 : loadedRows);
+            break;
+        case oaDeleteItsNode:
+            // A move's or copy's target may stand in the other tree.
+            if (node && node != TBaseNodeTree::TreeFromNode(node)->RootNode())
+                TBaseNodeTree::TreeFromNode(node)->DeleteNode(node);
+            break;
+        case oaDeleteAnother:
+            if (PDataNode n = Pick(t, arg >> 4))
+                t->DeleteNode(n);
+            break;
+        case oaAdd: Add(t, (arg & 16) ? Pick(t, arg >> 5) : nullptr, arg); break;
+        case oaToggle:
+            if (PDataNode n = Pick(t, arg >> 4))
+                t->ToggleNode(n);
+            break;
+        case oaCount: break;
+        }
+    }
+
+    // Rows top-level nodes, in one update as a program fills its list.
+    void Load(TBaseNodeTree* t) { Load(t, loadedRows); }
+    void Load(TBaseNodeTree* t, Integer Rows)
+    {
+        t->BeginUpdate();
+        for (Integer i = 0; i < Rows; ++i)
+            Add(t, nullptr, uint32_t(i * 7919));
+        t->EndUpdate();
     }
     ~TTwoTrees()
     {
@@ -83,12 +190,15 @@ struct TTwoTrees {
         DragSeam::Clear();
     }
 
+    // A node added under parent (when it is still in the tree), or none
+    // when the owner's handler deleted it as it was added.
     PDataNode Add(TBaseNodeTree* t, PDataNode parent, uint32_t arg)
     {
-        PDataNode n = t->AddChild(parent);
+        PDataNode n = t->AddChild(parent != nullptr && InTree(t, parent) ? parent : nullptr);
         // Filled after AddChild, as the program does: the first measure
         // saw a blank record.
-        *t->GetNodeData<TRec>(n) = TRec{nextId++, Integer(arg % 7)};
+        if (n != nullptr)
+            *t->GetNodeData<TRec>(n) = TRec{nextId++, Integer(arg % 7)};
         return n;
     }
     static std::vector<PDataNode> Nodes(TBaseNodeTree* t)
@@ -105,6 +215,13 @@ struct TTwoTrees {
             rows.push_back(n);
         return rows;
     }
+    static bool InTree(TBaseNodeTree* t, PDataNode n)
+    {
+        for (PDataNode run = t->GetFirstNoInit(); run; run = t->GetNextNoInit(run))
+            if (run == n)
+                return true;
+        return false;
+    }
     // A node of t picked by arg, or none (the root) for an empty tree.
     static PDataNode Pick(TBaseNodeTree* t, uint32_t arg)
     {
@@ -118,15 +235,17 @@ struct TTwoTrees {
         return TPoint(std::min(r.Left + 4, t->ClientWidth() - 2), (r.Top + r.Bottom) / 2);
     }
 
+    const Integer loadedRows;
     std::unique_ptr<TForm> form;
     TNodeStringTree* tree[2] = {};
     Integer nextId = 1;
     std::vector<std::string> shown;  // exceptions the application reported
+    TArmed armed;
 };
 
 enum TOp {
     opAdd, opAddGroup, opInsert, opDelete, opChildCount, opMove, opCopy, opCopyPaste, opDrag, opToggle,
-    opEdit, opClick, opColumns, opHeights, opVisible, opPaint, opUpdate, opSelect, opCount
+    opEdit, opClick, opColumns, opHeights, opVisible, opPaint, opUpdate, opSelect, opFilter, opOwner, opKeys, opWorker, opCount
 };
 
 void Structural(TTwoTrees& s, TBaseNodeTree* t, uint32_t arg);
@@ -184,10 +303,11 @@ void Apply(TTwoTrees& s, const randomops::Step& step)
         break;
     }
     case opCopyPaste: {
+        // Picked after the selection's events: the owner may have reloaded.
+        t->ClearSelection();
         PDataNode source = s.Pick(t, a);
         if (!source)
             break;
-        t->ClearSelection();
         t->SetSelected(source, true);
         t->Perform(WM_COPY);
         if (PDataNode at = s.Pick(other, a >> 8))
@@ -240,12 +360,20 @@ void Apply(TTwoTrees& s, const randomops::Step& step)
         if (link == nullptr || link->Edit() == nullptr)
             break;
         TestInput::TypeText(link->Edit(), QStringLiteral("Abc").left(1 + (a >> 8) % 3));
+        // The owner's handlers may have deleted the node meanwhile.
+        if (!TTwoTrees::InTree(t, node))
+            node = nullptr;
         switch ((a >> 10) % 4) {
-        case 1: t->DeleteNode(node); break;
+        case 1:
+            if (node)
+                t->DeleteNode(node);
+            break;
         case 2:
-            t->BeginUpdate();
-            t->DeleteNode(node->Parent != t->RootNode() ? node->Parent : node);
-            t->EndUpdate();
+            if (node) {
+                t->BeginUpdate();
+                t->DeleteNode(node->Parent != t->RootNode() ? node->Parent : node);
+                t->EndUpdate();
+            }
             break;
         case 3: Structural(s, t, a >> 12); break;  // anything else meanwhile
         default: break;
@@ -324,6 +452,41 @@ void Apply(TTwoTrees& s, const randomops::Step& step)
             break;
         }
         break;
+    case opFilter:
+        if (a % 7 == 0) {
+            TCustomNodeTreeOptions* o = t->TreeOptions();
+            o->SetPaintOptions(o->PaintOptions() ^ toShowFilteredNodes);
+        } else if (PDataNode n = s.Pick(t, a >> 3)) {
+            t->SetFiltered(n, !(n->States & vsFiltered));
+        }
+        break;
+    case opOwner:
+        // Arms a handler on one event of tree t, or disarms it.
+        s.armed = {t, TOwnerEvent(a % (oeCount + 2)), TOwnerAction((a >> 5) % oaCount), 1 + int((a >> 8) % 3), a >> 10};
+        break;
+    case opKeys: {
+        // What a user types on the tree: arrows with Shift, Space on a check
+        // box, + and -, F2 and Enter, a letter of the incremental search.
+        const Word keys[] = {VK_DOWN, VK_UP, VK_LEFT, VK_RIGHT, VK_SPACE, 0xBB, 0xBD, VK_F2, VK_NEXT, 'N'};
+        const Word key = keys[a % 10];
+        const TShiftState shift = (a & 1024) ? TShiftState(ssShift) : TShiftState();
+        t->SetFocus();
+        const QString text = key == VK_SPACE ? QStringLiteral(" ") : key == 'N' ? QStringLiteral("n") : QString();
+        TestInput::KeyDown(t, key, shift, text);
+        Application->ProcessMessages();
+        if (TWinControl* focused = s.form->ActiveControl())
+            TestInput::KeyUp(focused, key, shift);
+        if (t->IsEditing()) {
+            if (TWinControl* focused = s.form->ActiveControl())
+                TestInput::PressKey(focused, VK_RETURN);
+        }
+        break;
+    }
+    case opWorker:
+        // Time for the worker: the main thread answers its calls.
+        for (uint32_t i = 0; i < 1 + a % 4; ++i)
+            Application->ProcessMessages();
+        break;
     case opCount: break;
     }
 }
@@ -369,12 +532,12 @@ std::string Check(TTwoTrees& s)
     return faults;
 }
 
-randomops::Suite<TTwoTrees> TwoTreeSuite()
+randomops::Suite<TTwoTrees> TwoTreeSuite(Integer Rows)
 {
     randomops::Suite<TTwoTrees> suite;
-    suite.OpNames = {"add", "add-group", "insert", "delete", "child-count", "move", "copy", "copy-paste", "drag",
-                     "toggle", "edit", "click", "columns", "heights", "visible", "paint", "update", "select"};
-    suite.Make = [] { return std::make_unique<TTwoTrees>(); };
+    suite.OpNames = {"add", "add-group", "insert", "delete", "child-count", "move", "copy", "copy-paste", "drag", "toggle", "edit",
+                     "click", "columns", "heights", "visible", "paint", "update", "select", "filter", "owner", "keys", "worker"};
+    suite.Make = [Rows] { return std::make_unique<TTwoTrees>(Rows); };
     suite.Apply = Apply;
     suite.Check = Check;
     return suite;
@@ -384,6 +547,10 @@ randomops::Suite<TTwoTrees> TwoTreeSuite()
 
 TEST(TreeRandomOperations, EveryStepLeavesBothTreesWhole)
 {
-    const std::string fault = randomops::Run(TwoTreeSuite(), 1, randomops::SeedCount(20), 400);
+    const int seeds = randomops::SeedCount(20);
+    const std::string fault = randomops::Run(TwoTreeSuite(ScreensOfRows), 1, seeds, 400);
     EXPECT_TRUE(fault.empty()) << fault;
+    // The first eighth of the sequences again, on trees the worker caches.
+    const std::string cached = randomops::Run(TwoTreeSuite(PastWorkerThreshold), 1, std::max(1, seeds / 8), 400);
+    EXPECT_TRUE(cached.empty()) << "trees past the worker's threshold, " << cached;
 }

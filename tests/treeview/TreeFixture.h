@@ -3,10 +3,10 @@
 // configures its trees, with a small record per node that names it.
 
 #include <QImage>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -34,23 +34,40 @@ inline std::string TreeFaults(TBaseNodeTree* t)
             faults += what + ": " + std::to_string(have) + " where " + std::to_string(want) + " is right\n";
     };
     Cardinal visibleRows = 0, flagged = 0, nodeNumber = 0;
-    std::set<PDataNode> nodes;
+    // The nodes the tree names outside its links (the focused node, the
+    // selection's entries), sorted by address, and which of them the walk met.
+    struct TProbe : TBaseNodeTree {
+        static const TNodeArray& Of(const TBaseNodeTree* T) { return T->*(&TProbe::FSelection); }
+    };
+    const TNodeArray& selection = TProbe::Of(t);
+    std::vector<PDataNode> named(selection.begin(), selection.end());
+    if (t->FocusedNode())
+        named.push_back(t->FocusedNode());
+    std::sort(named.begin(), named.end());
+    std::vector<char> met(named.size(), 0);
+    auto nodeFault = [&](const char* what, long long have, long long want) {
+        fault("node " + std::to_string(nodeNumber) + " " + what, have, want);
+    };
     PDataNode root = t->RootNode();
     std::vector<TLevel> stack;
     stack.push_back({root, true, nullptr, root->FirstChild, 1, 0, 0, root->NodeHeight});
     while (!stack.empty()) {
         TLevel& level = stack.back();
         if (PDataNode c = level.Next) {
-            const std::string at = "node " + std::to_string(++nodeNumber) + " ";
-            nodes.insert(c);
+            ++nodeNumber;
+            if (!named.empty()) {
+                const auto it = std::lower_bound(named.begin(), named.end(), c);
+                for (auto m = it; m != named.end() && *m == c; ++m)
+                    met[std::size_t(m - named.begin())] = 1;
+            }
             if (c->States & vsSelected)
                 ++flagged;
             if (c->Parent != level.Node)
-                fault(at + "parent link", 0, 1);
+                nodeFault("parent link", 0, 1);
             if (c->PrevSibling != level.Prev)
-                fault(at + "previous sibling link", 0, 1);
+                nodeFault("previous sibling link", 0, 1);
             if (c->Index != level.Index)
-                fault(at + "index", c->Index, level.Index);
+                nodeFault("index", c->Index, level.Index);
             ++level.Index;
             const bool childShown = level.Shown && (level.Node->States & vsExpanded) && (c->States & vsVisible);
             if (childShown && t->IsEffectivelyVisible(c))
@@ -65,15 +82,15 @@ inline std::string TreeFaults(TBaseNodeTree* t)
         // All children seen: the node's own figures, then its parent's share.
         const TLevel done = level;
         stack.pop_back();
-        const std::string at = done.Node == root ? std::string("root ") : std::string("a node's ");
+        auto at = [&](const char* what) { return std::string(done.Node == root ? "root " : "a node's ") + what; };
         if (done.Node->LastChild != done.Prev)
-            fault(at + "last child link", 0, 1);
+            fault(at("last child link"), 0, 1);
         if (done.Node->ChildCount != done.Children)
-            fault(at + "child count", done.Node->ChildCount, done.Children);
+            fault(at("child count"), done.Node->ChildCount, done.Children);
         if (done.Node->TotalCount != done.Count)
-            fault(at + "total count", done.Node->TotalCount, done.Count);
+            fault(at("total count"), done.Node->TotalCount, done.Count);
         if (done.Node != root && done.Node->TotalHeight != done.Height)
-            fault(at + "total height", done.Node->TotalHeight, done.Height);
+            fault(at("total height"), done.Node->TotalHeight, done.Height);
         if (!stack.empty()) {
             TLevel& parent = stack.back();
             parent.Count += done.Count;
@@ -81,27 +98,27 @@ inline std::string TreeFaults(TBaseNodeTree* t)
                 parent.Height += done.Node->TotalHeight;
         }
     }
+    auto inTree = [&](PDataNode n) {
+        const auto it = std::lower_bound(named.begin(), named.end(), n);
+        return it != named.end() && *it == n && met[std::size_t(it - named.begin())];
+    };
     if (t->VisibleCount() != visibleRows)
         fault("visible rows", t->VisibleCount(), visibleRows);
     const Integer range = Integer(t->RootNode()->TotalHeight) - Integer(t->RootNode()->NodeHeight) + Integer(t->BottomSpace());
     if (Integer(t->RangeY()) != range)
         fault("vertical range", t->RangeY(), range);
-    if (t->FocusedNode() && !nodes.count(t->FocusedNode()))
+    if (t->FocusedNode() && !inTree(t->FocusedNode()))
         fault("focused node in the tree", 0, 1);
     if (t->UpdateCount() == 0) {
         // The array, sorted by address, holds each selected node once and
         // nothing else.
-        struct TProbe : TBaseNodeTree {
-            static const TNodeArray& Of(const TBaseNodeTree* T) { return T->*(&TProbe::FSelection); }
-        };
-        const TNodeArray& selection = TProbe::Of(t);
         if (Integer(selection.size()) != t->SelectedCount())
             fault("selection array length", Integer(selection.size()), t->SelectedCount());
         if (Cardinal(t->SelectedCount()) != flagged)
             fault("selected count", t->SelectedCount(), flagged);
         for (std::size_t i = 0; i < selection.size(); ++i) {
             const PDataNode n = selection[i];
-            if (!nodes.count(n))
+            if (!inTree(n))
                 fault("selection entry " + std::to_string(i) + " a node of the tree", 0, 1);
             else if (!(n->States & vsSelected))
                 fault("selection entry " + std::to_string(i) + " flagged selected", 0, 1);

@@ -174,8 +174,9 @@ QString TExCustomDropDown::GetText() const
     QString t = WindowText();
     if (!FPrefix.isEmpty() && t.startsWith(FPrefix))
         t.remove(0, FPrefix.size());
-    if (!FSuffix.isEmpty())
-        t.chop(std::min(t.size(), FSuffix.size()));
+    // A raw text set without the suffix keeps its end.
+    if (!FSuffix.isEmpty() && t.endsWith(FSuffix))
+        t.chop(FSuffix.size());
     return t;
 }
 

@@ -75,6 +75,16 @@ TNodeTreeColumn::~TNodeTreeColumn()
     const TColumnIndex index = Index();
     if (!tree->FDestroying)
         tree->CancelEditNode();
+    // A drag of a header cell ends: the indexes it holds would name the
+    // columns that take their places.
+    if ((header->FStates & (hsDragging | hsDragPending)) && !tree->FDestroying) {
+        if (header->FStates & hsDragging)
+            header->EndColumnDrag();
+        header->FStates &= ~(hsDragging | hsDragPending);
+        owner->FDropTarget = NoColumn;
+        owner->FDownIndex = NoColumn;
+        header->Invalidate();
+    }
     owner->RemapPositions(index);
     owner->AdjustRemovedIndex(index, owner->FHoverIndex);
     owner->AdjustRemovedIndex(index, owner->FDownIndex);

@@ -72,18 +72,25 @@ bool TBaseNodeTree::ProcessOLEData(TBaseNodeTree* Source, const QMimeData* DataO
         const TKeptNodes* nodes = Source->FDragSelection.get();
         if (!Source->HasTreeState(tsOLEDragging) || nodes == nullptr)
             nodes = (cut = std::make_unique<TKeptNodes>(Source, Source->GetSortedCutCopySet(true))).get();
+        // The owner may delete the target, or reload the tree, as the nodes
+        // move: the drop then ends.
+        const TKeptNode target(this, TargetNode == FRoot ? nullptr : TargetNode);
         auto move = [&](std::size_t i) {
             // A node never goes into its own subtree.
             PDataNode node = (*nodes)[i];
             if (node != nullptr && (TargetNode == FRoot || (node != TargetNode && !HasAsParent(TargetNode, node))))
                 Source->MoveTo(node, TargetNode, Mode, false);
+            return !target.Freed();
         };
-        if (Mode == amInsertBefore || Mode == amAddChildLast)
+        if (Mode == amInsertBefore || Mode == amAddChildLast) {
             for (std::size_t i = 0; i < nodes->Count(); ++i)
-                move(i);
-        else
+                if (!move(i))
+                    break;
+        } else {
             for (std::size_t i = nodes->Count(); i-- > 0;)
-                move(i);
+                if (!move(i))
+                    break;
+        }
         return true;
     }
     const TChangeReason reason = Source == this ? crNodeCopied : crNodeAdded;
@@ -100,29 +107,48 @@ bool TBaseNodeTree::ProcessOLEData(TBaseNodeTree* Source, const QMimeData* DataO
     // A block that breaks off takes none of its nodes: those read before
     // the fault go again, and the parent they went to gets its states back
     // (a node that had no children has none again).
-    std::vector<PDataNode> added;
+    // The owner may delete a node read, the target or its parent, or reload
+    // the tree, in the events of the copy (a new text, copying, copied): the
+    // drop goes on only with what is left, and ends when its target is gone.
     PDataNode parent = Mode == amAddChildFirst || Mode == amAddChildLast ? TargetNode : TargetNode->Parent;
+    TKeptNodes kept(this, {parent == FRoot ? nullptr : parent, TargetNode == FRoot ? nullptr : TargetNode});
+    std::size_t target = 1;  // the kept entry of the target
+    auto targetGone = [&] { return TargetNode != FRoot && kept[target] == nullptr; };
     const auto parentStates = parent->States;
     try {
-        while (stream.Position() < stream.Size()) {
+        while (stream.Position() < stream.Size() && !targetGone()) {
+            // The worker reads the links this changes: it stops first.
+            StopCacheValidation();
             PDataNode node = MakeNewNode();
             InternalConnectNode(node, TargetNode, this, Mode);
-            added.push_back(node);
+            kept.Add(node);
+            const std::size_t at = kept.Count() - 1;
             LoadNodeFromStream(&stream, 2, node);
-            if (DoNodeCopying(node, TargetNode == FRoot ? nullptr : TargetNode)) {
+            if (kept[at] == nullptr)
+                continue;
+            const bool allowed = DoNodeCopying(node, TargetNode == FRoot ? nullptr : TargetNode);
+            if (kept[at] == nullptr)
+                continue;
+            if (allowed) {
                 DoNodeCopied(node);
+                if (kept[at] == nullptr)
+                    continue;
                 StructureChange(node, reason);
-                if (Mode == amInsertAfter)
+                if (Mode == amInsertAfter) {
                     TargetNode = node;
+                    target = at;
+                }
             } else {
-                added.pop_back();
                 DeleteNode(node);
             }
         }
     } catch (...) {
-        for (auto it = added.rbegin(); it != added.rend(); ++it)
-            DeleteNode(*it);
-        parent->States = parentStates | (parent->States & vsIndexStale);
+        // The nodes read before the fault go again, last first.
+        for (std::size_t i = kept.Count(); i-- > 2;)
+            if (kept[i])
+                DeleteNode(kept[i]);
+        if (parent == FRoot || kept[0])
+            parent->States = parentStates | (parent->States & vsIndexStale);
         throw;
     }
     return true;

@@ -517,13 +517,16 @@ void TBaseNodeTree::LoadNodeFromStream(TStream* Stream, Integer Version, PDataNo
             PropagateTotalHeight(Node->Parent, -lastTotalHeight, true);
         else if (shown)
             PropagateTotalHeight(Node->Parent, Integer(Node->TotalHeight), true);
-        if (FullyVisible(Node) && !IsEffectivelyFiltered(Node)) {
+        // The rows below a shown node count also when the node itself is
+        // filtered: only its own row goes.
+        const bool shownPath = FullyVisible(Node);
+        if (shownPath)
             FVisibleCount += CountVisibleDescendants(Node);
-            if (!wasVisible)
-                ++FVisibleCount;
-        } else if (wasVisible) {
+        const bool isVisible = shownPath && !IsEffectivelyFiltered(Node);
+        if (isVisible && !wasVisible)
+            ++FVisibleCount;
+        else if (wasVisible && !isVisible)
             --FVisibleCount;
-        }
         // Only the nodes just read: the nodes after them are the tree's own.
         ClearTempCache();
         const bool multi = (FOptions->FSelectionOptions & toMultiSelect) != 0;
@@ -567,6 +570,15 @@ void TCustomNodeStringTree::WriteChunks(TStream* Stream, PDataNode Node)
     Stream->WriteBuffer(bytes);
 }
 
+struct TCustomNodeStringTree::TReadCaptions {
+    explicit TReadCaptions(TCustomNodeStringTree* Tree) : Tree(Tree), Nodes(Tree, {}), Outer(Tree->FReadCaptions) { Tree->FReadCaptions = this; }
+    ~TReadCaptions() { Tree->FReadCaptions = Outer; }
+    TCustomNodeStringTree* Tree;
+    TKeptNodes Nodes;
+    std::vector<QString> Texts;
+    TReadCaptions* Outer;
+};
+
 bool TCustomNodeStringTree::ReadChunk(TStream* Stream, Integer Version, PDataNode Node, Integer ChunkType, Integer ChunkSize)
 {
     if (ChunkType != CaptionChunk)
@@ -578,8 +590,23 @@ bool TCustomNodeStringTree::ReadChunk(TStream* Stream, Integer Version, PDataNod
         text.resize(ChunkSize / 2);
         qFromLittleEndian<quint16>(bytes.constData(), ChunkSize / 2, text.data());
     }
-    SetText(Node, Header()->MainColumn(), text);
+    if (FReadCaptions == nullptr) {
+        SetText(Node, Header()->MainColumn(), text);
+        return true;
+    }
+    FReadCaptions->Nodes.Add(Node);
+    FReadCaptions->Texts.push_back(std::move(text));
     return true;
+}
+
+void TCustomNodeStringTree::LoadNodeFromStream(TStream* Stream, Integer Version, PDataNode Node)
+{
+    TReadCaptions captions(this);
+    TBaseNodeTree::LoadNodeFromStream(Stream, Version, Node);
+    FReadCaptions = captions.Outer;
+    for (std::size_t i = 0; i < captions.Nodes.Count(); ++i)
+        if (PDataNode n = captions.Nodes[i])
+            SetText(n, Header()->MainColumn(), captions.Texts[i]);
 }
 
 // ---------------------------------------------------------------- copying between trees
@@ -589,8 +616,12 @@ PDataNode TBaseNodeTree::CopyNodeThroughStream(PDataNode Source, TBaseNodeTree* 
     TMemoryStream stream;
     WriteNode(&stream, Source);
     stream.SetPosition(0);
+    // The target's worker reads the links this changes: it stops first.
+    Target->StopCacheValidation();
     PDataNode node = Target->MakeNewNode();
     Target->InternalConnectNode(node, Destination, Target, Mode);
+    // The owner may delete the copy as it is read (its new text): none then.
+    const TKeptNode kept(Target, node);
     Target->LoadNodeFromStream(&stream, StreamVersion, node);
-    return node;
+    return kept;
 }
