@@ -38,6 +38,7 @@
 #include "controls/FxButton.h"
 #include "grid/BaseGrid.h"
 #include "platform/StdControls.h"
+#include "platform/StringList.h"
 #include "platform/DialogAnswerer.h"
 #include "platform/TestHooks.h"
 #include "shell/ULanguage.h"
