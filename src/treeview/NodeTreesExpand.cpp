@@ -286,7 +286,9 @@ void TBaseNodeTree::ToggleNode(PDataNode Node, Integer KnownShown)
     Node->States |= vsToggling;
     // The owner may delete the node, or reload the tree, in the toggle's
     // events: the toggle then ends there.
-    const TKeptNode kept(this, Node, OnExpanding || OnExpanded || OnCollapsing || OnCollapsed);
+    // Watched whatever handlers are assigned: the scrolling and the repaint
+    // after the toggle raise events of their own (a scroll, a hot change).
+    const TKeptNode kept(this, Node);
     struct Leave {
         TBaseNodeTree* T;
         const TKeptNode& N;
@@ -486,6 +488,11 @@ void TBaseNodeTree::ToggleNode(PDataNode Node, Integer KnownShown)
     }
     UpdateRanges();
     UpdateScrollBars(true);
+    // A handler of the scrolling may have freed the node.
+    if (!kept) {
+        Invalidate();
+        return;
+    }
     if (!HasTreeState(tsExpanding | tsPainting)) {
         if ((Node->States & vsExpanded) && (autoScroll || above)) {
             if (above) {
@@ -509,7 +516,7 @@ void TBaseNodeTree::ToggleNode(PDataNode Node, Integer KnownShown)
             fullRepaint = true;
         }
     }
-    if (fullRepaint)
+    if (fullRepaint || !kept)
         Invalidate();
     else
         InvalidateToBottom(Node);

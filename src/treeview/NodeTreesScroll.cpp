@@ -403,8 +403,9 @@ bool TBaseNodeTree::ScrollIntoView(PDataNode Node, bool Center, bool Horizontall
 {
     if (Node == nullptr || Node == FRoot)
         return false;
-    // The owner may delete the node, or reload the tree, when a parent expands.
-    const TKeptNode kept(this, Node, OnExpanding || OnExpanded);
+    // The owner may delete the node, or reload the tree, when a parent expands
+    // (in an expand event or in the scrolling it raises).
+    const TKeptNode kept(this, Node);
     for (PDataNode run = Node->Parent; run != FRoot; run = run->Parent)
         if (!(run->States & vsExpanded)) {
             ToggleNode(run);

@@ -554,3 +554,14 @@ TEST(TreeRandomOperations, EveryStepLeavesBothTreesWhole)
     const std::string cached = randomops::Run(TwoTreeSuite(PastWorkerThreshold), 1, std::max(1, seeds / 8), 400);
     EXPECT_TRUE(cached.empty()) << "trees past the worker's threshold, " << cached;
 }
+
+// Sequences that once failed, replayed as they were found: a toggle whose
+// scrolling raised an owner's handler that freed the toggled node (802).
+TEST(TreeRandomOperations, SequencesThatOnceFailedHold)
+{
+    const randomops::Suite<TTwoTrees> suite = TwoTreeSuite(ScreensOfRows);
+    for (uint32_t seed : {802u}) {
+        const auto steps = randomops::Steps(seed, int(suite.OpNames.size()), 400);
+        EXPECT_EQ(randomops::Replay(suite, steps, nullptr, false), "") << seed;
+    }
+}
