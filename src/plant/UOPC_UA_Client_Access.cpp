@@ -165,6 +165,12 @@ TFOPC_UA_Client_Access::TFOPC_UA_Client_Access(TComponent* AOwner)
         for (TExColumnGrid* g : {ACG_OPC_UA_Var_R, ACG_OPC_UA_Var_W}) {
             g->OnEnter = [this](TObject* s) { ACG_OPC_UA_Var_Enter(s); };
             g->OnExit = [this](TObject* s) { ACG_OPC_UA_Var_Exit(s); };
+            // Variables belong to a server: with none shown, the tables take
+            // no typing that no file could keep.
+            g->OnCanEditCell = [this](TObject*, Integer, Integer, bool& CanEdit) {
+                if (FShown < 0 || FShown >= Integer(OPC_UA_Server_List.size()))
+                    CanEdit = false;
+            };
         }
 
         Btn_AutoPosition = Make_Control<TFxButton>(this, P_Button, "Btn_AutoPosition");

@@ -756,4 +756,12 @@ TEST(WindowsRandomOps, TheOtherModelsTableWindowsHoldUnderAnyInput)
     EXPECT_EQ(Run_Seeds(true, 1, Seeds(), 40), "");
 }
 
+// Seeds that once failed: a variable typed into the OPC UA client's table
+// with no server to hold it (689).
+TEST(WindowsRandomOps, SeedsThatOnceFailedHold)
+{
+    for (uint32_t seed : {689u})
+        EXPECT_EQ(Run_Seeds(true, seed, 1, 40), "") << seed;
+}
+
 } // namespace windowops

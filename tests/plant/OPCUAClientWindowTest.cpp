@@ -203,6 +203,30 @@ TEST_F(OPCUAClientWindow, AVariableTypedAndEndedByAQuickClickOnOKIsWritten)
     EXPECT_EQ(list[0]->Var_List_R[1]->Mnemonic(), "Quick");
 }
 
+TEST_F(OPCUAClientWindow, WithNoServerTheVariableTablesTakeNoTyping)
+{
+    // No file, no server: a variable typed could go into no server and would
+    // be lost at OK without a word, so the tables take no typing.
+    Open();
+    TestInput::ActivateWindow(form);
+    keys::Turn();
+    ASSERT_TRUE(form->OPC_UA_Server_List.empty());
+    for (TExColumnGrid* g : {rd(), wr()}) {
+        form->PC_OPC_UA_Vars->SetActivePage(g == rd() ? form->TS_OPC_UA_Var_Read : form->TS_OPC_UA_Var_Write);
+        keys::Turn();
+        const TRect r = g->CellRect(g->DisplColIndex(cName), 1);
+        keys::Click(g, {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+        keys::Type(QString::fromUtf8("\xd0\x96uk"));
+        keys::Press(VK_F2);
+        keys::Type(QStringLiteral("x"));
+        keys::Press(VK_RETURN);
+        EXPECT_FALSE(g->InEditMode());
+        EXPECT_EQ(g->GetCellEx(cName, 1), "");
+    }
+    // With a server shown the tables take typing as before (the quick-click
+    // test above types into them).
+}
+
 TEST_F(OPCUAClientWindow, TheTablesGoIntoTheServerTheyShowWhicheverTheKeysSelect)
 {
     Open_Fixture();
