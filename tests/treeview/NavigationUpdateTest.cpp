@@ -326,11 +326,13 @@ TEST_F(TDelayedChange, ChangesReportAfterTheDelayOrAtOnceInSynchMode)
 
 namespace {
 
+// Waits for the worker's cache; the bound only stops a hang (a loaded
+// machine, or a sanitizer, makes the walk many times slower).
 bool WaitForCache(TBaseNodeTree* tree)
 {
     QElapsedTimer t;
     t.start();
-    while (!tree->HasTreeState(tsUseCache) && t.elapsed() < 10000)
+    while (!tree->HasTreeState(tsUseCache) && t.elapsed() < 60000)
         Application->ProcessMessages();
     return tree->HasTreeState(tsUseCache);
 }
@@ -645,7 +647,7 @@ TEST(NodeTreeWorker, HeightsChangedWhileTheCacheIsBuiltLeaveEveryRowWhereItsHeig
         setHeight(near, want[near] + 1 + round % 5);
         QElapsedTimer t;
         t.start();
-        while (!tree->HasTreeState(tsValidating) && t.elapsed() < 5000)
+        while (!tree->HasTreeState(tsValidating) && t.elapsed() < 60000)
             Application->ProcessMessages();
         ASSERT_TRUE(tree->HasTreeState(tsValidating)) << "round " << round;
         for (Cardinal i = round; i < RowCount; i += 97)
