@@ -109,8 +109,9 @@ TEST(ClaimedPictureSize, AMetafileNamingMorePixelsThanAPictureMayHaveIsRefused)
         EXPECT_EQ(m.Empty(), c.side == 0);
         EXPECT_NEAR(m.Width(), c.side, 2);
         EXPECT_NEAR(m.Height(), c.side, 2);
-        if (c.side == 0)
+        if (c.side == 0) {
             EXPECT_FALSE(m.LastError().isEmpty());
+        }
     }
     // The bound is the one a raster file of that size meets.
     EXPECT_TRUE(PictureSizeAllowed(4000, 4000));
