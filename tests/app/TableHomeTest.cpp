@@ -53,7 +53,7 @@ TEST_F(TableHome, EveryTableWindowOpenedForAnotherConfigurationStartsAtTheFirstC
         QFile::remove(*e->Description().File().Path);
         form->Show();
         form->Hide();
-        Write_Rows(*e, [e](Integer t) { return e->Grid(t)->RowCount() - 1; });
+        Write_Rows(*e, [engine = e](Integer t) { return engine->Grid(t)->RowCount() - 1; });
         Show_As_Step(form);
         for (Integer t = 0; t < e->Count(); ++t) {
             e->Show(t);
