@@ -55,6 +55,17 @@ void Settle();
 // Paints the window once, at once.
 void Render();
 
+// A control of the given size on the window, shown and settled.
+template <class TControlKind>
+std::shared_ptr<TControlKind> NewShown(Integer Width, Integer Height)
+{
+    auto c = std::make_shared<TControlKind>(nullptr);
+    c->SetParent(Window());
+    c->SetBounds(0, 0, Width, Height);
+    Settle();
+    return c;
+}
+
 // A string grid on the window, shown.
 std::shared_ptr<TExStringGrid> NewGrid();
 

@@ -254,11 +254,7 @@ void Render()
 
 std::shared_ptr<TExStringGrid> NewGrid()
 {
-    auto g = std::make_shared<TExStringGrid>(nullptr);
-    g->SetParent(Window());
-    g->SetBounds(0, 0, 780, 580);
-    Settle();
-    return g;
+    return NewShown<TExStringGrid>(780, 580);
 }
 
 QString Field(Integer R, Integer C)

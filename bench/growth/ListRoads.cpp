@@ -20,11 +20,7 @@ namespace {
 template <class TList>
 std::shared_ptr<TList> NewList()
 {
-    auto l = std::make_shared<TList>(nullptr);
-    l->SetParent(Window());
-    l->SetBounds(0, 0, 300, 400);
-    Settle();
-    return l;
+    return NewShown<TList>(300, 400);
 }
 
 // Item texts in an order that is not the sorted one, so that a sorted list
