@@ -244,7 +244,22 @@ TExColumnGrid* TFIEC_61850_Access::Make_Grid(TWinControl* Parent, const char* Na
     g->OnClickCell = [this](TObject* s, Integer r, Integer c) { ClickCell(s, r, c); };
     g->OnDblClickCell = [this](TObject* s, Integer r, Integer c) { ACG_DADblClickCell(s, r, c); };
     g->OnKeyPress = [this](TObject* s, QChar& k) { ACG_DAKeyPress(s, k); };
+    // What is typed into a row that stands for no variable would be in no
+    // file: the blank row takes no edits.
+    g->OnCanEditCell = [this, g](TObject*, Integer Row, Integer, bool& CanEdit) {
+        if (!Row_Holds_Item(g, Row))
+            CanEdit = false;
+    };
     return g;
+}
+
+bool TFIEC_61850_Access::Row_Holds_Item(const TExColumnGrid* Grid, Integer Row) const
+{
+    if (Grid == ACG_DS_Vars)
+        return FShown_DataSet_Row >= 1 && FShown_DataSet_Row <= Integer(List_DataSet.size());
+    if (Grid == ACG_DataSet)
+        return Row >= 1 && Row <= Integer(List_DataSet.size());
+    return !(Grid->GetRowCount() == 2 && Grid->GetCellEx(1, 1).isEmpty());
 }
 
 void TFIEC_61850_Access::Make_Glyphs()

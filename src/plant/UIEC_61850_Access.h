@@ -166,6 +166,9 @@ private:
     TIEC_Device* Chosen_Device() const;
     // The row Add Var fills: the only row when it is blank, else a new one.
     static Integer Take_Row(TExColumnGrid* Grid);
+    // False for a table's blank row, which stands for no variable, data set
+    // or member (what it holds goes into no file).
+    bool Row_Holds_Item(const TExColumnGrid* Grid, Integer Row) const;
     // Blanks the data rows of a table (column 0 included) and cuts it to
     // one row.
     static void Reset_Table(TExColumnGrid* Grid);

@@ -33,21 +33,6 @@ Integer Free_Text_Column(const TTableEngine& e)
     return 0;
 }
 
-// The first test file of the name of Path under tests/data (not a fuzz seed).
-QString Fixture_Of(const QString& Path)
-{
-    const QString name = QFileInfo(Path).fileName();
-    QStringList found;
-    QDirIterator it(QStringLiteral(TEST_DATA_DIR), {name}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString f = it.next();
-        if (!f.contains(QLatin1String("/fuzz")))
-            found << f;
-    }
-    found.sort();
-    return found.isEmpty() ? QString() : found.first();
-}
-
 class QuickClick : public AppTest {
 protected:
     void SetUp() override

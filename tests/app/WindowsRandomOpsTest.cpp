@@ -210,6 +210,9 @@ struct TProgram {
     // The texts holding the runner's words in each open window, as they were
     // before the step.
     std::map<TCustomForm*, QStringList> Kept_Texts;
+    // Texts a dialog closed with OK handed to the window that opened it:
+    // they go into a file when that window is kept.
+    std::map<TCustomForm*, QStringList> Handed_Texts;
 
     TCustomForm* Top() const { return Stack.empty() ? nullptr : Stack.back(); }
     QString Folder() const { return Tmp.path(); }
@@ -548,6 +551,7 @@ std::string Check(TProgram& P)
     if (!P.Fault.empty())
         return P.Fault;
     std::vector<std::pair<TCustomForm*, TModalResult>> closed;
+    const std::vector<TCustomForm*> before = P.Stack;
     Track_Windows(P, &closed);
     for (const auto& [form, result] : closed)
         if (result == mrOk)
@@ -591,11 +595,21 @@ std::string Check(TProgram& P)
         if (b.startsWith(QLatin1String("PROJECTS/")) && P.Written_Over.count(b.section(QStringLiteral(": "), 0, 0)) == 0)
             return "a configuration file the program cannot read back: " + b.toStdString();
 
-    // What the runner typed and kept with OK.
+    // What the runner typed and kept with OK. A dialog opened from another
+    // step window hands its values to that window, not to a file.
     for (const auto& [form, result] : closed) {
+        QStringList kept = P.Kept_Texts[form] + P.Handed_Texts[form];
+        P.Handed_Texts.erase(form);
         if (result != mrOk)
             continue;
-        for (const QString& t : P.Kept_Texts[form])
+        const auto at = std::find(before.begin(), before.end(), form);
+        TCustomForm* opener = at == before.begin() || at == before.end() ? nullptr : *(at - 1);
+        if (opener != nullptr && opener != FArvintoFirmWare
+            && std::find(P.Stack.begin(), P.Stack.end(), opener) != P.Stack.end()) {
+            P.Handed_Texts[opener] += kept;
+            continue;
+        }
+        for (const QString& t : kept)
             if (!corpus.contains(t.trimmed()))
                 return "\"" + t.toStdString() + "\", typed into " + form->ClassName().toStdString()
                        + " and kept with OK, is in no file";
@@ -757,10 +771,11 @@ TEST(WindowsRandomOps, TheOtherModelsTableWindowsHoldUnderAnyInput)
 }
 
 // Seeds that once failed: a variable typed into the OPC UA client's table
-// with no server to hold it (689).
+// with no server to hold it (689); one typed into a blank row of the IEC
+// 61850 client's tables, which stands for nothing (792).
 TEST(WindowsRandomOps, SeedsThatOnceFailedHold)
 {
-    for (uint32_t seed : {689u})
+    for (uint32_t seed : {689u, 792u})
         EXPECT_EQ(Run_Seeds(true, seed, 1, 40), "") << seed;
 }
 

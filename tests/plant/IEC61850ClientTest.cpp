@@ -381,6 +381,34 @@ TEST_F(IECClientWindow, AMemberEditEndedByAClickIsKeptInItsOwnDataSet)
     EXPECT_EQ(members()->GetCellEx(mPosition, 2), "13");
 }
 
+TEST_F(IECClientWindow, ABlankRowStandingForNothingTakesNoTyping)
+{
+    // With nothing added, each table's one blank row stands for no variable,
+    // data set or member: what was typed there would be in no file.
+    const struct {
+        TExColumnGrid* (IECClientWindow::*Grid)() const;
+        Integer Col;
+    } cases[] = {{&IECClientWindow::da, cStart_Byte}, {&IECClientWindow::da, cRead_Write}, {&IECClientWindow::ds, 5},
+                 {&IECClientWindow::ds, 4}, {&IECClientWindow::members, mPosition}};
+    Open_Shown();
+    for (const auto& c : cases) {
+        TExColumnGrid* g = (this->*c.Grid)();
+        SCOPED_TRACE(g->Name().toStdString() + " column " + std::to_string(c.Col));
+        form->PC_DA_DataSet->SetActivePage(g == da() ? form->TS_DA : form->TS_DataSet);
+        keys::Turn();
+        keys::Click(g, Cell_Centre(g, c.Col, 1));
+        keys::Type(QString::fromUtf8("\xd0\x96uk"));
+        keys::Press(VK_F2);
+        keys::Type(QStringLiteral("x"));
+        keys::Press(VK_RETURN);
+        keys::QuickClick(g, Cell_Centre(g, c.Col, 1));
+        keys::Press(VK_SPACE);
+        EXPECT_FALSE(g->InEditMode());
+        EXPECT_EQ(g->GetCellEx(c.Col, 1), "");
+    }
+    // Once a variable is added, its row takes typing (the tests above).
+}
+
 TEST_F(IECClientWindow, AMemberValueTypedAndEndedByAQuickClickOnOKIsWritten)
 {
     // The press and the release on OK come before the edit's end is told.
