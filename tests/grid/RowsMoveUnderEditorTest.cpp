@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "EditorKindProps.h"
+#include "Keys.h"
 #include "MoveUnderEditor.h"
 
 namespace {
@@ -206,6 +207,12 @@ TEST_F(RowsUnderEditor, CellsChangedByCodeEndTheEditFirst)
     constexpr auto committed = TEditOutcome::committed;
     constexpr auto stillOpen = TEditOutcome::stillOpen;
     auto none = [](TExStringGrid*) {};
+    // The search text typed into the bar's box, as the user gives it.
+    auto type_search = [](TExStringGrid* g) {
+        g->SearchFooter()->SetVisible(true);
+        g->SearchPanel()->Edit()->SetFocus();
+        TestInput::TypeText(g->SearchPanel()->Edit(), QStringLiteral("k"));
+    };
     const Case cases[] = {
         {"MergeCells from the row above over it", none, [](TExStringGrid* g) { g->MergeCells(2, 2, 1, 2); },
          committed},
@@ -221,14 +228,16 @@ TEST_F(RowsUnderEditor, CellsChangedByCodeEndTheEditFirst)
              g->SetCells(3, 0, QStringLiteral("more"));
          },
          [](TExStringGrid* g) { g->SetFixedCols(3); }, committed},
-        {"Find next of the search bar",
-         [](TExStringGrid* g) {
-             g->SearchFooter()->SetVisible(true);
-             g->SearchPanel()->Edit()->SetText(QStringLiteral("k"));
-         },
+        {"Find next of the search bar", type_search,
          [](TExStringGrid* g) {
              TestInput::Click(g->SearchPanel()->ForwardButton());
              EXPECT_EQ(g->Row(), g->LastSearchCell().Y);  // on to the cell found
+         },
+         committed},
+        {"Find next by a quick click", type_search,
+         [](TExStringGrid* g) {
+             keys::QuickClick(g->SearchPanel()->ForwardButton());
+             EXPECT_EQ(g->Row(), g->LastSearchCell().Y);
          },
          committed},
         {"a filter no row passes",

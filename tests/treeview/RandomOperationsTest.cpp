@@ -354,6 +354,9 @@ void Apply(TTwoTrees& s, const randomops::Step& step)
             break;
         PDataNode node = rows[a % rows.size()];
         t->SetFocus();
+        // The focus's own events may have reloaded the tree.
+        if (!TTwoTrees::InTree(t, node))
+            break;
         if (!t->EditNode(node, t->Header()->MainColumn()))
             break;
         auto* link = dynamic_cast<TStringEditLink*>(t->EditLink());
@@ -556,11 +559,12 @@ TEST(TreeRandomOperations, EveryStepLeavesBothTreesWhole)
 }
 
 // Sequences that once failed, replayed as they were found: a toggle whose
-// scrolling raised an owner's handler that freed the toggled node (802).
+// scrolling raised an owner's handler that freed the toggled node (802); an
+// edit asked for a node the focus's own events had freed (6746).
 TEST(TreeRandomOperations, SequencesThatOnceFailedHold)
 {
     const randomops::Suite<TTwoTrees> suite = TwoTreeSuite(ScreensOfRows);
-    for (uint32_t seed : {802u}) {
+    for (uint32_t seed : {802u, 6746u}) {
         const auto steps = randomops::Steps(seed, int(suite.OpNames.size()), 400);
         EXPECT_EQ(randomops::Replay(suite, steps, nullptr, false), "") << seed;
     }
