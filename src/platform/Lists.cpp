@@ -1,6 +1,7 @@
 #include "Lists.h"
 
 #include <algorithm>
+#include <utility>
 #include <iterator>
 
 // ---------------------------------------------------------------------------
@@ -281,11 +282,15 @@ void TCollection::InsertItem(TCollectionItem* Item)
 void TCollection::RemoveItem(TCollectionItem* Item)
 {
     Notify(Item, cnExtracting);
-    // Sought from the back: a collection cleared, or emptied from its end,
-    // finds each item at once.
-    const auto it = std::find(items_.rbegin(), items_.rend(), Item);
-    if (it != items_.rend())
-        items_.erase(std::next(it).base());
+    if (deletingAt_ >= 0 && deletingAt_ < Integer(items_.size()) && items_[size_t(deletingAt_)] == Item) {
+        items_.erase(items_.begin() + deletingAt_);
+    } else {
+        // Sought from the back: a collection cleared, or emptied from its
+        // end, finds each item at once.
+        const auto it = std::find(items_.rbegin(), items_.rend(), Item);
+        if (it != items_.rend())
+            items_.erase(std::next(it).base());
+    }
     Item->collection_ = nullptr;
     Changed();
 }
@@ -294,7 +299,9 @@ void TCollection::Delete(Integer Index)
 {
     TCollectionItem* item = Items(Index);
     Notify(item, cnDeleting);
+    const Integer outer = std::exchange(deletingAt_, Index);
     delete item; // takes itself out
+    deletingAt_ = outer;
 }
 
 void TCollection::Clear()

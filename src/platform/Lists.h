@@ -170,5 +170,8 @@ private:
     TItemFactory factory_;
     Integer nextID_ = 0;
     Integer updateCount_ = 0;
+    // The index Delete is taking out, so that the item's removal need not
+    // seek it (-1: none).
+    Integer deletingAt_ = -1;
     bool destroying_ = false;
 };

@@ -673,12 +673,14 @@ TEST_F(TShownForm, ListsChangedItemByItemShowWhatAFillOfTheirItemsShows)
         if (auto* check = dynamic_cast<TCheckListBox*>(filled))
             check->SetChecked(1, true);
         c.setIndex(filled, 1);
-        if (auto* list = dynamic_cast<TListBox*>(stepped))
+        if (auto* list = dynamic_cast<TListBox*>(stepped)) {
             for (Integer i = 0; i < 3; ++i)
                 EXPECT_EQ(list->Selected(i), i == 1) << i;
-        if (auto* check = dynamic_cast<TCheckListBox*>(stepped))
+        }
+        if (auto* check = dynamic_cast<TCheckListBox*>(stepped)) {
             for (Integer i = 0; i < 3; ++i)
                 EXPECT_EQ(check->Checked(i), i == 1) << i;
+        }
         const QImage shown = GrabControl(stepped);
         EXPECT_EQ(shown, GrabControl(filled));
         testsupport::SaveScreenshot(shown, QString::fromLatin1(c.what).replace(u' ', u'-') + QStringLiteral("-changed-by-item"));
