@@ -54,8 +54,9 @@ TRun Run_Program(const QString& Program, const QStringList& Arguments, const QPr
 }
 
 // In the started program's process, before it runs: root gives up every
-// capability, so that file modes hold for it as for any user.
-void Without_Privilege()
+// capability, so that file modes hold for it as for any user (only the
+// installed-program run uses it).
+[[maybe_unused]] void Without_Privilege()
 {
     if (geteuid() != 0)
         return;
