@@ -644,12 +644,19 @@ TEST(NodeTreeWorker, HeightsChangedWhileTheCacheIsBuiltLeaveEveryRowWhereItsHeig
     // again by a paint, and a height set far down.
     for (Cardinal round = 0; round < 24; ++round) {
         const Cardinal near = round * 977 % RowCount, far = RowCount - 1 - round * 131;
-        setHeight(near, want[near] + 1 + round % 5);
-        QElapsedTimer t;
-        t.start();
-        while (!tree->HasTreeState(tsValidating) && t.elapsed() < 60000)
-            Application->ProcessMessages();
-        ASSERT_TRUE(tree->HasTreeState(tsValidating)) << "round " << round;
+        // The height set starts the worker at once; on a busy machine its
+        // whole walk may end before the main thread looks, and the cache is
+        // in use again: the height is set anew until the walk is caught.
+        bool caught = false;
+        for (Cardinal attempt = 0; attempt < 100 && !caught; ++attempt) {
+            setHeight(near, want[near] + 1 + (round + attempt) % 5);
+            QElapsedTimer t;
+            t.start();
+            while (!tree->HasTreeState(tsValidating | tsUseCache) && t.elapsed() < 60000)
+                Application->ProcessMessages();
+            caught = tree->HasTreeState(tsValidating);
+        }
+        ASSERT_TRUE(caught) << "round " << round;
         for (Cardinal i = round; i < RowCount; i += 97)
             *tree->GetNodeData<Integer>(rows[i]) = Integer(i);
         for (Cardinal i = 0; i < 12; ++i) {
