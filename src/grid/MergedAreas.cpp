@@ -117,7 +117,8 @@ void TBaseGrid::MendMergedAreas()
             const TCellProperties* p = PropsOf(c, r);
             if (!merged(p) || !p->IsBaseCell())
                 continue;
-            const Integer sx = p->CellSpanX(), sy = p->CellSpanY();
+            // Spans a file brought may be any value: worked out wide.
+            const Int64 sx = p->CellSpanX(), sy = p->CellSpanY();
             bool whole = c + sx < cols && r + sy < rows;
             for (Integer j = r; whole && j <= r + sy; ++j)
                 for (Integer i = c; whole && i <= c + sx; ++i) {
@@ -128,8 +129,8 @@ void TBaseGrid::MendMergedAreas()
                 }
             if (whole)
                 continue;
-            for (Integer j = r; j <= std::min(r + sy, rows - 1); ++j)
-                for (Integer i = c; i <= std::min(c + sx, cols - 1); ++i) {
+            for (Integer j = r; j <= std::min<Int64>(r + sy, rows - 1); ++j)
+                for (Integer i = c; i <= std::min<Int64>(c + sx, cols - 1); ++i) {
                     const TCellProperties* q = PropsOf(i, j);
                     if ((i == c && j == r)
                         || (q != nullptr && !q->IsBaseCell() && q->CellSpanX() == i - c && q->CellSpanY() == j - r))
@@ -144,8 +145,9 @@ void TBaseGrid::MendMergedAreas()
             const TCellProperties* p = PropsOf(c, r);
             if (!merged(p) || p->IsBaseCell())
                 continue;
-            const Integer bc = c - p->CellSpanX(), br = r - p->CellSpanY();
-            const TCellProperties* b = bc >= 0 && br >= 0 ? PropsOf(bc, br) : nullptr;
+            const Int64 bc = Int64(c) - p->CellSpanX(), br = Int64(r) - p->CellSpanY();
+            const TCellProperties* b =
+                bc >= 0 && br >= 0 && bc < cols && br < rows ? PropsOf(Integer(bc), Integer(br)) : nullptr;
             if (b == nullptr || !b->IsBaseCell() || !merged(b) || bc + b->CellSpanX() < c || br + b->CellSpanY() < r)
                 plain(c, r);
         }

@@ -13,6 +13,8 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <memory>
 
 namespace {
@@ -249,41 +251,65 @@ TEST(ExGridHostileFiles, ABrokenCellBlockPastedIsRefusedBeforeTheGridGrows)
     Clipboard()->Clear();
 }
 
+namespace {
+
+// No merged area of the grid reaches past its last column or row.
+void ExpectAreasInsideTheGrid(TExStringGrid* G)
+{
+    for (Integer r = 0; r < G->RowCount(); ++r)
+        for (Integer c = 0; c < G->TotalColCount(); ++c) {
+            if (!G->HasCellProperties(c, r))
+                continue;
+            const TPoint span = G->CellSpan(c, r);
+            EXPECT_LT(c + std::max<Integer>(span.X, 0), G->TotalColCount()) << c << ',' << r;
+            EXPECT_LT(r + std::max<Integer>(span.Y, 0), G->RowCount()) << c << ',' << r;
+        }
+}
+
+} // namespace
+
 TEST(ExGridHostileFiles, ACellBlockWhoseAreasReachFarPastItIsReadWithThoseAreasSplit)
 {
     // The fuzzer's blocks (read from a file, and dropped): a 5 x 5 grid in
     // which one base cell spans 8,388,610 rows and a covered cell names a
-    // base 262,144 columns to its left. Read from a stream and pasted, the
-    // cells come in and no area reaches past the grid.
-    for (const char* name : {"spans-far-past-the-grid", "spans-far-past-the-grid-dropped"}) {
-        SCOPED_TRACE(name);
-        QFile f(QStringLiteral(TEST_DATA_DIR "/grid/fuzz-grid-cell-block/found/") + QLatin1String(name));
+    // base 262,144 columns to its left; and a covered cell whose column span
+    // is -2,147,483,647, so that its base's column, worked out in 32 bits,
+    // wraps (the sanitizer run stops on it). Read from a stream and pasted,
+    // the cells come in (the last block may be refused) and no area reaches
+    // past the grid.
+    const struct {
+        const char* name;
+        bool read;
+    } cases[] = {{"spans-far-past-the-grid", true}, {"spans-far-past-the-grid-dropped", true}, {"span-past-the-integer-range", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(QStringLiteral(TEST_DATA_DIR "/grid/fuzz-grid-cell-block/found/") + QLatin1String(c.name));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray block = f.readAll().mid(1);
         auto g = Grid();
         TMemoryStream ms;
         ms.Write(block.constData(), block.size());
         ms.SetPosition(0);
-        g->LoadFromBinStream(&ms);
-        EXPECT_EQ(g->ColCount(), 5);
-        EXPECT_EQ(g->RowCount(), 5);
-        EXPECT_EQ(g->Cells(3, 4), QStringLiteral("Привет ±5 °C"));
         auto pasted = Grid();
         pasted->Navigation()->SetAllowFmtClipboard(true);
         Clipboard()->Clear();
         Clipboard()->AddFormat(QStringLiteral("TExStringGrid Cells"), block);
         Integer rows = 0, cols = 0;
-        pasted->PasteFromClipboardAt(1, 1, rows, cols);
+        for (const std::function<void()>& road : std::initializer_list<std::function<void()>>{
+                 [&] { g->LoadFromBinStream(&ms); }, [&] { pasted->PasteFromClipboardAt(1, 1, rows, cols); }})
+            try {
+                road();
+            } catch (const EReadError&) {
+                EXPECT_FALSE(c.read);
+            }
         Clipboard()->Clear();
-        for (TExStringGrid* read : {g.get(), pasted.get()})
-            for (Integer r = 0; r < read->RowCount(); ++r)
-                for (Integer c = 0; c < read->TotalColCount(); ++c) {
-                    if (!read->HasCellProperties(c, r))
-                        continue;
-                    const TPoint span = read->CellSpan(c, r);
-                    EXPECT_LT(c + std::max<Integer>(span.X, 0), read->TotalColCount()) << c << ',' << r;
-                    EXPECT_LT(r + std::max<Integer>(span.Y, 0), read->RowCount()) << c << ',' << r;
-                }
+        if (c.read) {
+            EXPECT_EQ(g->ColCount(), 5);
+            EXPECT_EQ(g->RowCount(), 5);
+            EXPECT_EQ(g->Cells(3, 4), QStringLiteral("Привет ±5 °C"));
+        }
+        ExpectAreasInsideTheGrid(g.get());
+        ExpectAreasInsideTheGrid(pasted.get());
     }
 }
 

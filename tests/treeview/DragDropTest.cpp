@@ -4,7 +4,9 @@
 // look, opening and scrolling while dragging, and the program's own
 // in-process drags.
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
@@ -21,6 +23,17 @@
 #include "treeview/transfer/NodeTreeDragManager.h"
 
 namespace {
+
+// The nodes' states in tree order, but for what the tree works out on its
+// own on any touch (initialised, height measured, all children hidden, its
+// children's indexes to be numbered again).
+std::vector<Cardinal> OwnStates(TBaseNodeTree* Tree)
+{
+    std::vector<Cardinal> states;
+    for (PDataNode n = Tree->GetFirstNoInit(); n; n = Tree->GetNextNoInit(n))
+        states.push_back(n->States & ~(vsAllChildrenHidden | vsInitialized | vsHeightMeasured | vsIndexStale));
+    return states;
+}
 
 TNtNodeAttachMode AttachModeOf(TDropMode Mode)
 {
@@ -538,14 +551,7 @@ TEST_F(TDragDropTest, ABlockThatBreaksOffTakesNoneOfItsNodes)
     const qint32 length = qint32(cut.size() - 4);
     cut.replace(0, 4, QByteArray(reinterpret_cast<const char*>(&length), 4));
     const QByteArray fuzzed("\x01\x00\x00\x00\x00", 5);
-    // The nodes' states, but for what the tree works out on its own on any
-    // touch (initialised, height measured, all children hidden).
-    const auto bytes = [this] {
-        std::vector<Cardinal> states;
-        for (PDataNode n = right->GetFirstNoInit(); n; n = right->GetNextNoInit(n))
-            states.push_back(n->States & ~(vsAllChildrenHidden | vsInitialized | vsHeightMeasured));
-        return states;
-    };
+    const auto bytes = [this] { return OwnStates(right); };
     const S shape = Shape(right);
     const auto before = bytes();
     for (const QByteArray& block : {cut, fuzzed})
@@ -562,4 +568,35 @@ TEST_F(TDragDropTest, ABlockThatBreaksOffTakesNoneOfItsNodes)
             EXPECT_EQ(Shape(right), shape) << mode;
             EXPECT_EQ(bytes(), before) << mode;
         }
+}
+
+TEST(TreeDataPaste, ARefusedBlockPastedUnderANodeLeavesTheTreeAsItWas)
+{
+    // The fuzzer's block, pasted as first child of a node without children:
+    // a node chunk whose data the tree's loader cannot read. The paste is
+    // refused and every node keeps its states (the node that took the child
+    // for a moment may only wait to number its children again).
+    QFile f(QStringLiteral(TEST_DATA_DIR "/treeview/fuzz-tree-data/found/refused-under-a-leaf"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    TNodeStringTree tree(nullptr);
+    tree.SetNodeDataSize(sizeof(std::int32_t));
+    tree.OnLoadNode = [](TBaseNodeTree* s, PDataNode n, TStream* stream) { stream->ReadBuffer(s->GetNodeData<std::int32_t>(n), 4); };
+    PDataNode a = tree.AddChild(nullptr);
+    PDataNode leaf = tree.AddChild(a);
+    tree.AddChild(nullptr);
+    tree.SetFocusedNode(leaf);
+    const auto before = OwnStates(&tree);
+    tree.SetDefaultPasteMode(amAddChildFirst);
+    auto* mime = new QMimeData;
+    mime->setData(ClipboardMimeType(TreeDataFormat), f.readAll().mid(1));
+    QGuiApplication::clipboard()->setMimeData(mime);
+    bool taken = true;
+    try {
+        taken = tree.PasteFromClipboard();
+    } catch (const std::exception&) {
+        taken = false;
+    }
+    QGuiApplication::clipboard()->clear();
+    EXPECT_FALSE(taken);
+    EXPECT_EQ(OwnStates(&tree), before);
 }

@@ -675,7 +675,8 @@ void TExGridDataExchange::ReadBlock(TPoint Point, TStream* Stream, bool Apply)
             target->SetOwnerCol(tc);
             target->SetOwnerRow(tr);
             if (target->CellSpanX() > 0 || target->CellSpanY() > 0) {
-                const Integer bc = tc - target->CellSpanX(), br = tr - target->CellSpanY();
+                // Worked out wide: the spans are the file's, any 32-bit value.
+                const Int64 bc = Int64(tc) - target->CellSpanX(), br = Int64(tr) - target->CellSpanY();
                 if (target->IsBaseCell()) {
                     ++G.FMergeCount;  // an area the block brought
                 } else if (bc < area.Left || br < area.Top) {

@@ -27,14 +27,15 @@ void Fill(TNodeStringTree* Tree)
 
 // Every node's level, data and states, in tree order. What the tree works
 // out on its own is left out: whether a node was initialised or measured (on first
-// touch) and whether all its children are hidden (worked out again for a
-// childless node whenever a child of it goes).
+// touch), whether all its children are hidden (worked out again for a
+// childless node whenever a child of it goes) and whether its children's
+// indexes wait to be numbered again (after a child came and went).
 QByteArray Bytes(TNodeStringTree* Tree)
 {
     QByteArray s;
     for (PDataNode n = Tree->GetFirstNoInit(); n; n = Tree->GetNextNoInit(n)) {
         const std::int32_t row[3] = {std::int32_t(Tree->GetNodeLevel(n)), *Tree->GetNodeData<std::int32_t>(n),
-                                     std::int32_t(n->States & ~(vsAllChildrenHidden | vsInitialized | vsHeightMeasured))};
+                                     std::int32_t(n->States & ~(vsAllChildrenHidden | vsInitialized | vsHeightMeasured | vsIndexStale))};
         s.append(reinterpret_cast<const char*>(row), sizeof row);
     }
     return s;
