@@ -231,23 +231,27 @@ TEST(ExGridHostileFiles, CellBlocksAskingForMoreCellsThanAFileMayAreRefused)
 
 TEST(ExGridHostileFiles, ABrokenCellBlockPastedIsRefusedBeforeTheGridGrows)
 {
-    // The fuzzer's clipboard block: a 5 x 5 grid whose last cell record
-    // breaks off, pasted at 1,1 into a grid that grows and inserts rows.
-    QFile f(QStringLiteral(TEST_DATA_DIR "/grid/fuzz-grid-cell-block/found/paste-grows-before-refusal"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray block = f.readAll().mid(1);
-    auto g = Grid();
-    g->Navigation()->SetAllowFmtClipboard(true);
-    g->Navigation()->SetAllowClipboardRowGrow(true);
-    g->Navigation()->SetAllowClipboardColGrow(true);
-    g->Navigation()->SetClipboardPasteAction(paInsert);
-    Clipboard()->Clear();
-    Clipboard()->AddFormat(QStringLiteral("TExStringGrid Cells"), block);
-    const QString before = Snapshot(g.get());
-    Integer rows = 0, cols = 0;
-    EXPECT_THROW(g->PasteFromClipboardAt(1, 1, rows, cols), EReadError);
-    EXPECT_EQ(Snapshot(g.get()), before);
-    Clipboard()->Clear();
+    // The fuzzer's clipboard blocks, pasted at 1,1 into a grid that grows
+    // and inserts rows: a 5 x 5 grid whose last cell record breaks off, and
+    // 35 bytes that declare 30,063 columns and no row.
+    for (const char* name : {"paste-grows-before-refusal", "columns-without-rows"}) {
+        SCOPED_TRACE(name);
+        QFile f(QStringLiteral(TEST_DATA_DIR "/grid/fuzz-grid-cell-block/found/") + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray block = f.readAll().mid(1);
+        auto g = Grid();
+        g->Navigation()->SetAllowFmtClipboard(true);
+        g->Navigation()->SetAllowClipboardRowGrow(true);
+        g->Navigation()->SetAllowClipboardColGrow(true);
+        g->Navigation()->SetClipboardPasteAction(paInsert);
+        Clipboard()->Clear();
+        Clipboard()->AddFormat(QStringLiteral("TExStringGrid Cells"), block);
+        const QString before = Snapshot(g.get());
+        Integer rows = 0, cols = 0;
+        EXPECT_THROW(g->PasteFromClipboardAt(1, 1, rows, cols), EReadError);
+        EXPECT_EQ(Snapshot(g.get()), before);
+        Clipboard()->Clear();
+    }
 }
 
 namespace {

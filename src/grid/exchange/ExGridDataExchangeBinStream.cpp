@@ -589,10 +589,12 @@ void TExGridDataExchange::ReadBlock(TPoint Point, TStream* Stream, bool Apply)
     const bool full = BoolOf(head, "FullGrid", false);
     // A block holds a record for each of its cells: its counts are bounded
     // by the records its bytes can carry, and by what its 16-bit cell
-    // positions reach.
+    // positions reach. A block of no rows and many columns (or the other
+    // way) is bounded as one row of them, since a paste grows the grid to it.
     const qint32 cols = IntOf(head, "ColCount", 0), rows = IntOf(head, "RowCount", 0);
     if (cols < 0 || rows < 0 || cols > MaxBlockSide || rows > MaxBlockSide
-        || Int64(cols) * rows > (Stream->Size() - Stream->Position()) / MinCellRecord)
+        || ((cols > 0 || rows > 0)
+            && Int64(std::max(cols, 1)) * std::max(rows, 1) > (Stream->Size() - Stream->Position()) / MinCellRecord))
         throw EReadError(QStringLiteral("Invalid block size"));
     if (full) {
         const std::vector<Integer> widths = IntegerList(StrOf(head, "ColWidths"));
