@@ -27,8 +27,19 @@ function(arvinto_pch_maker name)
   target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
 endfunction()
 
+# The fuzz build's coverage guides the fuzzer through the code it tests; the
+# test programs' own code (every user of the tests' precompiled header, and
+# its maker) needs none, and compiles a fifth faster without it.
+set(ARVINTO_TEST_CODE_OPTIONS)
+if(ARVINTO_FUZZ)
+  set(ARVINTO_TEST_CODE_OPTIONS -fno-sanitize=fuzzer-no-link)
+endif()
+
 # Lets <target> reuse the precompiled header of kind lib or tests.
 function(arvinto_use_pch target kind)
+  if(kind STREQUAL "tests")
+    target_compile_options(${target} PRIVATE ${ARVINTO_TEST_CODE_OPTIONS})
+  endif()
   if(NOT ARVINTO_PCH)
     return()
   endif()
