@@ -27,12 +27,14 @@ function(arvinto_pch_maker name)
   target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
 endfunction()
 
-# The fuzz build's coverage guides the fuzzer through the code it tests; the
-# test programs' own code (every user of the tests' precompiled header, and
-# its maker) needs none, and compiles a fifth faster without it.
-set(ARVINTO_TEST_CODE_OPTIONS)
+# The test programs' own code (every user of the tests' precompiled header,
+# and its maker) is compiled at -O1 in a RelWithDebInfo build, the code under
+# test staying at -O2: it compiles a fifth faster, and a test's time goes to
+# the code it tests. Nor does it take the fuzz build's coverage, which guides
+# the fuzzer through the code under test: another fifth.
+set(ARVINTO_TEST_CODE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O1>)
 if(ARVINTO_FUZZ)
-  set(ARVINTO_TEST_CODE_OPTIONS -fno-sanitize=fuzzer-no-link)
+  list(APPEND ARVINTO_TEST_CODE_OPTIONS -fno-sanitize=fuzzer-no-link)
 endif()
 
 # Lets <target> reuse the precompiled header of kind lib or tests.
