@@ -14,6 +14,7 @@
 
 #include "Screenshot.h"
 #include "TreeFixture.h"
+#include "TreeOwnStates.h"
 #include "platform/DragDrop.h"
 #include "platform/Streams.h"
 #include "platform/Timer.h"
@@ -25,13 +26,12 @@
 namespace {
 
 // The nodes' states in tree order, but for what the tree works out on its
-// own on any touch (initialised, height measured, all children hidden, its
-// children's indexes to be numbered again).
+// own on any touch.
 std::vector<Cardinal> OwnStates(TBaseNodeTree* Tree)
 {
     std::vector<Cardinal> states;
     for (PDataNode n = Tree->GetFirstNoInit(); n; n = Tree->GetNextNoInit(n))
-        states.push_back(n->States & ~(vsAllChildrenHidden | vsInitialized | vsHeightMeasured | vsIndexStale));
+        states.push_back(n->States & ~TreeOwnStates);
     return states;
 }
 

@@ -3,6 +3,7 @@
 // by a drop or a paste at any node of a small tree in any attach mode. A
 // refused block leaves the tree as it was; a taken one leaves its links and
 // counts whole with no more new nodes than its chunks can describe.
+#include "../TreeOwnStates.h"
 #include "TreeFuzz.h"
 
 #include "treeview/transfer/NodeTreeDataObject.h"
@@ -25,17 +26,14 @@ void Fill(TNodeStringTree* Tree)
         *Tree->GetNodeData<std::int32_t>(n) = k++;
 }
 
-// Every node's level, data and states, in tree order. What the tree works
-// out on its own is left out: whether a node was initialised or measured (on first
-// touch), whether all its children are hidden (worked out again for a
-// childless node whenever a child of it goes) and whether its children's
-// indexes wait to be numbered again (after a child came and went).
+// Every node's level, data and states, in tree order, but for the states the
+// tree works out on its own.
 QByteArray Bytes(TNodeStringTree* Tree)
 {
     QByteArray s;
     for (PDataNode n = Tree->GetFirstNoInit(); n; n = Tree->GetNextNoInit(n)) {
         const std::int32_t row[3] = {std::int32_t(Tree->GetNodeLevel(n)), *Tree->GetNodeData<std::int32_t>(n),
-                                     std::int32_t(n->States & ~(vsAllChildrenHidden | vsInitialized | vsHeightMeasured | vsIndexStale))};
+                                     std::int32_t(n->States & ~TreeOwnStates)};
         s.append(reinterpret_cast<const char*>(row), sizeof row);
     }
     return s;
