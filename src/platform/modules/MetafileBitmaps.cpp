@@ -379,11 +379,30 @@ struct TDecoded {
     double ScaleX = 1, ScaleY = 1;
 };
 
-std::optional<TDecoded> Decode(const TDibData& Dib, const QSize& Limit)
+// What the bitmaps of one picture may still take: the limit of each and
+// the pixels left of the picture's whole.
+struct TBitmapBound {
+    QSize Limit;
+    qint64 Pixels = 0;
+    explicit TBitmapBound(const QSize& L) : Limit(L), Pixels(4 * qint64(L.width()) * L.height()) {}
+};
+
+std::optional<TDecoded> Decode(const TDibData& Dib, TBitmapBound& Bound)
 {
+    const std::optional<THeader> h = ReadHeader(Dib);
+    if (!h)
+        return std::nullopt;
+    // Within the pixels left: the bitmap's aspect kept, one pixel at least.
+    QSize limit = OutputSize(h->Width, h->Height, Bound.Limit);
+    const qint64 area = qint64(limit.width()) * limit.height();
+    if (area > Bound.Pixels) {
+        const double f = std::sqrt(double(std::max<qint64>(Bound.Pixels, 1)) / double(area));
+        limit = QSize(std::max(1, int(limit.width() * f)), std::max(1, int(limit.height() * f)));
+    }
     QSize declared;
     TDecoded d;
-    d.Image = DecodeDib(Dib, Limit, declared);
+    d.Image = DecodeDib(Dib, limit, declared);
+    Bound.Pixels = std::max<qint64>(0, Bound.Pixels - qint64(d.Image.width()) * d.Image.height());
     if (d.Image.isNull())
         return std::nullopt;
     d.ScaleX = double(d.Image.width()) / declared.width();
@@ -409,7 +428,7 @@ QSize BitmapLimit(const QSizeF& FramePixels)
     const auto side = [](double frame) {
         if (!(frame > 0))
             return Max_Bitmap_Side;
-        return int(std::clamp(std::ceil(2 * frame), 256.0, double(Max_Bitmap_Side)));
+        return int(std::clamp(std::ceil(2 * frame), 16.0, double(Max_Bitmap_Side)));
     };
     return QSize(side(FramePixels.width()), side(FramePixels.height()));
 }
@@ -509,7 +528,7 @@ QByteArray WmfStretchDib(quint32 Rop, qint64 SrcX, qint64 SrcY, qint64 SrcW, qin
 
 // The record in place of a bitmap record: the same bitmap decoded within
 // Limit, nothing when it cannot be read, or the record as it is.
-QByteArray WmfBitmapRecord(const uchar* R, qsizetype Size, quint16 Function, const QSize& Limit)
+QByteArray WmfBitmapRecord(const uchar* R, qsizetype Size, quint16 Function, TBitmapBound& Bound)
 {
     const uchar* p = R + 6;
     const qsizetype params = Size - 6;
@@ -518,7 +537,7 @@ QByteArray WmfBitmapRecord(const uchar* R, qsizetype Size, quint16 Function, con
         if (at > params)
             return std::nullopt;
         const std::optional<TDibData> dib = SplitPacked(p + at, params - at, indexes);
-        return dib ? Decode(*dib, Limit) : std::nullopt;
+        return dib ? Decode(*dib, Bound) : std::nullopt;
     };
     // Without a bitmap a blit record is as long as its parameters say.
     const bool withBitmap = Size / 2 != qsizetype(Function >> 8) + 3;
@@ -613,7 +632,7 @@ QByteArray BoundWmfBitmaps(const QByteArray& Data)
         frame = QSizeF(std::abs(int(qint16(U16(d + 10))) - int(qint16(U16(d + 6)))) * 96.0 / inch,
                        std::abs(int(qint16(U16(d + 12))) - int(qint16(U16(d + 8)))) * 96.0 / inch);
     }
-    const QSize limit = BitmapLimit(frame);
+    TBitmapBound bound(BitmapLimit(frame));
     // Walked first: a file without bitmap records goes on as it is.
     bool bitmaps = false;
     for (qsizetype at = first; at + 6 <= size && !bitmaps;) {
@@ -637,7 +656,7 @@ QByteArray BoundWmfBitmaps(const QByteArray& Data)
         if (bytes < 6 || at + bytes > size)
             break;
         if (IsWmfBitmapRecord(function))
-            out += WmfBitmapRecord(d + at, bytes, function, limit);
+            out += WmfBitmapRecord(d + at, bytes, function, bound);
         else
             out.append(Data.constData() + at, bytes);
         at += bytes;
@@ -740,7 +759,7 @@ bool AnyShown(const QImage& Image)
     return false;
 }
 
-QByteArray EmfBitmapRecord(const uchar* R, qsizetype Size, quint32 Type, const QSize& Limit)
+QByteArray EmfBitmapRecord(const uchar* R, qsizetype Size, quint32 Type, TBitmapBound& Bound)
 {
     const QByteArray record(reinterpret_cast<const char*>(R), Size);
     const auto i32 = [&](qsizetype at) { return qint64(I32(R + at)); };
@@ -750,7 +769,7 @@ QByteArray EmfBitmapRecord(const uchar* R, qsizetype Size, quint32 Type, const Q
         if (Size < (Type == EmrStretchDIBits ? 80 : 76))
             return {};
         const auto dib = EmfDib(R, Size, 48, U32(R + 64) == 1);
-        const auto d = dib ? Decode(*dib, Limit) : std::nullopt;
+        const auto d = dib ? Decode(*dib, Bound) : std::nullopt;
         if (!d || !AnyShown(d->Image))
             return {};
         QByteArray fixed = record.left(80);
@@ -778,7 +797,7 @@ QByteArray EmfBitmapRecord(const uchar* R, qsizetype Size, quint32 Type, const Q
         if (U32(R + 88) == 0)
             return record;
         const auto dib = EmfDib(R, Size, 84, U32(R + 80) == 1);
-        const auto d = dib ? Decode(*dib, Limit) : std::nullopt;
+        const auto d = dib ? Decode(*dib, Bound) : std::nullopt;
         if (!d || !AnyShown(d->Image))
             return {};
         QByteArray fixed = record.left(100);
@@ -797,7 +816,7 @@ QByteArray EmfBitmapRecord(const uchar* R, qsizetype Size, quint32 Type, const Q
         if (Size < 32)
             return {};
         const auto dib = EmfDib(R, Size, 16, U32(R + 12) == 1);
-        const auto d = dib ? Decode(*dib, Limit) : std::nullopt;
+        const auto d = dib ? Decode(*dib, Bound) : std::nullopt;
         if (!d || !AnyShown(d->Image))
             return EmfHollowBrush(U32(R + 8));
         QByteArray fixed = record.left(32);
@@ -835,7 +854,7 @@ QByteArray BoundEmfBitmaps(const QByteArray& Data)
     // The frame (in hundredths of a millimetre) bounds the bitmaps.
     const QSizeF frame((double(I32(d + 32)) - I32(d + 24)) * 96.0 / 2540.0,
                        (double(I32(d + 36)) - I32(d + 28)) * 96.0 / 2540.0);
-    const QSize limit = BitmapLimit(frame);
+    TBitmapBound bound(BitmapLimit(frame));
     bool bitmaps = false;
     for (qsizetype at = headSize; at + 8 <= size && !bitmaps;) {
         const qint64 bytes = U32(d + at + 4);
@@ -858,7 +877,7 @@ QByteArray BoundEmfBitmaps(const QByteArray& Data)
         // A record that runs past the file ends what can be read.
         if (bytes < 8 || bytes % 4 != 0 || at + bytes > size)
             break;
-        const QByteArray r = IsEmfBitmapRecord(type) ? EmfBitmapRecord(d + at, bytes, type, limit)
+        const QByteArray r = IsEmfBitmapRecord(type) ? EmfBitmapRecord(d + at, bytes, type, bound)
                                                      : QByteArray(Data.constData() + at, bytes);
         if (!r.isEmpty()) {
             out += r;

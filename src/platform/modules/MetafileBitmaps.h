@@ -21,7 +21,11 @@ constexpr int Max_Bitmap_Side = 4096;
 
 // The largest size a bitmap of a picture of FramePixels (its size at 96
 // pixels an inch; empty when the file names none) is decoded at: twice the
-// frame, for finer screens and print, and at least 256 pixels a side.
+// frame, for finer screens and print, and at least 16 pixels a side. The
+// bitmaps of one picture together take at most four times as many pixels
+// (overlapping ones too); past that each is decoded at the few pixels
+// left, so that a file of many records costs what its bytes and its frame
+// hold, not what each record names.
 QSize BitmapLimit(const QSizeF& FramePixels);
 
 // A bitmap as a record holds it: its header (with the colour masks and the
