@@ -300,8 +300,9 @@ TEST(ExGridOffice, WorkbookGetsTheCellsThatHoldSomethingWithTheirLineBreaks)
                                              QStringLiteral("H21=two\\n\\nbreaks"), QStringLiteral("AD40=lf\\nend")}));
 }
 
-// A workbook whose used area spans 200 columns by 200,000 rows around six
-// cells reads as those cells: the grid takes the area's size, each cell
+// A workbook whose used area spans 200 columns by 20,000 rows (the most
+// cells a grid may hold) around six cells reads as those cells: the grid
+// takes the area's size, each cell
 // lands at its place (a formula gives its value, an error value is skipped
 // and leaves the grid's text), and a text the grid held where the sheet
 // holds nothing is emptied.
@@ -318,14 +319,37 @@ TEST(ExGridOffice, WorkbookOfAFewCellsFarApartReadsAsThoseCells)
     g.SetCells(1, 1, QStringLiteral("held too"));
     g.LoadFromXLS(QStringLiteral(TEST_DATA_DIR "/grid/exchange/far-apart.xlsx"));
     ASSERT_EQ(g.ColCount(), 200);
-    ASSERT_EQ(g.RowCount(), 200000);
+    ASSERT_EQ(g.RowCount(), 20000);
     EXPECT_EQ(g.Cells(0, 0), QStringLiteral("first"));
-    EXPECT_EQ(g.Cells(199, 199999), QStringLiteral("last"));
+    EXPECT_EQ(g.Cells(199, 19999), QStringLiteral("last"));
     EXPECT_EQ(g.Cells(2, 2), QStringLiteral("42"));
     EXPECT_EQ(g.Cells(3, 3), QStringLiteral("3") + FormatSettings().DecimalSeparator + u'5');
     EXPECT_EQ(g.Cells(4, 4), QStringLiteral("line1\r\nline2"));
     EXPECT_EQ(g.Cells(5, 5), QString());
     EXPECT_EQ(g.Cells(1, 1), QStringLiteral("held too"));  // an error value is skipped
+}
+
+// A workbook of two cells, A1 and its last cell XFD1048576 (4,806 bytes),
+// asks for a grid of 16,384 x 1,048,576 cells: it is refused with the
+// grid's error before the grid changes.
+TEST(ExGridOffice, WorkbookAskingForMoreCellsThanAGridHoldsIsRefused)
+{
+    if (!OfficeInstalled())
+        GTEST_SKIP() << "LibreOffice is not installed (scripts/install-deps installs it)";
+    TExStringGrid g(nullptr);
+    g.SetColCount(3);
+    g.SetRowCount(2);
+    g.SetCells(1, 1, QStringLiteral("held"));
+    try {
+        g.LoadFromXLS(QStringLiteral(TEST_DATA_DIR "/grid/exchange/far-cells.xlsx"));
+        ADD_FAILURE() << "read";
+    } catch (const DOzeDidoRivar& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("$A$1:$XFD$1048576"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("more than a grid may hold")));
+    }
+    EXPECT_EQ(g.ColCount(), 3);
+    EXPECT_EQ(g.RowCount(), 2);
+    EXPECT_EQ(g.Cells(1, 1), QStringLiteral("held"));
 }
 
 // Workbooks LibreOffice made from CSV, whose numbers have formats of their
