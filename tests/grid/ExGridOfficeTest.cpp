@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -77,6 +79,26 @@ QStringList DocumentCells(const QString& File)
     p.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, File});
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// The text of a document as LibreOffice gives it (its plain-text export,
+// run apart from the exchange's own office process), one line a paragraph.
+QStringList OfficeText(const QString& File)
+{
+    QTemporaryDir out;
+    QProcess p;
+    p.start(QStringLiteral("soffice"),
+            {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(out.filePath(QStringLiteral("profile"))).toString(),
+             QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("txt:Text (encoded):UTF8"),
+             QStringLiteral("--outdir"), out.path(), File});
+    p.waitForFinished(120000);
+    QFile text(out.filePath(QFileInfo(File).completeBaseName() + QStringLiteral(".txt")));
+    if (!text.open(QIODevice::ReadOnly))
+        return {};
+    QString t = QString::fromUtf8(text.readAll());
+    if (t.startsWith(QChar(0xFEFF)))
+        t.remove(0, 1);
+    return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
 }
 
 // The cells of a workbook's first sheet as an independent reader sees them
@@ -233,7 +255,13 @@ TEST(ExGridOffice, DocumentTableCellsKeepTheirTextsAndAlignments)
                            QStringLiteral("0.0.2=Unit|center"), QStringLiteral("0.1.0=first|left"),
                            QStringLiteral("0.1.1=42|right"), QStringLiteral("0.1.2=3,5|center"),
                            QStringLiteral("0.2.0=x|left"), QStringLiteral("0.2.1=|right"),
-                           QStringLiteral("0.2.2=two/\\nlines|center/center")}));
+                           QStringLiteral("0.2.2=two/lines|center/center")}));
+    // The cell of two lines shows them, one after the other, as LibreOffice
+    // reads the file.
+    const QStringList lines = OfficeText(file);
+    const qsizetype two = lines.indexOf(QStringLiteral("two"));
+    ASSERT_GE(two, 0) << lines.join(u'|').toStdString();
+    EXPECT_EQ(lines.value(two + 1), QStringLiteral("lines")) << lines.join(u'|').toStdString();
 }
 
 // A workbook LibreOffice wrote, whose cells break lines with LF alone, reads
