@@ -10,6 +10,7 @@
 #include "platform/Form.h"
 #include "platform/TestHooks.h"
 
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include "ChildRun.h"
@@ -116,8 +117,8 @@ TEST(MetafileBitmaps, ATransparentPictureFromLibreOfficeIsDrawnWithItsMask)
 }
 
 // A red box, a bitmap record whose bits do not fill the size its header
-// names, a blue box, then a record running past the end of the file: the
-// boxes are drawn.
+// names, a blue box: the boxes are drawn. Cut short within its last record
+// the file is refused.
 TEST(MetafileBitmaps, ARecordThatCannotBeReadIsLeftOutAndTheRestDrawn)
 {
     for (const char* name : {"unreadable-bitmap.wmf", "unreadable-bitmap.emf"}) {
@@ -128,5 +129,29 @@ TEST(MetafileBitmaps, ARecordThatCannotBeReadIsLeftOutAndTheRestDrawn)
         EXPECT_TRUE(ColourNear(img.pixel(50, 50), Qt::red));
         EXPECT_TRUE(ColourNear(img.pixel(150, 50), Qt::blue));
         EXPECT_FALSE(ColourNear(img.pixel(100, 50), Qt::red) || ColourNear(img.pixel(100, 50), Qt::blue));
+        TMetafile cut;
+        EXPECT_FALSE(cut.LoadFromBytes(MetafileFixture(name).chopped(4)));
     }
+}
+
+// A WMF's header names its size and its longest record, of which the
+// reader makes a buffer: LibreOffice's WMF of a text, its header saying the
+// file is 2^31 words long and so is its longest record, is read as its
+// records are, in a child bounded to 1 GB.
+TEST(MetafileBitmaps, AHeaderNamingMoreThanTheFileHoldsIsCountedFromItsRecords)
+{
+    if (!testsupport::In_Child(Bitmaps_Child_Mark)) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(Bitmaps_Child_Mark), QStringLiteral("1"));
+        testsupport::Run_In_Child(env, 30000, qint64(1) << 30);
+        return;
+    }
+    const QByteArray good = MetafileFixture("libreoffice-text.wmf");
+    QByteArray wmf = good;
+    for (const qsizetype at : {22 + 6, 22 + 12})
+        qToLittleEndian<quint32>(0x7FFFFFFFu, wmf.data() + at);
+    TMetafile m, g;
+    ASSERT_TRUE(m.LoadFromBytes(wmf)) << m.LastError().toStdString();
+    ASSERT_TRUE(g.LoadFromBytes(good)) << g.LastError().toStdString();
+    EXPECT_EQ(MetafileDrawn(m, 200, 100), MetafileDrawn(g, 200, 100));
 }

@@ -43,11 +43,6 @@ void Put32(QByteArray& B, quint32 V)
     B.append(b, 4);
 }
 
-void Set16(QByteArray& B, qsizetype At, quint16 V)
-{
-    qToLittleEndian(V, B.data() + At);
-}
-
 void Set32(QByteArray& B, qsizetype At, quint32 V)
 {
     qToLittleEndian(V, B.data() + At);
@@ -93,8 +88,9 @@ struct TChannel {
     {
         if (Bits == 0)
             return 0;
-        const quint32 v = (Pixel >> Shift) & ((1u << Bits) - 1u);
-        return Bits >= 8 ? int(v >> (Bits - 8)) : int(v * 255u / ((1u << Bits) - 1u));
+        const quint64 top = (quint64(1) << Bits) - 1;
+        const quint64 v = (quint64(Pixel) >> Shift) & top;
+        return Bits >= 8 ? int(v >> (Bits - 8)) : int(v * 255 / top);
     }
 };
 
@@ -325,14 +321,16 @@ QImage DecodeRunLength(const THeader& H, const TDibData& Dib, const QSize& Out)
 
 // A JPEG or PNG in a bitmap record: bounded as a picture file is (the image
 // reader's allocation limit) before it is decoded, and read at the output size.
-QImage DecodeEmbedded(const TDibData& Dib, const QSize& Out)
+QImage DecodeEmbedded(const TDibData& Dib, bool Png, const QSize& Out)
 {
     if (Dib.Bits == nullptr || Dib.BitsSize <= 0)
         return {};
     QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(Dib.Bits), Dib.BitsSize);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    // Only the format the header names is tried.
+    QImageReader reader(&buffer, Png ? "png" : "jpeg");
+    reader.setAutoDetectImageFormat(false);
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())
         return {};
@@ -444,7 +442,7 @@ QImage DecodeDib(const TDibData& Dib, const QSize& Limit, QSize& Declared)
     case biRLE8:
     case biRLE4: return DecodeRunLength(*h, Dib, out);
     case biJPEG:
-    case biPNG: return DecodeEmbedded(Dib, out);
+    case biPNG: return DecodeEmbedded(Dib, h->Compression == biPNG, out);
     default: return DecodeUncompressed(*h, Dib, out);
     }
 }
@@ -633,28 +631,15 @@ QByteArray BoundWmfBitmaps(const QByteArray& Data)
                        std::abs(int(qint16(U16(d + 12))) - int(qint16(U16(d + 8)))) * 96.0 / inch);
     }
     TBitmapBound bound(BitmapLimit(frame));
-    // Walked first: a file without bitmap records goes on as it is.
-    bool bitmaps = false;
-    for (qsizetype at = first; at + 6 <= size && !bitmaps;) {
-        const qint64 bytes = 2 * qint64(U32(d + at));
-        if (bytes < 6 || at + bytes > size)
-            break;
-        bitmaps = IsWmfBitmapRecord(U16(d + at + 4));
-        if (U16(d + at + 4) == MetaEOF)
-            break;
-        at += bytes;
-    }
-    if (!bitmaps)
-        return Data;
     QByteArray out = Data.left(first);
     qsizetype at = first;
     bool ended = false;
     while (at + 6 <= size) {
         const qint64 bytes = 2 * qint64(U32(d + at));
         const quint16 function = U16(d + at + 4);
-        // A record that runs past the file ends what can be read.
+        // A record that runs past the file: the file is cut short or broken.
         if (bytes < 6 || at + bytes > size)
-            break;
+            return {};
         if (IsWmfBitmapRecord(function))
             out += WmfBitmapRecord(d + at, bytes, function, bound);
         else
@@ -665,8 +650,9 @@ QByteArray BoundWmfBitmaps(const QByteArray& Data)
             break;
         }
     }
+    // Without its end record the file is cut short too.
     if (!ended)
-        out += WmfRecord(MetaEOF, {});
+        return {};
     // The header counts the file's words and its longest record.
     quint32 longest = 3;
     for (qsizetype r = first; r + 6 <= out.size();) {
@@ -829,17 +815,6 @@ QByteArray EmfBitmapRecord(const uchar* R, qsizetype Size, quint32 Type, TBitmap
     }
 }
 
-QByteArray EmfEOF()
-{
-    QByteArray r;
-    Put32(r, EmrEOF);
-    Put32(r, 20);
-    Put32(r, 0);
-    Put32(r, 16);
-    Put32(r, 20);
-    return r;
-}
-
 } // namespace
 
 QByteArray BoundEmfBitmaps(const QByteArray& Data)
@@ -855,18 +830,6 @@ QByteArray BoundEmfBitmaps(const QByteArray& Data)
     const QSizeF frame((double(I32(d + 32)) - I32(d + 24)) * 96.0 / 2540.0,
                        (double(I32(d + 36)) - I32(d + 28)) * 96.0 / 2540.0);
     TBitmapBound bound(BitmapLimit(frame));
-    bool bitmaps = false;
-    for (qsizetype at = headSize; at + 8 <= size && !bitmaps;) {
-        const qint64 bytes = U32(d + at + 4);
-        if (bytes < 8 || bytes % 4 != 0 || at + bytes > size)
-            break;
-        bitmaps = IsEmfBitmapRecord(U32(d + at));
-        if (U32(d + at) == EmrEOF)
-            break;
-        at += bytes;
-    }
-    if (!bitmaps)
-        return Data;
     QByteArray out = Data.left(headSize);
     quint32 records = 1;
     qsizetype at = headSize;
@@ -874,9 +837,9 @@ QByteArray BoundEmfBitmaps(const QByteArray& Data)
     while (at + 8 <= size) {
         const quint32 type = U32(d + at);
         const qint64 bytes = U32(d + at + 4);
-        // A record that runs past the file ends what can be read.
+        // A record that runs past the file: the file is cut short or broken.
         if (bytes < 8 || bytes % 4 != 0 || at + bytes > size)
-            break;
+            return {};
         const QByteArray r = IsEmfBitmapRecord(type) ? EmfBitmapRecord(d + at, bytes, type, bound)
                                                      : QByteArray(Data.constData() + at, bytes);
         if (!r.isEmpty()) {
@@ -889,10 +852,8 @@ QByteArray BoundEmfBitmaps(const QByteArray& Data)
             break;
         }
     }
-    if (!ended) {
-        out += EmfEOF();
-        ++records;
-    }
+    if (!ended)
+        return {};
     Set32(out, 48, quint32(out.size()));
     Set32(out, 52, records);
     return out;

@@ -51,8 +51,11 @@ QByteArray DibBits(const QImage& Image);
 
 // The metafile with each bitmap record's bitmap decoded as above (records
 // that cannot be read left out, an object record replaced by a plain brush
-// so that the objects after it keep their numbers); the bytes as they are
-// when they hold no bitmap record or cannot be walked.
+// so that the objects after it keep their numbers); its header counts the
+// records' bytes and the longest record as they are, whatever the file's
+// header said (the readers make buffers of those sizes). Nothing for a file
+// cut short or broken (a record running past its end, no end record); the
+// bytes as they are when not even the header can be read.
 QByteArray BoundWmfBitmaps(const QByteArray& Data);
 QByteArray BoundEmfBitmaps(const QByteArray& Data);
 

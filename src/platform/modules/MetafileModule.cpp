@@ -180,6 +180,11 @@ QByteArray WmfToSvg(const QByteArray& Data, QString& Error)
     // The reader takes its input as it is; it only reads from it. Its
     // bitmaps are decoded here first, within what the frame shows.
     QByteArray input = KeepTextAlignment(metafile_bitmaps::BoundWmfBitmaps(Data));
+    if (input.isEmpty()) {
+        wmf_api_destroy(api);
+        Error = QStringLiteral("The file is not a readable WMF metafile");
+        return {};
+    }
     wmf_error_t err = wmf_mem_open(api, reinterpret_cast<unsigned char*>(input.data()), long(input.size()));
     wmfD_Rect bbox{};
     if (err == wmf_E_None)
@@ -253,6 +258,10 @@ QByteArray EmfToSvg(const QByteArray& Data, QString& Error)
     // The converter reads no run-length bitmap and makes any bitmap into
     // pixels of the size it names: its bitmaps are decoded here first.
     QByteArray input = metafile_bitmaps::BoundEmfBitmaps(Data);
+    if (input.isEmpty()) {
+        Error = QStringLiteral("The file is not a readable EMF metafile");
+        return {};
+    }
     const int ok = emf2svg(input.data(), size_t(input.size()), &out, &length, &options);
     QByteArray svg;
     if (ok != 0 && out != nullptr)

@@ -106,7 +106,7 @@ def main():
     (HERE / "rle-known.emf").write_bytes(emf([stretch_dibits(emf_info, code, (0, 0, 40, 20), (0, 0, 4, 2))], 40, 20))
     # A red box on the left, a bitmap record that cannot be read (its
     # header names 100 x 100 pixels of 24 bits, its bits are 12 bytes), a
-    # blue box on the right; then a record that runs past the end.
+    # blue box on the right.
     broken = info(100, 100, 24) + bytes(12)
     wmf_boxes = window(200, 100) + [
         wmf_record(0x02FC, words(0) + struct.pack("<I", 0x0000FF) + words(0)), wmf_record(0x012D, words(0)),
@@ -115,8 +115,7 @@ def main():
         wmf_record(0x02FC, words(0) + struct.pack("<I", 0xFF0000) + words(0)), wmf_record(0x012D, words(1)),
         wmf_record(0x041B, words(100, 190, 0, 110)),
     ]
-    data = wmf(wmf_boxes, 200, 1440, 100)
-    (HERE / "unreadable-bitmap.wmf").write_bytes(data[:-6] + struct.pack("<IH", 0x10000, 0x041B) + words(1, 2))
+    (HERE / "unreadable-bitmap.wmf").write_bytes(wmf(wmf_boxes, 200, 1440, 100))
     dib_info = info(100, 100, 24)
     emf_boxes = [
         struct.pack("<IIIIII", 39, 24, 1, 0, 0x0000FF, 0), struct.pack("<III", 37, 12, 1),
@@ -125,8 +124,7 @@ def main():
         struct.pack("<IIIIII", 39, 24, 2, 0, 0xFF0000, 0), struct.pack("<III", 37, 12, 2),
         struct.pack("<II4i", 43, 24, 110, 0, 190, 100),
     ]
-    data = emf(emf_boxes, 200, 100)
-    (HERE / "unreadable-bitmap.emf").write_bytes(data[:-20] + struct.pack("<II4i", 43, 0x10000, 0, 0, 1, 1))
+    (HERE / "unreadable-bitmap.emf").write_bytes(emf(emf_boxes, 200, 100))
     # Half opaque red, half clear, a blue square in the middle: LibreOffice
     # writes its EMF and WMF with a mask bitmap beside the colours.
     (HERE / "alpha.png").write_bytes(png(40, 30, lambda x, y: (0, 0, 255, 255) if 15 <= x < 25 and 10 <= y < 20
