@@ -25,6 +25,7 @@
 #include "platform/Canvas.h"
 #include "platform/IniFile.h"
 #include "platform/Metafile.h"
+#include "platform/DrawText.h"
 #include "platform/Modules.h"
 #include "fieldbus/UEtherNetIP_Master_AccessConfig.h"
 #include "mbus/MBusNetwork.h"
@@ -405,16 +406,22 @@ const bool metafiles = Register({"metafile-bitmap-records", 64, 8, 1 << 14, [](I
     return TStep([bytes] { DrawMetafile(*bytes, "metafile-emf-bitmap-records"); });
 }});
 
-// A grid of n rows whose cells each name a picture, sized to them as
-// AutoSizeColumns measures every cell (which loads every picture).
-std::shared_ptr<TExStringGrid> PictureGrid(const QStringList& Addresses)
+// A grid of n rows on the window, for cells that each name a picture.
+std::shared_ptr<TExStringGrid> PictureGrid(Integer Rows)
 {
     auto g = NewGrid();
     g->SetColCount(2);
-    g->SetRowCount(Integer(Addresses.size()) + 1);
-    for (qsizetype i = 0; i < Addresses.size(); ++i)
-        g->SetCells(1, Integer(i) + 1, QStringLiteral("<IMG src=\"%1\">").arg(Addresses[i]));
+    g->SetRowCount(Rows + 1);
     return g;
+}
+
+// The step: the cells name their pictures, and the grid is sized to them
+// as AutoSizeColumns measures every cell (which loads every picture).
+void NamePictures(TExStringGrid& G, const QStringList& Addresses)
+{
+    for (qsizetype i = 0; i < Addresses.size(); ++i)
+        G.SetCells(1, Integer(i) + 1, QStringLiteral("<IMG src=\"%1\">").arg(Addresses[i]));
+    G.AutoSizeColumns(false, 0);
 }
 
 // A WMF whose frame is 59 inches a side (5,664 pixels), named by n
@@ -439,9 +446,9 @@ const bool pictures = Register({"picture-spellings", 2, 1, 1 << 12, [](Integer n
         addresses << QStringLiteral("file://") + QString(k % 3 + 1, u'/') + link.mid(1);
     }
     ModuleSeam::SetFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/../../bin"));
-    auto g = PictureGrid(addresses);
-    return TStep([g] {
-        g->AutoSizeColumns(false, 0);
+    auto g = PictureGrid(n);
+    return TStep([g, addresses] {
+        NamePictures(*g, addresses);
         Require(g->ColWidths(1) >= 5664, "picture-spellings", "the column takes the picture's width");
     });
 }}) && Register({"picture-files", 64, 16, 1 << 14, [](Integer n) {
@@ -454,9 +461,9 @@ const bool pictures = Register({"picture-spellings", 2, 1, 1 << 12, [](Integer n
             img.save(file);
         addresses << QStringLiteral("file://") + file;
     }
-    auto g = PictureGrid(addresses);
-    return TStep([g] {
-        g->AutoSizeColumns(false, 0);
+    auto g = PictureGrid(n);
+    return TStep([g, addresses] {
+        NamePictures(*g, addresses);
         Require(g->ColWidths(1) >= 64, "picture-files", "the column takes the pictures' width");
     });
 }});
@@ -501,12 +508,21 @@ const bool widths = Register({"column-widths-file", 16, 4, 1 << 10, [](Integer n
     g->ColumnSize()->SetKey(ini);
     g->ColumnSize()->SetSection(QStringLiteral("Main"));
     g->ColumnSize()->SetLocation(clIniFile);
-    g->SetFocus();
     Settle();
     return TStep([g] {
         g->LoadColSizes();
         Render();
         Require(g->ColCount() > 0, "column-widths-file", "the grid is painted");
+    });
+}});
+
+// The focus frame of a current cell n * 1,024 pixels wide (a width a
+// settings file may set), drawn on a canvas of the window's size.
+const bool frames = Register({"focus-frame-wide", 64, 8, 1 << 20, [](Integer n) {
+    auto bmp = std::make_shared<TBitmap>(800, 600);
+    return TStep([bmp, n] {
+        DrawFocusRect(bmp->Canvas(), TRect(10, 10, 10 + n * 1024, 40));
+        Require(bmp->Width() == 800, "focus-frame-wide", "the frame is drawn");
     });
 }});
 
