@@ -94,14 +94,18 @@ void TExGridDataExchange::SaveToXML(const QString& FileName, const QString& List
 {
     TExStringGrid& G = Grid();
     const QString CRLF = QStringLiteral("\r\n");
-    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\" ?>").arg(G.XMLEncoding()) + CRLF;
-    text += u'<' + ListDescr + u'>' + CRLF;
+    // Each record goes to the file as it is made, in the encoding the
+    // declaration names.
+    TExchangeWriter out(FileName, TTextEncoding::UTF8, true, false);
+    const auto put = [&out, &G](const QString& Text) { out.Raw(EncodeXML(Text, G.XMLEncoding())); };
+    put(QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\" ?>").arg(G.XMLEncoding()) + CRLF);
+    put(u'<' + ListDescr + u'>' + CRLF);
     const Integer H = G.SaveHiddenCells() ? G.NumHiddenColumns() : 0;
     G.ExportNotification(esExportStart, G.SaveStartRow());
     G.FLastProgress = -1;
     for (Integer r = G.SaveStartRow(); r <= G.SaveEndRow(); ++r) {
         G.ExportNotification(esExportNextRow, r);
-        text += u'<' + RecordDescr + u'>' + CRLF;
+        QString text = u'<' + RecordDescr + u'>' + CRLF;
         for (Integer c = G.SaveStartCol(); c <= G.SaveEndCol() + H; ++c) {
             const Integer rc = G.SaveHiddenCells() ? c : G.RealColIndex(c);
             if (!G.IsBaseCell(rc, r))
@@ -118,15 +122,14 @@ void TExGridDataExchange::SaveToXML(const QString& FileName, const QString& List
             text += u'<' + name + u'>' + EscapeXMLText(t) + QStringLiteral("</") + name + u'>' + CRLF;
         }
         text += QStringLiteral("</") + RecordDescr + u'>' + CRLF;
+        put(text);
         if (G.OnFileProgress)
             FileProgress(qRound(double(r) / std::max(1, G.SaveEndRow() - G.SaveStartRow()) * 100));
     }
     G.ExportNotification(esExportDone, -1);
-    text += QStringLiteral("</") + ListDescr + u'>' + CRLF;
-    TMemoryStream ms;
-    ms.WriteBuffer(EncodeXML(text, G.XMLEncoding()));
+    put(QStringLiteral("</") + ListDescr + u'>' + CRLF);
     try {
-        ms.SaveToFile(FileName);
+        out.Commit();
     } catch (const EStreamError&) {
         throw DOzeDidoRivar(QStringLiteral("Cannot Create file ") + FileName);
     }

@@ -247,6 +247,12 @@ void TExchangeWriter::Line(const QString& Text)
         FSpill->Error = FSpill->File.errorString();
 }
 
+void TExchangeWriter::Raw(const QByteArray& Bytes)
+{
+    if (FSpill->Error.isEmpty() && FSpill->File.write(Bytes) != Bytes.size())
+        FSpill->Error = FSpill->File.errorString();
+}
+
 void TExchangeWriter::Commit()
 {
     const auto fail = [this](const QString& Why) {

@@ -108,6 +108,9 @@ public:
     TExchangeWriter(const TExchangeWriter&) = delete;
     TExchangeWriter& operator=(const TExchangeWriter&) = delete;
     void Line(const QString& Text);
+    // Bytes already encoded, as they are (a writer with an encoding of its
+    // own; Explicit, without a byte-order mark).
+    void Raw(const QByteArray& Bytes);
     // Raises EFCreateError; the target stays as it was.
     void Commit();
 
