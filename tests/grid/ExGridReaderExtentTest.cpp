@@ -10,10 +10,15 @@
 #include "grid/exchange/ExchangeUtil.h"
 
 #include "platform/Clipboard.h"
+#include "platform/Dialogs.h"
+#include "platform/Form.h"
+#include "platform/Messages.h"
+#include "platform/TestHooks.h"
 #include "grid/ExObjLists.h"
 #include "platform/Streams.h"
 
 #include <QFile>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -125,6 +130,52 @@ TEST(ExGridReaderExtent, TextsAskingForMoreThanAGridHoldsAreRefusedOnEveryReader
     EXPECT_EQ(g->ColCount(), 3000);
     EXPECT_EQ(g->RowCount(), 1000);
     EXPECT_EQ(g->Cells(0, 999), QStringLiteral("x"));
+}
+
+// The same text as a user gives it to a shown grid: pasted with the key and
+// dropped where the drop makes rows of its own. The grid's error box says
+// why, and the grid stays as it was.
+TEST(ExGridReaderExtent, TextAskingForMoreThanAGridHoldsIsRefusedWhenPastedOrDropped)
+{
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(0, 0, 400, 300);
+    auto* g = new TExStringGrid(form.get());
+    g->SetParent(form.get());
+    g->SetBounds(0, 0, 400, 300);
+    g->SetColCount(4);
+    g->SetRowCount(5);
+    g->SetOptions(g->Options() | goEditing);
+    g->Navigation()->SetAllowClipboardShortCuts(true);
+    g->DragDropSettings()->SetOleDropTarget(true);
+    g->DragDropSettings()->OleInsertRows = true;
+    g->SetCells(1, 1, QStringLiteral("kept"));
+    form->Show();
+    const QString before = GridSnapshot(g);
+    const QString text = WideAndLong(u'\t', 3000, 50000);
+    const TRect r = g->CellRect(2, 2);
+    const TPoint at((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+
+    Clipboard()->SetAsText(text);
+    g->SetFocus();
+    TestInput::Click(g, at);
+    DialogSeam::Clear();
+    DialogSeam::QueueAnswer(IDOK);
+    TestInput::KeyDown(g, 'V', TShiftState(ssCtrl));
+    ASSERT_EQ(DialogSeam::Shown().size(), 1u);
+    EXPECT_TRUE(DialogSeam::Shown()[0].Text.contains(QStringLiteral("more than a grid may hold")))
+        << DialogSeam::Shown()[0].Text.toStdString();
+    EXPECT_EQ(GridSnapshot(g), before);
+
+    QMimeData mime;
+    mime.setText(text);
+    DialogSeam::Clear();
+    DialogSeam::QueueAnswer(IDOK);
+    ASSERT_TRUE(TestInput::RoutedDrag(g, TestInput::rdEnter, at, &mime));
+    TestInput::RoutedDrag(g, TestInput::rdDrop, at, &mime);
+    ASSERT_EQ(DialogSeam::Shown().size(), 1u);
+    EXPECT_TRUE(DialogSeam::Shown()[0].Text.contains(QStringLiteral("more than a grid may hold")));
+    EXPECT_EQ(GridSnapshot(g), before);
+    DialogSeam::Clear();
 }
 
 // A grid of 2,000 rows of 10 cells written as CSV goes to the file a line at
