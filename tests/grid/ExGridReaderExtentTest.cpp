@@ -11,7 +11,6 @@
 
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
-#include "platform/Form.h"
 #include "platform/Messages.h"
 #include "platform/TestHooks.h"
 #include "grid/ExObjLists.h"
@@ -26,6 +25,7 @@
 #include <memory>
 
 #include "GridSnapshot.h"
+#include "ShownReaderGrid.h"
 
 namespace {
 
@@ -137,23 +137,12 @@ TEST(ExGridReaderExtent, TextsAskingForMoreThanAGridHoldsAreRefusedOnEveryReader
 // why, and the grid stays as it was.
 TEST(ExGridReaderExtent, TextAskingForMoreThanAGridHoldsIsRefusedWhenPastedOrDropped)
 {
-    auto form = std::make_unique<TForm>(nullptr);
-    form->SetBounds(0, 0, 400, 300);
-    auto* g = new TExStringGrid(form.get());
-    g->SetParent(form.get());
-    g->SetBounds(0, 0, 400, 300);
-    g->SetColCount(4);
-    g->SetRowCount(5);
-    g->SetOptions(g->Options() | goEditing);
-    g->Navigation()->SetAllowClipboardShortCuts(true);
-    g->DragDropSettings()->SetOleDropTarget(true);
+    TShownReaderGrid shown;
+    TExStringGrid* g = shown.Grid;
     g->DragDropSettings()->OleInsertRows = true;
-    g->SetCells(1, 1, QStringLiteral("kept"));
-    form->Show();
     const QString before = GridSnapshot(g);
     const QString text = WideAndLong(u'\t', 3000, 50000);
-    const TRect r = g->CellRect(2, 2);
-    const TPoint at((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    const TPoint at = shown.Middle(2, 2);
 
     Clipboard()->SetAsText(text);
     g->SetFocus();
