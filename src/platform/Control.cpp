@@ -941,7 +941,9 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params)
         }
     }
     w->setFocusPolicy(Qt::NoFocus);
-    w->setAttribute(Qt::WA_InputMethodEnabled, false);
+    // An input method serves the window while its control takes typed
+    // characters (the bridge answers Qt's query for it).
+    w->setAttribute(Qt::WA_InputMethodEnabled, true);
     // A window that is transparent to hit tests lets every mouse message
     // through to the window beneath.
     TMessage hit{WM_NCHITTEST, 0, 0, 0};

@@ -306,6 +306,9 @@ constexpr Word VK_LCONTROL = 0xA2;
 constexpr Word VK_RCONTROL = 0xA3;
 constexpr Word VK_LMENU = 0xA4;
 constexpr Word VK_RMENU = 0xA5;
+// A character typed without a key of its own (a layout's letter the codes
+// above do not name, an input method's text): its WM_CHAR says which.
+constexpr Word VK_PACKET = 0xE7;
 
 // The hint request a control receives with CM_HINTSHOW (LParam points to it).
 class THintWindow;

@@ -122,6 +122,25 @@ private:
     std::function<void(bool)> FEditing;
 };
 
+// A list an input method serves: its text picks an item as typed letters
+// do (Qt's view serves one only while its current item can be edited).
+class TQListWidget : public QListWidget {
+public:
+    explicit TQListWidget(QWidget* parent) : QListWidget(parent) { setAttribute(Qt::WA_InputMethodEnabled); }
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
+    {
+        QListWidget::currentChanged(current, previous);
+        setAttribute(Qt::WA_InputMethodEnabled);
+    }
+    void focusInEvent(QFocusEvent* e) override
+    {
+        QListWidget::focusInEvent(e);
+        setAttribute(Qt::WA_InputMethodEnabled);
+    }
+};
+
 } // namespace
 
 namespace {
@@ -972,6 +991,8 @@ void TCustomComboBox::CreateWindowHandle(const TCreateParams&)
     if (FStyle == csDropDown || FStyle == csSimple)
         w->setLineEdit(new TQComboEdit(w, [this](bool begins) { TWidgetBridge::Guard(this, [&] { KeyEditing(begins); }); }));
     w->setInsertPolicy(QComboBox::NoInsert);
+    // An input method serves a list too: its text picks an item as typed letters do.
+    w->setAttribute(Qt::WA_InputMethodEnabled);
     QObject::connect(w, &QComboBox::activated, [this](int i) { TWidgetBridge::Guard(this, [&] { UserPicked(i); }); });
     if (QLineEdit* e = w->lineEdit()) {
         // Every change the user makes counts, the completion Qt adds included.
@@ -1501,7 +1522,7 @@ void TListBox::Clear()
 
 void TListBox::CreateWindowHandle(const TCreateParams&)
 {
-    auto* w = new QListWidget(TWidgetBridge::ParentWidget(this));
+    auto* w = new TQListWidget(TWidgetBridge::ParentWidget(this));
     QObject::connect(w, &QListWidget::itemSelectionChanged, [this] {
         if (FPushing)
             return;
