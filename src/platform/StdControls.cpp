@@ -563,11 +563,26 @@ void TCustomEdit::CreateWnd()
 
 QString TCustomEdit::ApplyCase(const QString& s) const
 {
-    switch (FCharCase) {
-    case ecUpperCase: return s.toUpper();
-    case ecLowerCase: return s.toLower();
-    default: return s;
+    if (FCharCase == ecNormal)
+        return s;
+    // Character by character, so that the text keeps its length and the
+    // caret its place.
+    const bool upper = FCharCase == ecUpperCase;
+    QString out = s;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (out[i].isHighSurrogate() && i + 1 < out.size() && out[i + 1].isLowSurrogate()) {
+            const char32_t c = QChar::surrogateToUcs4(out[i], out[i + 1]);
+            const char32_t m = upper ? QChar::toUpper(c) : QChar::toLower(c);
+            if (QChar::requiresSurrogates(m)) {
+                out[i] = QChar(QChar::highSurrogate(m));
+                out[i + 1] = QChar(QChar::lowSurrogate(m));
+            }
+            ++i;
+            continue;
+        }
+        out[i] = upper ? out[i].toUpper() : out[i].toLower();
     }
+    return out;
 }
 
 QString TCustomEdit::GetText() const
@@ -590,6 +605,30 @@ void TCustomEdit::StoreText(const QString& value)
     }
 }
 
+void TCustomEdit::ShowCased(const QString& cased)
+{
+    // The case keeps the text's length: the caret and the selection stay.
+    if (auto* w = dynamic_cast<QLineEdit*>(TWidgetBridge::Widget(this))) {
+        const QSignalBlocker block(w);
+        const int cursor = w->cursorPosition();
+        const int start = w->selectionStart(), length = w->selectionLength();
+        w->setText(cased);
+        if (length > 0)
+            w->setSelection(start == cursor ? start + length : start, start == cursor ? -length : length);
+        else
+            w->setCursorPosition(cursor);
+    } else if (QPlainTextEdit* m = LinesWidget(this)) {
+        const QSignalBlocker block(m);
+        QTextCursor c = m->textCursor();
+        const int anchor = c.anchor(), position = c.position();
+        m->setPlainText(WidgetTextOf(cased));
+        c = m->textCursor();
+        c.setPosition(anchor);
+        c.setPosition(position, QTextCursor::KeepAnchor);
+        m->setTextCursor(c);
+    }
+}
+
 void TCustomEdit::SetTextValue(const QString& value)
 {
     StoreText(value);
@@ -605,7 +644,12 @@ void TCustomEdit::SetTypedText(const QString& value, Integer caret)
 
 void TCustomEdit::TextEdited(const QString& text)
 {
-    FText = text;
+    // Whatever the window changed (a paste, a drop, its menu, an undo)
+    // takes the edit's case, as typed keys and code do.
+    const QString cased = ApplyCase(text);
+    if (cased != text)
+        ShowCased(cased);
+    FText = cased;
     FModified = true;
     Perform(CN_COMMAND, MAKEWPARAM(0, EN_CHANGE));
 }
@@ -782,7 +826,9 @@ void TCustomEdit::Dispatch(TMessage& Message)
     }
     switch (Message.Msg) {
     case WM_CHAR:
-        // The handlers see the key first; the edit then types it in its case.
+        // The handlers see the key first; the edit then types it in its case
+        // (so that the window's undo keeps the key; what the window changes
+        // by itself takes the case when it is told, TextEdited).
         if (DoKeyPress(Message)) {
             const QChar ch(char16_t(Message.WParam));
             if (!FReadOnly && ch.isLetter())

@@ -186,7 +186,8 @@ protected:
     void SetTypedText(const QString& value, Integer caret);
     virtual void Change();
     QString ApplyCase(const QString& s) const;
-    // The text the widget shows now (after the user typed).
+    // The text the widget shows now (after the user typed, pasted, dropped
+    // or undid); it takes the edit's case.
     void TextEdited(const QString& text);
 
     Integer FMaxLength = 0;
@@ -209,6 +210,8 @@ protected:
 private:
     // The text after case and length rules, shown in the window.
     void StoreText(const QString& value);
+    // Shows the text in its case in the window, the caret where it was.
+    void ShowCased(const QString& cased);
     // Types a line break over the selection (multi-line windows).
     void TypeLineBreak();
 };
