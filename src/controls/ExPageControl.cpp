@@ -258,6 +258,7 @@ TExPageControl::TExPageControl(TComponent* AOwner)
         Invalidate();
     };
     FImages = FDummyImages.get();
+    FDlgCode |= DLGC_WANTARROWS;
     FTabMargin->FOnMarginChange = [this](Integer n, Integer o, Integer i) { MarginChanged(n, o, i); };
     SetTabStop(true);
     SetBounds(Left(), Top(), 289, 193);
@@ -564,11 +565,16 @@ void TExPageControl::SelectNextPage(bool GoForward)
     TExTabSheet* page = FindNextPage(FActivePage, GoForward, true);
     if (page == nullptr || page == FActivePage)
         return;
+    UserSelectsTab(page->TabIndex());
+}
+
+void TExPageControl::UserSelectsTab(Integer tabIndex)
+{
     bool allow = true;
     if (OnCanChange)
-        OnCanChange(this, ActivePageIndex(), page->PageIndex(), allow);
+        OnCanChange(this, ActivePageIndex(), PageIndexOfTab(tabIndex), allow);
     if (allow && CanChange())
-        SelectTab(page->TabIndex());
+        SelectTab(tabIndex);
 }
 
 bool TExPageControl::CanChange()
@@ -1028,6 +1034,15 @@ TRect TExPageControl::CloseButtonRect(Integer pageIndex) const
 void TExPageControl::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
+    case CM_CHILDKEY:
+        // Its pages turn with Ctrl+Tab and Ctrl+Page Down / Up, whichever
+        // of its controls has the focus (and whatever that one does with Tab).
+        if (const Integer step = PageStepOfKey(Word(Message.WParam), KeyDataToShiftState()); step != 0) {
+            SelectNextPage(step > 0);
+            Message.Result = 1;
+            return;
+        }
+        break;
     case CM_DIALOGKEY: {
         TCustomForm* form = GetParentForm();
         TWinControl* focused = form != nullptr ? form->ActiveControl() : nullptr;
@@ -1085,14 +1100,8 @@ void TExPageControl::MouseDown(TMouseButton Button, TShiftState Shift, Integer X
         if (tab >= 0) {
             if (CanFocus())
                 SetFocus();
-            if (tab != FTabIndex) {
-                const Integer to = PageIndexOfTab(tab);
-                bool allow = true;
-                if (OnCanChange)
-                    OnCanChange(this, ActivePageIndex(), to, allow);
-                if (allow && CanChange())
-                    SelectTab(tab);
-            }
+            if (tab != FTabIndex)
+                UserSelectsTab(tab);
         }
     }
     if (!FTabBorder3D && !HasState(csDesigning) && FActivePage != nullptr && FActivePage->FShowClose) {
@@ -1102,6 +1111,19 @@ void TExPageControl::MouseDown(TMouseButton Button, TShiftState Shift, Integer X
             DrawCloseButton(Canvas(), PageTabRect(active), cbPressed, true);
         }
     }
+}
+
+void TExPageControl::KeyDown(Word& Key, TShiftState Shift)
+{
+    TCustomControl::KeyDown(Key, Shift);
+    const Integer step = TabStepOfArrow(Key, Shift);
+    if (step == 0)
+        return;
+    // The row's ends stop the walk.
+    const Integer to = FTabIndex + step;
+    if (FTabIndex >= 0 && to >= 0 && to < Integer(FTabs.size()))
+        UserSelectsTab(to);
+    Key = 0;
 }
 
 void TExPageControl::MouseMove(TShiftState Shift, Integer X, Integer Y)

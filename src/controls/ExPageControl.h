@@ -255,6 +255,8 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void Dispatch(TMessage& Message) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    // The arrows of the focused control walk its tabs.
+    void KeyDown(Word& Key, TShiftState Shift) override;
     void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     TRect AlignRect() const override;
@@ -290,6 +292,8 @@ private:
     void SwitchPage(TExTabSheet* page);
     void SyncActivePage();
     void SelectTab(Integer tabIndex);
+    // The user chose the tab (a click, a key): the change is asked for first.
+    void UserSelectsTab(Integer tabIndex);
     void PadActiveTabText(TExTabSheet* page);
     void RefreshTabText(TExTabSheet* page);
     void TabsChanged();

@@ -156,6 +156,10 @@ constexpr Cardinal CM_WANTSPECIALKEY = CM_BASE + 30;
 constexpr Cardinal CM_DIALOGKEY = CM_BASE + 31;
 constexpr Cardinal CM_DIALOGCHAR = CM_BASE + 32;
 constexpr Cardinal CM_RELEASE = CM_BASE + 33;
+// A key going down on a control, asked of the control and its parents in
+// turn before anything else (WParam the key, LParam the control): a result
+// other than 0 takes it.
+constexpr Cardinal CM_CHILDKEY = CM_BASE + 57;
 constexpr Cardinal CM_DRAG = CM_BASE + 47;
 // Docking (see TControl's docking). CM_DOCKCLIENT asks a dock site to take
 // a control: WParam the TDragDockObject*, LParam the pointer in the site's

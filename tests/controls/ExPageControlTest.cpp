@@ -6,10 +6,12 @@
 
 #include <QImage>
 
+#include "Keys.h"
 #include "Screenshot.h"
 #include "controls/ExPageControl.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
+#include "platform/DrawGrid.h"
 #include "platform/Form.h"
 #include "platform/Lists.h"
 #include "platform/StringList.h"
@@ -159,6 +161,41 @@ TEST(ExPageControl, ClickAndCtrlTabSwitchPagesSkippingHiddenTabs)
     EXPECT_EQ(t.tabs->ActivePage(), t.pages[0]);
     EXPECT_EQ(from, 0);
     EXPECT_EQ(to, 2);
+}
+
+TEST(ExPageControl, KeysTurnThePagesFromAControlThatTakesTabsAndArrowsWalkTheFocusedStrip)
+{
+    TTabForm t({"One  ", "Two  ", "Three  "});
+    TestInput::ActivateWindow(&t.form);
+    // A grid that takes Tab itself (its cells) on the first page.
+    auto* grid = new TStringGrid(&t.form);
+    grid->SetParent(t.pages[0]);
+    grid->SetAlign(alClient);
+    grid->SetOptions(grid->Options() | goTabs);
+    grid->SetFocus();
+    keys::Turn();
+    keys::Press(VK_TAB, ssCtrl, QStringLiteral("\t"));
+    EXPECT_EQ(t.tabs->ActivePage(), t.pages[1]);
+    keys::Press(VK_NEXT, ssCtrl);
+    EXPECT_EQ(t.tabs->ActivePage(), t.pages[2]);
+    keys::Press(VK_PRIOR, ssCtrl);
+    EXPECT_EQ(t.tabs->ActivePage(), t.pages[1]);
+    // The strip with the focus: the arrows walk its tabs, asking first, and
+    // stop at its ends.
+    keys::Click(t.tabs, CenterPoint(t.tabs->PageTabRect(0)));
+    ASSERT_TRUE(t.tabs->Focused());
+    Integer asked = 0;
+    t.tabs->OnCanChange = [&](TObject*, Integer, Integer, bool&) { ++asked; };
+    keys::Press(VK_RIGHT);
+    EXPECT_EQ(t.tabs->ActivePage(), t.pages[1]);
+    keys::Press(VK_DOWN);
+    EXPECT_EQ(t.tabs->ActivePage(), t.pages[2]);
+    keys::Press(VK_RIGHT);
+    EXPECT_EQ(t.tabs->ActivePage(), t.pages[2]);
+    keys::Press(VK_LEFT);
+    EXPECT_EQ(t.tabs->ActivePage(), t.pages[1]);
+    EXPECT_EQ(asked, 3);
+    EXPECT_TRUE(t.tabs->Focused());
 }
 
 // The page lies 4 pixels inside the tab strip on every side, one row of
