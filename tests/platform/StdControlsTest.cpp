@@ -683,6 +683,58 @@ TEST_F(TShownForm, ListBoxSelectsByClickAndByCode)
     EXPECT_EQ(lb->ItemAtPos({10, row + row / 2 + 2}), 1);
 }
 
+TEST_F(TShownForm, ListBoxMarksAndCheckMarksByTheUserAndByCode)
+{
+    auto* lb = Add<TListBox>(10, 10);
+    lb->SetBounds(10, 10, 150, 200);
+    lb->SetMultiSelect(true);
+    lb->Items()->SetText(QStringLiteral("a\nb\nc\nd"));
+    Integer clicks = 0;
+    lb->OnClick = [&](TObject*) { ++clicks; };
+    const Integer row = lb->ItemHeight();
+    const auto at = [&](Integer i) { return TPoint{20, i * row + row / 2}; };
+    // The user marks b, then d with Ctrl, then c with Shift (the block
+    // from d); the list's marks are what the window shows.
+    TestInput::Click(lb, at(1));
+    TestInput::Click(lb, at(3), mbLeft, ssCtrl);
+    EXPECT_EQ(lb->SelCount(), 2);
+    EXPECT_TRUE(lb->Selected(1) && lb->Selected(3) && !lb->Selected(2));
+    EXPECT_EQ(lb->ItemIndex(), 3);
+    TestInput::Click(lb, at(2), mbLeft, ssShift);
+    EXPECT_EQ(lb->SelCount(), 3);
+    EXPECT_TRUE(lb->Selected(1) && lb->Selected(2) && lb->Selected(3) && !lb->Selected(0));
+    EXPECT_EQ(lb->ItemIndex(), 2);
+    EXPECT_EQ(clicks, 3);
+    // By code; a change of the items leaves no mark but the choice stays.
+    lb->SetSelected(0, true);
+    EXPECT_EQ(lb->SelCount(), 4);
+    lb->Items()->Insert(0, QStringLiteral("top"));
+    EXPECT_EQ(lb->SelCount(), 0);
+    EXPECT_EQ(lb->Count(), 5);
+    EXPECT_EQ(lb->ItemAtPos(at(4)), 4);
+    EXPECT_EQ(lb->ItemAtPos({20, 5 * row + 5}), -1);
+    EXPECT_EQ(clicks, 3);
+
+    // The check marks: the user's click on a box ticks it (and tells), code
+    // ticks silently; the marks stay by position when items come in front.
+    auto* cl = Add<TCheckListBox>(200, 10);
+    cl->SetBounds(200, 10, 150, 200);
+    cl->Items()->SetText(QStringLiteral("one\ntwo\nthree"));
+    Integer ticks = 0;
+    cl->OnClickCheck = [&](TObject*) { ++ticks; };
+    cl->SetChecked(2, true);
+    EXPECT_EQ(ticks, 0);
+    const QImage before = GrabControl(cl);
+    const Integer crow = cl->ItemHeight();
+    TestInput::Click(cl, {10, crow / 2});
+    EXPECT_TRUE(cl->Checked(0));
+    EXPECT_EQ(ticks, 1);
+    EXPECT_NE(GrabControl(cl), before);
+    testsupport::SaveScreenshot(GrabControl(cl), QStringLiteral("TCheckListBox-ticked"));
+    cl->Items()->Insert(0, QStringLiteral("zero"));
+    EXPECT_TRUE(cl->Checked(0) && !cl->Checked(1) && cl->Checked(2) && !cl->Checked(3));
+}
+
 TEST_F(TShownForm, ListsChangedItemByItemShowWhatAFillOfTheirItemsShows)
 {
     // Each list is changed one item at a time while shown (added, inserted,
