@@ -369,7 +369,11 @@ void TPageControl::DefaultHandler(TMessage& Message)
 void TPageControl::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y)
 {
     TWinControl::MouseDown(Button, Shift, X, Y);
-    if (Button == mbLeft && !Focused() && CanFocus())
+    // A press on a tab (not on the row's empty end, nor on the frame).
+    QTabBar* bar = TabBarOf(this);
+    if (Button != mbLeft || bar == nullptr || bar->tabAt(bar->mapFromParent(QPoint(X, Y))) < 0)
+        return;
+    if (!Focused() && CanFocus())
         SetFocus();
 }
 

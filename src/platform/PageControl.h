@@ -89,8 +89,8 @@ protected:
     void Dispatch(TMessage& Message) override;
     // An unfocused tab strip lets the wheel go on to its parent.
     void DefaultHandler(TMessage& Message) override;
-    // A click on the tabs takes the focus; the arrows of a focused strip
-    // walk its tabs.
+    // A click on a tab takes the focus; the arrows of a focused strip walk
+    // its tabs.
     void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
     // The user picked a tab: OnChanging may refuse, then OnChange.

@@ -125,7 +125,12 @@ TEST_F(TPagesWindow, TheWheelOverTheTabsTurnsThePagesOnlyWhileTheyHaveTheFocus)
     EXPECT_EQ(pages->ActivePage(), up);
     EXPECT_EQ(changes, 0);
     EXPECT_GE(heard, 1);
-    // A click on a tab gives the row the focus; the wheel then turns it.
+    // A click beside the tabs (the row's empty end, the frame) leaves the
+    // focus where it is; a click on a tab gives the row the focus, and the
+    // wheel then turns it.
+    keys::Click(pages, {pages->Width() - 3, TabCentre(0).Y});
+    keys::Click(pages, {pages->Width() - 2, pages->Height() / 2});
+    EXPECT_TRUE(edit->Focused());
     keys::Click(pages, TabCentre(0));
     ASSERT_TRUE(pages->Focused());
     form->OnMouseWheel = nullptr;
