@@ -416,6 +416,12 @@ void Reset();
 DWORD GetTickCount();
 // Key state of a virtual key as the last input event left it: high bit set when down.
 SmallInt GetKeyState(int vk);
+// The character the key now going down types, as the keyboard's layout (or
+// an input method) gives it: a control that reacts on a key's down to the
+// character it types asks here, not the key's code, which names no
+// character of most layouts. Empty outside a key-down's handling and for a
+// key that types none.
+QString KeyDownCharacter();
 // The system's number of lines to scroll per wheel notch.
 Integer WheelScrollLines();
 

@@ -32,6 +32,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/Form.h"
@@ -153,6 +154,8 @@ public:
 
 TControl* g_capture = nullptr;
 bool g_keyDown[256] = {};
+// What the key whose down is being handled types (KeyDownCharacter).
+QString g_downCharacter;
 
 class TEventFilter : public QObject {
 public:
@@ -254,11 +257,13 @@ bool TranslateKey(TControl* control, QWidget* widget, QKeyEvent* ke, bool press)
             NativeEvent(widget, ke);
         return true;
     }
+    const QString text = (ke->modifiers() & Qt::AltModifier) ? QString() : KeyText(ke);
     TMessage down{WM_KEYDOWN, vk, ke->isAutoRepeat() ? LPARAM(0x40000000) : 0, 0};
+    const QString outer = std::exchange(g_downCharacter, text);
     const bool passDown = Deliver(wc, down);
+    g_downCharacter = outer;
     if (!alive())
         return true;
-    const QString text = (ke->modifiers() & Qt::AltModifier) ? QString() : KeyText(ke);
     QString passed;
     bool changed = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -1290,6 +1295,11 @@ void Reset() { g_beeps = 0; }
 DWORD GetTickCount()
 {
     return DWORD(Clock().elapsed());
+}
+
+QString KeyDownCharacter()
+{
+    return g_downCharacter;
 }
 
 SmallInt GetKeyState(int vk)

@@ -515,7 +515,18 @@ void TBaseNodeTree::KeyDown(Word& Key, TShiftState Shift)
             Invalidate();
         return;
     }
-    // Other keys; the main keyboard's + and - (0xBB, 0xBD) act like the numeric pad's.
+    // Other keys. The characters *, +, - and / act like the numeric pad's
+    // keys, whichever key of the layout types them; the main keyboard's +
+    // and - keys (0xBB, 0xBD) do too where they type no character (Ctrl).
+    if (const QString typed = KeyDownCharacter(); typed.size() == 1) {
+        switch (typed[0].unicode()) {
+        case u'*': charCode = VK_MULTIPLY; break;
+        case u'+': charCode = VK_ADD; break;
+        case u'-': charCode = VK_SUBTRACT; break;
+        case u'/': charCode = VK_DIVIDE; break;
+        default: break;
+        }
+    }
     switch (charCode) {
     case VK_F2:
         if (Shift.Empty() && FFocusedNode && CanEdit(FFocusedNode, FFocusedColumn)) {

@@ -97,4 +97,50 @@ TEST(TreeScriptSearch, ALetterOfAnyScriptFindsTheNodeItBeginsByEveryRoad)
     }
 }
 
+// The characters *, +, - and / expand and collapse as the numeric pad's
+// keys do, whichever key of the layout types them (a German layout types *
+// and / with Shift on the + and 7 keys; Qt names the key by the character).
+TEST(TreeScriptSearch, TheCharactersOfThePadsKeysWorkAsThePadsKeysWhateverKeyTypesThem)
+{
+    auto form = std::make_unique<TForm>(Application);
+    form->SetClientSize(320, 300);
+    auto* tree = new TNodeStringTree(form.get());
+    tree->SetParent(form.get());
+    tree->SetBounds(0, 0, 300, 280);
+    tree->OnGetText = [](TBaseNodeTree*, PDataNode n, TColumnIndex, TNSTTextType, QString& text) { text = QString::number(n->Index); };
+    PDataNode top = tree->AddChild(nullptr);
+    PDataNode child = tree->AddChild(top);
+    tree->AddChild(tree->AddChild(child));
+    tree->AddChild(nullptr);
+    form->Show();
+    TestInput::ActivateWindow(form.get());
+    tree->SetFocus();
+    tree->SetFocusedNode(top);
+    keys::Turn();
+    struct TStep {
+        int QtKey;
+        const char* Text;
+        bool TopExpanded, ChildExpanded;
+    };
+    const TStep steps[] = {
+        {Qt::Key_Asterisk, "*", true, true},   // the whole branch
+        {Qt::Key_Slash, "/", false, false},    // the whole branch closed
+        {Qt::Key_Plus, "+", true, false},      // one level
+        {Qt::Key_Minus, "-", false, false},
+        {0, "+", true, false},                 // a layout's key Qt knows only by its text
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.Text);
+        QWidget* w = FocusWidget();
+        ASSERT_NE(w, nullptr);
+        QKeyEvent down(QEvent::KeyPress, step.QtKey, Qt::NoModifier, QString::fromLatin1(step.Text));
+        QApplication::sendEvent(w, &down);
+        QKeyEvent up(QEvent::KeyRelease, step.QtKey, Qt::NoModifier, QString::fromLatin1(step.Text));
+        QApplication::sendEvent(w, &up);
+        keys::Turn();
+        EXPECT_EQ(tree->Expanded(top), step.TopExpanded);
+        EXPECT_EQ(tree->Expanded(child), step.ChildExpanded);
+    }
+}
+
 } // namespace
