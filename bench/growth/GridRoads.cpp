@@ -121,6 +121,24 @@ const bool cellList = Register({"cell-list-read", 1000, 100, 1 << 20, [](Integer
     return TStep([g, file] { g->SaveToFile(file); });
 }});
 
+// The other text writers: column-aligned, fixed-width and HTML.
+const bool textWriters = Register({"ascii-write", 1000, 100, 1 << 20, [](Integer n) {
+    auto g = SourceGrid(n);
+    const QString file = Folder() + QStringLiteral("/write.asc");
+    return TStep([g, file] { g->SaveToASCII(file); });
+}}) && Register({"fixed-write", 1000, 100, 1 << 20, [](Integer n) {
+    auto g = SourceGrid(n);
+    const QString file = Folder() + QStringLiteral("/write.fix");
+    return TStep([g, file] {
+        TIntList widths(0, 0);
+        g->SaveToFixed(file, &widths);
+    });
+}}) && Register({"html-write", 500, 50, 1 << 19, [](Integer n) {
+    auto g = SourceGrid(n);
+    const QString file = Folder() + QStringLiteral("/write.html");
+    return TStep([g, file] { g->SaveToHTML(file, false, false); });
+}});
+
 // A block of n rows x 10 cells of a larger grid, each coloured, with column
 // 1 merged over every row from row 1 (a tall merged cell, as a copied table
 // may hold).

@@ -2,16 +2,22 @@
 // read back gives the texts the grid saved (a fixture the fuzz target found:
 // a check box without text travels as its state's text), an XML file nested
 // too deep is refused with the reader's reason, and a CSV file that cannot
-// be written is named once in the error.
+// be written is named once in the error; every text writer streams its
+// lines and still gives one encoding for the whole file.
 #include "grid/ExGrid.h"
 
+#include "grid/ExObjLists.h"
 #include "platform/Streams.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 #include "fuzz/CellListRoundTrip.h"
 #include "fuzz/GridFuzz.h"
@@ -92,5 +98,63 @@ TEST(CsvExchange, AFileThatCannotBeWrittenIsNamedOnce)
             const QString text = QString::fromUtf8(e.what());
             EXPECT_EQ(text, QStringLiteral("Cannot create file \"%1\". It is a folder.").arg(dir.path()));
         }
+    }
+}
+
+// Every text writer sends its lines to the file as it makes them: a
+// character the code page lacks in the last row still turns the whole file
+// into UTF-8 (the lines already written too), the 8-bit HTML into character
+// references, and a file that cannot be written leaves nothing beside it.
+TEST(TextWriters, TheLinesWrittenBeforeATextTheCodePageLacksFollowIt)
+{
+    struct TWriter {
+        const char* Name;
+        std::function<void(TExStringGrid&, const QString&)> Write;
+        bool Html;
+    };
+    const std::vector<TWriter> writers = {
+        {"cell list", [](TExStringGrid& g, const QString& f) { g.SaveToFile(f); }, false},
+        {"column-aligned", [](TExStringGrid& g, const QString& f) { g.SaveToASCII(f); }, false},
+        {"fixed width",
+         [](TExStringGrid& g, const QString& f) {
+             TIntList widths(0, 0);
+             g.SaveToFixed(f, &widths);
+         },
+         false},
+        {"CSV", [](TExStringGrid& g, const QString& f) { g.SaveToCSV(f); }, false},
+        {"HTML", [](TExStringGrid& g, const QString& f) { g.SaveToHTML(f, false, false); }, true},
+    };
+    const QString cyrillic = QString::fromUtf8("\xD0\xA2");
+    TExStringGrid g(nullptr);
+    g.SetColCount(3);
+    g.SetRowCount(300);
+    for (Integer r = 0; r < 300; ++r)
+        g.SetCells(1, r, QStringLiteral("caf\u00E9 %1").arg(r));
+    g.SetCells(2, 299, cyrillic);
+    for (const TWriter& w : writers) {
+        SCOPED_TRACE(w.Name);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("out.txt"));
+        w.Write(g, file);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        if (w.Html) {
+            EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }));
+            EXPECT_TRUE(bytes.contains("caf&#233; 0"));
+            EXPECT_TRUE(bytes.contains("&#1058;"));
+            EXPECT_EQ(bytes.count("<TR>"), 300);
+        } else {
+            ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+            const QString text = QString::fromUtf8(bytes.mid(3));
+            EXPECT_TRUE(text.contains(QStringLiteral("caf\u00E9 0")));
+            EXPECT_TRUE(text.contains(QStringLiteral("caf\u00E9 299")));
+            EXPECT_TRUE(text.contains(cyrillic));
+        }
+        // A folder where the file should go: an error, and no file made.
+        const QString folder = dir.filePath(QStringLiteral("folder"));
+        ASSERT_TRUE(QDir().mkdir(folder));
+        EXPECT_ANY_THROW(w.Write(g, folder));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.txt")});
     }
 }

@@ -132,10 +132,13 @@ void TExGridDataExchange::SaveToFile(const QString& FileName, bool Unicode)
 {
     TExStringGrid& G = Grid();
     const Integer H = G.SaveHiddenCells() ? G.NumHiddenColumns() : 0;
-    TStringList lines;
-    lines.Add(QStringLiteral("%1,%2").arg(G.SaveColCount() + H).arg(G.SaveRowCount()));
+    // Each line goes to the file as it is made: UTF-16 with byte-order mark
+    // for Unicode, else the 8-bit code page (UTF-8 where the text does not
+    // fit it).
+    TExchangeWriter out(FileName, Unicode ? TTextEncoding::UTF16LE : TTextEncoding::ANSI, Unicode);
+    out.Line(QStringLiteral("%1,%2").arg(G.SaveColCount() + H).arg(G.SaveRowCount()));
     for (Integer c = G.SaveStartCol(); c <= G.SaveEndCol() + H; ++c)
-        lines.Add(QStringLiteral("cw %1,%2").arg(c).arg(c < G.ColCount() ? G.ColWidths(c) : G.DefaultColWidth()));
+        out.Line(QStringLiteral("cw %1,%2").arg(c).arg(c < G.ColCount() ? G.ColWidths(c) : G.DefaultColWidth()));
     G.ExportNotification(esExportStart, G.SaveStartRow());
     G.FLastProgress = -1;
     for (Integer r = G.SaveStartRow(); r <= G.SaveEndRow(); ++r) {
@@ -144,13 +147,13 @@ void TExGridDataExchange::SaveToFile(const QString& FileName, bool Unicode)
             QString s;
             G.SaveCell(c, r, s);
             if (!s.isEmpty())
-                lines.Add(QStringLiteral("%1,%2,%3").arg(c).arg(r).arg(EncodeLineBreaks(s)));
+                out.Line(QStringLiteral("%1,%2,%3").arg(c).arg(r).arg(EncodeLineBreaks(s)));
         }
         if (G.OnFileProgress)
             FileProgress(qRound(double(r) / std::max(1, G.SaveRowCount() - 1) * 100));
     }
     G.ExportNotification(esExportDone, -1);
-    SaveExchangeLines(lines, FileName, Unicode);
+    out.Commit();
 }
 
 void TExGridDataExchange::LoadFromFile(const QString& FileName)
@@ -312,9 +315,16 @@ void TExGridDataExchange::WriteASCIIFile(const QString& FileName, bool Append, b
     TExStringGrid& G = Grid();
     const THourGlass hourGlass;
 
+    // The lines go to the file as they are made, after those of the file
+    // appended to: UTF-16 for Unicode, else the appended file's encoding or
+    // the 8-bit code page (UTF-8 where the text does not fit it).
     TStringList lines;
     if (Append && FileExists(FileName))
         LoadExchangeLines(lines, FileName);
+    TExchangeWriter out(FileName, Unicode ? TTextEncoding::UTF16LE : lines.Encoding(), Unicode);
+    for (Integer i = 0; i < lines.Count(); ++i)
+        out.Line(lines.Strings(i));
+    lines.Clear();
     const Integer colCount = G.ColCount() + (G.SaveHiddenCells() ? G.NumHiddenColumns() : 0);
     const Integer S = G.SaveFixedCells() || G.SaveFixedCols() ? 0 : G.FixedCols();
     const Integer R0 = G.SaveFixedCells() || G.SaveFixedRows() ? 0 : G.FixedRows();
@@ -357,12 +367,12 @@ void TExGridDataExchange::WriteASCIIFile(const QString& FileName, bool Append, b
             }
             start += W + 1;
         }
-        lines.Add(line);
+        out.Line(line);
         for (const QString& m : more)
-            lines.Add(m);
+            out.Line(m);
     }
     G.ExportNotification(esExportDone, -1);
-    SaveExchangeLines(lines, FileName, Unicode);
+    out.Commit();
 }
 
 void TExGridDataExchange::SaveToFixed(const QString& FileName, TIntList* Positions)
@@ -372,7 +382,7 @@ void TExGridDataExchange::SaveToFixed(const QString& FileName, TIntList* Positio
     for (Integer c = G.SaveStartCol(); c <= G.SaveEndCol() + H; ++c)
         if (c - G.SaveStartCol() >= Positions->Count())
             Positions->Add(G.MaxColumnLineLength(G.SaveHiddenCells() ? c : G.RealColIndex(c)) + 1);
-    TStringList lines;
+    TExchangeWriter out(FileName, TTextEncoding::ANSI, false);
     G.ExportNotification(esExportStart, G.SaveStartRow());
     for (Integer r = G.SaveStartRow(); r <= G.SaveEndRow(); ++r) {
         G.ExportNotification(esExportNextRow, r);
@@ -385,12 +395,14 @@ void TExGridDataExchange::SaveToFixed(const QString& FileName, TIntList* Positio
             const Integer w = std::max(0, Positions->Items(c - G.SaveStartCol()));
             line += s.size() > w ? s.left(w) : s.leftJustified(w, u' ');
         }
-        lines.Add(line);
+        out.Line(line);
     }
     G.ExportNotification(esExportDone, -1);
-    QString err;
-    if (!lines.SaveToFile(FileName, &err))
+    try {
+        out.Commit();
+    } catch (const EFCreateError&) {
         throw DOzeDidoRivar(QStringLiteral("Cannot Create file ") + FileName);
+    }
 }
 
 void TExGridDataExchange::LoadFromFixed(const QString& FileName, TIntList* Positions, bool DoTrim, Integer MaxRows)

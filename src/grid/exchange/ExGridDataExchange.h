@@ -8,6 +8,7 @@
 // range operations).
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "grid/ExGridDefs.h"
@@ -123,6 +124,9 @@ private:
     void ReadCSVFile(const QString& FileName, bool Insert, Integer MaxRows);
     void ReadCSVStream(TStream* Stream, bool Insert, Integer MaxRows);
     void WriteHTMLFile(const QString& FileName, bool Append, bool Unicode, bool Show);
+    // Gives the HTML table's lines one by one and returns what comes before
+    // them (the prolog and the style classes the cells use).
+    QString WriteHTMLTable(const QString& Dir, const std::function<void(const QString&)>& TableLine);
     void ReadXLSFile(const QString& FileName, const QString& SheetName);
     void WriteXLSFile(const QString& FileName, const QString& SheetName, bool CreateNewSheet);
     void WriteDOCFile(const QString& FileName, const QString& Bookmark, bool Append, bool CreateNewDocument);

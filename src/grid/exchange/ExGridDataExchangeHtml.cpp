@@ -4,9 +4,13 @@
 
 #include <QDesktopServices>
 #include <QImage>
+#include <QHash>
 #include <QPainter>
+#include <QStringDecoder>
+#include <QTemporaryFile>
 #include <QUrl>
 #include <algorithm>
+#include <functional>
 
 #include "grid/EsgHTMLE.h"
 #include "grid/ExObjLists.h"
@@ -66,9 +70,35 @@ QString AnchorURL(const QString& Text, bool Full)
     return s;
 }
 
+// Seven-bit text: each character beyond it a character reference.
+QByteArray CharacterReferences(const QString& Text)
+{
+    QByteArray ascii;
+    ascii.reserve(Text.size());
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        const char32_t cp = Text[i].isHighSurrogate() && i + 1 < Text.size()
+                                ? QChar::surrogateToUcs4(Text[i], Text[i + 1])
+                                : char32_t(Text[i].unicode());
+        if (cp > 0xFFFF)
+            ++i;
+        if (cp < 0x80)
+            ascii += char(cp);
+        else
+            ascii += QStringLiteral("&#%1;").arg(uint(cp)).toLatin1();
+    }
+    return ascii;
+}
+
 } // namespace
 
 QString TExGridDataExchange::SaveToHTMLString(const QString& Dir)
+{
+    QString body;
+    const QString head = WriteHTMLTable(Dir, [&body](const QString& Line) { body += Line + CRLF; });
+    return head + body;
+}
+
+QString TExGridDataExchange::WriteHTMLTable(const QString& Dir, const std::function<void(const QString&)>& TableLine)
 {
     TExStringGrid& G = Grid();
     THTMLSettings* hs = G.FHTMLSettings.get();
@@ -84,7 +114,6 @@ QString TExGridDataExchange::SaveToHTMLString(const QString& Dir)
                   + CRLF;
     prolog += hs->PrefixTag;
 
-    QStringList table;
     QString tag = QStringLiteral("<TABLE BORDER=%1%2%1 CELLSPACING=%1%3%1 CELLPADDING=%1%4%1 ")
                       .arg(Q)
                       .arg(hs->BorderSize)
@@ -95,9 +124,12 @@ QString TExGridDataExchange::SaveToHTMLString(const QString& Dir)
     if (!hs->TableStyle.isEmpty())
         tag += u' ' + hs->TableStyle + u' ';
     tag += QStringLiteral(" WIDTH=") + Q + QString::number(hs->Width) + QStringLiteral("%") + Q + u'>';
-    table << tag;
+    TableLine(tag);
 
+    // The style classes the cells use, in the order first used, and each
+    // one's number.
     QStringList classes;
+    QHash<QString, Integer> classOf;
     Integer imageNr = 0;
     TIntList* widths = hs->ColWidths();
     const bool header = G.FixedRows() > 0 && (G.SaveFixedCells() || G.SaveFixedRows());
@@ -198,10 +230,10 @@ QString TExGridDataExchange::SaveToHTMLString(const QString& Dir)
                 : va == vtaCenter ? QStringLiteral("vertical-align: middle")
                                   : QStringLiteral("vertical-align: bottom"));
         const QString cssText = css.join(u';');
-        Integer cls = Integer(classes.indexOf(cssText));
-        if (cls < 0) {
+        const Integer cls = classOf.value(cssText, Integer(classes.size()));
+        if (cls == classes.size()) {
             classes << cssText;
-            cls = Integer(classes.size()) - 1;
+            classOf.insert(cssText, cls);
         }
         QString width;
         if (Head && C < widths->Count())
@@ -251,36 +283,34 @@ QString TExGridDataExchange::SaveToHTMLString(const QString& Dir)
 
     Integer bodyStart = firstRow;
     if (header) {
-        table << QStringLiteral("<TR>");
+        TableLine(QStringLiteral("<TR>"));
         for (Integer c = S; c < G.ColCount(); ++c)
             if (const QString l = cellLine(c, 0, true); !l.isEmpty())
-                table << l;
-        table << QStringLiteral("</TR>");
+                TableLine(l);
+        TableLine(QStringLiteral("</TR>"));
         bodyStart = 1;
     }
     G.ExportNotification(esExportStart, bodyStart);
     for (Integer r = bodyStart; r < G.RowCount(); ++r) {
         G.ExportNotification(esExportNextRow, r);
-        table << QStringLiteral("<TR>");
+        TableLine(QStringLiteral("<TR>"));
         for (Integer c = S; c < G.ColCount(); ++c)
             if (const QString l = cellLine(c, r, false); !l.isEmpty())
-                table << l;
-        table << QStringLiteral("</TR>");
+                TableLine(l);
+        TableLine(QStringLiteral("</TR>"));
     }
     G.ExportNotification(esExportDone, -1);
-    table << QStringLiteral("</TABLE>");
+    TableLine(QStringLiteral("</TABLE>"));
     if (!hs->SuffixTag.isEmpty())
-        table << hs->SuffixTag;
+        TableLine(hs->SuffixTag);
     if (hs->XHTML)
-        table << QStringLiteral("</HTML>");
+        TableLine(QStringLiteral("</HTML>"));
 
-    QString out = prolog + QStringLiteral("<style>") + CRLF;
+    QString head = prolog + QStringLiteral("<style>") + CRLF;
     for (qsizetype i = 0; i < classes.size(); ++i)
-        out += QStringLiteral(".c%1 {%2}").arg(i).arg(classes[i]) + CRLF;
-    out += QStringLiteral("</style>") + CRLF;
-    for (const QString& l : table)
-        out += l + CRLF;
-    return out;
+        head += QStringLiteral(".c%1 {%2}").arg(i).arg(classes[i]) + CRLF;
+    head += QStringLiteral("</style>") + CRLF;
+    return head;
 }
 
 void TExGridDataExchange::SaveToHTML(const QString& FileName, bool Show, bool Unicode)
@@ -296,46 +326,56 @@ void TExGridDataExchange::AppendToHTML(const QString& FileName, bool Show, bool 
 void TExGridDataExchange::WriteHTMLFile(const QString& FileName, bool Append, bool Unicode, bool Show)
 {
     TExStringGrid& G = Grid();
-    TStringList lines;
-    if (Append)
-        lines.LoadFromFile(FileName);  // a file that cannot be read starts empty
-    auto addFile = [&lines](const QString& Name) {
+    // UTF-16 with byte-order mark for Unicode, else seven-bit text whose
+    // characters beyond it become character references, so that nothing is
+    // lost.
+    TExchangeWriter out(FileName, Unicode ? TTextEncoding::UTF16LE : TTextEncoding::ANSI, true, Unicode);
+    auto put = [&out, Unicode](const QString& Text) {
+        out.Raw(Unicode ? EncodeText(Text, TTextEncoding::UTF16LE, false) : CharacterReferences(Text));
+    };
+    auto putLines = [&put](const TStringList& Lines) {
+        for (Integer i = 0; i < Lines.Count(); ++i)
+            put(Lines.Strings(i) + CRLF);
+    };
+    auto putFile = [&putLines](const QString& Name) {
         if (Name.isEmpty())
             return;
         TStringList part;
         LoadExchangeLines(part, Name);
-        lines.AddStrings(&part);
+        putLines(part);
     };
-    addFile(G.FHTMLSettings->HeaderFile);
+    if (Append) {
+        TStringList before;
+        before.LoadFromFile(FileName);  // a file that cannot be read starts empty
+        putLines(before);
+    }
+    putFile(G.FHTMLSettings->HeaderFile);
     QString dir = ExtractFilePath(FileName);
     dir.replace(u'\\', u'/');
     if (!dir.isEmpty() && !dir.endsWith(u'/'))
         dir += u'/';
-    lines.Add(SaveToHTMLString(dir));
-    addFile(G.FHTMLSettings->FooterFile);
-    if (Unicode) {
-        SaveExchangeLines(lines, FileName, true);
-    } else {
-        // Seven-bit text: characters beyond it become character references,
-        // so that nothing is lost.
-        QString text = lines.Text();
-        QString ascii;
-        ascii.reserve(text.size());
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const char32_t cp = text[i].isHighSurrogate() && i + 1 < text.size()
-                                    ? QChar::surrogateToUcs4(text[i], text[i + 1])
-                                    : char32_t(text[i].unicode());
-            if (cp > 0xFFFF)
-                ++i;
-            if (cp < 0x80)
-                ascii += QChar(char16_t(cp));
-            else
-                ascii += QStringLiteral("&#%1;").arg(uint(cp));
-        }
-        TMemoryStream ms;
-        ms.WriteBuffer(ascii.toLatin1());
-        ms.SaveToFile(FileName);
-    }
+    // The table's lines wait in a file of their own while the style classes
+    // they use, which come before them, are collected.
+    QTemporaryFile table;
+    if (!table.open())
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, table.errorString()));
+    QString failed;
+    const QString head = WriteHTMLTable(dir, [&table, &failed](const QString& Line) {
+        const QByteArray b = (Line + CRLF).toUtf8();
+        if (failed.isEmpty() && table.write(b) != b.size())
+            failed = table.errorString();
+    });
+    if (!failed.isEmpty())
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, failed));
+    put(head);
+    table.seek(0);
+    QStringDecoder utf8(QStringConverter::Utf8);
+    for (QByteArray chunk = table.read(1 << 16); !chunk.isEmpty(); chunk = table.read(1 << 16))
+        put(utf8.decode(chunk));
+    // The table was one line of the text written.
+    put(CRLF);
+    putFile(G.FHTMLSettings->FooterFile);
+    out.Commit();
     if (Show || G.FHTMLSettings->AutoPreview)
         QDesktopServices::openUrl(QUrl::fromLocalFile(FileName));
 }
