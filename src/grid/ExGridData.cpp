@@ -97,7 +97,8 @@ void TExStringGrid::ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Integ
                         FreePropertiesObject(props);
                 }
             }
-            if (!IsDestroying() && !GetGridCell(rc, r).isEmpty())
+            // Also an empty cell: the write ends an edit open in it.
+            if (!IsDestroying())
                 SetGridCell(rc, r, QString());
         }
     }

@@ -598,14 +598,20 @@ TGridRect TCustomGrid::Selection() const
 
 void TCustomGrid::SetSelection(const TGridRect& Value)
 {
-    const TGridRect old = Selection();
     const TGridRect v = GridRect(Value.TopLeft(), Value.BottomRight());
     auto inside = [this](Integer c, Integer r) { return c >= 0 && r >= 0 && c < ColCount() && r < RowCount(); };
     if (!inside(v.Left, v.Top) || !inside(v.Right, v.Bottom))
         throw EInvalidGridOperation(IndexError());
+    CurrentCellGate(v.BottomRight());
+    // Ending the edit told the application, which may have changed the grid.
+    if (!inside(v.Left, v.Top) || !inside(v.Right, v.Bottom))
+        throw EInvalidGridOperation(IndexError());
+    const TGridRect old = Selection();
     FAnchor = v.TopLeft();
     FCurrent = v.BottomRight();
     SelectionMoved(old);
+    if (FEditorMode)
+        UpdateEdit();
 }
 
 void TCustomGrid::SelectionMoved(const TGridRect& OldSel)
@@ -649,14 +655,14 @@ void TCustomGrid::MoveCurrent(Integer ACol, Integer ARow, bool MoveAnchor, bool 
         throw EInvalidGridOperation(IndexError());
     if (!SelectCell(ACol, ARow))
         return;
+    // Leaving the cell ends its edit (an editor that always shows comes
+    // back on the new cell).
+    CurrentCellGate({ACol, ARow});
+    if (ACol >= ColCount() || ARow >= RowCount())
+        return;  // the grid changed while the edit ended
     const TGridRect oldSel = Selection();
     const TGridCoord oldCur = FCurrent;
     const bool moved = ACol != FCurrent.X || ARow != FCurrent.Y;
-    // Leaving the cell ends its edit unless the editor always shows.
-    if (moved && !(FOptions & goAlwaysShowEditor)) {
-        FEditorMode = false;
-        HideEdit();
-    }
     FCurrent = {ACol, ARow};
     if (MoveAnchor || !(FOptions & goRangeSelect))
         FAnchor = FCurrent;

@@ -130,7 +130,7 @@ bool TExInplaceEdit::CaretOnLastLine() const
 bool TExInplaceEdit::WriteAndValidate()
 {
     FGrid->FValidating = true;
-    FGrid->SetCurrentCell(Text());
+    FGrid->SetEditedCellText(Text());
     FGrid->FValidating = false;
     return Validate();
 }
