@@ -31,8 +31,8 @@ bool TExStringGrid::EditorHoldsValue() const
         if (FEditTimePicker == nullptr)
             return true;
         const QString t = FEditTimePicker->Text().trimmed();
-        TDateTime v = 0;
-        return t.isEmpty() || TryStrToTime(t, v);
+        QString typed;
+        return t.isEmpty() || FEditTimePicker->TypedTime(typed);
     }
     default:
         return true;
