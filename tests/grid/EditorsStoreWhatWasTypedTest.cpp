@@ -1,10 +1,16 @@
 // Every editor stores the value the user typed, by the user's keys into the
 // focused editor (down and up): the calculator keeps a typed decimal point
 // in every edit, a digit typed on a time cell is its hour, Ctrl+Z takes
-// back a cut, typing and a paste in every text kind.
+// back a cut, typing and a paste in every text kind, the list lookups take
+// a character outside the Basic Multilingual Plane whole, and Escape in the
+// detail list with its popup closed brings back what the user had.
 #include "grid/ExGrid.h"
 
 #include "grid/ExGridEditors.h"
+#include "grid/dropdown/ExDetailDropDown.h"
+#include "grid/dropdown/ExGridDropDown.h"
+#include "grid/dropdown/ExMultiColumnDropDown.h"
+#include "grid/editors/GridDropDownEditors.h"
 #include "platform/Clipboard.h"
 #include "platform/Form.h"
 #include "platform/Locale.h"
@@ -184,4 +190,102 @@ TEST_F(TypedValues, EveryTextKindUndoesACutTypingAndAPaste)
         EXPECT_EQ(ed->Text(), QStringLiteral("12"));
         keys::Press(VK_ESCAPE);
     }
+}
+
+// The list lookups of the grid and multi-column dropdowns take a character
+// outside the Basic Multilingual Plane whole: typed, it finds its own item
+// (not the first whose first half matches), and Backspace takes it whole.
+TEST_F(TypedValues, ListLookupsTakeACharacterBeyondTheBasicPlaneWhole)
+{
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80"), cool = QString::fromUtf8("\xF0\x9F\x98\x8E");
+    const QStringList items = {smile + QStringLiteral("ab"), cool + QStringLiteral("cd"), QStringLiteral("Жук"),
+                               QStringLiteral("中文")};
+    grid->OnGetEditorProp = [&](TObject*, Integer, Integer, TEditLink*) {
+        if (kind == edGridDropDown && grid->GridDropDown()->Items()->Count() == 0) {
+            grid->GridDropDown()->SetLookupColumn(0);
+            grid->GridDropDown()->Columns()->Add();
+            for (const QString& t : items)
+                grid->GridDropDown()->Items()->Add()->Text()->Add(t);
+        }
+        if (kind == edExGridDropDown && grid->ExGridDropDown()->Items()->Count() == 0) {
+            grid->ExGridDropDown()->SetLookupColumn(0);
+            grid->ExGridDropDown()->Columns()->Add();
+            for (const QString& t : items)
+                grid->ExGridDropDown()->Items()->Add()->Text()->Add(t);
+        }
+    };
+    for (TEditorType k : {edGridDropDown, edExGridDropDown}) {
+        kind = k;
+        for (const QString& typed : {cool, QStringLiteral("Ж"), QStringLiteral("中"), smile}) {
+            SCOPED_TRACE(testing::Message() << "kind " << k << ", typed " << typed.toStdString());
+            QString want;
+            for (const QString& t : items)
+                if (want.isEmpty() && t.startsWith(typed))
+                    want = t;
+            EXPECT_EQ(TypeOn(QStringLiteral("x"), typed), want);
+        }
+        // Typed into the open list, whose window has the keys then.
+        SCOPED_TRACE(testing::Message() << "kind " << k << ", in the open list");
+        grid->SetCells(1, 1, items[2]);
+        grid->FocusCell(1, 1);
+        grid->SetFocus();
+        keys::Press(VK_F2);
+        ASSERT_TRUE(grid->InEditMode());
+        keys::Press(VK_DOWN, TShiftState(ssAlt));
+        TControl* list = k == edGridDropDown ? static_cast<TControl*>(grid->GridDropDown()->ListGridEx())
+                                             : grid->ExGridDropDown()->GetGrid();
+        ASSERT_TRUE(list->Visible());
+        TestInput::PressKey(list, 0, {}, cool);
+        TestInput::PressKey(list, VK_RETURN, {}, QStringLiteral("\r"));
+        keys::Turn();
+        Reactivate();
+        if (grid->InEditMode())
+            keys::Enter();
+        keys::Turn();
+        EXPECT_EQ(grid->Cells(1, 1), items[1]);
+    }
+}
+
+// Escape in the detail list with its popup closed, after typing, brings back
+// the text and the item the user had; typing is no search once Escape is down.
+TEST_F(TypedValues, EscapeInTheClosedDetailListBringsBackWhatTheUserHad)
+{
+    auto* dd = new TExDetailDropDown(form);
+    dd->SetParent(form);
+    dd->SetBounds(240, 120, 200, 24);
+    for (const char* c : {"Alpha", "Beta", "Gamma", "Жук"})
+        dd->Items()->Add()->SetCaption(QString::fromUtf8(c));
+    dd->SetItemIndex(1);
+    for (const char* typed : {"Al", "G", "Жу", "zz"}) {
+        SCOPED_TRACE(typed);
+        dd->SetFocus();
+        keys::Turn();
+        ASSERT_EQ(Screen->ActiveControl(), dd);
+        keys::Press(VK_END);
+        keys::Type(QString::fromUtf8(typed));
+        EXPECT_NE(dd->Text(), QStringLiteral("Beta"));
+        keys::Press(VK_ESCAPE, {}, QStringLiteral("\x1b"));
+        EXPECT_FALSE(dd->DroppedDown());
+        EXPECT_EQ(dd->Text(), QStringLiteral("Beta"));
+        EXPECT_EQ(dd->ItemIndex(), 1);
+        grid->SetFocus();
+        keys::Turn();
+    }
+    // The same in a grid cell: the cell keeps its text.
+    kind = edDetailDropDown;
+    grid->OnGetEditorProp = [this](TObject*, Integer, Integer, TEditLink*) {
+        if (grid->DetailPickerDropDown()->Items()->Count() == 0)
+            for (const char* c : {"Alpha", "Beta", "Gamma"})
+                grid->DetailPickerDropDown()->Items()->Add()->SetCaption(QString::fromUtf8(c));
+    };
+    grid->SetCells(1, 1, QStringLiteral("Beta"));
+    grid->FocusCell(1, 1);
+    grid->SetFocus();
+    keys::Press(VK_F2);
+    keys::Press(VK_END);
+    keys::Type(QStringLiteral("Al"));
+    keys::Press(VK_ESCAPE);
+    keys::Turn();
+    EXPECT_FALSE(grid->InEditMode());
+    EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("Beta"));
 }

@@ -124,9 +124,14 @@ TPickerSearch::TPickerSearch(TComponent* Owner) : FKeyTimer(new TTimer(Owner))
 
 void TPickerSearch::AddKey(Word Key, TExCustomItemSelector* List, bool& InternalCall)
 {
-    if (List == nullptr)
+    // The letter and digit keys search (as the characters they are
+    // named by); Escape, Enter and the other keys that type no such
+    // character are none of the search.
+    const bool letter = Key >= 'A' && Key <= 'Z', digit = Key >= '0' && Key <= '9';
+    const bool pad = Key >= VK_NUMPAD0 && Key <= VK_NUMPAD0 + 9;
+    if (List == nullptr || !(letter || digit || pad))
         return;
-    FCurSearch += QChar(char16_t(Key));
+    FCurSearch += QChar(char16_t(pad ? '0' + (Key - VK_NUMPAD0) : Key));
     InternalCall = true;
     List->LookupItem(FCurSearch);
     InternalCall = false;
