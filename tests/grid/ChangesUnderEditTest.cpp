@@ -191,6 +191,7 @@ TEST_F(ChangesUnderEdit, EveryChangeEndsTheEditFirstAndNoKeyWritesElsewhere)
         {"custom", edCustom, QStringLiteral("c2r3"), QStringLiteral("Alpha")},
         {"calculator", edCalculatorDropDown, QStringLiteral("5"), QStringLiteral("42")},
         {"track bar", edTrackbarDropDown, QStringLiteral("2"), QStringLiteral("4")},
+        {"time picker", edTimePickerDropDown, QStringLiteral("10:15:30"), QStringLiteral("4")},
         {"detail", edDetailDropDown, QStringLiteral("c2r3"), QStringLiteral("Alpha")},
         {"grid dropdown", edGridDropDown, QStringLiteral("c2r3"), QStringLiteral("Alpha")},
         {"multi-column grid dropdown", edExGridDropDown, QStringLiteral("c2r3"), QStringLiteral("Alpha")},
