@@ -13,11 +13,14 @@
 #include "grid/editors/GridDropDownEditors.h"
 #include "grid/editors/GridSpecialEditors.h"
 #include "platform/Form.h"
+#include "platform/StdControls.h"
 #include "platform/Streams.h"
 #include "platform/TestHooks.h"
 
+#include <QApplication>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -284,3 +287,56 @@ TEST_F(ChangesUnderEdit, EveryChangeEndsTheEditFirstAndNoKeyWritesElsewhere)
                 EXPECT_EQ(Differences(grid, twin), "");
             }
 }
+
+// An editor whose list is down when its cell is written, by code or from
+// inside an event (as an application's handler reloading its rows does,
+// the event arriving while the list is down): the list closes with the
+// edit and the grid has the keys.
+TEST_F(ChangesUnderEdit, AnOpenListClosesWithTheEditAWriteEnds)
+{
+    for (const bool inEvent : {false, true}) {
+        SCOPED_TRACE(inEvent ? "written inside an event" : "written by code");
+        kind = edComboList;
+        grid->OnGetEditorProp = [this](TObject*, Integer, Integer, TEditLink*) {
+            grid->ClearComboString();
+            grid->AddComboString(QStringLiteral("c2r3"));
+            grid->AddComboString(QStringLiteral("L2"));
+        };
+        Fill(grid, QStringLiteral("c"));
+        grid->SetFocus();
+        grid->FocusCell(kEditCol, kEditRow);
+        keys::Press(VK_F2);
+        ASSERT_TRUE(grid->InEditMode());
+        TWinControl* editor = Screen->ActiveControl();
+        auto* combo = dynamic_cast<TCustomComboBox*>(editor);
+        ASSERT_NE(combo, nullptr);
+        auto reload = [this] {
+            for (Integer r = 1; r < grid->RowCount(); ++r)
+                for (Integer c = 1; c < grid->ColCount(); ++c)
+                    grid->SetCells(c, r, grid->GridCells(c, r));
+        };
+        keys::Down(VK_DOWN, ssAlt);
+        ASSERT_TRUE(combo->DroppedDown());
+        QObject guard;
+        if (inEvent)
+            QTimer::singleShot(0, &guard, reload);
+        else
+            reload();
+        keys::Turn();
+        // The list shown at the key's down and closed before the test's
+        // window system activated it leaves the activation on the hidden
+        // list, where a user's window system does not: the form is
+        // activated again, as the user's next click on it would do.
+        if (QApplication::activeWindow() != nullptr && !QApplication::activeWindow()->isVisible())
+            TestInput::ActivateWindow(grid);
+        keys::Up(VK_DOWN, ssAlt);
+        keys::Turn();
+        EXPECT_FALSE(grid->InEditMode());
+        EXPECT_FALSE(combo->DroppedDown());
+        EXPECT_FALSE(editor->Visible());
+        EXPECT_EQ(Screen->ActiveControl(), grid);
+        keys::Press(VK_DOWN);
+        EXPECT_EQ(grid->Row(), kEditRow + 1);
+    }
+}
+
