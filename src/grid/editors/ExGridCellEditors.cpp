@@ -543,13 +543,22 @@ bool TExStringGrid::TEditorSteps::EditOpen(const TExStringGrid& G)
 
 bool TExStringGrid::EditedCell(Integer& StoredCol, Integer& StoredRow) const
 {
-    if (!TEditorSteps::EditUnderWay(*this))
-        return TBaseGrid::EditedCell(StoredCol, StoredRow);
+    if (IsDestroying())
+        return false;
+    // The platform's editor mode alone (left on where no editor opened) is
+    // no edit; a text editor still placed is one, on its own cell.
+    Integer col = Col(), row = Row();
+    if (!(EditMode || FEditing)) {
+        if (FInplaceCol < 0)
+            return false;
+        col = FInplaceCol;
+        row = FInplaceRow;
+    }
     // No cell is current (the selection is hidden): the edit writes none
     // that a write could reach, and still ends when the current cell moves.
     StoredCol = StoredRow = -1;
-    if (Col() < ColCount() && Row() < RowCount()) {
-        const TPoint b = BaseCell(RealColIndex(Col()), Row());
+    if (col < ColCount() && row < RowCount()) {
+        const TPoint b = BaseCell(RealColIndex(col), row);
         StoredCol = b.X;
         StoredRow = b.Y;
     }
