@@ -20,6 +20,7 @@
 #include "platform/Graphics.h"
 #include "platform/GraphicsQt.h"
 #include "platform/InplaceEdit.h"
+#include "platform/ScopeExit.h"
 #include "platform/WidgetBridge.h"
 
 // ------------------------------------------------------------ the window
@@ -135,7 +136,12 @@ void TCustomGrid::ChangeSize(Integer NewColCount, Integer NewRowCount)
     NewColCount = std::max<Integer>(NewColCount, 0);
     NewRowCount = std::max<Integer>(NewRowCount, 0);
     const Integer oldCols = ColCount(), oldRows = RowCount();
-    // The editor's cell may go: write its text back while it is still there.
+    // The edited cell goes: its edit ends first, cancelled (the cell keeps
+    // the text it had before the edit).
+    if (Integer col = 0, row = 0; (FCurrent.X >= NewColCount || FCurrent.Y >= NewRowCount) && GatedEdit(col, row)) {
+        const auto ending = ScopedValue(FEndingEdit, true);
+        EndEditBeforeChange(true);
+    }
     if (FInplaceCol >= NewColCount || FInplaceRow >= NewRowCount)
         HideEdit();
     FColWidths.SetCount(NewColCount);

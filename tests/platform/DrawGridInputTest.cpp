@@ -285,6 +285,7 @@ TEST_F(GridFixture, ChangesByCodeUnderAnOpenEditorEndTheEditFirst)
     const struct {
         const char* name;
         std::function<void(TStringGrid*)> op;
+        bool gone = false;  // the edited cell goes: its edit is cancelled
     } changes[] = {
         {"Selection", [](TStringGrid* g) { g->SetSelection({1, 4, 3, 5}); }},
         {"FocusCell", [](TStringGrid* g) { g->FocusCell(4, 6, true); }},
@@ -293,10 +294,12 @@ TEST_F(GridFixture, ChangesByCodeUnderAnOpenEditorEndTheEditFirst)
         {"a row's list", [](TStringGrid* g) { g->Rows(3)->Put(2, QStringLiteral("code")); }},
         {"a column's list", [](TStringGrid* g) { g->Cols(2)->Clear(); }},
         {"rows reordered", [](TStringGrid* g) { g->PermuteRows(2, {1, 0, 2}); }},
+        {"the row count cut above the edited row", [](TStringGrid* g) { g->SetRowCount(3); }, true},
     };
     for (const auto& change : changes)
         for (const Word finish : {Word(VK_RETURN), Word(VK_ESCAPE)}) {
             SCOPED_TRACE(std::string(change.name) + (finish == VK_RETURN ? ", Enter" : ", Escape"));
+            grid->SetRowCount(8);
             for (Integer r = 0; r < 8; ++r)
                 for (Integer c = 0; c < 6; ++c)
                     grid->SetCells(c, r, QStringLiteral("%1%2").arg(QChar(u'A' + c)).arg(r));
@@ -311,7 +314,8 @@ TEST_F(GridFixture, ChangesByCodeUnderAnOpenEditorEndTheEditFirst)
             for (Integer r = 0; r < 8; ++r)
                 for (Integer c = 0; c < 6; ++c)
                     want.SetCells(c, r, grid->Cells(c, r));
-            want.SetCells(2, 3, QStringLiteral("typed"));
+            // (The cell follows the editor: its text before the edit is the filled one.)
+            want.SetCells(2, 3, change.gone ? QStringLiteral("C3") : QStringLiteral("typed"));
             change.op(&want);
 
             change.op(grid);
