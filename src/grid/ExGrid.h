@@ -633,6 +633,11 @@ protected:
     // The text editor has closed with its text in the cell: the end of the
     // edit is told, whatever road ended it.
     void EditClosed(Integer ACol, Integer ARow) override;
+    // The gate of changes under an open edit (the platform grid's): any
+    // editor's edit, its cell the base of the current cell's area, ended as
+    // a move of its line ends it, its report posted.
+    bool EditedCell(Integer& StoredCol, Integer& StoredRow) const override;
+    void EndEditBeforeChange(bool Gone) override;
     // Scroll bar messages (Code, thumb position); answer the message result.
     LRESULT WMHScroll(Word Code, Integer Pos);
     LRESULT WMVScroll(Word Code, Integer Pos);

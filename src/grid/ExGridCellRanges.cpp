@@ -124,6 +124,9 @@ void TExGridCellRanges::ClearSelection()
 void TExGridCellRanges::TrimRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2)
 {
     TExStringGrid& G = Grid();
+    // Each cell is written from its text: an edit open in one ends first.
+    G.CellsAboutToChange(TRect{G.SaveHiddenCells() ? G.RealColIndex(ACol1) : ACol1, ARow1,
+                               G.SaveHiddenCells() ? G.RealColIndex(ACol2) : ACol2, ARow2});
     for (Integer r = ARow1; r <= ARow2; ++r)
         for (Integer c = ACol1; c <= ACol2; ++c) {
             const Integer rc = G.SaveHiddenCells() ? G.RealColIndex(c) : c;
@@ -269,6 +272,7 @@ void TExGridCellRanges::RemergeColumnCells()
 void TExGridCellRanges::MergeCols(Integer ColIndex1, Integer ColIndex2, const QString& Separator)
 {
     TExStringGrid& G = Grid();
+    G.CellsAboutToChange(TRect{std::min(ColIndex1, ColIndex2), 0, std::max(ColIndex1, ColIndex2), G.RowCount() - 1});
     for (Integer r = G.FixedRows(); r < G.RowCount(); ++r)
         G.SetCells(ColIndex1, r, Trim(G.Cells(ColIndex1, r) + Separator + G.Cells(ColIndex2, r)));
     G.RemoveCols(ColIndex2, 1);

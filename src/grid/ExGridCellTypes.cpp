@@ -480,6 +480,8 @@ QString TExGridCellTypes::CtrlVal(Integer ACol, Integer ARow, const QString& ID)
 void TExGridCellTypes::SetCtrlVal(Integer ACol, Integer ARow, const QString& ID, const QString& Value)
 {
     TExStringGrid& G = Grid();
+    // The cell is written from its text: an edit open in it ends first.
+    G.CellsAboutToChange(TRect{ACol, ARow, ACol, ARow});
     QString text = G.Cells(ACol, ARow);
     if (SetHTMLControlValue(text, ID, Value))
         G.SetCells(ACol, ARow, text);

@@ -90,6 +90,11 @@ void TExStringGrid::ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Integ
     for (Integer c = ACol1; c <= ACol2; ++c) {
         const Integer rc = SaveHiddenCells() ? RealColIndex(c) : c;
         for (Integer r = ARow1; r <= ARow2; ++r) {
+            // The text first, also of an empty cell: the write ends an edit
+            // open in it, whose value (a colour, an image) the properties
+            // freed next take along.
+            if (!IsDestroying())
+                SetGridCell(rc, r, QString());
             if (!ClearTextOnly()) {
                 if (auto* props = dynamic_cast<TCellProperties*>(GetGridObject(rc, r))) {
                     SetGridObject(rc, r, nullptr);
@@ -97,8 +102,6 @@ void TExStringGrid::ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Integ
                         FreePropertiesObject(props);
                 }
             }
-            if (!IsDestroying() && !GetGridCell(rc, r).isEmpty())
-                SetGridCell(rc, r, QString());
         }
     }
     if (ACol1 == 0 && ARow1 == 0 && ACol2 >= TotalColCount() - 1 && ARow2 >= RowCount() - 1)

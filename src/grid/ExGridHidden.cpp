@@ -151,9 +151,11 @@ void TExStringGrid::UnHideColumns(Integer FromCol, Integer ToCol)
 
 void TExStringGrid::HideSelection()
 {
-    FOldSelection = Selection();
     // One cell just outside the grid: nothing shows as selected. The
-    // platform's setter refuses such a cell, so it is placed directly.
+    // platform's setter refuses such a cell, so it is placed directly,
+    // an open edit ended first.
+    CurrentCellGate(TGridCoord{ColCount(), RowCount()});
+    FOldSelection = Selection();
     TCustomGrid::FAnchor = FCurrent = TGridCoord{ColCount(), RowCount()};
     FSelHidden = true;
     Invalidate();

@@ -106,6 +106,8 @@ QString TExGridMarking::UnMarkText(const QString& S)
 void TExStringGrid::TSelectionSteps::MarkRange(TExStringGrid& G, const TRect& R,
                                                const std::function<QString(QString)>& Fn)
 {
+    // Each cell is written from its text: an edit open in one ends first.
+    G.CellsAboutToChange(R);
     for (Integer r = R.Top; r <= R.Bottom; ++r)
         for (Integer c = R.Left; c <= R.Right; ++c) {
             if (!G.IsBaseCell(c, r))
@@ -686,6 +688,10 @@ void TExStringGrid::FocusCell(Integer ACol, Integer ARow)
 void TExGridMarking::SwapCells(TPoint FromCell, TPoint ToCell)
 {
     TExStringGrid& G = Grid();
+    // Each cell is written from the other's text: an edit open in either
+    // ends first.
+    G.CellsAboutToChange(TRect{FromCell.X, FromCell.Y, FromCell.X, FromCell.Y});
+    G.CellsAboutToChange(TRect{ToCell.X, ToCell.Y, ToCell.X, ToCell.Y});
     const QString text = G.GetGridCell(FromCell.X, FromCell.Y);
     TObject* obj = G.GetGridObject(FromCell.X, FromCell.Y);
     G.SetGridCell(FromCell.X, FromCell.Y, G.GetGridCell(ToCell.X, ToCell.Y));

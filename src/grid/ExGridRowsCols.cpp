@@ -11,6 +11,7 @@
 
 #include "grid/ExGridCellGraphic.h"
 #include "grid/MergedAreas.h"
+#include "grid/exchange/ExchangeUtil.h"
 
 TExStringGrid& TExGridRowsCols::Grid() { return static_cast<TExStringGrid&>(*this); }
 const TExStringGrid& TExGridRowsCols::Grid() const { return static_cast<const TExStringGrid&>(*this); }
@@ -170,12 +171,16 @@ void TExGridRowsCols::InsertRows(Integer RowIndex, Integer RCount, bool UpdateCe
 void TExGridRowsCols::InsertCols(Integer ColIndex, Integer CCount)
 {
     TExStringGrid& G = Grid();
-    if (CCount <= 0 || ColIndex < 0 || ColIndex > G.ColCount() + G.FNumHidden)
+    const Integer all = G.ColCount() + G.FNumHidden;
+    if (CCount <= 0 || ColIndex < 0 || ColIndex > all)
         return;
-    // The visibility store ends at the last real column that can be hidden.
-    CCount = std::min(CCount, MAX_COLUMNS - (G.ColCount() + G.FNumHidden));
-    if (CCount <= 0)
-        return;
+    // As many columns as the grid's files hold, and a hidden column stays
+    // where columns can be hidden (the real columns below MAX_COLUMNS).
+    if (CCount > Max_File_Cols - all)
+        throw DOzeDidoRivar(QStringLiteral("A grid has at most %1 columns").arg(Max_File_Cols));
+    for (Integer i = std::max(ColIndex, MAX_COLUMNS - CCount); i < std::min(all, MAX_COLUMNS); ++i)
+        if (!G.FVisibleCol[size_t(i)])
+            throw DOzeDidoRivar(QStringLiteral("A hidden column cannot move beyond column %1").arg(MAX_COLUMNS - 1));
     G.ColumnsAboutToMove(ColIndex);
     const Integer rows = G.AllRowCount();
     const std::vector<TMergeArea> merges =
@@ -189,14 +194,18 @@ void TExGridRowsCols::InsertCols(Integer ColIndex, Integer CCount)
         }
         if (i < G.ColCount())
             G.SetColWidths(i, G.ColWidths(i - CCount));
-        G.FVisibleCol[size_t(i)] = G.FVisibleCol[size_t(i - CCount)];
-        // A hidden column's remembered width travels with it.
-        G.FAllColWidths[size_t(i)] = G.FAllColWidths[size_t(i - CCount)];
+        // Columns from MAX_COLUMNS on are shown, and keep no width of their own.
+        if (i < MAX_COLUMNS) {
+            G.FVisibleCol[size_t(i)] = G.FVisibleCol[size_t(i - CCount)];
+            // A hidden column's remembered width travels with it.
+            G.FAllColWidths[size_t(i)] = G.FAllColWidths[size_t(i - CCount)];
+        }
     }
     for (Integer i = ColIndex; i < ColIndex + CCount; ++i) {
         if (i < G.ColCount())
             G.SetColWidths(i, G.DefaultColWidth());
-        G.FVisibleCol[size_t(i)] = true;
+        if (i < MAX_COLUMNS)
+            G.FVisibleCol[size_t(i)] = true;
         // Emptied without freeing: the objects moved right.
         for (Integer r = 0; r < rows; ++r) {
             G.SetGridCell(i, r, QString());
@@ -248,8 +257,12 @@ void TExGridRowsCols::RemoveCols(Integer ColIndex, Integer CCount)
         }
         if (inside && i + CCount < G.ColCount())
             G.SetColWidths(i, G.ColWidths(i + CCount));
-        G.FVisibleCol[size_t(i)] = inside ? G.FVisibleCol[size_t(i + CCount)] : true;
-        G.FAllColWidths[size_t(i)] = inside ? G.FAllColWidths[size_t(i + CCount)] : SmallInt(0);
+        // Columns from MAX_COLUMNS on are shown, and keep no width of their own.
+        if (i < MAX_COLUMNS) {
+            const bool kept = inside && i + CCount < MAX_COLUMNS;
+            G.FVisibleCol[size_t(i)] = kept ? G.FVisibleCol[size_t(i + CCount)] : true;
+            G.FAllColWidths[size_t(i)] = kept ? G.FAllColWidths[size_t(i + CCount)] : SmallInt(0);
+        }
     }
     // Hidden columns removed leave the hidden count, shown ones the displayed.
     G.FNumHidden -= CCount - shown;

@@ -419,9 +419,24 @@ void TExStringGrid::TScrollSteps::FooterRowMoved(TExStringGrid& G, Integer OldCo
 
 void TExStringGrid::SetColCount(Integer Value)
 {
-    if (Value < ColCount())
+    // The columns dropped go with their cells, as rows do: a later column
+    // in their place (a higher count) starts empty.
+    std::vector<Integer> dropped;
+    if (Value < ColCount()) {
         ColumnsAboutToMove(RealColIndex(std::max(Value, 0)), RealColIndex(std::max(Value, 0)), MAX_COLUMNS);
+        for (Integer d = std::max(Value, 0); d < ColCount(); ++d)
+            dropped.push_back(RealColIndex(d));
+    }
     TCustomGrid::SetColCount(Value);
+    for (const Integer c : dropped) {
+        FreeCellGraphics(c, 0, c, HeldRowCount() - 1);
+        if (c < HeldColCount())
+            for (Integer r = 0; r < HeldRowCount(); ++r)
+                ResetCell(c, r);
+        for (Integer i = 0; i < FGridItems->Count(); ++i)
+            if (TStringList* cells = FGridItems->ItemsAs<TGridItem>(i)->Items(); c < cells->Count())
+                cells->SetStrings(c, QString());
+    }
     if (FixedColAlways() && FFixedColsMin > 0 && ColCount() > FFixedColsMin && TCustomGrid::FixedCols() < FFixedColsMin)
         TCustomGrid::SetFixedCols(FFixedColsMin);
     FMaxColCount = std::max(FMaxColCount, ColCount() + FNumHidden);

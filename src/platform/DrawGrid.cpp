@@ -20,6 +20,7 @@
 #include "platform/Graphics.h"
 #include "platform/GraphicsQt.h"
 #include "platform/InplaceEdit.h"
+#include "platform/ScopeExit.h"
 #include "platform/WidgetBridge.h"
 
 // ------------------------------------------------------------ the window
@@ -135,7 +136,12 @@ void TCustomGrid::ChangeSize(Integer NewColCount, Integer NewRowCount)
     NewColCount = std::max<Integer>(NewColCount, 0);
     NewRowCount = std::max<Integer>(NewRowCount, 0);
     const Integer oldCols = ColCount(), oldRows = RowCount();
-    // The editor's cell may go: write its text back while it is still there.
+    // The edited cell goes: its edit ends first, cancelled (the cell keeps
+    // the text it had before the edit).
+    if (Integer col = 0, row = 0; (FCurrent.X >= NewColCount || FCurrent.Y >= NewRowCount) && GatedEdit(col, row)) {
+        const auto ending = ScopedValue(FEndingEdit, true);
+        EndEditBeforeChange(true);
+    }
     if (FInplaceCol >= NewColCount || FInplaceRow >= NewRowCount)
         HideEdit();
     FColWidths.SetCount(NewColCount);
@@ -598,14 +604,20 @@ TGridRect TCustomGrid::Selection() const
 
 void TCustomGrid::SetSelection(const TGridRect& Value)
 {
-    const TGridRect old = Selection();
     const TGridRect v = GridRect(Value.TopLeft(), Value.BottomRight());
     auto inside = [this](Integer c, Integer r) { return c >= 0 && r >= 0 && c < ColCount() && r < RowCount(); };
     if (!inside(v.Left, v.Top) || !inside(v.Right, v.Bottom))
         throw EInvalidGridOperation(IndexError());
+    CurrentCellGate(v.BottomRight());
+    // Ending the edit told the application, which may have changed the grid.
+    if (!inside(v.Left, v.Top) || !inside(v.Right, v.Bottom))
+        throw EInvalidGridOperation(IndexError());
+    const TGridRect old = Selection();
     FAnchor = v.TopLeft();
     FCurrent = v.BottomRight();
     SelectionMoved(old);
+    if (FEditorMode)
+        UpdateEdit();
 }
 
 void TCustomGrid::SelectionMoved(const TGridRect& OldSel)
@@ -649,14 +661,14 @@ void TCustomGrid::MoveCurrent(Integer ACol, Integer ARow, bool MoveAnchor, bool 
         throw EInvalidGridOperation(IndexError());
     if (!SelectCell(ACol, ARow))
         return;
+    // Leaving the cell ends its edit (an editor that always shows comes
+    // back on the new cell).
+    CurrentCellGate({ACol, ARow});
+    if (ACol >= ColCount() || ARow >= RowCount())
+        return;  // the grid changed while the edit ended
     const TGridRect oldSel = Selection();
     const TGridCoord oldCur = FCurrent;
     const bool moved = ACol != FCurrent.X || ARow != FCurrent.Y;
-    // Leaving the cell ends its edit unless the editor always shows.
-    if (moved && !(FOptions & goAlwaysShowEditor)) {
-        FEditorMode = false;
-        HideEdit();
-    }
     FCurrent = {ACol, ARow};
     if (MoveAnchor || !(FOptions & goRangeSelect))
         FAnchor = FCurrent;

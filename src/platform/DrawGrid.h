@@ -242,6 +242,20 @@ public:
     // The form calls it before a command (a button's click) acts.
     virtual void CommitEdit();
 
+    // The edit's own writes (its text into its cell, a refused value put
+    // back) while one is held: they pass the gate of changes under an
+    // open edit (see EndEditBeforeChange).
+    class TEditWrites {
+    public:
+        explicit TEditWrites(TCustomGrid& G) : FGrid(G) { ++FGrid.FEditWriting; }
+        ~TEditWrites() { --FGrid.FEditWriting; }
+        TEditWrites(const TEditWrites&) = delete;
+        TEditWrites& operator=(const TEditWrites&) = delete;
+
+    private:
+        TCustomGrid& FGrid;
+    };
+
     // ---- changes
     void MoveColumn(Integer FromIndex, Integer ToIndex);
     void MoveRow(Integer FromIndex, Integer ToIndex);
@@ -332,6 +346,35 @@ protected:
     void StartSelecting();
     // Writes the editor's text to its cell.
     void UpdateText();
+
+    // ---- the open edit's gate
+    // Every change that reaches an open edit passes here first, whatever
+    // road makes it: the current cell moving to another cell, a write to
+    // the cell store at the edited cell (the descendants' operations write
+    // through SetCells), and the edited line moving. The edit ends before
+    // the change, committed in its cell, and no later key writes into a
+    // cell it was not typed in.
+    //
+    // Whether an edit is open, and the stored cell its text goes to (the
+    // column as the cell store keeps it). The platform's own editor here.
+    virtual bool EditedCell(Integer& StoredCol, Integer& StoredRow) const;
+    // Ends the open edit before the grid changes under it: its text kept
+    // in its cell, or, with Gone (its cell goes), the cell's text from
+    // before the edit.
+    virtual void EndEditBeforeChange(bool Gone);
+    // An edit may be open from now on: the cell store checks its writes
+    // again (until it finds no edit open).
+    void ArmEditGate() { FEditGate = true; }
+    // A write to the stored cell (ACol, ARow) is about to be made.
+    void CellWriteGate(Integer ACol, Integer ARow)
+    {
+        if (FEditGate) [[unlikely]]
+            CheckEditedCellWrite(ACol, ARow);
+    }
+    // Stored rows From .. From + Count - 1 are about to be reordered.
+    void RowsReorderGate(Integer From, Integer Count);
+    // The current cell is about to become To: an open edit ends first.
+    void CurrentCellGate(TGridCoord To);
     void InvalidateRect(const TGridRect& ARect);
     // Row From + i takes the height row From + Order[i] had.
     void PermuteRowHeights(Integer From, const std::vector<Integer>& Order);
@@ -383,6 +426,11 @@ private:
     const TGridDrawInfo& DrawInfo() const;
     Integer ScrollBarExtent() const;
     void SetCurrentRaw(Integer ACol, Integer ARow);
+    void CheckEditedCellWrite(Integer ACol, Integer ARow);
+    // The edited cell when an edit the gate must end is open; the gate
+    // disarmed when none is.
+    bool GatedEdit(Integer& StoredCol, Integer& StoredRow);
+    void EndGatedEdit();
 
     TGridAxisSizes FColWidths;
     TGridAxisSizes FRowHeights;
@@ -410,6 +458,9 @@ private:
     mutable Integer FLastRowInView = std::numeric_limits<Integer>::max();
     std::unique_ptr<TGridWindowParts> FWindow;
     Integer FBottomReserve = 0;
+    bool FEditGate = false;     // an edit may be open (see ArmEditGate)
+    Integer FEditWriting = 0;   // the edit's own writes under way
+    bool FEndingEdit = false;   // the gate is ending an edit
 };
 
 using TDrawCellEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, TRect Rect, TGridDrawState State)>;
@@ -469,6 +520,7 @@ public:
     void SetCells(Integer ACol, Integer ARow, const QString& Value);
     void SetCells(Integer ACol, Integer ARow, QString&& Value)
     {
+        CellWriteGate(ACol, ARow);
         // A cell the table already holds: no call but the repaint.
         if (QString* slot = FCells.Text(size_t(ACol), size_t(ARow))) {
             *slot = std::move(Value);

@@ -10,6 +10,7 @@
 
 #include "platform/Form.h"
 #include "platform/InplaceEdit.h"
+#include "platform/ScopeExit.h"
 #include "platform/WidgetBridge.h"
 
 TInplaceEdit* TCustomGrid::CreateEditor()
@@ -64,6 +65,7 @@ void TCustomGrid::SetEditorMode(bool Value)
 void TCustomGrid::ShowEditor()
 {
     FEditorMode = true;
+    ArmEditGate();
     if (CanEditShow())
         ClampInView(FCurrent);
     UpdateEdit();
@@ -104,6 +106,8 @@ void TCustomGrid::UpdateEdit()
     }
     const bool fresh = FInplaceCol != FCurrent.X || FInplaceRow != FCurrent.Y;
     if (fresh) {
+        ArmEditGate();
+        const TEditWrites loading(*this);
         if (FInplaceCol >= 0)
             UpdateText();
         FInplaceCol = FCurrent.X;
@@ -170,6 +174,7 @@ void TCustomGrid::CancelEdit()
 
 void TCustomGrid::UpdateText()
 {
+    const TEditWrites own(*this);
     if (FInplaceEdit != nullptr && FInplaceCol >= 0 && FInplaceRow >= 0 && FInplaceCol < ColCount() && FInplaceRow < RowCount())
         SetEditText(FInplaceCol, FInplaceRow, FInplaceEdit->Text());
 }
@@ -187,4 +192,73 @@ void TCustomGrid::InvalidateEditor()
     } else {
         FInplaceEdit->Move(r);
     }
+}
+
+// ------------------------------------------------------------ the open edit's gate
+
+bool TCustomGrid::EditedCell(Integer& StoredCol, Integer& StoredRow) const
+{
+    if (FInplaceEdit == nullptr || FInplaceCol < 0)
+        return false;
+    StoredCol = FInplaceCol;
+    StoredRow = FInplaceRow;
+    return true;
+}
+
+void TCustomGrid::EndEditBeforeChange(bool Gone)
+{
+    if (FInplaceEdit == nullptr || FInplaceCol < 0)
+        return;
+    if (Gone)
+        FInplaceEdit->SetText(FEditOriginal);
+    // An editor that always shows comes back on the current cell once the
+    // grid has changed.
+    if (!(FOptions & goAlwaysShowEditor))
+        FEditorMode = false;
+    HideEdit();
+}
+
+bool TCustomGrid::GatedEdit(Integer& StoredCol, Integer& StoredRow)
+{
+    if (!FEditGate || FEndingEdit || FEditWriting > 0)
+        return false;
+    if (EditedCell(StoredCol, StoredRow))
+        return true;
+    FEditGate = false;
+    return false;
+}
+
+void TCustomGrid::EndGatedEdit()
+{
+    const auto ending = ScopedValue(FEndingEdit, true);
+    EndEditBeforeChange(false);
+}
+
+void TCustomGrid::CheckEditedCellWrite(Integer ACol, Integer ARow)
+{
+    Integer col = 0, row = 0;
+    if (GatedEdit(col, row) && col == ACol && row == ARow)
+        EndGatedEdit();
+}
+
+void TCustomGrid::CurrentCellGate(TGridCoord To)
+{
+    if (To == FCurrent)
+        return;
+    Integer col = 0, row = 0;
+    if (GatedEdit(col, row))
+        EndGatedEdit();
+    // Leaving the cell leaves the editor mode too, unless the editor
+    // always shows (it comes back on the new cell).
+    if (!(FOptions & goAlwaysShowEditor)) {
+        FEditorMode = false;
+        HideEdit();
+    }
+}
+
+void TCustomGrid::RowsReorderGate(Integer From, Integer Count)
+{
+    Integer col = 0, row = 0;
+    if (GatedEdit(col, row) && row >= From && row - From < Count)
+        EndGatedEdit();
 }

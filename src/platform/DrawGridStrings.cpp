@@ -157,6 +157,7 @@ QString* TStringGrid::TextSlot(Integer ACol, Integer ARow, bool Empty)
 
 void TStringGrid::SetCells(Integer ACol, Integer ARow, const QString& Value)
 {
+    CellWriteGate(ACol, ARow);
     if (QString* slot = TextSlot(ACol, ARow, Value.isEmpty())) {
         *slot = Value;
         RepaintStoredCell(ACol, ARow);
@@ -260,6 +261,7 @@ void TStringGrid::PermuteRows(Integer From, const std::vector<Integer>& Order)
     const Integer n = Integer(Order.size());
     if (From < 0 || n == 0)
         return;
+    RowsReorderGate(From, n);
     // Rows past the table are empty: only held ones need reordering.
     if (size_t(From) < FCells.RowsHeld()) {
         FCells.Grow(0, size_t(From + n));

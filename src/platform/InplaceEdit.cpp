@@ -113,6 +113,21 @@ void TInplaceEdit::ReplaceText(const QString& Value)
     SetText(Value);
 }
 
+void TInplaceEdit::ReplaceSelection(const QString& Value)
+{
+    QWidget* w = TWidgetBridge::Widget(this);
+    auto* line = dynamic_cast<QLineEdit*>(w);
+    if (line != nullptr && EditMask().isEmpty() && !ReadOnly()) {
+        line->insert(Value);
+        return;
+    }
+    if (auto* lines = dynamic_cast<QPlainTextEdit*>(w); lines != nullptr && !ReadOnly()) {
+        lines->insertPlainText(Value);
+        return;
+    }
+    SetSelText(Value);
+}
+
 bool TInplaceEdit::AtStart() const
 {
     const Integer len = Integer(Text().size());

@@ -29,6 +29,10 @@ public:
     // puts a character: one step that its undo takes back (a paste). An edit
     // with a mask takes it as SetText does.
     void ReplaceText(const QString& Value);
+    // Value in place of the selected text, as typing puts it there: one
+    // step that the undo takes back (a cut, a delete). An edit with a mask
+    // takes it as SetSelText does.
+    void ReplaceSelection(const QString& Value);
 
 protected:
     // Called after Move placed the editor.

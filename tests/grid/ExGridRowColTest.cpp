@@ -141,6 +141,84 @@ TEST(ExGridColumns, InsertAndRemoveKeepHiddenColumnsInStep)
     EXPECT_EQ(g->Cells(0, 1), Text(0, 1));
 }
 
+// Past the 512 columns that can be hidden, columns are inserted and removed
+// as below them, up to the 65,536 columns of the grid's files; beyond that,
+// or where a hidden column would be pushed past the columns that can be
+// hidden, the insertion is refused with a message and the grid stays as it was.
+TEST(ExGridColumns, InsertColsWorksPastFiveHundredTwelveAndRefusesWithAMessage)
+{
+    auto g = Filled(600, 3);
+    g->InsertCols(300, 2);
+    EXPECT_EQ(g->ColCount(), 602);
+    EXPECT_EQ(g->Cells(300, 1), QString());
+    EXPECT_EQ(g->Cells(302, 1), Text(300, 1));
+    EXPECT_EQ(g->Cells(601, 2), Text(599, 2));
+    g->InsertCols(602, 1);  // at the end
+    EXPECT_EQ(g->ColCount(), 603);
+    g->RemoveCols(10, 3);
+    EXPECT_EQ(g->ColCount(), 600);
+    EXPECT_EQ(g->Cells(10, 1), Text(13, 1));
+    EXPECT_EQ(g->Cells(598, 2), Text(599, 2));  // 599 went to 601, then 3 to the left
+    g->HideColumn(5);  // a hidden column below 512 moves with an insertion
+    g->InsertCols(0, 4);
+    EXPECT_TRUE(g->IsHiddenColumn(9));
+    EXPECT_EQ(g->Cells(9, 1), Text(5, 1));
+
+    auto refused = [](TExStringGrid* G, Integer At, Integer Count, const char* Message) {
+        const Integer cols = G->ColCount(), all = G->TotalColCount();
+        const QString first = G->Cells(1, 1);
+        try {
+            G->InsertCols(At, Count);
+            ADD_FAILURE() << "not refused: " << Message;
+        } catch (const DOzeDidoRivar& e) {
+            EXPECT_EQ(QString::fromStdString(e.what()), QString::fromLatin1(Message));
+        }
+        EXPECT_EQ(G->ColCount(), cols);
+        EXPECT_EQ(G->TotalColCount(), all);
+        EXPECT_EQ(G->Cells(1, 1), first);
+    };
+    // A hidden column at 510 would go past 511.
+    auto h = Filled(520, 2);
+    h->HideColumn(510);
+    refused(h.get(), 100, 5, "A hidden column cannot move beyond column 511");
+    h->InsertCols(511, 5);  // after it: fine
+    EXPECT_EQ(h->TotalColCount(), 525);
+    EXPECT_TRUE(h->IsHiddenColumn(510));
+    // The grid's files hold 65,536 columns.
+    auto w = Filled(2, 2);
+    w->SetColCount(65535);
+    w->InsertCols(1, 1);
+    EXPECT_EQ(w->ColCount(), 65536);
+    EXPECT_EQ(w->Cells(2, 1), Text(1, 1));
+    refused(w.get(), 1, 1, "A grid has at most 65536 columns");
+}
+
+// Columns cut by the column count come back empty, as rows cut by the row
+// count do: texts, cell colours and the hidden rows' cells of them.
+TEST(ExGridColumns, ColumnsAndRowsCutByACountComeBackEmpty)
+{
+    auto g = Filled(5, 6);
+    g->SetColors(3, 2, clRed);
+    g->SetColors(2, 4, clBlue);
+    g->HideRow(5);
+    g->SetColCount(3);
+    g->SetRowCount(4);
+    g->SetColCount(5);
+    g->SetRowCount(5);
+    g->UnHideRowsAll();
+    ASSERT_EQ(g->RowCount(), 6);
+    for (Integer r = 0; r < g->RowCount(); ++r)
+        for (Integer c = 0; c < g->ColCount(); ++c) {
+            const bool kept = c < 3 && (r < 4 || r == 5);
+            // The hidden row came back below the rows shown: its cells of
+            // the cut columns are empty.
+            const QString want = !kept ? QString() : r == 5 ? Text(c, 5) : Text(c, r);
+            EXPECT_EQ(g->Cells(c, r), want) << c << "," << r;
+        }
+    EXPECT_EQ(g->Colors(3, 2), clNone);
+    EXPECT_EQ(g->Colors(2, 4), clNone);
+}
+
 TEST(ExGridColumns, RemovingAHiddenColumnKeepsTheCountsTrue)
 {
     auto g = Filled(5, 2);

@@ -154,8 +154,9 @@ TEST(ExGridHidden, HiddenColumnKeepsTextsObjectsAndPropertiesWhenTheCountChanges
     EXPECT_EQ(g->Cells(2, 1), Text(2, 1));
     EXPECT_EQ(g->GetObjectEx(2, 1), &user);
     EXPECT_TRUE(g->GetCellProperties(2, 2)->ReadOnly());
+    // The shown column cut by the count comes back empty (as a cut row does).
     g->SetColCount(7);
-    EXPECT_EQ(g->Cells(6, 1), QStringLiteral("new"));
+    EXPECT_EQ(g->Cells(6, 1), QString());
     g->UnHideColumn(2);
     EXPECT_EQ(g->ColCount(), 8);
     EXPECT_EQ(g->Cells(2, 1), Text(2, 1));

@@ -4,7 +4,11 @@
 // sorting by code and by a header click, unsorting, grouping, filters (one
 // that hides every row too), the search bar's highlight and Find next, the
 // fixed counts, the Insert key, copying and pasting cell blocks, a wheel
-// turn, and a text or list editor open in a cell while it all happens.
+// turn, and a text or list editor open in a cell while it all happens;
+// and, under an open edit, the current cell moved by code (FocusCell, Find
+// with go-to) and by the user (a right click, text dropped on a cell),
+// cells cleared and loaded by code, and an application handler that
+// reloads every row's text as each edit ends.
 // After every step: every cell of every row, shown or hidden, holds the
 // text the row had there (each column known by its header), changed only
 // by what was typed into it or pasted over it; every merged area lies in
@@ -22,7 +26,9 @@
 #include "platform/Messages.h"
 #include "platform/TestHooks.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMimeData>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -30,10 +36,12 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "GridInvariants.h"
+#include "Keys.h"
 #include "RandomOps.h"
 
 namespace {
@@ -258,6 +266,232 @@ const std::vector<std::string> kOps = {
     "CloseEditor",  "HighlightOn",  "HighlightOff", "FindNext",   "FixedUnderEdit", "FilterAll",
     "InsertKey",    "Copy",         "Paste",      "OpenListEditor", "HideAllColumns", "Wheel",
 };
+
+// ---- the steps under an open edit
+// The current cell moved, cells cleared or written by code, while an edit
+// may be open: the edit ends first where it was typed (a step throws when
+// it did not), and the rows' texts follow what the step wrote.
+
+const std::vector<std::string> kEditOps = {
+    "FocusCellByCode", "FindGoto", "RightClick", "DropText", "ClearByCode", "LoadByCode", "ReloadHandler",
+};
+
+// The row label and column header of the base of the current cell.
+std::pair<QString, QString> CurrentKey(TExStringGrid* G)
+{
+    if (G->Col() >= G->ColCount() || G->Row() >= G->RowCount())
+        return {};
+    const TPoint b = G->BaseCell(G->RealColIndex(G->Col()), G->Row());
+    return {G->GridCells(0, b.Y), G->GridCells(b.X, 0)};
+}
+
+// The watched edit, open before the step, is still open after it only in
+// the cell that is current (a move by code never takes an editor along),
+// and not in a cell the step wrote.
+void ExpectEditEnded(TOpsGrid& S, bool WasOpen, const QString& Label, const QString& Header, bool Written)
+{
+    if (!WasOpen || !Editing(S.G))
+        return;
+    const auto [label, header] = CurrentKey(S.G);
+    if (Written || label != Label || header != Header)
+        throw std::runtime_error("an edit open in row " + Label.toStdString() + ", column " + Header.toStdString()
+                                 + " stayed open after the step");
+}
+
+// A block of shown data cells (display rows, displayed columns past column
+// 0) with no merged cell in it, holding the current cell when it can;
+// false when there is none.
+bool DataBlock(TExStringGrid* G, uint32_t& A, TGridRect& R)
+{
+    const Integer first = G->FixedRows(), rows = DataRows(G), cols = G->ColCount() - 1;
+    if (rows <= 0 || cols <= 0 || G->FixedCols() != 1)
+        return false;
+    const Integer w = 1 + Pick(A, std::min<Integer>(3, cols)), h = 1 + Pick(A, std::min<Integer>(3, rows));
+    Integer c = 1 + Pick(A, cols - w + 1), r = first + Pick(A, rows - h + 1);
+    if (Pick(A, 2) == 0 && G->Col() >= 1 && G->Col() < G->ColCount() && G->Row() >= first && G->Row() < G->RowCount()) {
+        c = std::clamp(G->Col() - Pick(A, w), Integer(1), G->ColCount() - w);
+        r = std::clamp(G->Row() - Pick(A, h), first, G->RowCount() - h);
+    }
+    R = {c, r, c + w - 1, r + h - 1};
+    for (Integer y = R.Top; y <= R.Bottom; ++y)
+        for (Integer x = R.Left; x <= R.Right; ++x)
+            if (G->IsMergedCell(G->RealColIndex(x), y) || G->GridCells(0, y).isEmpty())
+                return false;
+    return true;
+}
+
+// The application's reload: every shown cell written again with the text
+// it holds, inside the event that calls it (an edit open in one of them
+// ends, its cell keeping the text the reload found there).
+void ReloadRows(TOpsGrid& S)
+{
+    TExStringGrid* G = S.G;
+    for (Integer r = G->FixedRows(); r < G->RowCount(); ++r)
+        for (Integer c = 1; c < G->AllColCount() && r < G->RowCount(); ++c)
+            if (!G->IsMergedNonBaseCell(c, r))
+                G->SetCells(c, r, G->GridCells(c, r));
+}
+
+void ApplyEditStep(TOpsGrid& S, int Op, uint32_t a)
+{
+    TExStringGrid* G = S.G;
+    const Integer first = G->FixedRows(), rows = DataRows(G);
+    // The watched edit before the step (closed since, it is settled first).
+    SettleEdit(S);
+    const bool open = S.Edit.Open && Editing(G);
+    const QString eLabel = S.Edit.Label, eHeader = S.Edit.Header;
+    bool wroteEdited = false;
+    auto note = [&](const QString& Label, const QString& Header, const QString& Text) {
+        if (Label.isEmpty())
+            return;
+        if (open && Label == eLabel && Header == eHeader)
+            wroteEdited = true;
+        S.Texts[Label][Header] = Text;
+    };
+    switch (Op) {
+    case 0: {  // FocusCellByCode: any data cell
+        if (rows <= 0 || G->FixedCols() >= G->ColCount())
+            return;
+        G->FocusCell(G->FixedCols() + Pick(a, G->ColCount() - G->FixedCols()), first + Pick(a, rows));
+        break;
+    }
+    case 1: {  // FindGoto: the text of some shown cell, the grid going to it
+        if (rows <= 0 || G->ColCount() < 2)
+            return;
+        const QString text = G->Cells(1 + Pick(a, G->ColCount() - 1), first + Pick(a, rows));
+        if (text.isEmpty())
+            return;
+        G->Find(TPoint(-1, -1), text, FindParam(fnAutoGoto));
+        break;
+    }
+    case 2: {  // RightClick: on a shown data cell, with or without the handler
+        if (rows <= 0 || G->FixedCols() >= G->ColCount())
+            return;
+        G->MouseActions()->SetSelectOnRightClick(true);
+        if (Pick(a, 2) == 0)
+            G->OnRightClickCell = [](TObject*, Integer, Integer) {};
+        else
+            G->OnRightClickCell = nullptr;
+        const Integer r = ShownRow(G, a), c = G->FixedCols() + Pick(a, G->ColCount() - G->FixedCols());
+        const TRect rc = G->CellRect(c, r);
+        if (rc.IsEmpty())
+            return;
+        keys::Click(G, Middle(G, c, r), mbRight);
+        G->OnRightClickCell = nullptr;
+        return;  // a click may open an editor on the cell it makes current
+    }
+    case 3: {  // DropText: text from another program dropped on a data cell
+        if (rows <= 0 || G->FixedCols() >= G->ColCount())
+            return;
+        G->DragDropSettings()->SetOleDropTarget(true);
+        const Integer r0 = ShownRow(G, a), c0 = G->FixedCols() + Pick(a, G->ColCount() - G->FixedCols());
+        const TRect rc = G->CellRect(c0, r0);
+        if (rc.IsEmpty())
+            return;
+        const TPoint at = Middle(G, c0, r0);
+        Integer c = -1, r = -1;
+        G->MouseToCell(at.X, at.Y, c, r);
+        if (c < G->FixedCols() || r < first || G->IsMergedCell(G->RealColIndex(c), r) || G->GridCells(0, r).isEmpty())
+            return;
+        // Dropped on the open editor, the text goes into the edit (as the
+        // window system hands the drop to the control under the point).
+        if (Editing(G) && c == G->Col() && r == G->Row())
+            return;
+        const QString text = QStringLiteral("drop%1").arg(S.NextLabel++);
+        QMimeData mime;
+        mime.setText(text);
+        if (!TestInput::RoutedDrag(G, TestInput::rdEnter, at, &mime)
+            || !TestInput::RoutedDrag(G, TestInput::rdDrop, at, &mime))
+            return;
+        note(G->GridCells(0, r), G->GridCells(G->RealColIndex(c), 0), text);
+        break;
+    }
+    case 4: {  // ClearByCode: a block, the normal cells of rows or columns, or all of them
+        if (G->FixedCols() != 1 || rows <= 0)
+            return;
+        const Integer how = Pick(a, 4);
+        TGridRect R;
+        if (how == 3) {
+            R = {1, first, G->ColCount() - 1, G->RowCount() - 1};
+        } else if (!DataBlock(G, a, R)) {
+            return;
+        }
+        const Integer c1 = G->RealColIndex(R.Left), c2 = G->RealColIndex(R.Right);
+        if (how == 0 && G->NumHiddenColumns() == 0) {
+            G->ClearRect(c1, R.Top, c2, R.Bottom);
+        } else if (how == 1) {
+            G->ClearNormalRows(R.Top, R.Bottom - R.Top + 1);
+            R.Left = 1;
+            R.Right = G->ColCount() - 1;
+        } else if (how == 2 && G->NumHiddenColumns() == 0) {
+            G->ClearNormalCols(c1, c2 - c1 + 1);
+            R.Top = first;
+            R.Bottom = G->RowCount() - 1;
+        } else if (how == 3) {
+            G->ClearNormalCells();
+        } else {
+            return;
+        }
+        // Every real column of the rows, hidden ones too, for whole rows.
+        const bool wholeRows = how == 1 || how == 3;
+        for (Integer y = R.Top; y <= R.Bottom; ++y) {
+            const QString label = G->GridCells(0, y);
+            if (wholeRows) {
+                for (Integer x = 1; x < G->AllColCount(); ++x)
+                    note(label, G->GridCells(x, 0), QString());
+            } else {
+                for (Integer x = R.Left; x <= R.Right; ++x)
+                    note(label, G->GridCells(G->RealColIndex(x), 0), QString());
+            }
+        }
+        break;
+    }
+    case 5: {  // LoadByCode: new texts pasted into a block by code
+        TGridRect R;
+        if (G->NumHiddenColumns() > 0 || !DataBlock(G, a, R))
+            return;
+        QString block;
+        std::vector<std::vector<QString>> texts;
+        for (Integer y = R.Top; y <= R.Bottom; ++y) {
+            texts.emplace_back();
+            for (Integer x = R.Left; x <= R.Right; ++x) {
+                texts.back().push_back(QStringLiteral("load%1").arg(S.NextLabel++));
+                block += texts.back().back() + (x < R.Right ? QStringLiteral("\t") : QString());
+            }
+            if (y < R.Bottom)
+                block += QStringLiteral("\r\n");
+        }
+        Integer rowsPasted = 0, colsPasted = 0;
+        G->PasteTextAt(R.Left, R.Top, rowsPasted, colsPasted, block);
+        for (Integer y = R.Top; y <= R.Bottom; ++y)
+            for (Integer x = R.Left; x <= R.Right; ++x)
+                note(G->GridCells(0, y), G->GridCells(x, 0), texts[size_t(y - R.Top)][size_t(x - R.Left)]);
+        break;
+    }
+    case 6:  // ReloadHandler: the application reloads its rows as each edit ends, or stops
+        if (Pick(a, 2) == 0)
+            G->OnEditCellDone = [&S](TObject*, Integer, Integer) { ReloadRows(S); };
+        else
+            G->OnEditCellDone = nullptr;
+        return;
+    default: return;
+    }
+    ExpectEditEnded(S, open, eLabel, eHeader, wroteEdited);
+    // An edit written over by the step is over: its cell holds what the
+    // step wrote.
+    if (wroteEdited)
+        S.Edit.Open = false;
+}
+
+// A list shown at a key's down and closed (an edit ended under it) before
+// the test's window system activated it leaves the activation on the
+// hidden list, where a user's window system does not: the form is
+// activated again, as the user's next click on it would do.
+void RecoverActivation(TOpsGrid& S)
+{
+    if (QApplication::activeWindow() != nullptr && !QApplication::activeWindow()->isVisible())
+        TestInput::ActivateWindow(S.G);
+}
 
 void Apply(TOpsGrid& S, const randomops::Step& Step)
 {
@@ -565,6 +799,7 @@ void Apply(TOpsGrid& S, const randomops::Step& Step)
         TestInput::Wheel(G, Pick(a, 2) == 0 ? 120 : -120);
         break;
     default:
+        ApplyEditStep(S, Step.Op - int(kOps.size()), a);
         break;
     }
 }
@@ -647,6 +882,7 @@ TEST(GridRandomOps, EveryCellKeepsItsTextThroughAnyOperations)
 {
     randomops::Suite<TOpsGrid> suite;
     suite.OpNames = kOps;
+    suite.OpNames.insert(suite.OpNames.end(), kEditOps.begin(), kEditOps.end());
     suite.Make = [] {
         DialogSeam::Clear();
         return MakeState();
@@ -654,6 +890,7 @@ TEST(GridRandomOps, EveryCellKeepsItsTextThroughAnyOperations)
     suite.Apply = [](TOpsGrid& S, const randomops::Step& Step) {
         DialogSeam::Clear();
         Apply(S, Step);
+        RecoverActivation(S);
     };
     suite.Check = Check;
     // A box shown by a failing step is the check's to report, not a fault

@@ -6,6 +6,7 @@
 #include "grid/ExGrid.h"
 
 #include "grid/ExGridEditors.h"
+#include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "platform/Messages.h"
 #include "platform/TestHooks.h"
@@ -13,6 +14,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include "Keys.h"
 #include "Screenshot.h"
 
 namespace {
@@ -261,4 +263,75 @@ TEST_F(KeyGrid, SpaceWorksRadioCellsAndEnterPressesButtons)
     grid->FocusCell(4, 2);
     TestInput::PressKey(grid, VK_RETURN);
     EXPECT_EQ(buttonRow, 2);
+}
+
+// With no normal column shown (every shown column fixed, the others hidden)
+// or no normal row, the keys that move the current cell or mark a range,
+// and the wheel turned either way, find no cell to go to: they do nothing
+// and raise no error; showing a column again gives the grid back its cells.
+TEST_F(KeyGrid, KeysAndTheWheelWithNoNormalCellDoNothing)
+{
+    TestInput::ActivateWindow(grid);
+    keys::Turn();
+    const struct {
+        Word key;
+        TShiftState shift;
+    } presses[] = {
+        {VK_HOME, {}},          {VK_END, {}},           {VK_HOME, TShiftState{ssShift}}, {VK_END, TShiftState{ssShift}},
+        {VK_HOME, TShiftState{ssCtrl}}, {VK_END, TShiftState{ssCtrl}}, {VK_HOME, TShiftState(ssCtrl) | TShiftState(ssShift)},
+        {VK_LEFT, {}},          {VK_RIGHT, {}},         {VK_UP, {}},            {VK_DOWN, {}},
+        {VK_RIGHT, TShiftState{ssShift}}, {VK_DOWN, TShiftState{ssShift}}, {VK_PRIOR, {}}, {VK_NEXT, {}},
+        {VK_TAB, {}},           {VK_RETURN, {}},        {VK_F2, {}},            {'A', TShiftState{ssCtrl}},
+    };
+    const THomeEndAction actions[] = {heFirstLastColumn, heFirstLastRow, heFirstLastCell};
+    enum { hidden, allFixed, fixedRight, noRow };
+    for (const int state : {hidden, allFixed, fixedRight, noRow}) {
+        SCOPED_TRACE(state == hidden       ? "columns hidden"
+                     : state == allFixed   ? "every column fixed"
+                     : state == fixedRight ? "fixed at the right"
+                                           : "no normal row");
+        grid->SetOptions(grid->Options() | goEditing | goTabs);
+        if (state == hidden) {
+            grid->SetFixedCols(2);
+            grid->HideColumns(2, 5);
+            ASSERT_EQ(grid->ColCount(), grid->FixedCols());
+        } else if (state == allFixed) {
+            grid->SetFixedCols(grid->ColCount());
+        } else if (state == fixedRight) {
+            grid->SetFixedRightCols(grid->ColCount() - 1);
+        } else {
+            grid->SetFixedRows(grid->RowCount());
+        }
+        for (THomeEndAction action : actions)
+            for (const auto& p : presses) {
+                SCOPED_TRACE(testing::Message() << "action " << action << ", key " << p.key);
+                grid->Navigation()->SetHomeEndKey(action);
+                grid->SetFocus();
+                keys::Press(p.key, p.shift);
+                EXPECT_TRUE(DialogSeam::Shown().empty());
+                DialogSeam::Clear();
+            }
+        for (const TWheelAction wheel : {waMoveSelection, waScroll})
+            for (const TShiftState held : {TShiftState(), TShiftState(ssShift)})
+                for (const Integer delta : {-120, 120, -360}) {
+                    grid->MouseActions()->SetWheelAction(wheel);
+                    TestInput::Wheel(grid, delta, {-1, -1}, held);
+                    EXPECT_TRUE(DialogSeam::Shown().empty()) << wheel << " " << delta;
+                    DialogSeam::Clear();
+                }
+        if (state == hidden) {
+            grid->UnHideColumnsAll();
+            grid->SetFixedCols(1);
+        } else if (state == allFixed) {
+            grid->SetFixedCols(1);
+        } else if (state == fixedRight) {
+            grid->SetFixedRightCols(0);
+        } else {
+            grid->SetFixedRows(1);
+        }
+        // The cells are there again and the keys reach them.
+        grid->FocusCell(2, 2);
+        keys::Press(VK_HOME, TShiftState{ssCtrl});
+        EXPECT_EQ(Cell(), (TPoint{1, 1}));
+    }
 }

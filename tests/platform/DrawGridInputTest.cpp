@@ -2,13 +2,18 @@
 // and moving columns and rows by dragging, the wheel, and editing cells in
 // the in-place editor; plus the screenshot of a small string grid.
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 #include "QtPrint.h"
 
+#include "Keys.h"
 #include "Screenshot.h"
 #include "platform/DrawGrid.h"
 #include "platform/Form.h"
 #include "platform/Graphics.h"
 #include "platform/InplaceEdit.h"
+#include "platform/StringList.h"
 #include "platform/TestHooks.h"
 
 namespace {
@@ -266,6 +271,65 @@ TEST_F(GridFixture, TypingOpensTheEditorEnterCommitsEscapeCancelsTabLeaves)
     TestInput::PressKey(ed, VK_LEFT);
     EXPECT_EQ(grid->Col(), 2);
     EXPECT_FALSE(ed->Visible());
+}
+
+// Code that moves the current cell, writes the edited cell or reorders its
+// row while the editor is open ends the edit first, its text kept in the
+// cell it was typed in: the Enter or Escape that follows (into whatever has
+// the focus) writes into no cell.
+TEST_F(GridFixture, ChangesByCodeUnderAnOpenEditorEndTheEditFirst)
+{
+    grid->SetOptions(grid->Options() | goEditing);
+    TestInput::ActivateWindow(grid);
+    keys::Turn();
+    const struct {
+        const char* name;
+        std::function<void(TStringGrid*)> op;
+        bool gone = false;  // the edited cell goes: its edit is cancelled
+    } changes[] = {
+        {"Selection", [](TStringGrid* g) { g->SetSelection({1, 4, 3, 5}); }},
+        {"FocusCell", [](TStringGrid* g) { g->FocusCell(4, 6, true); }},
+        {"Col", [](TStringGrid* g) { g->SetCol(4); }},
+        {"Cells of the edited cell", [](TStringGrid* g) { g->SetCells(2, 3, QStringLiteral("code")); }},
+        {"a row's list", [](TStringGrid* g) { g->Rows(3)->Put(2, QStringLiteral("code")); }},
+        {"a column's list", [](TStringGrid* g) { g->Cols(2)->Clear(); }},
+        {"rows reordered", [](TStringGrid* g) { g->PermuteRows(2, {1, 0, 2}); }},
+        {"the row count cut above the edited row", [](TStringGrid* g) { g->SetRowCount(3); }, true},
+    };
+    for (const auto& change : changes)
+        for (const Word finish : {Word(VK_RETURN), Word(VK_ESCAPE)}) {
+            SCOPED_TRACE(std::string(change.name) + (finish == VK_RETURN ? ", Enter" : ", Escape"));
+            grid->SetRowCount(8);
+            for (Integer r = 0; r < 8; ++r)
+                for (Integer c = 0; c < 6; ++c)
+                    grid->SetCells(c, r, QStringLiteral("%1%2").arg(QChar(u'A' + c)).arg(r));
+            grid->FocusCell(2, 3, true);
+            grid->SetFocus();
+            keys::Type(QStringLiteral("typed"));
+            ASSERT_TRUE(grid->EditorMode());
+            // What the grid holds when the edit was committed before the change.
+            TStringGrid want(nullptr);
+            want.SetColCount(6);
+            want.SetRowCount(8);
+            for (Integer r = 0; r < 8; ++r)
+                for (Integer c = 0; c < 6; ++c)
+                    want.SetCells(c, r, grid->Cells(c, r));
+            // (The cell follows the editor: its text before the edit is the filled one.)
+            want.SetCells(2, 3, change.gone ? QStringLiteral("C3") : QStringLiteral("typed"));
+            change.op(&want);
+
+            change.op(grid);
+            EXPECT_FALSE(grid->EditorMode());
+            if (finish == VK_RETURN)
+                keys::Enter();
+            else
+                keys::Press(VK_ESCAPE);
+            if (grid->EditorMode())
+                keys::Press(VK_ESCAPE);  // Enter on the grid opened the editor again
+            for (Integer r = 0; r < 8; ++r)
+                for (Integer c = 0; c < 6; ++c)
+                    EXPECT_EQ(grid->Cells(c, r), want.Cells(c, r)) << c << "," << r;
+        }
 }
 
 TEST_F(GridFixture, EditorTakesTheMaskAndLimitAndClicksOpenAndCloseIt)

@@ -866,9 +866,32 @@ void TExCalculatorDropdown::KeyPress(QChar& Key)
         SetSelLength(0);
         return;
     }
-    if (Key == f.ThousandSeparator || (Key == f.DecimalSeparator && Display().contains(f.DecimalSeparator)))
+    if (Key == f.DecimalSeparator && Display().contains(f.DecimalSeparator)) {
+        const Integer sep = Integer(Prefix().size() + Display().indexOf(f.DecimalSeparator));
+        const bool replaced = SelLength() > 0 && SelStart() <= sep && SelStart() + SelLength() > sep;
+        if (!replaced) {
+            // Typed where the display already holds one (a digit typed on
+            // a fresh number shows it formatted): the caret goes past it,
+            // the decimals selected for the digits typed next.
+            if (SelStart() <= sep) {
+                SetSelStart(sep + 1);
+                SetSelLength(Integer(Prefix().size() + Display().size()) - sep - 1);
+            }
+            Key = QChar(0);
+        }
+    }
+    if (Key == f.ThousandSeparator)
         Key = QChar(0);
     TExCustomDropDown::KeyPress(Key);
+}
+
+void TExCalculatorDropdown::StartValue(const QString& Text)
+{
+    FNewval = false;
+    FDecim = 0;
+    FPrevop = -1;
+    FPrevval = 0;
+    SetText(Text);
 }
 
 void TExCalculatorDropdown::Dispatch(TMessage& Message)

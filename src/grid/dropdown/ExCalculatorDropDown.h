@@ -229,6 +229,10 @@ public:
     // that holds none (empty, a text, an error) stays as it is.
     void CompleteValue();
     bool CalculationPending() const { return FPrevop != -1; }
+    // Shows Text as a value of its own (an editor opened on a cell): no
+    // calculation pending, and the keys typed next edit the text shown, as
+    // in a calculator just made, whatever the last value left behind.
+    void StartValue(const QString& Text);
     void SetComponentStyle(TKavroStyle AStyle) override;
     // The calculator's keys, ahead of the edit's own character rules.
     void KeyPress(QChar& Key) override;

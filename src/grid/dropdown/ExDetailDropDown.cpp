@@ -151,9 +151,20 @@ void TExDetailDropDown::UpdateDropDownSize()
 
 void TExDetailDropDown::DoHideDropDown(bool Cancel)
 {
+    const bool open = DroppedDown();
     TExCustomDropDown::DoHideDropDown(Cancel);
     if (!Cancel || FItemSelector == nullptr)
         return;
+    if (!open) {
+        // Escape on the closed edit: the text the edit had when the focus
+        // came, and its item, come back (not those of an opening long past).
+        if (const Integer i = FItems->IndexOf(FOldString); i >= 0 && i != FItemIndex)
+            SetItemIndex(i);
+        else if (i < 0)
+            FItemIndex = -1;
+        SetText(FOldString);
+        return;
+    }
     if (FOldItemIndex != -1)
         SetItemIndex(FOldItemIndex);
     else

@@ -589,15 +589,15 @@ void TCustomExGridDropDown::GridSelect()
 
 // ------------------------------------------------------------ search
 
-Integer TCustomExGridDropDown::IncrementalLookup(QChar C)
+Integer TCustomExGridDropDown::IncrementalLookup(const QString& C)
 {
     if (FLookupMethod == lmNone)
         return -1;
-    if (C == u'\b') {
+    if (C == QLatin1String("\b")) {
         LookupBackspace();
         return -1;
     }
-    if (C != u'\t')
+    if (C != QLatin1String("\t"))
         FLookupEntry += C;
     const QString key = FLookupEntry.trimmed();
     TExColGrid* g = FGrid;
@@ -633,10 +633,10 @@ Integer TCustomExGridDropDown::IncrementalLookup(QChar C)
     if (FStyle == dsDropDown)
         return -1;
     // A list not typed into starts a new search with this character alone.
-    if (LookupText(QString(C), full, found)) {
+    if (LookupText(C, full, found)) {
         FItemIndex = FUseItems ? found : found - (g != nullptr ? g->FixedRows() : 0);
         SetText(full);
-        FLookupEntry = QString(C);
+        FLookupEntry = C;
         return found;
     }
     FLookupEntry.clear();
@@ -678,8 +678,10 @@ void TCustomExGridDropDown::KeyUp(Word& Key, TShiftState Shift)
 void TCustomExGridDropDown::Dispatch(TMessage& Message)
 {
     if (Message.Msg == WM_CHAR) {
+        const QString ch = TypedCharacter(QChar(char16_t(Message.WParam)));
         TExLookupDropDown::Dispatch(Message);
-        IncrementalLookup(QChar(char16_t(Message.WParam)));
+        if (!ch.isEmpty())
+            IncrementalLookup(ch);
         if (FAutoShowDropDown)
             ShowDropDown();
         return;
@@ -741,8 +743,8 @@ void TCustomExGridDropDown::ControlKeyPress(QChar& Key)
     const bool alt = GetKeyState(VK_MENU) < 0;
     if (g == nullptr || ((Key == u'\r' || Key == QChar(27)) && !alt) || (g->Options() & goEditing)) {
         FLookupEntry.clear();
-    } else {
-        Integer r = IncrementalLookup(Key);
+    } else if (const QString ch = TypedCharacter(Key); !ch.isEmpty()) {
+        Integer r = IncrementalLookup(ch);
         if (r >= 0 && FUseItems && FLookupMethod == lmLookup)
             r += g->FixedRows();
         if (r < g->FixedRows() || r > g->RowCount() - 1) {

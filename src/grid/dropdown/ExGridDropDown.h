@@ -262,7 +262,9 @@ private:
     void GridSelectCell(Integer ARow);
     void GridSelect();
     // The search typed in the edit or the list: the row it leads to, -1 when none.
-    Integer IncrementalLookup(QChar C);
+    // C: one whole character (two UTF-16 units outside the Basic
+    // Multilingual Plane).
+    Integer IncrementalLookup(const QString& C);
     QString GridLookupCell(Integer Row) const;
     // The popup's activation is kept while a grid handler may show a dialog.
     template <class F>

@@ -1,5 +1,7 @@
 #include "grid/dropdown/ExLookupDropDown.h"
 
+#include <utility>
+
 #include "grid/dropdown/ListStep.h"
 
 #include <cmath>
@@ -177,10 +179,24 @@ void TExLookupDropDown::FinishCompletion()
     FItemChange = false;
 }
 
+QString TExLookupDropDown::TypedCharacter(QChar Unit)
+{
+    const QChar high = std::exchange(FHighHalf, QChar());
+    if (Unit.isHighSurrogate()) {
+        FHighHalf = Unit;
+        return {};
+    }
+    if (Unit.isLowSurrogate())
+        return high.isNull() ? QString() : QString(high) + Unit;
+    return QString(Unit);
+}
+
 void TExLookupDropDown::LookupBackspace()
 {
     if (SelLength() == 0) {
-        FLookupEntry.chop(1);
+        // A character outside the Basic Multilingual Plane goes whole.
+        const qsizetype n = FLookupEntry.size();
+        FLookupEntry.chop(n >= 2 && FLookupEntry[n - 1].isLowSurrogate() && FLookupEntry[n - 2].isHighSurrogate() ? 2 : 1);
         SetText(FLookupEntry);
         SetSelStart(Integer(Prefix().size() + GetText().size()));
     } else {

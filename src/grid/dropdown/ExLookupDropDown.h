@@ -101,6 +101,10 @@ protected:
     // Backspace in the popup search: the last typed character, or the
     // selected text, goes; the caret moves to the end.
     void LookupBackspace();
+    // The whole character typed, from the UTF-16 units the keys deliver one
+    // by one (one outside the Basic Multilingual Plane comes as two): empty
+    // while its first half waits for the second.
+    QString TypedCharacter(QChar Unit);
     // After a completing key: the text takes the item's own letter case and
     // the completed tail is selected again.
     void FinishCompletion();
@@ -124,6 +128,7 @@ protected:
     virtual bool StylesOffice2010() const { return true; }
 
     QString FLookupEntry;
+    QChar FHighHalf;  // the first half of a character awaiting its second
     bool FWorkMode = true;
     bool FItemChange = false;
     Integer FItemIdx = -1;

@@ -541,13 +541,13 @@ bool TExMultiColumnDropDown::LookupText(const QString& Value, QString& Full, Int
     return FGrid != nullptr && LookupInItems(Value, Full, Index);
 }
 
-Integer TExMultiColumnDropDown::IncrementalLookup(QChar C)
+Integer TExMultiColumnDropDown::IncrementalLookup(const QString& C)
 {
-    if (C == u'\b') {
+    if (C == QLatin1String("\b")) {
         LookupBackspace();
         return -1;
     }
-    if (C != u'\t')
+    if (C != QLatin1String("\t"))
         FLookupEntry += C;
     QString full;
     Integer index = -1;
@@ -559,10 +559,10 @@ Integer TExMultiColumnDropDown::IncrementalLookup(QChar C)
         return index;
     }
     // The entry leads nowhere: a new search with this character alone.
-    if (LookupText(QString(C), full, index)) {
+    if (LookupText(C, full, index)) {
         FItemIndex = index;
         SetText(full);
-        FLookupEntry = QString(C);
+        FLookupEntry = C;
         return index;
     }
     FLookupEntry.clear();
@@ -578,7 +578,10 @@ void TExMultiColumnDropDown::ControlKeyPress(QChar& Key)
         FLookupEntry.clear();
         return;
     }
-    const Integer r = IncrementalLookup(Key);
+    const QString ch = TypedCharacter(Key);
+    if (ch.isEmpty())
+        return;  // the first half of a character: the second comes next
+    const Integer r = IncrementalLookup(ch);
     if (r == -1) {
         FLookupEntry.clear();
         return;

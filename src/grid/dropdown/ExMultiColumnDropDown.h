@@ -210,7 +210,9 @@ private:
     void GridSelect();
     // The popup search: the list moves to the first item that starts with
     // the characters typed so far; -1 when none.
-    Integer IncrementalLookup(QChar C);
+    // C: one whole character (two UTF-16 units outside the Basic
+    // Multilingual Plane).
+    Integer IncrementalLookup(const QString& C);
     bool LookupText(const QString& Value, QString& Full, Integer& Index) const;
 
     std::unique_ptr<TDropDownItems> FItems;

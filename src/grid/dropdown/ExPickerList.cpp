@@ -124,13 +124,18 @@ TPickerSearch::TPickerSearch(TComponent* Owner) : FKeyTimer(new TTimer(Owner))
 
 void TPickerSearch::AddKey(Word Key, TExCustomItemSelector* List, bool& InternalCall)
 {
-    if (List == nullptr)
-        return;
     // The character the key types, a letter in its capital (as the key's
-    // code gives A to Z), whatever the layout's script; the key's code where
-    // the key types none.
+    // code gives A to Z), whatever the layout's script; where the key types
+    // none, the letter and digit keys search as the characters they are
+    // named by. Escape, Enter and the other keys that type no printable
+    // character are none of the search.
     const QString typed = KeyDownCharacter();
-    FCurSearch += typed.isEmpty() || typed[0].unicode() < 0x20 ? QString(QChar(char16_t(Key))) : typed.toUpper();
+    const bool types = !typed.isEmpty() && typed[0].unicode() >= 0x20 && typed[0].unicode() != 0x7F;
+    const bool letter = Key >= 'A' && Key <= 'Z', digit = Key >= '0' && Key <= '9';
+    const bool pad = Key >= VK_NUMPAD0 && Key <= VK_NUMPAD0 + 9;
+    if (List == nullptr || !(types || letter || digit || pad))
+        return;
+    FCurSearch += types ? typed.toUpper() : QString(QChar(char16_t(pad ? '0' + (Key - VK_NUMPAD0) : Key)));
     InternalCall = true;
     List->LookupItem(FCurSearch);
     InternalCall = false;

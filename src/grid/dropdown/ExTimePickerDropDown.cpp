@@ -278,27 +278,44 @@ bool TExTimePickerDropDown::IsValidTimeText(const QString& Text) const
     return separators == (FShowSeconds ? 2 : 1);
 }
 
+bool TExTimePickerDropDown::ParseTime(const QString& Text, Word& H, Word& M, Word& S) const
+{
+    if (Text.trimmed().size() != (FShowSeconds ? 8 : 5) || !IsValidTimeText(Text))
+        return false;
+    // A field's blanks are the places not typed yet: "4 " and " 4" read 4
+    // (a blank read as 0 would make the first 40).
+    const QStringList parts = Text.split(FormatSettings().TimeSeparator);
+    auto field = [&parts](int i) { return QString(parts.value(i)).remove(u' '); };
+    const QString hour = field(0), minute = field(1), second = FShowSeconds ? field(2) : QString();
+    if (!IsTimeField(hour) || !IsTimeField(minute) || !IsTimeField(second))
+        return false;
+    H = Word(FieldValue(hour));
+    M = Word(FieldValue(minute));
+    S = Word(FieldValue(second));
+    // An hour above 23 or a minute or second above 59 is no time.
+    TDateTime v = 0;
+    return TryEncodeTime(H, M, S, 0, v);
+}
+
+bool TExTimePickerDropDown::TypedTime(QString& Normal) const
+{
+    Word h = 0, m = 0, s = 0;
+    if (!ParseTime(GetText(), h, m, s))
+        return false;
+    Normal = FormatTime(h, m, s);
+    return true;
+}
+
 void TExTimePickerDropDown::Change()
 {
     TExCustomDropDown::Change();
     if (FInternalCall)
         return;
-    QString t = GetText();
-    if (t.trimmed().size() != (FShowSeconds ? 8 : 5) || !IsValidTimeText(t))
+    Word h = 0, m = 0, s = 0;
+    if (!ParseTime(GetText(), h, m, s))
         return;
-    t.replace(u' ', u'0');
-    const QStringList parts = t.split(FormatSettings().TimeSeparator);
-    const QString hour = parts.value(0).trimmed(), minute = parts.value(1).trimmed();
-    const QString second = FShowSeconds ? parts.value(2).trimmed() : QString();
-    if (!IsTimeField(hour) || !IsTimeField(minute) || !IsTimeField(second))
-        return;
-    const Integer h = FieldValue(hour), m = FieldValue(minute), s = FieldValue(second);
-    // An hour above 23 or a minute or second above 59 leaves the time as it was.
-    TDateTime v = 0;
-    if (!TryEncodeTime(Word(h), Word(m), Word(s), 0, v))
-        return;
-    FTime = v;
-    const QString normal = FormatTime(Word(h), Word(m), Word(s));
+    FTime = EncodeTime(h, m, s, 0);
+    const QString normal = FormatTime(h, m, s);
     if (normal != GetText() && m == 0 && s == 0) {
         FInternalCall = true;
         SetRawText(normal);

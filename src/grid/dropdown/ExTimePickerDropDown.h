@@ -56,6 +56,10 @@ public:
     void KeyDown(Word& Key, TShiftState Shift) override;
     // A complete typed time becomes Time.
     void Change() override;
+    // The time the text holds, written as the editor writes it (each field
+    // two digits): a field typed with one digit reads that digit. False
+    // when the text holds no complete time of the editor's format.
+    bool TypedTime(QString& Normal) const;
 
 protected:
     void CreateDropDownForm() override;
@@ -72,6 +76,8 @@ private:
     QString FormatTime(Word H, Word M, Word S) const;
     QString TimeMask() const;
     bool IsValidTimeText(const QString& Text) const;
+    // The fields of a complete typed time, each in its range.
+    bool ParseTime(const QString& Text, Word& H, Word& M, Word& S) const;
     void WatchChange();
     void PickerChange();
     // The time with one field replaced (the others and the date kept).

@@ -418,6 +418,18 @@ const TExGridCellEditors::TEditorKind* TExGridCellEditors::TEditorKind::Of(TEdit
              TExCustomDropDown* dd = G.ShowDropDownEditor(O.RealCol, O.Row, O.EditText, O.EditorColor, O.R);
              if (dd == nullptr)
                  return;
+             // A time editor starts in its first field, as the date and
+             // time pickers do: a digit typed to start the edit is the
+             // hour (the field emptied for it), whatever the edit before left.
+             if (G.EditControl == edTimePickerDropDown && G.FStartEditChar.size() == 1
+                 && G.FStartEditChar.front().isDigit()) {
+                 QString t = dd->Text();
+                 for (qsizetype i = 0; i < t.size() && t[i] != FormatSettings().TimeSeparator; ++i)
+                     t[i] = u' ';
+                 dd->SetText(t);
+                 dd->SetSelStart(0);
+                 dd->SetSelLength(0);
+             }
              O.OpenedWith(dd, true);
              if (G.FMouseActions->DirectComboDrop())
                  dd->ShowDropDown();

@@ -33,12 +33,17 @@ void TExGridCellEditors::SetSizeWhileTyping(const TSizeWhileTyping* Value) { Gri
 struct TExStringGrid::TEditorSteps {
     // The start character of an edit, typed into the editor just opened.
     static void DeliverStartChar(TExStringGrid& G, TWinControl* Editor);
-    // An edit is open or opening (and not being ended by a move already).
+    // An edit is open or opening, ending or not.
+    static bool EditUnderWay(const TExStringGrid& G);
+    // An edit is open or opening (and not being ended already).
     static bool EditOpen(const TExStringGrid& G);
     // Ends the open edit before its row or column moves, where its cell
     // still is: committed, or cancelled when the cell goes. Its edit-done
     // report goes out at once, while the cell still has its index.
-    static void EndEditForMove(TExStringGrid& G, bool Gone);
+    static void EndEditForMove(TExStringGrid& G, bool Gone) { EndEdit(G, Gone, true); }
+    // Ends the open edit before a change that leaves its cell where it is;
+    // its report is posted, as an edit the user ends posts it.
+    static void EndEdit(TExStringGrid& G, bool Gone, bool TellNow);
     // A date or time editor takes the digits typed into its field that do
     // not complete it yet: they are part of the value on every road out.
     static void TakeTypedDigits(TExStringGrid& G);
@@ -200,6 +205,7 @@ QString TExStringGrid::GetEditText(Integer ACol, Integer ARow)
 
 void TExStringGrid::SetEditText(Integer ACol, Integer ARow, const QString& Value)
 {
+    const TEditWrites own(*this);
     const TPoint b = BaseCell(RealColIndex(ACol), ARow);
     // A cancelled edit leaves the text the cell had before it.
     SetCells(b.X, b.Y, FCancelEdit ? FCellCache : KeptEditText(b, Value));
@@ -245,6 +251,7 @@ bool TExStringGrid::CanEditShow()
         if (EditControl == edNone)
             return false;
         EditMode = true;
+        ArmEditGate();
         if (IsTextEditor(EditControl)) {
             FShowEditProcess = true;
         } else {
@@ -348,6 +355,8 @@ void TExGridCellEditors::TEditorKind::TClosing::CloseOpen(TWinControl* Editor) c
 void TExGridCellEditors::ShowCellEditor(Integer ACol, Integer ARow)
 {
     TExStringGrid& G = Grid();
+    G.ArmEditGate();
+    const TExStringGrid::TEditWrites loading(G);
     G.FEditing = true;
     G.FSpecialEditor = true;
     G.FEditActive = true;
@@ -413,6 +422,7 @@ void TExGridCellEditors::FinishCellEdit(Integer ACol, Integer ARow)
     TExStringGrid& G = Grid();
     if (G.IsDestroying())
         return;
+    const TExStringGrid::TEditWrites own(G);
     G.FSpecialEditor = false;
     G.FBlockKill = true;
     const Integer rc = G.RealColIndex(ACol);
@@ -459,6 +469,7 @@ void TExGridCellEditors::HideInplaceEdit()
     TExStringGrid& G = Grid();
     if (!G.EditMode && !G.FEditing)
         return;
+    const TExStringGrid::TEditWrites own(G);
     if (!IsTextEditor(G.EditControl)) {
         // The platform grid leaves its editor mode as well: the next Enter
         // on the grid opens an editor instead of closing the one now gone.
@@ -520,14 +531,52 @@ void TExStringGrid::CellsAboutToChange()
         TEditorSteps::EndEditForMove(*this, false);
 }
 
-bool TExStringGrid::TEditorSteps::EditOpen(const TExStringGrid& G)
+bool TExStringGrid::TEditorSteps::EditUnderWay(const TExStringGrid& G)
 {
-    return (G.EditMode || G.FEditing || G.EditorMode()) && !G.FLinesMoving && !G.IsDestroying();
+    return (G.EditMode || G.FEditing || G.EditorMode()) && !G.IsDestroying();
 }
 
-void TExStringGrid::TEditorSteps::EndEditForMove(TExStringGrid& G, bool Gone)
+bool TExStringGrid::TEditorSteps::EditOpen(const TExStringGrid& G)
 {
-    const auto moving = ScopedValue(G.FLinesMoving, true);
+    return EditUnderWay(G) && !G.FLinesMoving && !G.FEditEnding;
+}
+
+bool TExStringGrid::EditedCell(Integer& StoredCol, Integer& StoredRow) const
+{
+    if (IsDestroying())
+        return false;
+    // The platform's editor mode alone (left on where no editor opened) is
+    // no edit; a text editor still placed is one, on its own cell.
+    Integer col = Col(), row = Row();
+    if (!(EditMode || FEditing)) {
+        if (FInplaceCol < 0)
+            return false;
+        col = FInplaceCol;
+        row = FInplaceRow;
+    }
+    // No cell is current (the selection is hidden): the edit writes none
+    // that a write could reach, and still ends when the current cell moves.
+    StoredCol = StoredRow = -1;
+    if (col < ColCount() && row < RowCount()) {
+        const TPoint b = BaseCell(RealColIndex(col), row);
+        StoredCol = b.X;
+        StoredRow = b.Y;
+    }
+    return true;
+}
+
+void TExStringGrid::EndEditBeforeChange(bool Gone)
+{
+    if (TEditorSteps::EditOpen(*this))
+        TEditorSteps::EndEdit(*this, Gone, false);
+    // The platform's editor, should it still stand.
+    TBaseGrid::EndEditBeforeChange(Gone);
+}
+
+void TExStringGrid::TEditorSteps::EndEdit(TExStringGrid& G, bool Gone, bool TellNow)
+{
+    const auto ending = ScopedValue(G.FEditEnding, true);
+    const auto moving = ScopedValue(G.FLinesMoving, TellNow || G.FLinesMoving);
     // A list the editor has down closes first, giving the focus back to the
     // editor, which hands it to the grid as it closes.
     if (auto* combo = dynamic_cast<TCustomComboBox*>(G.EditCtrl); combo != nullptr && combo->DroppedDown())
@@ -608,9 +657,17 @@ bool TExGridCellEditors::CellIsPassword(Integer ACol, Integer ARow)
     return password;
 }
 
+void TExGridCellEditors::SetEditedCellText(const QString& Value)
+{
+    TExStringGrid& G = Grid();
+    const TExStringGrid::TEditWrites own(G);
+    G.SetCurrentCell(Value);
+}
+
 void TExGridCellEditors::SetEditorCellValue(Integer ACol, Integer ARow, const QString& Value)
 {
     TExStringGrid& G = Grid();
+    const TExStringGrid::TEditWrites own(G);
     const QString text = G.KeptEditText(G.BaseCell(ACol, ARow), Value);
     G.SetEditText(G.RealToDisplCol(ACol), ARow, text);
     G.SetCells(ACol, ARow, text);
@@ -619,6 +676,7 @@ void TExGridCellEditors::SetEditorCellValue(Integer ACol, Integer ARow, const QS
 void TExGridCellEditors::RestoreCellFromCache()
 {
     TExStringGrid& G = Grid();
+    const TExStringGrid::TEditWrites own(G);
     const Integer rc = G.RealColIndex(G.Col());
     G.SetCells(rc, G.Row(), G.FCellCache);
     G.SetCells(rc, G.Row(), G.Cells(rc, G.Row()));

@@ -50,6 +50,9 @@ public:
     bool IsCellEditable(Integer ACol, Integer ARow);
     bool CellIsPassword(Integer ACol, Integer ARow);
     virtual void SetEditorCellValue(Integer ACol, Integer ARow, const QString& Value);
+    // An editor's text into the edited cell (its base cell): the edit's own
+    // write, which the grid's gate for changes under an edit lets pass.
+    void SetEditedCellText(const QString& Value);
     virtual void RestoreCellFromCache();
     bool EditorWantsTab() const;
     void ClearComboString();
@@ -122,6 +125,8 @@ public:
 
 protected:
     ~TExGridCellEditors() = default;
+    // The gate is ending the open edit (see TCustomGrid::EndEditBeforeChange).
+    bool FEditEnding = false;
 
 private:
     // Each special editor kind's opening and closing, side by side

@@ -367,7 +367,7 @@ TExCustomDropDown* TExStringGrid::ShowDropDownEditor(Integer ACol, Integer ARow,
         dd->SetText(EditText);
         break;
     case edCalculatorDropDown:
-        dd->SetText(EditText);
+        FEditCalculator->StartValue(EditText);
         FEditOpenText = dd->Text();
         break;
     case edTimePickerDropDown:
@@ -501,6 +501,9 @@ void TExStringGrid::FinishDropDownEditor(Integer ACol, Integer ARow, bool Write)
                 FEditCalculator->CompleteValue();
                 SetEditorCellValue(ACol, ARow, dd->Text());
             }
+            break;
+        case edTimePickerDropDown:
+            SetEditorCellValue(ACol, ARow, FEditTimePicker->CellValue());
             break;
         default:
             SetEditorCellValue(ACol, ARow, dd->Text());

@@ -130,7 +130,7 @@ bool TExInplaceEdit::CaretOnLastLine() const
 bool TExInplaceEdit::WriteAndValidate()
 {
     FGrid->FValidating = true;
-    FGrid->SetCurrentCell(Text());
+    FGrid->SetEditedCellText(Text());
     FGrid->FValidating = false;
     return Validate();
 }
@@ -279,6 +279,10 @@ bool AcceptEditorChar(TExStringGrid* Grid, TEditorType Kind, QChar& Ch, const QS
     const char16_t c = Ch.unicode();
     const bool control = c == 8 || c == 9 || c == 13 || c == 27;
     auto beep = [] { MessageBeep(0); return false; };
+    // Ctrl combinations (undo and redo among them) are the edit's commands,
+    // not characters typed: no kind filters them.
+    if (Ctrl && c < 32 && c != 10 && c != 13)
+        return true;
     switch (Kind) {
     case edNumeric:
         if (control || (c >= u'0' && c <= u'9'))
@@ -618,7 +622,7 @@ void TExInplaceEdit::Dispatch(TMessage& Message)
         if (allow && SelLength() > 0) {
             Clipboard()->SetAsText(SelText());
             if (Message.Msg == WM_CUT)
-                ClearSelection();
+                ReplaceSelection(QString());  // undone as typing is
         }
         return;
     }
@@ -660,7 +664,7 @@ void TExInplaceEdit::ContextMenu(TMessage& Message)
     add(QStringLiteral("Cu&t"), selected, [this] { Perform(WM_CUT); });
     add(QStringLiteral("&Copy"), selected, [this] { Perform(WM_COPY); });
     add(QStringLiteral("&Paste"), Clipboard()->HasText(), [this] { Perform(WM_PASTE); });
-    add(QStringLiteral("&Delete"), selected, [this] { ClearSelection(); });
+    add(QStringLiteral("&Delete"), selected, [this] { ReplaceSelection(QString()); });
     add(QStringLiteral("-"), true, nullptr);
     add(QStringLiteral("Select &All"), !Text().isEmpty(), [this] { SelectAll(); });
     TPoint at = PointFromLParam(Message.LParam);

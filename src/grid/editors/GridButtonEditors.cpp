@@ -282,7 +282,7 @@ TGridButton::TGridButton(TExStringGrid* AGrid) : TButton(AGrid), FGrid(AGrid) {}
 void TGridButton::RoundTrip()
 {
     SetCaption(FGrid->EllipsClick(Caption()));
-    FGrid->SetCurrentCell(Caption());
+    FGrid->SetEditedCellText(Caption());
 }
 
 void TGridButton::HideButton()

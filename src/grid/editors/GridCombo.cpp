@@ -154,7 +154,7 @@ void TGridCombo::KeyDown(Word& Key, TShiftState Shift)
         // A list cannot show a text that is not among its items: the cell
         // keeps its own text rather than the list's empty one.
         if (FGrid->GetCurrentCell() != current)
-            FGrid->SetCurrentCell(current);
+            FGrid->SetEditedCellText(current);
         if (FGrid->CanFocus())
             FGrid->SetFocus();
         Key = 0;
@@ -163,7 +163,7 @@ void TGridCombo::KeyDown(Word& Key, TShiftState Shift)
     if (Key == VK_RETURN || Key == VK_UP || Key == VK_DOWN || (Key == VK_TAB && FGrid->HasCellValidation())) {
         // A list with nothing chosen commits the cell's own text.
         const QString value = list && ItemIndex() < 0 ? FGrid->GetCurrentCell() : Text();
-        FGrid->SetCurrentCell(value);
+        FGrid->SetEditedCellText(value);
         FGrid->FNewCellText = value;
         if (!FGrid->ValidateCell(value)) {
             // The refused cell opens its editor again (the validation may have

@@ -62,7 +62,7 @@ void TGridDropDownEditor<TBase>::KeyDown(Word& Key, TShiftState Shift)
         if (Key == VK_RETURN)
             BeforeReturn();
         // A cell only passed through keeps its text as it was.
-        if (!g->CommitEditorText(this, CellPassedThrough() ? g->GetCurrentCell() : this->Text())) {
+        if (!g->CommitEditorText(this, CellPassedThrough() ? g->GetCurrentCell() : CellValue())) {
             this->SetText(g->FNewCellText);
             this->SelectAll();
             this->Invalidate();
@@ -73,7 +73,7 @@ void TGridDropDownEditor<TBase>::KeyDown(Word& Key, TShiftState Shift)
         this->SetText(g->GetCurrentCell());
     }
     if (Key == VK_TAB && g->HasCellValidation()) {
-        if (!g->CommitEditorText(this, this->Text())) {
+        if (!g->CommitEditorText(this, CellValue())) {
             this->SetText(g->FNewCellText);
             this->SetSelStart(Integer(this->Text().size()));
             this->Invalidate();
@@ -183,6 +183,12 @@ template class TGridDropDownEditor<TExImagePickerDropDown>;
 TGridTimepickerDropDown::TGridTimepickerDropDown(TExStringGrid* AGrid) : TGridDropDownEditor(AGrid)
 {
     SetFocusDraw(false);
+}
+
+QString TGridTimepickerDropDown::CellValue() const
+{
+    QString normal;
+    return TypedTime(normal) ? normal : Text();
 }
 
 TExStringGrid* TGridExGridDropDown::Grid() const

@@ -31,6 +31,8 @@ public:
     void Change() override;
     // The value was completed (Forced) or typed since the last key.
     bool WasForced() const { return Forced; }
+    // The text the edit writes into its cell.
+    virtual QString CellValue() const { return this->Text(); }
 
 protected:
     void WMSetFocus(TMessage& Message) override;
@@ -95,6 +97,8 @@ class TGridTimepickerDropDown : public TGridDropDownEditor<TExTimePickerDropDown
 public:
     explicit TGridTimepickerDropDown(TExStringGrid* AGrid);
     QString ClassName() const override { return QStringLiteral("TGridTimepickerDropDown"); }
+    // A typed time is written whole ("4 :15:30" as "04:15:30").
+    QString CellValue() const override;
 };
 
 class TGridDetailPickerDropDown : public TGridDropDownEditor<TExDetailDropDown> {

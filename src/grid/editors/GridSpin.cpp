@@ -31,8 +31,8 @@ bool TExStringGrid::EditorHoldsValue() const
         if (FEditTimePicker == nullptr)
             return true;
         const QString t = FEditTimePicker->Text().trimmed();
-        TDateTime v = 0;
-        return t.isEmpty() || TryStrToTime(t, v);
+        QString typed;
+        return t.isEmpty() || FEditTimePicker->TypedTime(typed);
     }
     default:
         return true;
@@ -48,6 +48,7 @@ void TExStringGrid::RefuseEditorText()
 
 bool TExStringGrid::CommitEditorText(TWinControl* Editor, const QString& Text)
 {
+    const TEditWrites own(*this);
     // A text that is no value of the cell's kind is refused before the cell sees it.
     if (!EditorHoldsValue()) {
         RefuseEditorText();
@@ -56,7 +57,7 @@ bool TExStringGrid::CommitEditorText(TWinControl* Editor, const QString& Text)
     const QString before = FCellCache;
     // An editor left as it opened on a text that is no value keeps that text.
     const QString value = EditorLeftUntouched() ? GetCurrentCell() : Text;
-    SetCurrentCell(value);
+    SetEditedCellText(value);
     FNewCellText = value;
     if (ValidateCell(value))
         return true;

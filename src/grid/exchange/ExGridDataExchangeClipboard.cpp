@@ -236,6 +236,8 @@ void TExGridDataExchange::CopyToClipBoard()
 void TExGridDataExchange::CutToClipboard()
 {
     TExStringGrid& G = Grid();
+    // The cells copied are then cleared: an edit open in one ends first.
+    G.CellsAboutToChange();
     CopyRangeToClipboard(TGridRect{G.SaveStartCol(), G.SaveStartRow(), G.SaveEndCol(), G.SaveEndRow()}, false);
     const bool always = G.FNavigation->AllowClipboardAlways();
     for (Integer r = G.SaveStartRow(); r <= G.SaveEndRow(); ++r) {
@@ -251,6 +253,8 @@ void TExGridDataExchange::CutToClipboard()
 void TExGridDataExchange::CutSelectionToClipboard()
 {
     TExStringGrid& G = Grid();
+    // The cells copied are then cleared: an edit open in one ends first.
+    G.CellsAboutToChange();
     const TGridRect S = G.Selection();
     CopySelectionToClipboard();
     const bool always = G.FNavigation->AllowClipboardAlways();

@@ -28,6 +28,11 @@ struct TExStringGrid::TKeySteps {
     static void ReportSelectionMove(TExStringGrid& G);
     static void MoveToCellBase(TExStringGrid& G);
     static bool CellHasHTMLControl(TExStringGrid& G, Integer ACol, Integer ARow);
+    // A key that goes to a cell or marks a range of cells.
+    static bool GoesToACell(Word Key, bool Ctrl)
+    {
+        return (Key >= VK_PRIOR && Key <= VK_DOWN) || Key == VK_TAB || (Ctrl && Key == 'A');
+    }
 };
 
 bool TExStringGrid::IsLastDataRow() const
@@ -173,6 +178,16 @@ void TExStringGrid::WMKeyDown(TMessage& Message)
     const bool rowSelect = (Options() & goRowSelect) != 0;
     const bool vertical = key == VK_PRIOR || key == VK_NEXT || key == VK_UP || key == VK_DOWN;
     const bool keepLeft = vertical && rowSelect && LeftCol() != FixedCols() && FNavigation->KeepHorizScroll();
+
+    // Every shown column (or row) is fixed: the keys that go to a cell or
+    // mark cells find none. The application hears the key; nothing moves.
+    const bool noCell = FixedCols() >= ColCount() - FixedRightCols() || FixedRows() >= RowCount() - FixedFooters();
+    if (noCell && TKeySteps::GoesToACell(key, ctrl) && !FNavigation->MoveScrollOnly()) {
+        TKeySteps::FireKeyDown(*this, key, shift);
+        Message.WParam = 0;
+        Message.Result = 1;
+        return;
+    }
 
     // Keys that only scroll, the current cell staying.
     if (FNavigation->MoveScrollOnly()

@@ -46,6 +46,7 @@ void TExStringGrid::TValidateSteps::ReopenRefusedCell(TExStringGrid& G, Integer 
 
 bool TExStringGrid::ValidateCell(const QString& NewValue)
 {
+    const TEditWrites own(*this);
     if (!FEditing || FValidating)
         return true;
     FEditing = false;
@@ -119,6 +120,7 @@ bool TExStringGrid::ValidateCell(const QString& NewValue)
 
 bool TExStringGrid::ValidateCellWide(const QString& NewValue)
 {
+    const TEditWrites own(*this);
     if (!FEditing || FValidating)
         return true;
     FEditing = false;
