@@ -645,6 +645,17 @@ protected:
 
     // ---- scrolling
     virtual void DoScroll(Integer DeltaX, Integer DeltaY);
+    // Whether what the view would do now waits for the step to end: a
+    // height is being measured, or the rows are being painted.
+    bool SettleWaits() const { return FMeasuring > 0 || HasTreeState(tsPainting); }
+    // The scroll bars, the offset and the events a measurement held back:
+    // settled at the end of the running step, or once the event loop turns
+    // when none runs.
+    void RequestSettle();
+    void PostSettle();
+    void SettleMeasured();
+    struct TMeasuring;
+    struct TStepScope;
     void ScrollMessage(bool Vertical, Word Code, Integer TrackPos);
     bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) override;
     virtual bool AutoScrollAllowed() const;
@@ -822,6 +833,9 @@ protected:
     Integer FStreamOpenBaseStart = 0;
     std::unique_ptr<TNtDragImage> FDragImage;
     std::unique_ptr<TNtHintData> FHintData;
+    // Lives as long as the tree: a call posted for it, or a step that ran
+    // the owner's handlers, sees whether the tree is still there.
+    std::shared_ptr<const bool> FLive = std::make_shared<const bool>(true);
 };
 
 #include "treeview/BaseNodeTreeInline.h"

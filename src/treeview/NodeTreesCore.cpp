@@ -371,6 +371,7 @@ TBaseNodeTree::TBaseNodeTree(TComponent* AOwner) : TCustomControl(AOwner)
 TBaseNodeTree::~TBaseNodeTree()
 {
     FDestroying = true;
+    FLive.reset();
     Destroying();
     DisconnectAccessible();
     if (auto manager = std::dynamic_pointer_cast<TNtDragManager>(FDragManager))

@@ -116,6 +116,32 @@ struct TBaseNodeTree::TLineBrush {
     QImage Columns[8];
 };
 
+// A height being measured: what it asks of the view waits (SettleWaits).
+struct TBaseNodeTree::TMeasuring {
+    explicit TMeasuring(TBaseNodeTree& T) : Tree(T) { ++T.FMeasuring; }
+    ~TMeasuring() { --Tree.FMeasuring; }
+    TMeasuring(const TMeasuring&) = delete;
+    TMeasuring& operator=(const TMeasuring&) = delete;
+    TBaseNodeTree& Tree;
+};
+
+// A step of the tree (a message it handles, its settling): while one runs,
+// what a measurement asked waits. The owner's handlers may free the tree
+// inside it; TreeGone then tells the step to touch nothing more.
+struct TBaseNodeTree::TStepScope {
+    explicit TStepScope(TBaseNodeTree& T) : Tree(T), Live(T.FLive) { ++T.FStepDepth; }
+    ~TStepScope()
+    {
+        if (!Live.expired())
+            --Tree.FStepDepth;
+    }
+    TStepScope(const TStepScope&) = delete;
+    TStepScope& operator=(const TStepScope&) = delete;
+    bool TreeGone() const { return Live.expired(); }
+    TBaseNodeTree& Tree;
+    std::weak_ptr<const bool> Live;
+};
+
 // The frame with the scroll bars around the client window.
 struct TBaseNodeTree::TScrollParts {
     std::unique_ptr<TScrollFrame> Frame;

@@ -184,6 +184,12 @@ void TBaseNodeTree::Change(PDataNode Node)
 
 void TBaseNodeTree::DoChange(PDataNode Node)
 {
+    if (SettleWaits()) {
+        // Reported once the measurement's step is over; it stays pending.
+        FSettleChange = true;
+        RequestSettle();
+        return;
+    }
     KillTreeTimer(ChangeTimer);
     if (OnChange)
         OnChange(this, Node);
@@ -204,6 +210,11 @@ void TBaseNodeTree::StructureChange(PDataNode Node, TChangeReason Reason)
 
 void TBaseNodeTree::DoStructureChange(PDataNode Node, TChangeReason Reason)
 {
+    if (SettleWaits()) {
+        FSettleStructureChange = true;
+        RequestSettle();
+        return;
+    }
     KillTreeTimer(StructureChangeTimer);
     if (OnStructureChange)
         OnStructureChange(this, Node, Reason);
