@@ -492,6 +492,9 @@ protected:
     // ---- sorting and editing
     bool AutoSortWanted() const;
     bool SortsByComparing() const;
+    bool PrepareSort(PDataNode Node);
+    bool SortChildren(PDataNode Node, TColumnIndex Column, TSortDirection Direction, bool DoInit);
+    void EndSortUpdate();
     virtual Integer DoCompare(PDataNode Node1, PDataNode Node2, TColumnIndex Column);
     virtual bool DoCanEdit(PDataNode Node, TColumnIndex Column);
     virtual PNtEditLink DoCreateEditor(PDataNode Node, TColumnIndex Column);
@@ -616,6 +619,7 @@ protected:
     virtual bool DoValidateCache();
     virtual void UpdateEditBounds();
     void InvalidateRectangle(const TRect& R);
+    void SettleHeldUpdates(bool AfterSort);
     struct TUpdateSteps;
 
     // ---- checks

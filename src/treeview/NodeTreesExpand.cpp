@@ -386,8 +386,8 @@ void TBaseNodeTree::ToggleNode(PDataNode Node, Integer KnownShown)
             InitNode(Node);
         if ((Node->States & vsHasChildren) && Node->ChildCount == 0)
             InitChildren(Node);
+        Cardinal rows = 0;
         if (Node->ChildCount > 0) {
-            Cardinal rows = 0;
             MeasureChildrenToShow(Node, heightDelta, rows);
             // The room the node's children find decides the animation and
             // the scrolling after it, neither of which an update has.
@@ -461,9 +461,16 @@ void TBaseNodeTree::ToggleNode(PDataNode Node, Integer KnownShown)
                     if (data.Area1.Top <= clientHeight)
                         RunToggleScroll(data);
                 }
-                if (AutoSortWanted())
+                if (AutoSortWanted()) {
                     Sort(Node, FHeader->SortColumn(), FHeader->SortDirection(), false);
+                    if (!kept)
+                        return;
+                    // The sort's events may have added or deleted children.
+                    MeasureChildrenToShow(Node, heightDelta, rows);
+                }
             }
+        }
+        if (Node->ChildCount > 0) {
             Node->States |= vsExpanded;
             PropagateTotalHeight(Node, heightDelta, true);
             if (shown())

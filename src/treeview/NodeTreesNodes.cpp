@@ -378,8 +378,14 @@ PDataNode TBaseNodeTree::AddChildFully(PDataNode Parent, void* UserData)
             if (node.Freed())
                 return nullptr;
         }
-        if (AutoSortWanted())
+        if (AutoSortWanted()) {
+            // The sort's events and comparisons may free the new node or its
+            // parent (the owner reloads): then there is none to hand back.
+            const TKeptNode node(this, result), parent(this, Parent == FRoot ? nullptr : Parent);
             Sort(Parent, FHeader->SortColumn(), FHeader->SortDirection(), true);
+            if (node.Freed() || parent.Freed())
+                return nullptr;
+        }
         InvalidateToBottom(Parent == FRoot ? nullptr : Parent);
         // A node under a collapsed or hidden parent shows no new row: no
         // range moves, so the scroll bars stay as the last measure left them.
@@ -490,8 +496,14 @@ PDataNode TBaseNodeTree::InsertNode(PDataNode Node, TNtNodeAttachMode Mode, void
         SetNodeData(result, UserData);
     InvalidatePositionCache();
     if (FUpdateCount == 0) {
-        if (AutoSortWanted())
+        if (AutoSortWanted()) {
+            const TKeptNode node(this, result), at(this, Node == FRoot ? nullptr : Node);
             Sort((Mode == amInsertBefore || Mode == amInsertAfter) ? Node->Parent : Node, FHeader->SortColumn(), FHeader->SortDirection(), true);
+            if (node.Freed())
+                return nullptr;
+            if (at.Freed())
+                Node = FRoot;
+        }
         RequestCacheValidation();
         UpdateScrollBars(true);
         InvalidateToBottom(Mode == amInsertBefore ? result : (Node == FRoot ? nullptr : Node));
@@ -519,8 +531,13 @@ void TBaseNodeTree::SetChildCount(PDataNode Node, Cardinal NewChildCount)
     StopCacheValidation();
     if (NewChildCount > old) {
         AppendChildren(Node, NewChildCount - old);
-        if (FUpdateCount == 0 && AutoSortWanted())
+        if (FUpdateCount == 0 && AutoSortWanted()) {
+            // The sort's events may free the node (the owner reloads).
+            const TKeptNode node(this, Node == FRoot ? nullptr : Node);
             Sort(Node, FHeader->SortColumn(), FHeader->SortDirection(), true);
+            if (node.Freed())
+                return;
+        }
         InvalidatePositionCache();
     } else {
         ++FUpdateCount;
