@@ -494,7 +494,26 @@ protected:
     bool SortsByComparing() const;
     bool PrepareSort(PDataNode Node);
     bool SortChildren(PDataNode Node, TColumnIndex Column, TSortDirection Direction, bool DoInit);
-    void EndSortUpdate();
+    struct TAppendSort;
+    struct TSortCompare;
+    bool AppendSortHolds(PDataNode Node, TColumnIndex Column, TSortDirection Direction) const;
+    bool SortInAppended(PDataNode Node, TColumnIndex Column, TSortDirection Direction);
+    // Bumped by every change of a child chain but an append at its end.
+    Cardinal FOrderStamp = 0;
+    // Set while AddChild sorts the node it appended.
+    bool FSortingAppend = false;
+    std::unique_ptr<TAppendSort> FAppendSort;
+    // What a sort's finish compares with: the tree as the sort began.
+    struct TSortWatch {
+        Cardinal Generation;
+        Cardinal OwnChanges;
+        std::size_t Freed;
+        TNodeTreeStates States;
+    };
+    TSortWatch WatchSort();
+    void EndSortUpdate(const TSortWatch& Watch);
+    // The position cache outdated by sorts themselves (relinking children).
+    Cardinal FSortOwnChanges = 0;
     virtual Integer DoCompare(PDataNode Node1, PDataNode Node2, TColumnIndex Column);
     virtual bool DoCanEdit(PDataNode Node, TColumnIndex Column);
     virtual PNtEditLink DoCreateEditor(PDataNode Node, TColumnIndex Column);

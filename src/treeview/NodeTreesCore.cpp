@@ -392,6 +392,8 @@ TBaseNodeTree::~TBaseNodeTree()
     FRowBuffer->Release();
     if (HandleAllocated())
         DestroyHandle();
+    if (FRoot)
+        ForgetIndexRepair(FRoot);
     FRoot = nullptr;  // its block goes with the node pool
 }
 

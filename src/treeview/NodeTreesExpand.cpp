@@ -1179,15 +1179,21 @@ void TBaseNodeTree::InternalDisconnectNode(PDataNode Node, bool KeepFocus, bool 
     }
     if (Node->States & vsDeleting)
         return;
+    ++FOrderStamp;
     Node->States &= ~vsChecking;
     const bool wasShown = FullyVisible(Node);
     const Cardinal rows = CountVisibleDescendants(Node) + (IsEffectivelyVisible(Node) ? 1 : 0);
-    // The node keeps the index it had among its siblings.
-    if (parent->States & vsIndexStale)
-        Node->Index = PlaceAmongSiblings(Node);
+    // The node keeps the index it had among its siblings (the owner reads it
+    // as the node is freed); the siblings after it move up.
+    if (Node->NextSibling == nullptr)
+        NumberWaitingChildren(parent);
+    else if (Reindex)
+        NoteIndexGap(parent, Node);
     --parent->ChildCount;
     const bool adjustHeight = (parent->States & vsExpanded) && (Node->States & vsVisible);
     if (parent->ChildCount == 0) {
+        Node->Index = 0;
+        ForgetIndexRepair(parent);
         parent->States &= ~(vsAllChildrenHidden | vsHasChildren);
         if (parent != FRoot)
             parent->States &= ~vsExpanded;
@@ -1203,8 +1209,6 @@ void TBaseNodeTree::InternalDisconnectNode(PDataNode Node, bool KeepFocus, bool 
         parent->FirstChild = Node->NextSibling;
     if (Node->NextSibling) {
         Node->NextSibling->PrevSibling = Node->PrevSibling;
-        if (Reindex)
-            parent->States |= vsIndexStale;
     } else {
         parent->LastChild = Node->PrevSibling;
     }

@@ -8,7 +8,9 @@
 // the scroll bars follow what the owner left, and the tree paints and takes
 // the user's keys.
 
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 
 #include "HeaderFixture.h"
@@ -208,3 +210,48 @@ const char* SortActName(TSortAct a)
 INSTANTIATE_TEST_SUITE_P(EverySortRoad, TSortEventsTest, ::testing::ValuesIn(SortCases()), [](const auto& info) {
     return std::string(info.param.Road->Name) + "_" + SortEventName(info.param.Event) + "_" + SortActName(info.param.Act);
 });
+
+// AddChild with automatic sorting, the owner filling each node's key after
+// the call as programs do: after every add the children stand where a
+// stable sort of all of them would put them (the new one by its key not
+// yet filled), in either direction, also with deletions and moves between
+// the adds and with keys that repeat.
+TEST(TAutoSortedAppends, EachAddLeavesTheOrderAStableSortGives)
+{
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 320, 260);
+    auto* tree = new TNodeStringTree(&form);
+    tree->SetParent(&form);
+    tree->SetBounds(10, 10, 300, 240);
+    tree->SetNodeDataSize(sizeof(Integer));
+    auto key = [tree](PDataNode n) { return *tree->GetNodeData<Integer>(n); };
+    tree->OnCompareNodes = [&](TBaseNodeTree*, PDataNode a, PDataNode b, TColumnIndex, Integer& result) { result = key(a) - key(b); };
+    form.Show();
+    for (TSortDirection direction : {sdAscending, sdDescending}) {
+        tree->Clear();
+        tree->Header()->SetSortDirection(direction);
+        std::mt19937 rng(direction == sdAscending ? 7 : 11);
+        std::vector<PDataNode> model;
+        for (int step = 0; step < 400; ++step) {
+            if (step % 37 == 36 && model.size() > 2) {
+                // A deletion between the adds: the kept order is given up.
+                PDataNode gone = model[rng() % model.size()];
+                model.erase(std::find(model.begin(), model.end(), gone));
+                tree->DeleteNode(gone);
+                continue;
+            }
+            PDataNode n = tree->AddChild(nullptr);
+            ASSERT_NE(n, nullptr);
+            model.push_back(n);
+            std::stable_sort(model.begin(), model.end(), [&](PDataNode a, PDataNode b) {
+                return direction == sdAscending ? key(a) < key(b) : key(a) > key(b);
+            });
+            std::vector<PDataNode> order;
+            for (PDataNode c = tree->GetFirstChild(nullptr); c; c = c->NextSibling)
+                order.push_back(c);
+            ASSERT_EQ(order, model) << "after add " << step;
+            *tree->GetNodeData<Integer>(n) = Integer(1 + rng() % 40);
+        }
+        EXPECT_EQ(TreeFaults(tree), "");
+    }
+}
