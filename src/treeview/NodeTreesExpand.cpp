@@ -541,6 +541,9 @@ void TBaseNodeTree::FullExpand(PDataNode Node)
     if (FRoot->TotalCount < 2)
         return;
     DoStateChange(tsExpanding);
+    // The owner may delete the node, or reload the tree, as it hears the
+    // operation start: the expansion then starts from what is left.
+    const TKeptNode start(this, Node);
     BeginOperation(okExpand);
     BeginUpdate();
     struct End {
@@ -552,6 +555,8 @@ void TBaseNodeTree::FullExpand(PDataNode Node)
             T->DoStateChange(0, tsExpanding);
         }
     } end{this};
+    if (start.Freed() || FRoot->FirstChild == nullptr)
+        return;
     // With the owner's handlers in the toggles (which may change the tree)
     // each toggle finds out for itself whether its node is shown, and the
     // walk ends when its node or its end is freed.
