@@ -200,8 +200,16 @@ TEST_F(TNamedTree, IndexesFollowChangesAtTheTopAndTheBottom)
 TEST_F(TNamedTree, IndexesHoldThroughAnySequenceOfChanges)
 {
     tree->OnCompareNodes = [this](TBaseNodeTree*, PDataNode a, PDataNode b, TColumnIndex, Integer& r) { r = Id(a) % 7 - Id(b) % 7; };
+    // The place each node about to go had, checked as it is freed.
+    std::map<PDataNode, Cardinal> goingAt;
+    std::string wrong;
+    tree->OnFreeNode = [&](TBaseNodeTree*, PDataNode n) {
+        if (auto it = goingAt.find(n); it != goingAt.end() && n->Index != it->second)
+            wrong += "a freed node's index " + std::to_string(n->Index) + " where " + std::to_string(it->second) + " is right\n";
+    };
     for (uint32_t seed = 1; seed <= 150; ++seed) {
         tree->Clear();
+        wrong.clear();
         std::mt19937 rng(seed);
         auto pick = [&rng](Cardinal n) { return Cardinal(rng() % n); };
         Integer nextId = 0;
@@ -217,13 +225,6 @@ TEST_F(TNamedTree, IndexesHoldThroughAnySequenceOfChanges)
             while (place-- > 0)
                 n = n->NextSibling;
             return n;
-        };
-        // The place each node about to go had, checked as it is freed.
-        std::map<PDataNode, Cardinal> goingAt;
-        std::string wrong;
-        tree->OnFreeNode = [&](TBaseNodeTree*, PDataNode n) {
-            if (auto it = goingAt.find(n); it != goingAt.end() && n->Index != it->second)
-                wrong += "a freed node's index " + std::to_string(n->Index) + " where " + std::to_string(it->second) + " is right\n";
         };
         for (int step = 0; step < 300 && wrong.empty(); ++step) {
             PDataNode parent = parents[pick(2)];
