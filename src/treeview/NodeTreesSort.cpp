@@ -331,8 +331,9 @@ void TBaseNodeTree::EndSortUpdate(const TSortWatch& Watch)
 
 // Sorts the children of Node (which has vsHasChildren) inside the count the
 // caller raised. False when the owner's handlers (the children's
-// initialisation, the operation's events, the comparisons) freed nodes of
-// the tree meanwhile: a walk over the tree stops there. Children whose
+// initialisation, the operation's start, the comparisons) freed nodes of
+// the tree meanwhile: a walk over the tree stops there (and checks for
+// itself after the operation's end, raised as this returns). Children whose
 // comparisons saw the tree change keep their order: the sort works on a
 // list of them and relinks the chain only when the tree stood still.
 bool TBaseNodeTree::SortChildren(PDataNode Node, TColumnIndex Column, TSortDirection Direction, bool DoInit)
@@ -430,7 +431,9 @@ void TBaseNodeTree::SortTree(TColumnIndex Column, TSortDirection Direction, bool
             // Depth first; the walk ends where the owner's handlers freed
             // nodes of the tree (the one it walks is gone or changed).
             std::function<bool(PDataNode)> sortNode = [&](PDataNode Node) {
-                if ((Node->States & vsHasChildren) && !SortChildren(Node, Column, Direction, DoInit))
+                // The sort's end is raised after its result was made: a
+                // handler there may have freed nodes too.
+                if ((Node->States & vsHasChildren) && (!SortChildren(Node, Column, Direction, DoInit) || FNodesFreed != freed))
                     return false;
                 for (PDataNode child = Node->FirstChild; child && !FOperationCanceled; child = child->NextSibling) {
                     if (DoInit && !(child->States & vsInitialized)) {

@@ -19,8 +19,12 @@
 
 namespace {
 
-enum TSortEvent { seStart, seEnd, seCompare };
-enum TSortAct { stReload, stDelete, stAdd };
+// seLaterEnd: the end of a sort after the road's first, as a tree sort
+// ends the sort of each node's children it walks into.
+enum TSortEvent { seStart, seEnd, seCompare, seLaterEnd };
+// stDeleteExpanded: every expanded top-level node goes (the one a tree
+// sort walks into among them).
+enum TSortAct { stReload, stDelete, stAdd, stDeleteExpanded };
 
 class TSortingOwner : public THeaderTreeFixture {
 public:
@@ -46,7 +50,7 @@ public:
         };
         tree->OnEndOperation = [this](TBaseNodeTree*, TNtOperationKind kind) {
             if (kind == okSortNode || kind == okSortTree)
-                Heard(seEnd);
+                Heard(endsHeard++ == 0 ? seEnd : seLaterEnd);
         };
         Load();
         ShowForm();
@@ -106,6 +110,14 @@ public:
             if (PDataNode n = tree->GetFirst())
                 tree->DeleteNode(n);
             break;
+        case stDeleteExpanded:
+            for (PDataNode n = tree->GetFirst(); n;) {
+                PDataNode next = n->NextSibling;
+                if (n->States & vsExpanded)
+                    tree->DeleteNode(n);
+                n = next;
+            }
+            break;
         case stAdd:
             if (PDataNode n = tree->GetFirst())
                 Add(n, 5000 + fired, 1);
@@ -118,6 +130,7 @@ public:
     TSortEvent event = seEnd;
     TSortAct act = stReload;
     int fired = 0;
+    int endsHeard = 0;
     std::vector<std::string> reported;
 };
 
@@ -169,6 +182,7 @@ TEST_P(TSortEventsTest, TheSortGoesOnWithWhatTheOwnerLeft)
     const TSortCase c = GetParam();
     event = c.Event;
     act = c.Act;
+    endsHeard = 0;
     armed = true;
     c.Road->Go(*this);
     keys::Turn();
@@ -195,15 +209,18 @@ std::vector<TSortCase> SortCases()
         for (TSortEvent e : {seStart, seEnd, seCompare})
             for (TSortAct a : {stReload, stDelete, stAdd})
                 cases.push_back({&road, e, a});
+    // A tree sort walks on into the children of what it sorted.
+    for (TSortAct a : {stReload, stDeleteExpanded, stAdd})
+        cases.push_back({&SortRoads[0], seLaterEnd, a});
     return cases;
 }
 const char* SortEventName(TSortEvent e)
 {
-    return e == seStart ? "OnStartOperation" : e == seEnd ? "OnEndOperation" : "OnCompareNodes";
+    return e == seStart ? "OnStartOperation" : e == seEnd ? "OnEndOperation" : e == seLaterEnd ? "OnLaterEndOperation" : "OnCompareNodes";
 }
 const char* SortActName(TSortAct a)
 {
-    return a == stReload ? "Reload" : a == stDelete ? "Delete" : "Add";
+    return a == stReload ? "Reload" : a == stDelete ? "Delete" : a == stDeleteExpanded ? "DeleteExpanded" : "Add";
 }
 } // namespace
 
