@@ -3,7 +3,12 @@
 // and the tree view control's chain (each node the child of the last) and
 // flat list, built one node at a time outside an update, then painted; and
 // what a caller does to a tree it holds: deleting its top-level nodes one by
-// one from the top, expanding and collapsing all, sorting and filtering.
+// one (from the top, reading an index between the deletions, from the middle,
+// every other one with and without an update), adding nodes the tree sorts
+// in as they come, expanding and collapsing all, sorting and filtering.
+
+#include <algorithm>
+#include <vector>
 
 #include "Growth.h"
 
@@ -112,6 +117,16 @@ const bool tree = Register({"tree-deep", 2000, 400, 1 << 20, [](Integer n) {
     });
 }});
 
+// A flat tree of N top-level nodes, painted.
+std::shared_ptr<TNodeStringTree> FlatTree(Integer N)
+{
+    auto t = NewTree();
+    for (Integer i = 0; i < N; ++i)
+        t->AddChild(nullptr);
+    Render();
+    return t;
+}
+
 // A tree of n nodes: n / 5 top-level nodes of 4 children each, each node
 // keyed by a number in its data that is not in the order of the nodes.
 std::shared_ptr<TNodeStringTree> KeyedTree(Integer N, bool Expanded)
@@ -153,10 +168,7 @@ bool IndexesInOrder(TNodeStringTree* T)
 }
 
 const bool treeOps = Register({"tree-delete-top", 5000, 1000, 1 << 20, [](Integer n) {
-    auto t = NewTree();
-    for (Integer i = 0; i < n; ++i)
-        t->AddChild(nullptr);
-    Render();
+    auto t = FlatTree(n);
     return TStep([t, n] {
         // Every node but the last ten goes, one call each, always the first.
         for (Integer i = 0; i < n - 10; ++i)
@@ -164,6 +176,77 @@ const bool treeOps = Register({"tree-delete-top", 5000, 1000, 1 << 20, [](Intege
         Render();
         Require(t->RootNodeCount() == 10 && IndexesInOrder(t.get()), "tree-delete-top",
                 "ten nodes stay, indexed from 0");
+    });
+}}) && Register({"tree-delete-top-read", 5000, 1000, 1 << 20, [](Integer n) {
+    auto t = FlatTree(n);
+    return TStep([t, n] {
+        // The first node goes, and the caller reads the last one's index.
+        Cardinal read = 0;
+        for (Integer i = 0; i < n - 10; ++i) {
+            t->DeleteNode(t->RootNode()->FirstChild);
+            read += t->RootNode()->LastChild->Index;
+        }
+        Render();
+        Require(t->RootNodeCount() == 10 && IndexesInOrder(t.get()) && read > 0, "tree-delete-top-read", "ten nodes stay, indexed from 0");
+    });
+}}) && Register({"tree-delete-middle", 5000, 1000, 1 << 20, [](Integer n) {
+    auto t = FlatTree(n);
+    return TStep([t, n] {
+        // Half the nodes go, one call each, from the middle of the list on.
+        PDataNode at = t->RootNode()->FirstChild;
+        for (Integer i = 0; i < n / 4; ++i)
+            at = at->NextSibling;
+        for (Integer i = 0; i < n / 2; ++i) {
+            PDataNode next = at->NextSibling;
+            t->DeleteNode(at);
+            at = next;
+        }
+        Render();
+        Require(t->RootNodeCount() == Cardinal(n - n / 2) && IndexesInOrder(t.get()), "tree-delete-middle", "half the nodes stay, indexed from 0");
+    });
+}}) && Register({"tree-delete-every-other", 5000, 1000, 1 << 20, [](Integer n) {
+    auto t = FlatTree(n);
+    return TStep([t, n] {
+        for (PDataNode at = t->RootNode()->FirstChild; at && at->NextSibling; at = at->NextSibling)
+            t->DeleteNode(at->NextSibling);
+        Render();
+        Require(t->RootNodeCount() == Cardinal((n + 1) / 2) && IndexesInOrder(t.get()), "tree-delete-every-other", "every other node stays");
+    });
+}}) && Register({"tree-delete-every-other-batched", 5000, 1000, 1 << 20, [](Integer n) {
+    auto t = FlatTree(n);
+    return TStep([t, n] {
+        t->BeginUpdate();
+        for (PDataNode at = t->RootNode()->FirstChild; at && at->NextSibling; at = at->NextSibling)
+            t->DeleteNode(at->NextSibling);
+        t->EndUpdate();
+        Render();
+        Require(t->RootNodeCount() == Cardinal((n + 1) / 2) && IndexesInOrder(t.get()), "tree-delete-every-other-batched",
+                "every other node stays");
+    });
+}}) && Register({"tree-auto-sorted-adds", 2000, 500, 1 << 20, [](Integer n) {
+    // The default options sort a parent's children as each is added (with a
+    // comparison); the owner fills the key after AddChild.
+    auto t = NewTree();
+    t->SetNodeDataSize(sizeof(Integer));
+    t->OnCompareNodes = [](TBaseNodeTree* Tree, PDataNode A, PDataNode B, TColumnIndex, Integer& Result) {
+        const Integer a = *Tree->GetNodeData<Integer>(A), b = *Tree->GetNodeData<Integer>(B);
+        Result = a < b ? -1 : a > b ? 1 : 0;
+    };
+    return TStep([t, n] {
+        Integer key = 0;
+        for (Integer i = 0; i < n; ++i) {
+            key = Integer((Int64(key) * 7919 + 13) % 1000003);
+            *t->GetNodeData<Integer>(t->AddChild(nullptr)) = key;
+        }
+        Render();
+        // The last node was placed by its key before the owner filled it.
+        std::vector<Integer> keys;
+        for (PDataNode a = t->RootNode()->FirstChild; a; a = a->NextSibling)
+            keys.push_back(*t->GetNodeData<Integer>(a));
+        const bool all = Integer(keys.size()) == n;
+        if (all)
+            keys.erase(std::find(keys.begin(), keys.end(), key));
+        Require(all && std::is_sorted(keys.begin(), keys.end()), "tree-auto-sorted-adds", "every node added, in the order of the keys");
     });
 }}) && Register({"tree-expand-all", 5000, 1000, 1 << 20, [](Integer n) {
     auto t = KeyedTree(n, false);

@@ -492,6 +492,28 @@ protected:
     // ---- sorting and editing
     bool AutoSortWanted() const;
     bool SortsByComparing() const;
+    bool PrepareSort(PDataNode Node);
+    bool SortChildren(PDataNode Node, TColumnIndex Column, TSortDirection Direction, bool DoInit);
+    struct TAppendSort;
+    struct TSortCompare;
+    bool AppendSortHolds(PDataNode Node, TColumnIndex Column, TSortDirection Direction) const;
+    bool SortInAppended(PDataNode Node, TColumnIndex Column, TSortDirection Direction);
+    // Bumped by every change of a child chain but an append at its end.
+    Cardinal FOrderStamp = 0;
+    // Set while AddChild sorts the node it appended.
+    bool FSortingAppend = false;
+    std::unique_ptr<TAppendSort> FAppendSort;
+    // What a sort's finish compares with: the tree as the sort began.
+    struct TSortWatch {
+        Cardinal Generation;
+        Cardinal OwnChanges;
+        std::size_t Freed;
+        TNodeTreeStates States;
+    };
+    TSortWatch WatchSort();
+    void EndSortUpdate(const TSortWatch& Watch);
+    // The position cache outdated by sorts themselves (relinking children).
+    Cardinal FSortOwnChanges = 0;
     virtual Integer DoCompare(PDataNode Node1, PDataNode Node2, TColumnIndex Column);
     virtual bool DoCanEdit(PDataNode Node, TColumnIndex Column);
     virtual PNtEditLink DoCreateEditor(PDataNode Node, TColumnIndex Column);
@@ -616,6 +638,7 @@ protected:
     virtual bool DoValidateCache();
     virtual void UpdateEditBounds();
     void InvalidateRectangle(const TRect& R);
+    void SettleHeldUpdates(bool AfterSort);
     struct TUpdateSteps;
 
     // ---- checks
@@ -645,6 +668,17 @@ protected:
 
     // ---- scrolling
     virtual void DoScroll(Integer DeltaX, Integer DeltaY);
+    // Whether what the view would do now waits for the step to end: a
+    // height is being measured, or the rows are being painted.
+    bool SettleWaits() const { return FMeasuring > 0 || HasTreeState(tsPainting); }
+    // The scroll bars, the offset and the events a measurement held back:
+    // settled at the end of the running step, or once the event loop turns
+    // when none runs.
+    void RequestSettle();
+    void PostSettle();
+    void SettleMeasured();
+    struct TMeasuring;
+    struct TStepScope;
     void ScrollMessage(bool Vertical, Word Code, Integer TrackPos);
     bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) override;
     virtual bool AutoScrollAllowed() const;
@@ -824,6 +858,9 @@ protected:
     Integer FStreamOpenBaseStart = 0;
     std::unique_ptr<TNtDragImage> FDragImage;
     std::unique_ptr<TNtHintData> FHintData;
+    // Lives as long as the tree: a call posted for it, or a step that ran
+    // the owner's handlers, sees whether the tree is still there.
+    std::shared_ptr<const bool> FLive = std::make_shared<const bool>(true);
 };
 
 #include "treeview/BaseNodeTreeInline.h"

@@ -205,11 +205,12 @@ inline PDataNode InitNodeRecord(void* Block, const TNodeStart& Start)
 }
 
 // Links Child, new, after Last as the last child of Node: Last is Node's
-// last child, none makes Child the first.
+// last child, none makes Child the first. Node's children's indexes wait
+// for nothing (NextChildNumber where they may).
 [[gnu::always_inline]] inline void LinkAfterLastChild(PDataNode Node, PDataNode Last, PDataNode Child)
 {
     if (Last) {
-        Child->Index = PlaceAmongSiblings(Last) + 1;
+        Child->Index = Last->Index.Stored() + 1;
         Child->PrevSibling = Last;
         Last->NextSibling = Child;
     } else {
@@ -224,7 +225,14 @@ inline PDataNode InitNodeRecord(void* Block, const TNodeStart& Start)
 [[gnu::always_inline]] inline void TBaseNodeTree::LinkAsLastChild(PDataNode Node, PDataNode Child)
 {
     PDataNode last = Node->LastChild;
-    Node->States = (Node->States & ~(vsAllChildrenHidden | vsHeightMeasured)) | (last ? TDataNodeStates(0) : TDataNodeStates(vsHasChildren));
+    const TDataNodeStates states = Node->States;
+    Node->States = (states & ~(vsAllChildrenHidden | vsHeightMeasured)) | (last ? TDataNodeStates(0) : TDataNodeStates(vsHasChildren));
+    if ((states & vsIndexStale) && last) [[unlikely]] {
+        const Cardinal number = NumberAfterLast(Node);
+        LinkAfterLastChild(Node, last, Child);
+        Child->Index = number;
+        return;
+    }
     LinkAfterLastChild(Node, last, Child);
 }
 

@@ -120,11 +120,14 @@ enum TCheckImageKind { ckLightCheck, ckDarkCheck, ckLightTick, ckDarkTick, ckFla
 struct TDataNode;
 
 // A node's place among its siblings, read as a number. A change in front of
-// siblings (a node deleted or inserted above them) marks their parent
-// instead of walking every sibling after it, so that deleting the top nodes
-// one by one costs each deletion the same; the first read of an index of
-// such a parent's children numbers them all again, once. It stands only in
-// a node record (it finds its node by its own address) and is never copied.
+// siblings (a node deleted or inserted above them) marks their parent stale
+// instead of renumbering every sibling after it: deletions are noted with
+// the parent (IndexGapBelow), so that a read takes a stored number less the
+// deletions noted below it, and an insertion has the parent's children
+// numbered again, once, when the next index is read. Reads check; stores,
+// and a new last child taking its place after the stored number before it
+// (Stored), do not. It stands only in a node record (it finds its node by
+// its own address) and is never copied.
 class TNodeIndex {
 public:
     TNodeIndex() = default;
@@ -136,6 +139,8 @@ public:
         return *this;
     }
     operator Cardinal() const;
+    // The number as it stands, without what a stale parent's children wait for.
+    Cardinal Stored() const { return FValue; }
 
 private:
     Cardinal FValue = 0;
@@ -190,45 +195,36 @@ using PDataNode = TDataNode*;
 using TNodeArray = std::vector<PDataNode>;
 static_assert(offsetof(TDataNode, Index) == 0, "an index finds its node at its own address");
 
-// Numbers the children of Node from 0 in the order of their chain.
-inline void NumberChildren(TDataNode* Node)
+// The index of a child of a stale parent (out of line: it renumbers the
+// parent's children, or counts the deletions noted below its number).
+Cardinal RepairedIndex(const TDataNode* Node);
+// Node, a child of Parent with a sibling after it, is unlinked: the
+// siblings after it move up by one, noted with Parent (now stale).
+void NoteIndexGap(TDataNode* Parent, const TDataNode* Node);
+// Parent's children are to be numbered again when one is read.
+void MarkIndexesStale(TDataNode* Parent);
+// The number a child appended to Parent (stale, with a last child) takes:
+// the one after the last child's, no deletion noted above it.
+Cardinal NumberAfterLast(TDataNode* Parent);
+// The same for any parent with a last child: a plain read where none waits.
+inline Cardinal NextChildNumber(TDataNode* Parent)
 {
-    Cardinal index = 0;
-    for (TDataNode* run = Node->FirstChild; run; run = run->NextSibling)
-        run->Index = index++;
-    Node->States &= ~vsIndexStale;
+    if (Parent->States & vsIndexStale) [[unlikely]]
+        return NumberAfterLast(Parent);
+    return Parent->LastChild->Index.Stored() + 1;
 }
+// Parent's children, where they wait to be numbered again as a whole, are
+// numbered now (their last is about to leave, keeping its index).
+void NumberWaitingChildren(TDataNode* Parent);
+// Parent's children stand numbered (or are gone): nothing waits any more.
+void ForgetIndexRepair(TDataNode* Parent);
 
 inline TNodeIndex::operator Cardinal() const
 {
     const auto* node = reinterpret_cast<const TDataNode*>(this);
-    if (TDataNode* parent = node->Parent; parent != nullptr && (parent->States & vsIndexStale))
-        NumberChildren(parent);
+    if (const TDataNode* parent = node->Parent; parent != nullptr && (parent->States & vsIndexStale)) [[unlikely]]
+        return RepairedIndex(node);
     return FValue;
-}
-
-// The index of Node, whose parent counts its children in ChildCount, found
-// without numbering its siblings again: counted from the nearer end of the
-// chain where they wait to be numbered.
-inline Cardinal PlaceAmongSiblings(const TDataNode* Node)
-{
-    const TDataNode* parent = Node->Parent;
-    if (parent == nullptr || !(parent->States & vsIndexStale))
-        return Node->Index;
-    const TDataNode* back = Node->PrevSibling;
-    const TDataNode* ahead = Node->NextSibling;
-    Cardinal steps = 0;
-    for (; back && ahead; ++steps) {
-        back = back->PrevSibling;
-        ahead = ahead->NextSibling;
-    }
-    if (back == nullptr)
-        return steps;
-    if (parent->ChildCount > steps)
-        return parent->ChildCount - 1 - steps;
-    for (; back; back = back->PrevSibling)
-        ++steps;
-    return steps;
 }
 
 // The bytes from NodeHeight to TotalHeight of a new node of a given height,

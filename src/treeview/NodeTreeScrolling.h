@@ -70,6 +70,20 @@ protected:
     };
     std::optional<TBarInputs> FBarInputs[2];
     bool FUpdatingScrollBars = false;
+    // What a measurement asked of the view (a row's height measured as a walk
+    // passed it, or the rows a paint measured): the scroll bars, an offset
+    // clamped to the shorter range or set by a handler while measuring, and
+    // the owner's events that come with them wait until no step of the tree
+    // runs any more (FStepDepth: its messages, and the settling itself), so
+    // that no walk has its nodes changed under it.
+    Cardinal FMeasuring = 0;
+    Cardinal FStepDepth = 0;
+    bool FSettlePending = false;
+    bool FSettlePosted = false;
+    // The owner's structure change and change reported once settled.
+    bool FSettleStructureChange = false;
+    bool FSettleChange = false;
+    std::optional<TPoint> FWantedOffset;
     Cardinal FAutoScrollDelay = 1000;
     Word FAutoScrollInterval = 1;
     Cardinal FScrollDirections = 0;

@@ -371,6 +371,7 @@ TBaseNodeTree::TBaseNodeTree(TComponent* AOwner) : TCustomControl(AOwner)
 TBaseNodeTree::~TBaseNodeTree()
 {
     FDestroying = true;
+    FLive.reset();
     Destroying();
     DisconnectAccessible();
     if (auto manager = std::dynamic_pointer_cast<TNtDragManager>(FDragManager))
@@ -391,6 +392,8 @@ TBaseNodeTree::~TBaseNodeTree()
     FRowBuffer->Release();
     if (HandleAllocated())
         DestroyHandle();
+    if (FRoot)
+        ForgetIndexRepair(FRoot);
     FRoot = nullptr;  // its block goes with the node pool
 }
 

@@ -386,8 +386,8 @@ void TBaseNodeTree::ToggleNode(PDataNode Node, Integer KnownShown)
             InitNode(Node);
         if ((Node->States & vsHasChildren) && Node->ChildCount == 0)
             InitChildren(Node);
+        Cardinal rows = 0;
         if (Node->ChildCount > 0) {
-            Cardinal rows = 0;
             MeasureChildrenToShow(Node, heightDelta, rows);
             // The room the node's children find decides the animation and
             // the scrolling after it, neither of which an update has.
@@ -461,9 +461,16 @@ void TBaseNodeTree::ToggleNode(PDataNode Node, Integer KnownShown)
                     if (data.Area1.Top <= clientHeight)
                         RunToggleScroll(data);
                 }
-                if (AutoSortWanted())
+                if (AutoSortWanted()) {
                     Sort(Node, FHeader->SortColumn(), FHeader->SortDirection(), false);
+                    if (!kept)
+                        return;
+                    // The sort's events may have added or deleted children.
+                    MeasureChildrenToShow(Node, heightDelta, rows);
+                }
             }
+        }
+        if (Node->ChildCount > 0) {
             Node->States |= vsExpanded;
             PropagateTotalHeight(Node, heightDelta, true);
             if (shown())
@@ -534,6 +541,9 @@ void TBaseNodeTree::FullExpand(PDataNode Node)
     if (FRoot->TotalCount < 2)
         return;
     DoStateChange(tsExpanding);
+    // The owner may delete the node, or reload the tree, as it hears the
+    // operation start: the expansion then starts from what is left.
+    const TKeptNode start(this, Node);
     BeginOperation(okExpand);
     BeginUpdate();
     struct End {
@@ -545,6 +555,8 @@ void TBaseNodeTree::FullExpand(PDataNode Node)
             T->DoStateChange(0, tsExpanding);
         }
     } end{this};
+    if (start.Freed() || FRoot->FirstChild == nullptr)
+        return;
     // With the owner's handlers in the toggles (which may change the tree)
     // each toggle finds out for itself whether its node is shown, and the
     // walk ends when its node or its end is freed.
@@ -1172,15 +1184,21 @@ void TBaseNodeTree::InternalDisconnectNode(PDataNode Node, bool KeepFocus, bool 
     }
     if (Node->States & vsDeleting)
         return;
+    ++FOrderStamp;
     Node->States &= ~vsChecking;
     const bool wasShown = FullyVisible(Node);
     const Cardinal rows = CountVisibleDescendants(Node) + (IsEffectivelyVisible(Node) ? 1 : 0);
-    // The node keeps the index it had among its siblings.
-    if (parent->States & vsIndexStale)
-        Node->Index = PlaceAmongSiblings(Node);
+    // The node keeps the index it had among its siblings (the owner reads it
+    // as the node is freed); the siblings after it move up.
+    if (Node->NextSibling == nullptr)
+        NumberWaitingChildren(parent);
+    else if (Reindex)
+        NoteIndexGap(parent, Node);
     --parent->ChildCount;
     const bool adjustHeight = (parent->States & vsExpanded) && (Node->States & vsVisible);
     if (parent->ChildCount == 0) {
+        Node->Index = 0;
+        ForgetIndexRepair(parent);
         parent->States &= ~(vsAllChildrenHidden | vsHasChildren);
         if (parent != FRoot)
             parent->States &= ~vsExpanded;
@@ -1196,8 +1214,6 @@ void TBaseNodeTree::InternalDisconnectNode(PDataNode Node, bool KeepFocus, bool 
         parent->FirstChild = Node->NextSibling;
     if (Node->NextSibling) {
         Node->NextSibling->PrevSibling = Node->PrevSibling;
-        if (Reindex)
-            parent->States |= vsIndexStale;
     } else {
         parent->LastChild = Node->PrevSibling;
     }

@@ -23,6 +23,7 @@ Cardinal TBaseNodeTree::GetNodeHeight(PDataNode Node)
         return Node->NodeHeight;
     if (!(Node->States & vsHeightMeasured)) {
         auto measure = [this, Node] {
+            const TMeasuring measuring(*this);
             if (!(Node->States & vsInitialized))
                 InitNode(Node);
             MeasureItemHeight(Canvas(), Node);
@@ -44,6 +45,7 @@ void TBaseNodeTree::MeasureItemHeight(TCanvas* Canvas, PDataNode Node)
     Node->States |= vsHeightMeasured;
     if (!(FOptions->FMiscOptions & toVariableNodeHeight))
         return;
+    const TMeasuring measuring(*this);
     Integer newHeight = Node->NodeHeight;
     DoMeasureItem(Canvas, Node, newHeight);
     SetNodeHeight(Node, Cardinal(std::max<Integer>(newHeight, 0)));
@@ -75,13 +77,15 @@ void TBaseNodeTree::SetNodeHeight(PDataNode Node, Cardinal Value)
     UpdateEditBounds();
     if (!cacheMeasure)
         InvalidatePositionCache();
-    if (cacheMeasure || !FullyVisible(Node) || IsEffectivelyFiltered(Node) || FUpdateCount > 0)
+    if (cacheMeasure || !FullyVisible(Node) || IsEffectivelyFiltered(Node) || FUpdateCount > 0 || HasTreeState(tsSizing))
         return;
-    if (!HasTreeState(tsPainting | tsSizing)) {
+    if (!HasTreeState(tsPainting)) {
         RequestCacheValidation();
         InvalidateToBottom(Node);
-        UpdateScrollBars(true);
     }
+    // Measured as a walk or a paint passes the row: the bars and the offset
+    // follow once that step is over (SettleWaits).
+    UpdateScrollBars(true);
 }
 
 void TBaseNodeTree::SetDefaultNodeHeight(Cardinal Value)
@@ -333,6 +337,7 @@ Cardinal TBaseNodeTree::CacheRowHeight(PDataNode Node)
         // Measured on the main thread; the height measured is the one the
         // cache is built with, so measuring it outdates nothing.
         auto measure = [this, Node] {
+            const TMeasuring measuring(*this);
             FCacheMeasuring = Node;
             struct Done {
                 TBaseNodeTree* T;
@@ -439,7 +444,7 @@ bool TBaseNodeTree::DoValidateCache()
     }
     const bool result = count > 0 && !HasTreeState(tsStopValidation);
     if (result && (FOptions->FMiscOptions & toVariableNodeHeight))
-        NodeTreesWorker::Synchronize([this] { UpdateScrollBars(true); });
+        NodeTreesWorker::Synchronize([this] { RequestSettle(); });
     return result;
 }
 

@@ -28,17 +28,43 @@ struct TBaseNodeTree::TInputSteps {
 
 // ---------------------------------------------------------------- messages
 
+namespace {
+// The messages of the user's input and of the tree's timers: at the end of
+// one, nothing of the tree is under way.
+bool SettlesAtOnce(Cardinal Msg)
+{
+    return (Msg >= WM_KEYFIRST && Msg <= WM_KEYLAST) || (Msg >= WM_MOUSEFIRST && Msg <= WM_MOUSELAST) || Msg == WM_TIMER ||
+           Msg == WM_VSCROLL || Msg == WM_HSCROLL || Msg == CM_MOUSEWHEEL || Msg == CM_MOUSELEAVE;
+}
+} // namespace
+
 void TBaseNodeTree::WndProc(TMessage& Message)
 {
-    // The header sees every message first and may take it.
-    if (FHeader && FHeader->HandleHeaderMessage(Message))
-        return;
-    switch (Message.Msg) {
-    case CM_HINTSHOW: CMHintShow(Message); return;
-    case CM_HINTSHOWPAUSE: CMHintShowPause(Message); return;
-    default: break;
+    const Cardinal msg = Message.Msg;
+    {
+        const TStepScope step(*this);
+        [&] {
+            // The header sees every message first and may take it.
+            if (FHeader && FHeader->HandleHeaderMessage(Message))
+                return;
+            switch (Message.Msg) {
+            case CM_HINTSHOW: CMHintShow(Message); return;
+            case CM_HINTSHOWPAUSE: CMHintShowPause(Message); return;
+            default: break;
+            }
+            TCustomControl::WndProc(Message);
+        }();
+        if (step.TreeGone())
+            return;
     }
-    TCustomControl::WndProc(Message);
+    // The outermost step is over: what its measuring asked is settled now
+    // after the user's input, else once the event loop turns (a paint).
+    if (FStepDepth == 0 && FSettlePending) {
+        if (SettlesAtOnce(msg))
+            SettleMeasured();
+        else
+            PostSettle();
+    }
 }
 
 void TBaseNodeTree::Dispatch(TMessage& Message)

@@ -55,10 +55,14 @@ PDataNode TBaseNodeTree::MakeNewNode()
 
 void TBaseNodeTree::FreeNodeMemory(PDataNode Node)
 {
-    // No count or height may wait on a node that goes.
+    // No count or height may wait on a node that goes, nor its children's
+    // indexes (its address is given to the next node).
     CatchUpCounts();
     CatchUpHeights();
     ForgetHeldAppend();
+    ForgetIndexRepair(Node);
+    if (FAppendSort && FAppendSort->Parent == Node)
+        FAppendSort.reset();
     FNodePool.Free(Node);
 }
 
@@ -368,7 +372,12 @@ PDataNode TBaseNodeTree::AddChildFully(PDataNode Parent, void* UserData)
              FLastStructureChangeReason != crAccumulated || (FRunningTimers & (1u << StructureChangeTimer)))
         AdviseChangeEvent(true, changed, crChildAdded);
     if (FUpdateCount == 0) {
-        RequestCacheValidation();
+        // A tree of few rows whose validation stood stopped asks the worker
+        // nothing: the request would only stop it again.
+        if (FVisibleCount > 2000 || !cacheSettled)
+            RequestCacheValidation();
+        else
+            FStartIndex = 0;
         if (HasTreeState(tsStructureChangePending)) {
             // The owner may delete the new node or its parent, or reload
             // the tree, as it hears of the change: then there is no node to
@@ -378,8 +387,18 @@ PDataNode TBaseNodeTree::AddChildFully(PDataNode Parent, void* UserData)
             if (node.Freed())
                 return nullptr;
         }
-        if (AutoSortWanted())
+        if (AutoSortWanted()) {
+            // The sort's events and comparisons may free the new node or its
+            // parent (the owner reloads): then there is none to hand back.
+            const TKeptNode node(this, result), parent(this, Parent == FRoot ? nullptr : Parent);
+            struct Appending {
+                bool& Flag;
+                ~Appending() { Flag = false; }
+            } appending{FSortingAppend = true};
             Sort(Parent, FHeader->SortColumn(), FHeader->SortDirection(), true);
+            if (node.Freed() || parent.Freed())
+                return nullptr;
+        }
         InvalidateToBottom(Parent == FRoot ? nullptr : Parent);
         // A node under a collapsed or hidden parent shows no new row: no
         // range moves, so the scroll bars stay as the last measure left them.
@@ -437,7 +456,7 @@ void TBaseNodeTree::AppendChildren(PDataNode Node, Cardinal Count)
 {
     SettleHeightsToward(Node);
     Integer added = 0;
-    Cardinal index = Node->LastChild ? PlaceAmongSiblings(Node->LastChild) + 1 : 0;
+    Cardinal index = Node->LastChild ? NextChildNumber(Node) : 0;
     if (Node->LastChild == nullptr)
         Node->States |= vsHasChildren;
     Node->States &= ~(vsAllChildrenHidden | vsHeightMeasured);
@@ -490,8 +509,14 @@ PDataNode TBaseNodeTree::InsertNode(PDataNode Node, TNtNodeAttachMode Mode, void
         SetNodeData(result, UserData);
     InvalidatePositionCache();
     if (FUpdateCount == 0) {
-        if (AutoSortWanted())
+        if (AutoSortWanted()) {
+            const TKeptNode node(this, result), at(this, Node == FRoot ? nullptr : Node);
             Sort((Mode == amInsertBefore || Mode == amInsertAfter) ? Node->Parent : Node, FHeader->SortColumn(), FHeader->SortDirection(), true);
+            if (node.Freed())
+                return nullptr;
+            if (at.Freed())
+                Node = FRoot;
+        }
         RequestCacheValidation();
         UpdateScrollBars(true);
         InvalidateToBottom(Mode == amInsertBefore ? result : (Node == FRoot ? nullptr : Node));
@@ -519,8 +544,13 @@ void TBaseNodeTree::SetChildCount(PDataNode Node, Cardinal NewChildCount)
     StopCacheValidation();
     if (NewChildCount > old) {
         AppendChildren(Node, NewChildCount - old);
-        if (FUpdateCount == 0 && AutoSortWanted())
+        if (FUpdateCount == 0 && AutoSortWanted()) {
+            // The sort's events may free the node (the owner reloads).
+            const TKeptNode node(this, Node == FRoot ? nullptr : Node);
             Sort(Node, FHeader->SortColumn(), FHeader->SortDirection(), true);
+            if (node.Freed())
+                return;
+        }
         InvalidatePositionCache();
     } else {
         ++FUpdateCount;
@@ -648,11 +678,11 @@ Cardinal TBaseNodeTree::TotalCount()
 
 void TBaseNodeTree::InternalConnectNode(PDataNode Node, PDataNode Destination, TBaseNodeTree* Target, TNtNodeAttachMode Mode)
 {
+    ++Target->FOrderStamp;
     PDataNode parent = nullptr;
     switch (Mode) {
     case amInsertBefore: {
         parent = Destination->Parent;
-        Node->Index = PlaceAmongSiblings(Destination);
         Node->PrevSibling = Destination->PrevSibling;
         Node->NextSibling = Destination;
         Destination->PrevSibling = Node;
@@ -661,12 +691,14 @@ void TBaseNodeTree::InternalConnectNode(PDataNode Node, PDataNode Destination, T
         else
             parent->FirstChild = Node;
         Node->Parent = parent;
-        parent->States |= vsIndexStale;
+        MarkIndexesStale(parent);
         break;
     }
     case amInsertAfter: {
         parent = Destination->Parent;
-        Node->Index = PlaceAmongSiblings(Destination) + 1;
+        // After the last child, a number after it; before another, any
+        // (the children are numbered again).
+        Node->Index = Destination->NextSibling ? 0 : NextChildNumber(parent);
         Node->PrevSibling = Destination;
         Node->NextSibling = Destination->NextSibling;
         Destination->NextSibling = Node;
@@ -676,7 +708,7 @@ void TBaseNodeTree::InternalConnectNode(PDataNode Node, PDataNode Destination, T
             parent->LastChild = Node;
         Node->Parent = parent;
         if (Node->NextSibling)
-            parent->States |= vsIndexStale;
+            MarkIndexesStale(parent);
         break;
     }
     case amAddChildFirst: {
@@ -691,14 +723,14 @@ void TBaseNodeTree::InternalConnectNode(PDataNode Node, PDataNode Destination, T
         Node->Parent = parent;
         Node->Index = 0;
         if (Node->NextSibling)
-            parent->States |= vsIndexStale;
+            MarkIndexesStale(parent);
         break;
     }
     case amAddChildLast: {
         parent = Destination;
         Node->NextSibling = nullptr;
         Node->PrevSibling = parent->LastChild;
-        Node->Index = parent->LastChild ? PlaceAmongSiblings(parent->LastChild) + 1 : 0;
+        Node->Index = parent->LastChild ? NextChildNumber(parent) : 0;
         if (parent->LastChild)
             parent->LastChild->NextSibling = Node;
         else
@@ -845,6 +877,7 @@ void TBaseNodeTree::DeleteChildren(PDataNode Node, bool ResetHasChildren)
     };
     std::vector<Level> levels;
     levels.push_back({Node, ResetHasChildren, false, FOffsetX, FOffsetY});
+    ++FOrderStamp;
     ++FUpdateCount;
     try {
         StopCacheValidation();
@@ -892,6 +925,7 @@ void TBaseNodeTree::DeleteChildren(PDataNode Node, bool ResetHasChildren)
             }
             n->FirstChild = nullptr;
             n->LastChild = nullptr;
+            ForgetIndexRepair(n);
             LowerUpdateCount();
             levels.pop_back();
             FinishChildrenDeletion(n, done.OldX, done.OldY);

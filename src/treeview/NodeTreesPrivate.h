@@ -116,6 +116,59 @@ struct TBaseNodeTree::TLineBrush {
     QImage Columns[8];
 };
 
+// A height being measured: what it asks of the view waits (SettleWaits).
+struct TBaseNodeTree::TMeasuring {
+    explicit TMeasuring(TBaseNodeTree& T) : Tree(T) { ++T.FMeasuring; }
+    ~TMeasuring() { --Tree.FMeasuring; }
+    TMeasuring(const TMeasuring&) = delete;
+    TMeasuring& operator=(const TMeasuring&) = delete;
+    TBaseNodeTree& Tree;
+};
+
+// A step of the tree (a message it handles, its settling): while one runs,
+// what a measurement asked waits. The owner's handlers may free the tree
+// inside it; TreeGone then tells the step to touch nothing more.
+struct TBaseNodeTree::TStepScope {
+    explicit TStepScope(TBaseNodeTree& T) : Tree(T), Live(T.FLive) { ++T.FStepDepth; }
+    ~TStepScope()
+    {
+        if (!Live.expired())
+            --Tree.FStepDepth;
+    }
+    TStepScope(const TStepScope&) = delete;
+    TStepScope& operator=(const TStepScope&) = delete;
+    bool TreeGone() const { return Live.expired(); }
+    TBaseNodeTree& Tree;
+    std::weak_ptr<const bool> Live;
+};
+
+// The children of the parent whose append was sorted last (AddChild with
+// automatic sorting), in their order, kept so that the next append to it
+// is sorted in by bisection while nothing but appends changed its children
+// meanwhile (FOrderStamp, FNodesFreed): the node that append placed is
+// placed again first, as its owner fills its data after AddChild.
+struct TBaseNodeTree::TAppendSort {
+    PDataNode Parent = nullptr;
+    TColumnIndex Column = NoColumn;
+    TSortDirection Direction = sdAscending;
+    Cardinal Stamp = 0;
+    std::size_t Freed = 0;
+    // In blocks of up to twice BlockSize nodes, none empty, and where each
+    // starts: a node goes in or out moving one block.
+    static constexpr std::size_t BlockSize = 256;
+    std::vector<std::vector<PDataNode>> Blocks;
+    std::vector<std::size_t> Starts;
+    std::size_t Count = 0;
+    PDataNode Last = nullptr;
+    std::size_t LastPlace = 0;
+
+    void Assign(std::vector<PDataNode>& Nodes);
+    PDataNode At(std::size_t Place) const;
+    void Insert(std::size_t Place, PDataNode Node);
+    void Erase(std::size_t Place);
+    void Restart();
+};
+
 // The frame with the scroll bars around the client window.
 struct TBaseNodeTree::TScrollParts {
     std::unique_ptr<TScrollFrame> Frame;
@@ -232,7 +285,8 @@ inline bool TBaseNodeTree::CanAppendHeld(PDataNode Parent) const
     return FPendingCountNode == Parent && !(FOptions->FMiscOptions & (toReadOnly | toVariableNodeHeight)) &&
            (TreeStates() & HeldAppendWatched) == HeldAppendSettled &&
            FLastStructureChangeNode == (Parent == FRoot ? nullptr : Parent) && FLastStructureChangeReason == crAccumulated &&
-           !(FRunningTimers & (1u << StructureChangeTimer)) && (Parent->States & vsInitialized) && Parent->LastChild != nullptr &&
+           !(FRunningTimers & (1u << StructureChangeTimer)) && (Parent->States & (vsInitialized | vsIndexStale)) == vsInitialized &&
+           Parent->LastChild != nullptr &&
            FNodeDataSize >= 0 &&
            !HasState(csDesigning) && FNodePool.HasFreshSlot(NodeBlockSize(Cardinal(FNodeDataSize), FTotalInternalDataSize)) &&
            !FQueuedForValidation.load(std::memory_order_acquire);

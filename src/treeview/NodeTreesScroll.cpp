@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <exception>
+#include <utility>
 
 #include <QCursor>
 #include <QPainter>
@@ -153,6 +154,14 @@ void TBaseNodeTree::SetOffsetXY(TPoint Value)
 
 bool TBaseNodeTree::ScrollToOffset(TPoint Value, Cardinal Options, const TRect* ClipRect)
 {
+    if (SettleWaits()) {
+        // Asked while a height is measured or the rows are painted (by a
+        // toggle the initialisation asked for, by the owner's handler): the
+        // offset moves, and the owner hears of it, once the step is over.
+        FWantedOffset = Value;
+        RequestSettle();
+        return false;
+    }
     Integer x = Value.X;
     x = std::max<Integer>(x, ClientWidth() - Integer(FRangeX));
     x = std::min<Integer>(x, 0);
@@ -203,12 +212,86 @@ void TBaseNodeTree::DoScroll(Integer DeltaX, Integer DeltaY)
         OnScroll(this, DeltaX, DeltaY);
 }
 
+// ---------------------------------------------------------------- settling what a measurement asked
+
+void TBaseNodeTree::RequestSettle()
+{
+    FSettlePending = true;
+    if (FStepDepth == 0)
+        PostSettle();
+}
+
+void TBaseNodeTree::PostSettle()
+{
+    if (FSettlePosted)
+        return;
+    FSettlePosted = true;
+    Post_To_Window_Thread([this, live = std::weak_ptr<const bool>(FLive)](bool Delivered) {
+        if (live.expired())
+            return;
+        FSettlePosted = false;
+        if (Delivered)
+            SettleMeasured();
+    });
+}
+
+// Runs only where no step of the tree runs: the bars follow the ranges, the
+// offset comes into them (or where a handler asked for it while measuring)
+// and the owner hears OnScroll, then the structure change and the change a
+// measurement collected. A handler that measures again asks for another
+// round; a few run here, the rest once the event loop turns.
+void TBaseNodeTree::SettleMeasured()
+{
+    for (int round = 0; FSettlePending && round < 4; ++round) {
+        if (FStepDepth > 0 || SettleWaits() || FDestroying)
+            return;  // the running step settles as it ends
+        FSettlePending = false;
+        const TStepScope step(*this);
+        if (FWantedOffset) {
+            const TPoint wanted = *FWantedOffset;
+            FWantedOffset.reset();
+            ScrollToOffset(wanted, AllScrollOptions, nullptr);
+            if (step.TreeGone())
+                return;
+        }
+        if (FUpdateCount > 0) {
+            // The update's end settles the bars and reports what it holds.
+            FSettleStructureChange = FSettleChange = false;
+            continue;
+        }
+        // A paint measured rows without asking for the cache of their heights.
+        if (HasTreeState(tsValidationNeeded) && !HasTreeState(tsValidating) && !FQueuedForValidation.load(std::memory_order_acquire))
+            RequestCacheValidation();
+        UpdateScrollBars(true);
+        if (step.TreeGone())
+            return;
+        if (std::exchange(FSettleStructureChange, false) && HasTreeState(tsStructureChangePending) &&
+            !(FRunningTimers & (1u << StructureChangeTimer))) {
+            DoStructureChange(FLastStructureChangeNode, FLastStructureChangeReason);
+            if (step.TreeGone())
+                return;
+        }
+        if (std::exchange(FSettleChange, false) && HasTreeState(tsChangePending) && !(FRunningTimers & (1u << ChangeTimer))) {
+            DoChange(FLastChangedNode);
+            if (step.TreeGone())
+                return;
+        }
+    }
+    if (FSettlePending && FStepDepth == 0)
+        PostSettle();
+}
+
 // ---------------------------------------------------------------- scroll bars
 
 void TBaseNodeTree::UpdateScrollBars(bool DoRepaint)
 {
     if (!HandleAllocated())
         return;
+    if (SettleWaits()) {
+        UpdateVerticalRange();
+        RequestSettle();
+        return;
+    }
     // Both bars as they were left: only the ranges can have moved.
     if (!HasTreeState(tsUpdating) && FBarInputs[0] && FBarInputs[1] && *FBarInputs[0] == *FBarInputs[1]) {
         UpdateVerticalRange();
@@ -263,6 +346,10 @@ void TBaseNodeTree::UpdateVerticalScrollBar(bool DoRepaint)
     UpdateVerticalRange();
     if (HasTreeState(tsUpdating) || !HandleAllocated())
         return;
+    if (SettleWaits()) {
+        RequestSettle();
+        return;
+    }
     if (FBarInputs[1] && *FBarInputs[1] == BarInputs())
         return;
     TOnSuccess remember{[this] { FBarInputs[1] = BarInputs(); }};
@@ -296,6 +383,10 @@ void TBaseNodeTree::UpdateHorizontalScrollBar(bool DoRepaint)
     UpdateHorizontalRange();
     if (HasTreeState(tsUpdating) || !HandleAllocated())
         return;
+    if (SettleWaits()) {
+        RequestSettle();
+        return;
+    }
     if (FBarInputs[0] && *FBarInputs[0] == BarInputs())
         return;
     TOnSuccess remember{[this] { FBarInputs[0] = BarInputs(); }};

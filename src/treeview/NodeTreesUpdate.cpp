@@ -72,42 +72,53 @@ void TBaseNodeTree::EndUpdate()
         CatchUpCounts();
     if (FDestroying)
         return;
-    if (FUpdateCount == 0 && HasTreeState(tsUpdating)) {
-        if (HasTreeState(tsUpdateHiddenChildrenNeeded)) {
-            DetermineHiddenChildrenFlagAllNodes();
-            DoStateChange(0, tsUpdateHiddenChildrenNeeded);
-        }
-        DoStateChange(0, tsUpdating);
-        CompactSelection();
-        InvalidatePositionCache();
-        RequestCacheValidation();
-        if (HandleAllocated())
-            UpdateScrollBars(false);
-        else
-            UpdateRanges();
-        struct Tail {
-            TBaseNodeTree* T;
-            ~Tail()
-            {
-                if (T->AutoSortWanted())
-                    T->SortTree(T->FHeader->SortColumn(), T->FHeader->SortDirection(), false);
-                if (T->HandleAllocated())
-                    T->Invalidate();
-            }
-        } tail{this};
-        ReportRemovedFromSelection();
-        ReportFocusLost();
-        if (HasTreeState(tsStructureChangePending))
-            DoStructureChange(FLastStructureChangeNode, FLastStructureChangeReason);
-        if (HasTreeState(tsChangePending))
-            DoChange(FLastChangedNode);
-    }
+    if (FUpdateCount == 0 && HasTreeState(tsUpdating))
+        SettleHeldUpdates(false);
     if (FUpdateCount == 0) {
         DoUpdating(usEnd);
         EnsureNodeSelected();
     } else {
         DoUpdating(usUpdate);
     }
+}
+
+// What the changes made while updates were held left to do, once the count
+// is back at 0: the end of an update, and the end of a sort, which holds
+// the count itself while the owner's handlers (its operation's events, its
+// comparisons) may change the tree. After a sort the tree is not sorted
+// again, and a report its change timer waits for is left to the timer.
+void TBaseNodeTree::SettleHeldUpdates(bool AfterSort)
+{
+    if (HasTreeState(tsUpdateHiddenChildrenNeeded)) {
+        DetermineHiddenChildrenFlagAllNodes();
+        DoStateChange(0, tsUpdateHiddenChildrenNeeded);
+    }
+    DoStateChange(0, tsUpdating);
+    CompactSelection();
+    if (!AfterSort)
+        InvalidatePositionCache();  // a sort outdated it as it relinked
+    RequestCacheValidation();
+    if (HandleAllocated())
+        UpdateScrollBars(false);
+    else
+        UpdateRanges();
+    struct Tail {
+        TBaseNodeTree* T;
+        bool AfterSort;
+        ~Tail()
+        {
+            if (!AfterSort && T->AutoSortWanted())
+                T->SortTree(T->FHeader->SortColumn(), T->FHeader->SortDirection(), false);
+            if (T->HandleAllocated())
+                T->Invalidate();
+        }
+    } tail{this, AfterSort};
+    ReportRemovedFromSelection();
+    ReportFocusLost();
+    if (HasTreeState(tsStructureChangePending) && !(AfterSort && (FRunningTimers & (1u << StructureChangeTimer))))
+        DoStructureChange(FLastStructureChangeNode, FLastStructureChangeReason);
+    if (HasTreeState(tsChangePending) && !(AfterSort && (FRunningTimers & (1u << ChangeTimer))))
+        DoChange(FLastChangedNode);
 }
 
 void TBaseNodeTree::BeginSynch()
@@ -184,6 +195,12 @@ void TBaseNodeTree::Change(PDataNode Node)
 
 void TBaseNodeTree::DoChange(PDataNode Node)
 {
+    if (SettleWaits()) {
+        // Reported once the measurement's step is over; it stays pending.
+        FSettleChange = true;
+        RequestSettle();
+        return;
+    }
     KillTreeTimer(ChangeTimer);
     if (OnChange)
         OnChange(this, Node);
@@ -204,6 +221,11 @@ void TBaseNodeTree::StructureChange(PDataNode Node, TChangeReason Reason)
 
 void TBaseNodeTree::DoStructureChange(PDataNode Node, TChangeReason Reason)
 {
+    if (SettleWaits()) {
+        FSettleStructureChange = true;
+        RequestSettle();
+        return;
+    }
     KillTreeTimer(StructureChangeTimer);
     if (OnStructureChange)
         OnStructureChange(this, Node, Reason);

@@ -4,6 +4,7 @@
 // changes.
 
 #include <functional>
+#include <map>
 #include <random>
 
 #include "TreeFixture.h"
@@ -188,6 +189,104 @@ TEST_F(TNamedTree, IndexesFollowChangesAtTheTopAndTheBottom)
     EXPECT_EQ(freedAt.back(), 2u);
     EXPECT_EQ(places(), (std::vector<Cardinal>{0, 1, 2, 3, 4, 5, 6}));
     CheckInvariants(tree.get());
+    tree->OnFreeNode = nullptr;
+}
+
+// Random sequences of what changes the places of siblings (deletions
+// anywhere, appends, insertions, moves between two parents, sorts, counts
+// cut), with indexes read only now and then, so that repairs wait across
+// many changes: every index read is the node's place, and a freed node's
+// index, read as it is freed, is the place it had.
+TEST_F(TNamedTree, IndexesHoldThroughAnySequenceOfChanges)
+{
+    tree->OnCompareNodes = [this](TBaseNodeTree*, PDataNode a, PDataNode b, TColumnIndex, Integer& r) { r = Id(a) % 7 - Id(b) % 7; };
+    // The place each node about to go had, checked as it is freed.
+    std::map<PDataNode, Cardinal> goingAt;
+    std::string wrong;
+    tree->OnFreeNode = [&](TBaseNodeTree*, PDataNode n) {
+        if (auto it = goingAt.find(n); it != goingAt.end() && n->Index != it->second)
+            wrong += "a freed node's index " + std::to_string(n->Index) + " where " + std::to_string(it->second) + " is right\n";
+    };
+    for (uint32_t seed = 1; seed <= 150; ++seed) {
+        tree->Clear();
+        wrong.clear();
+        std::mt19937 rng(seed);
+        auto pick = [&rng](Cardinal n) { return Cardinal(rng() % n); };
+        Integer nextId = 0;
+        PDataNode root = tree->RootNode();
+        for (Integer i = 0; i < 60; ++i)
+            Add(nullptr, nextId++);
+        PDataNode other = root->FirstChild;
+        for (Integer i = 0; i < 20; ++i)
+            Add(other, nextId++);
+        PDataNode parents[2] = {root, other};
+        auto child = [](PDataNode parent, Cardinal place) {
+            PDataNode n = parent->FirstChild;
+            while (place-- > 0)
+                n = n->NextSibling;
+            return n;
+        };
+        for (int step = 0; step < 300 && wrong.empty(); ++step) {
+            PDataNode parent = parents[pick(2)];
+            const Cardinal count = parent->ChildCount;
+            const uint32_t op = pick(9);
+            if (count == 0 || (count < 3 && op < 4)) {
+                Add(parent, nextId++);
+                continue;
+            }
+            switch (op) {
+            case 0:
+            case 1: { // delete anywhere, at the top or at the end
+                const Cardinal at = op == 0 ? pick(count) : (pick(2) ? 0 : count - 1);
+                PDataNode n = child(parent, at);
+                if (n == other)
+                    break;
+                goingAt[n] = at;
+                tree->DeleteNode(n);
+                goingAt.clear();
+                break;
+            }
+            case 2: // the count cut by one: the last child goes
+                if (parent->LastChild == other)
+                    break;
+                goingAt[parent->LastChild] = count - 1;
+                tree->SetChildCount(parent, count - 1);
+                goingAt.clear();
+                break;
+            case 3: { // inserted before, after, first
+                const TNtNodeAttachMode modes[3] = {amInsertBefore, amInsertAfter, amAddChildFirst};
+                const TNtNodeAttachMode mode = modes[pick(3)];
+                PDataNode n = tree->InsertNode(mode == amAddChildFirst ? (parent == root ? nullptr : parent) : child(parent, pick(count)), mode);
+                *tree->GetNodeData<Integer>(n) = nextId++;
+                break;
+            }
+            case 4: Add(parent, nextId++); break;
+            case 5: { // moved to the other parent's end or before one of its children
+                PDataNode to = parent == root ? other : root;
+                PDataNode n = child(parent, pick(count));
+                if (n == other || to->ChildCount == 0)
+                    break;
+                if (pick(2))
+                    tree->MoveTo(n, to == root ? nullptr : to, amAddChildLast, false);
+                else
+                    tree->MoveTo(n, child(to, pick(to->ChildCount)), amInsertBefore, false);
+                break;
+            }
+            case 6: tree->Sort(parent == root ? nullptr : parent, NoColumn, pick(2) ? sdAscending : sdDescending); break;
+            default: { // an index read now and then
+                PDataNode n = child(parent, pick(count));
+                Cardinal place = 0;
+                for (PDataNode run = parent->FirstChild; run != n; run = run->NextSibling)
+                    ++place;
+                if (n->Index != place)
+                    wrong += "index " + std::to_string(n->Index) + " where " + std::to_string(place) + " is right\n";
+                break;
+            }
+            }
+        }
+        EXPECT_EQ(wrong, "") << "seed " << seed;
+        EXPECT_EQ(TreeFaults(tree.get()), "") << "seed " << seed;
+    }
     tree->OnFreeNode = nullptr;
 }
 

@@ -240,6 +240,14 @@ const TRefreshRow Rows[] = {
     {"OnExpanding_DblClick", Nothing, OnNode(&TNodeTreeEvents::OnExpanding), [](TOwnerTree& f) { TestInput::DblClick(f.tree, f.Label(f.a)); }},
     {"OnExpanding_Key", FocusA, OnNode(&TNodeTreeEvents::OnExpanding), [](TOwnerTree&) { keys::Press(VK_RIGHT); }},
     {"OnExpanding_FullExpand", FocusA, OnNode(&TNodeTreeEvents::OnExpanding), [](TOwnerTree&) { keys::Press(0xBB, ssCtrl | ssShift); }},
+    {"OnStartOperation_FullExpand", FocusA,
+     [](TOwnerTree& f) {
+         f.tree->OnStartOperation = [&f](TBaseNodeTree*, TNtOperationKind kind) {
+             if (kind == okExpand)
+                 f.Act(nullptr);
+         };
+     },
+     [](TOwnerTree& f) { f.tree->FullExpand(f.a); }},
     {"OnCollapsing_FullCollapse",
      [](TOwnerTree& f) {
          f.tree->FullExpand();

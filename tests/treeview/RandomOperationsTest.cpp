@@ -9,11 +9,17 @@
 // eighth of them run again on trees with more rows than the position
 // cache's worker leaves to the main thread, so that the worker runs beside
 // the steps (fewer, as the recount after every step passes over every
-// node). After
-// every step each tree is recounted (links, indexes, counts, heights,
-// visible rows, range, the selection array against the flags); a failing
-// seed prints the shortest sequence that fails. Freed nodes are the class
-// of fault hunted here, so the sanitizer runs take many more seeds.
+// node). The suite as it runs now adds sorts (a comparison, with the
+// automatic sorts it brings), handlers on the end of an operation, and rows
+// that measure smaller each time they are initialised again, shown at the
+// end of the view (so that a walk measuring them shortens the range under
+// the offset); the suite as it stood before runs the sequences that once
+// failed in it. After every step (and the event loop's turn, in the suite
+// of now) each tree is recounted (links, indexes, counts, heights, visible
+// rows, range, the offset inside it, the selection array against the
+// flags); a failing seed prints the shortest sequence that fails. Freed
+// nodes are the class of fault hunted here, so the sanitizer runs take many
+// more seeds.
 
 #include <QMimeData>
 #include <algorithm>
@@ -39,8 +45,10 @@ struct TRec {
 enum TOwnerEvent {
     oeChange, oeStructureChange, oeChecked, oeChecking, oeExpanding, oeExpanded, oeCollapsing, oeCollapsed, oeFocusChanging, oeFocusChanged,
     oeAddToSelection, oeRemoveFromSelection, oeHotChange, oeNodeClick, oeNodeDblClick, oeNewText, oeEditing, oeEdited, oeNodeMoving,
-    oeNodeMoved, oeNodeCopying, oeNodeCopied, oeScroll, oeCount
+    oeNodeMoved, oeNodeCopying, oeNodeCopied, oeScroll, oeEndOperation, oeCount
 };
+// The events of the suite as it stood before (all but the last).
+constexpr int EarlierEvents = oeEndOperation;
 // What the armed handler does.
 enum TOwnerAction { oaReload, oaDeleteItsNode, oaDeleteAnother, oaAdd, oaToggle, oaCount };
 
@@ -50,7 +58,7 @@ constexpr Integer ScreensOfRows = 60;
 constexpr Integer PastWorkerThreshold = 2050;
 
 struct TTwoTrees {
-    explicit TTwoTrees(Integer Rows) : loadedRows(Rows)
+    TTwoTrees(Integer Rows, bool Now) : loadedRows(Rows), now(Now)
     {
         Application->OnException = [this](TObject*, const std::exception& e) { shown.push_back(e.what()); };
         DragSeam::Clear();
@@ -84,6 +92,19 @@ struct TTwoTrees {
                 t->Header()->SetOptions(t->Header()->Options() | hoVisible);
             }
             t->OnMeasureItem = [](TBaseNodeTree* s, TCanvas*, PDataNode n, Integer& h) { h = 14 + 5 * (s->GetNodeData<TRec>(n)->Tall % 4); };
+            if (now) {
+                // A row initialised again measures smaller, down to the least height.
+                t->OnInitNode = [](TBaseNodeTree* s, PDataNode, PDataNode n, TDataNodeInitStates& states) {
+                    n->CheckType = ctTriStateCheckBox;
+                    if (states & ivsReInit) {
+                        TRec* rec = s->GetNodeData<TRec>(n);
+                        rec->Tall = rec->Tall % 4 > 0 ? rec->Tall - 1 : rec->Tall;
+                    }
+                };
+                t->OnCompareNodes = [](TBaseNodeTree* s, PDataNode a, PDataNode b, TColumnIndex, Integer& result) {
+                    result = s->GetNodeData<TRec>(a)->Id % 5 - s->GetNodeData<TRec>(b)->Id % 5;
+                };
+            }
             t->OnGetText = [](TBaseNodeTree* s, PDataNode n, TColumnIndex column, TNSTTextType, QString& text) {
                 text = QStringLiteral("N%1.%2").arg(s->GetNodeData<TRec>(n)->Id).arg(column);
             };
@@ -134,6 +155,7 @@ struct TTwoTrees {
         t->OnNodeCopying = [this](TBaseNodeTree* s, PDataNode n, PDataNode target, bool&) { React(s, oeNodeCopying, (n->Index & 1) ? target : n); };
         t->OnNodeCopied = [this](TBaseNodeTree* s, PDataNode n) { React(s, oeNodeCopied, n); };
         t->OnScroll = [this](TBaseNodeTree* s, Integer, Integer) { React(s, oeScroll, nullptr); };
+        t->OnEndOperation = [this](TBaseNodeTree* s, TNtOperationKind) { React(s, oeEndOperation, nullptr); };
     }
 
     // Arms a handler of tree t (or none) on one event, for a few actions.
@@ -236,6 +258,8 @@ struct TTwoTrees {
     }
 
     const Integer loadedRows;
+    // The suite as it runs now, or as it stood before.
+    const bool now;
     std::unique_ptr<TForm> form;
     TNodeStringTree* tree[2] = {};
     Integer nextId = 1;
@@ -245,8 +269,11 @@ struct TTwoTrees {
 
 enum TOp {
     opAdd, opAddGroup, opInsert, opDelete, opChildCount, opMove, opCopy, opCopyPaste, opDrag, opToggle,
-    opEdit, opClick, opColumns, opHeights, opVisible, opPaint, opUpdate, opSelect, opFilter, opOwner, opKeys, opWorker, opCount
+    opEdit, opClick, opColumns, opHeights, opVisible, opPaint, opUpdate, opSelect, opFilter, opOwner, opKeys, opWorker,
+    // The suite as it runs now.
+    opShrink, opSort, opCount
 };
+constexpr int EarlierOps = opShrink;
 
 void Structural(TTwoTrees& s, TBaseNodeTree* t, uint32_t arg);
 
@@ -463,10 +490,13 @@ void Apply(TTwoTrees& s, const randomops::Step& step)
             t->SetFiltered(n, !(n->States & vsFiltered));
         }
         break;
-    case opOwner:
-        // Arms a handler on one event of tree t, or disarms it.
-        s.armed = {t, TOwnerEvent(a % (oeCount + 2)), TOwnerAction((a >> 5) % oaCount), 1 + int((a >> 8) % 3), a >> 10};
+    case opOwner: {
+        // Arms a handler on one event of tree t, or disarms it (past the events).
+        const int events = s.now ? int(oeCount) : EarlierEvents;
+        const int event = int(a % uint32_t(events + 2));
+        s.armed = {t, event < events ? TOwnerEvent(event) : oeCount, TOwnerAction((a >> 5) % oaCount), 1 + int((a >> 8) % 3), a >> 10};
         break;
+    }
     case opKeys: {
         // What a user types on the tree: arrows with Shift, Space on a check
         // box, + and -, F2 and Enter, a letter of the incremental search.
@@ -489,6 +519,41 @@ void Apply(TTwoTrees& s, const randomops::Step& step)
         // Time for the worker: the main thread answers its calls.
         for (uint32_t i = 0; i < 1 + a % 4; ++i)
             Application->ProcessMessages();
+        break;
+    case opShrink: {
+        // The view at the end, and the rows there (with their children)
+        // initialised again: they measure smaller when a walk next meets them.
+        t->SetOffsetY(-Integer(t->RangeY()));
+        const std::vector<PDataNode> rows = TTwoTrees::Shown(t);
+        const std::size_t from = rows.size() > 12 ? rows.size() - 12 + a % 6 : 0;
+        for (std::size_t i = from; i < rows.size(); ++i)
+            if (TTwoTrees::InTree(t, rows[i]))
+                t->ReinitNode(rows[i], (a >> 4) & 1);
+        break;
+    }
+    case opSort:
+        switch (a % 4) {
+        case 0: t->SortTree(t->Header()->Columns()->Count() > 0 ? 0 : NoColumn, (a >> 2) & 1 ? sdDescending : sdAscending); break;
+        case 1:
+            if (PDataNode n = s.Pick(t, a >> 2))
+                t->Sort(n->ChildCount > 0 ? n : nullptr, NoColumn, (a >> 3) & 1 ? sdDescending : sdAscending);
+            break;
+        case 2: {
+            // A click on a header cell that sorts by its column.
+            TNtHeader* header = t->Header();
+            if (header->Columns()->Count() > 0 && header->WindowControl()) {
+                header->SetOptions(header->Options() | hoHeaderClickAutoSort);
+                const TNodeTreeColumn* c = header->Columns()->Items(TColumnIndex((a >> 2) % Cardinal(header->Columns()->Count())));
+                if (c->Options() & coVisible) {
+                    const TPoint p(c->Left() + c->Width() / 2, header->Height() / 2);
+                    TestInput::MouseDown(header->WindowControl(), mbLeft, p);
+                    TestInput::MouseUp(header->WindowControl(), mbLeft, p);
+                }
+            }
+            break;
+        }
+        default: (a >> 2) & 1 ? t->FullExpand() : t->FullCollapse(); break;
+        }
         break;
     case opCount: break;
     }
@@ -518,9 +583,22 @@ void Structural(TTwoTrees& s, TBaseNodeTree* t, uint32_t arg)
 std::string Check(TTwoTrees& s)
 {
     std::string faults;
+    // The event loop turns between the user's steps: what a step left to
+    // settle (a view its walks measured smaller) is settled then.
+    if (s.now)
+        for (int turn = 0; turn < 4; ++turn)
+            Application->ProcessMessages();
     for (int i = 0; i < 2; ++i) {
         TNodeStringTree* t = s.tree[i];
-        const std::string f = TreeFaults(t);
+        std::string f = TreeFaults(t);
+        // The worker's walk measures the rows of a large tree on its own
+        // time: the offset follows once it has done, which a step does not wait for.
+        const bool workerWalks = t->VisibleCount() > 2000 && !t->HasTreeState(tsUseCache);
+        if (s.now && t->UpdateCount() == 0 && !workerWalks) {
+            const Integer lowest = std::min<Integer>(0, t->ClientHeight() - Integer(t->RangeY()));
+            if (t->OffsetY() < lowest || t->OffsetY() > 0)
+                f += "offset " + std::to_string(t->OffsetY()) + " outside " + std::to_string(lowest) + " .. 0\n";
+        }
         if (!f.empty())
             faults += std::string(i ? "right" : "left") + " tree:\n" + f;
         // An edit works on a node of its tree.
@@ -535,12 +613,16 @@ std::string Check(TTwoTrees& s)
     return faults;
 }
 
-randomops::Suite<TTwoTrees> TwoTreeSuite(Integer Rows)
+// The suite as it runs now (Now), or as it stood before: its operations,
+// events and handlers, so that a sequence found then replays as it was.
+randomops::Suite<TTwoTrees> TwoTreeSuite(Integer Rows, bool Now = true)
 {
     randomops::Suite<TTwoTrees> suite;
     suite.OpNames = {"add", "add-group", "insert", "delete", "child-count", "move", "copy", "copy-paste", "drag", "toggle", "edit",
                      "click", "columns", "heights", "visible", "paint", "update", "select", "filter", "owner", "keys", "worker"};
-    suite.Make = [Rows] { return std::make_unique<TTwoTrees>(Rows); };
+    if (Now)
+        suite.OpNames.insert(suite.OpNames.end(), {"shrink", "sort"});
+    suite.Make = [Rows, Now] { return std::make_unique<TTwoTrees>(Rows, Now); };
     suite.Apply = Apply;
     suite.Check = Check;
     return suite;
@@ -558,13 +640,17 @@ TEST(TreeRandomOperations, EveryStepLeavesBothTreesWhole)
     EXPECT_TRUE(cached.empty()) << "trees past the worker's threshold, " << cached;
 }
 
-// Sequences that once failed, replayed as they were found: a toggle whose
-// scrolling raised an owner's handler that freed the toggled node (802); an
-// edit asked for a node the focus's own events had freed (6746).
+// Sequences that once failed, replayed as they were found in the suite as
+// it stood then: a toggle whose scrolling raised an owner's handler that
+// freed the toggled node (802); an edit asked for a node the focus's own
+// events had freed (6746); a toggle whose measuring of the rows above
+// raised OnScroll, whose handler added a child before the toggle counted
+// it in (21548); a walk measuring rows that raised OnScroll, whose handler
+// reloaded the tree under it (21735).
 TEST(TreeRandomOperations, SequencesThatOnceFailedHold)
 {
-    const randomops::Suite<TTwoTrees> suite = TwoTreeSuite(ScreensOfRows);
-    for (uint32_t seed : {802u, 6746u}) {
+    const randomops::Suite<TTwoTrees> suite = TwoTreeSuite(ScreensOfRows, false);
+    for (uint32_t seed : {802u, 6746u, 21548u, 21735u}) {
         const auto steps = randomops::Steps(seed, int(suite.OpNames.size()), 400);
         EXPECT_EQ(randomops::Replay(suite, steps, nullptr, false), "") << seed;
     }

@@ -80,23 +80,39 @@ void TNtHeader::AutoFitColumns(bool Animated, TSmartAutoFitType SmartAutoFitType
     } end{FOwner};
     if (FOwner->OnBeforeAutoFitColumns)
         FOwner->OnBeforeAutoFitColumns(this, SmartAutoFitType);
-    for (Integer p = RangeStartCol; p <= RangeEndCol; ++p) {
+    // The columns of the range, by identity: a handler may delete columns
+    // (a deleted one is not fitted, nor the one that takes its index) or
+    // move them; each is found again after every event.
+    std::vector<Integer> ids;
+    for (Integer p = RangeStartCol; p <= std::min(RangeEndCol, FColumns->Count() - 1); ++p) {
         const TColumnIndex column = FColumns->ColumnFromPosition(TColumnPosition(p));
-        if (!FColumns->IsValidColumn(column))
+        if (FColumns->IsValidColumn(column))
+            ids.push_back(FColumns->Items(column)->ID());
+    }
+    auto indexOf = [this](Integer Id) {
+        const TCollectionItem* item = FColumns->FindItemID(Id);
+        return item ? TColumnIndex(item->Index()) : NoColumn;
+    };
+    for (const Integer id : ids) {
+        TColumnIndex column = indexOf(id);
+        if (column < 0)
             continue;
-        TNodeTreeColumn* c = FColumns->Items(column);
+        const TNodeTreeColumn* c = FColumns->Items(column);
         if ((c->FOptions & (coResizable | coVisible)) != (coResizable | coVisible))
             continue;
         TSmartAutoFitType type = SmartAutoFitType;
-        if (!DoBeforeAutoFitColumn(column, type) || FOwner->OperationCanceled())
+        if (!DoBeforeAutoFitColumn(column, type) || FOwner->OperationCanceled() || (column = indexOf(id)) < 0)
             continue;
-        const bool useSmart = type == smaAllColumns || (type == smaUseColumnOption && (c->FOptions & coSmartResize));
+        const bool useSmart = type == smaAllColumns || (type == smaUseColumnOption && (FColumns->Items(column)->FOptions & coSmartResize));
         const Integer newWidth = FOwner->GetMaxColumnWidth(column, useSmart);
+        if ((column = indexOf(id)) < 0)
+            continue;
         if (Animated)
             FColumns->AnimatedResize(column, newWidth);
         else
-            c->SetWidth(newWidth);
-        DoAfterAutoFitColumn(column);
+            FColumns->Items(column)->SetWidth(newWidth);
+        if ((column = indexOf(id)) >= 0)
+            DoAfterAutoFitColumn(column);
     }
     if (FOwner->OnAfterAutoFitColumns)
         FOwner->OnAfterAutoFitColumns(this);
@@ -108,13 +124,17 @@ Integer TBaseNodeTree::GetMaxColumnWidth(TColumnIndex Column, bool UseSmartColum
     if (OperationCanceled())
         return columns->IsValidColumn(Column) ? columns->Items(Column)->Width() : 0;
     Integer result = 0;
+    const Cardinal removedBefore = columns->RemovedCount();
     BeginOperation(okGetMaxColumnWidth);
     struct End {
         TBaseNodeTree* T;
         ~End() { T->EndOperation(okGetMaxColumnWidth); }
     } end{this};
+    // The events' handlers may delete columns: the column measured may be gone.
     if (OnBeforeGetMaxColumnWidth)
         OnBeforeGetMaxColumnWidth(FHeader.get(), Column, UseSmartColumnWidth);
+    if (columns->RemovedCount() != removedBefore && Column != NoColumn)
+        return 0;
     const Integer stateW = FStateImages ? FStateImages->Width() + 2 : 0;
     const Integer checkW = FCheckImages ? FCheckImages->Width() + 2 : 0;
     PDataNode node = UseSmartColumnWidth ? TopNode() : GetFirstVisible(nullptr, true);

@@ -70,6 +70,7 @@ TNodeTreeColumn::~TNodeTreeColumn()
     TNodeTreeColumns* owner = Owner();
     if (owner == nullptr || owner->FClearing)
         return;
+    ++owner->FRemoved;
     TNtHeader* header = owner->FHeader;
     TBaseNodeTree* tree = header->Treeview();
     const TColumnIndex index = Index();
@@ -519,6 +520,7 @@ TNodeTreeColumns::~TNodeTreeColumns()
 
 void TNodeTreeColumns::Clear()
 {
+    ++FRemoved;
     FClearing = true;
     TBaseNodeTree* tree = FHeader->Treeview();
     if (!tree->FDestroying)

@@ -220,6 +220,9 @@ public:
     Integer DefaultWidth() const { return FDefaultWidth; }
     void SetDefaultWidth(Integer Value) { FDefaultWidth = Value; }
     const std::vector<TColumnIndex>& PositionToIndex() const { return FPositionToIndex; }
+    // Counts the columns deleted so far (a clearing counts once): a step that
+    // raised an event sees whether the handler deleted any.
+    Cardinal RemovedCount() const { return FRemoved; }
     TNtHeaderPopupMenu* ColumnPopupMenu() const { return FColumnPopupMenu; }
 
     bool IsValidColumn(TColumnIndex Column) const { return Column >= 0 && Column < Count(); }
@@ -286,6 +289,7 @@ private:
     Integer FDefaultWidth = 50;
     bool FNeedPositionsFix = false;
     bool FClearing = false;
+    Cardinal FRemoved = 0;
     TNtHeaderPopupMenu* FColumnPopupMenu = nullptr;
     TColumnIndex FDragIndex = 0;
     TColumnIndex FDropTarget = NoColumn;

@@ -413,9 +413,10 @@ bool TNtHeader::HandleDblClick(TMessage& Message)
     }
     if (IsColumnSplitterHit(p) && (Message.Msg == WM_NCLBUTTONDBLCLK || Message.Msg == WM_LBUTTONDBLCLK) && (FOptions & hoDblClickResize) &&
         FColumns->FTrackIndex >= 0) {
-        const TColumnIndex track = FColumns->FTrackIndex;
-        if (DoColumnWidthDblClickResize(track, p, shift)) {
-            const Integer pos = Integer(FColumns->Items(track)->Position());
+        // The handler may delete columns: the tracked column is the one the
+        // index names after it (none once that column is gone).
+        if (DoColumnWidthDblClickResize(FColumns->FTrackIndex, p, shift) && FColumns->IsValidColumn(FColumns->FTrackIndex)) {
+            const Integer pos = Integer(FColumns->Items(FColumns->FTrackIndex)->Position());
             AutoFitColumns(true, smaUseColumnOption, pos, pos);
         }
         Message.Result = 0;
@@ -441,8 +442,10 @@ bool TNtHeader::TrackHeaderMouseMove(TMessage& Message)
         FOwner->KillTreeTimer(HeaderTimer);
         FStates = (FStates & ~hsHeightTrackPending) | hsHeightTracking;
     } else if (FStates & hsColumnWidthTracking) {
-        const TColumnIndex track = FColumns->FTrackIndex;
-        if (FColumns->IsValidColumn(track) && DoColumnWidthTracking(track, shift, FTrackPoint, p)) {
+        // Read again after the event, whose handler may delete columns.
+        if (FColumns->IsValidColumn(FColumns->FTrackIndex) && DoColumnWidthTracking(FColumns->FTrackIndex, shift, FTrackPoint, p) &&
+            FColumns->IsValidColumn(FColumns->FTrackIndex)) {
+            const TColumnIndex track = FColumns->FTrackIndex;
             TNodeTreeColumn* column = FColumns->Items(track);
             const Integer newWidth = p.X - FTrackPoint.X;
             const TColumnIndex neighbour = FColumns->GetNextVisibleColumn(track);
@@ -492,8 +495,11 @@ bool TNtHeader::FindSplitterColumn(TPoint P)
     const Integer fixedWidth = FColumns->GetVisibleFixedWidth();
     const Integer offsetX = FOwner->FEffectiveOffsetX;
     Integer s = Integer(FOwner->FRangeX) - offsetX;
-    const auto& map = FColumns->FPositionToIndex;
-    for (auto it = map.rbegin(); it != map.rend(); ++it) {
+    // Walked on a copy: the owner's answer whether a border may be dragged
+    // may delete columns, which ends the search.
+    const std::vector<TColumnIndex> order = FColumns->FPositionToIndex;
+    const Cardinal removed = FColumns->FRemoved;
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
         TNodeTreeColumn* c = FColumns->Items(*it);
         if (!(c->Options() & coVisible))
             continue;
@@ -504,10 +510,15 @@ bool TNtHeader::FindSplitterColumn(TPoint P)
         } else {
             match = P.X > fixedWidth && s - farZone < P.X && P.X < s + nearZone;
         }
-        if (match && FColumns->CanResizeColumnAt(P, *it)) {
-            FColumns->FTrackIndex = *it;
-            FTrackPoint = TPoint(((c->Options() & coFixed) ? offsetX : 0) + s - c->Width(), P.Y);
-            return true;
+        if (match) {
+            const bool allowed = FColumns->CanResizeColumnAt(P, *it);
+            if (FColumns->FRemoved != removed)
+                return false;
+            if (allowed) {
+                FColumns->FTrackIndex = *it;
+                FTrackPoint = TPoint(((c->Options() & coFixed) ? offsetX : 0) + s - c->Width(), P.Y);
+                return true;
+            }
         }
         s -= c->Width();
     }
@@ -583,6 +594,7 @@ void TNodeTreeColumns::HandleColumnClick(TPoint P, TMouseButton Button, bool Dbl
         return;
     const TPoint h = FHeader->HeaderPoint(P);
     const TColumnIndex index = ColumnFromPosition(h);
+    const Cardinal removed = FRemoved;
     TNtHeaderHitInfo hit;
     hit.X = h.X;
     hit.Y = h.Y;
@@ -611,12 +623,17 @@ void TNodeTreeColumns::HandleColumnClick(TPoint P, TMouseButton Button, bool Dbl
     if (DblClick) {
         tree->DoHeaderDblClick(hit);
     } else {
-        if ((FHeader->FOptions & hoHeaderClickAutoSort) && Button == mbLeft && !(hit.HitPosition & hhiOnCheckbox) && hit.Column >= 0) {
+        // A column the owner deleted in the events so far is not sorted by,
+        // nor the one that took its index.
+        if ((FHeader->FOptions & hoHeaderClickAutoSort) && Button == mbLeft && !(hit.HitPosition & hhiOnCheckbox) && hit.Column >= 0 &&
+            FRemoved == removed) {
             if (hit.Column == FHeader->FSortColumn) {
                 FHeader->SetSortDirection(FHeader->FSortDirection == sdAscending ? sdDescending : sdAscending);
             } else {
+                const TSortDirection direction = Items(hit.Column)->DefaultSortDirection();
                 FHeader->SetSortColumn(hit.Column);
-                FHeader->SetSortDirection(Items(hit.Column)->DefaultSortDirection());
+                if (FRemoved == removed)
+                    FHeader->SetSortDirection(direction);
             }
         }
         if (Button == mbRight && (FHeader->FOptions & hoAutoColumnPopupMenu)) {

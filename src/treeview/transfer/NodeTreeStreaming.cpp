@@ -355,7 +355,7 @@ void TBaseNodeTree::RunStreamReadFrames(TStream* Stream, Integer Version, std::v
             PDataNode child = MakeNewNode();
             child->Parent = node;
             child->PrevSibling = node->LastChild;
-            child->Index = node->LastChild ? node->LastChild->Index + 1 : 0;
+            child->Index = node->LastChild ? NextChildNumber(node) : 0;
             if (node->LastChild)
                 node->LastChild->NextSibling = child;
             else

@@ -1,0 +1,278 @@
+// A tree of variable row heights scrolled to its end whose rows now measure
+// smaller than they did (re-initialised after the owner's data changed):
+// every walk that measures them shortens the range under the offset. Each
+// row of the table takes one of the user's or the program's roads that walk
+// the rows (hit test, node at a point, clicks, page and end keys, toggles,
+// clearing the selection, painting) with an owner whose OnScroll handler
+// clears the tree, reloads it, deletes a node or adds some. The scroll bars
+// and the clamped offset settle, and OnScroll comes, once the road is over:
+// no walk finds its nodes changed under it, the counts and heights hold,
+// and the offset ends inside the range.
+
+#include <functional>
+#include <string>
+
+#include "Keys.h"
+#include "TreeFixture.h"
+
+namespace {
+
+struct TMeasuredRec {
+    Integer Id;
+    bool Small;
+};
+
+enum TScrollAct { saClear, saReload, saDelete, saAdd };
+
+class TShrinkingRows : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        Application->OnException = [this](TObject*, const std::exception& e) { reported.push_back(e.what()); };
+        form = std::make_unique<TForm>(nullptr);
+        form->SetBounds(0, 0, 320, 260);
+        tree = new TNodeStringTree(form.get());
+        tree->SetParent(form.get());
+        tree->SetBounds(10, 10, 300, 240);
+        tree->SetNodeDataSize(sizeof(TMeasuredRec));
+        TCustomNodeTreeOptions* o = tree->TreeOptions();
+        o->SetAnimationOptions(0);
+        o->SetMiscOptions(o->MiscOptions() | toVariableNodeHeight);
+        o->SetPaintOptions(o->PaintOptions() | toShowButtons | toShowRoot);
+        o->SetSelectionOptions(o->SelectionOptions() | toMultiSelect);
+        tree->OnGetText = [](TBaseNodeTree* t, PDataNode n, TColumnIndex, TNSTTextType, QString& text) {
+            text = QStringLiteral("Row %1").arg(t->GetNodeData<TMeasuredRec>(n)->Id);
+        };
+        tree->OnMeasureItem = [](TBaseNodeTree* t, TCanvas*, PDataNode n, Integer& h) { h = t->GetNodeData<TMeasuredRec>(n)->Small ? 16 : 40; };
+        Load();
+        form->Show();
+        keys::Turn();
+        tree->SetFocus();
+        keys::Turn();
+        // Every row measured at its first height, then the view at the end.
+        GrabControl(tree);
+        tree->SetOffsetY(-100000);
+        keys::Turn();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        Application->ProcessMessages();
+        Application->OnException = nullptr;
+    }
+
+    // Thirty top-level rows; the last ten have three children each, collapsed.
+    void Load()
+    {
+        for (Integer i = 0; i < 30; ++i) {
+            PDataNode top = Add(nullptr);
+            if (i >= 20)
+                for (Integer c = 0; c < 3; ++c)
+                    Add(top);
+        }
+    }
+    PDataNode Add(PDataNode parent)
+    {
+        PDataNode n = tree->AddChild(parent);
+        if (n)
+            tree->GetNodeData<TMeasuredRec>(n)->Id = nextId++;
+        return n;
+    }
+    PDataNode Top(Integer i)
+    {
+        PDataNode n = tree->GetFirstChild(nullptr);
+        while (n && i-- > 0)
+            n = n->NextSibling;
+        return n;
+    }
+    // The rows shown at the end (from the top-level row shrinkFrom on, with
+    // their children) measure smaller from now on: the owner's data changed
+    // and they are initialised again. The rows above keep their heights, so
+    // that the rows in view stay in the window until the view settles.
+    void Shrink()
+    {
+        for (PDataNode n = Top(shrinkFrom); n; n = n->NextSibling) {
+            for (PDataNode c = n; c; c = c == n ? PDataNode(n->FirstChild) : PDataNode(c->NextSibling))
+                tree->GetNodeData<TMeasuredRec>(c)->Small = true;
+            tree->ReinitNode(n, true);
+        }
+    }
+    // The owner's handler, once: the focused node (a toggled or clicked
+    // parent on the roads that use one) loses its first child or itself, or
+    // gains a child and a row at the top.
+    void Act()
+    {
+        ++scrolled;
+        if (acted)
+            return;
+        acted = true;
+        PDataNode target = tree->FocusedNode() ? tree->FocusedNode() : Top(25);
+        switch (act) {
+        case saClear: tree->Clear(); break;
+        case saReload:
+            tree->Clear();
+            Load();
+            break;
+        case saDelete:
+            if (target)
+                tree->DeleteNode(target->FirstChild ? PDataNode(target->FirstChild) : target);
+            break;
+        case saAdd:
+            if (target)
+                Add(target);
+            tree->InsertNode(Top(0), amInsertBefore);
+            break;
+        }
+    }
+    TPoint RowPoint(PDataNode n, THitPositions part = hiOnItemLabel)
+    {
+        const TRect r = tree->GetDisplayRect(n, NoColumn, false);
+        const Integer y = (r.Top + r.Bottom) / 2;
+        for (Integer x = 0; x < r.Right; ++x) {
+            THitInfo hit;
+            tree->GetHitTestInfoAt(x, y, true, hit);
+            if (hit.HitNode == n && (hit.HitPositions & part))
+                return TPoint(x, y);
+        }
+        ADD_FAILURE() << "no such part in the row";
+        return TPoint(0, y);
+    }
+
+    std::unique_ptr<TForm> form;
+    TNodeStringTree* tree = nullptr;
+    Integer nextId = 1;
+    Integer shrinkFrom = 24;
+    TScrollAct act = saClear;
+    int scrolled = 0;
+    bool acted = false;
+    std::vector<std::string> reported;
+};
+
+struct TMeasuredRoad {
+    const char* Name;
+    // The view the road starts from, taken before the rows shrink.
+    std::function<void(TShrinkingRows&)> Prepare;
+    std::function<void(TShrinkingRows&)> Go;
+};
+
+void FocusNearTheEnd(TShrinkingRows& f)
+{
+    PDataNode n = f.Top(27);
+    f.tree->SetFocusedNode(n);
+    f.tree->SetSelected(n, true);
+}
+void ExpandNearTheEnd(TShrinkingRows& f)
+{
+    FocusNearTheEnd(f);
+    f.tree->SetExpanded(f.Top(27), true);
+    f.tree->SetOffsetY(-100000);
+}
+// The last row expanded, in view at the end, and only it shrinking: its
+// button stays where the user sees it.
+void ExpandTheLast(TShrinkingRows& f)
+{
+    PDataNode n = f.Top(29);
+    f.tree->SetFocusedNode(n);
+    f.tree->SetExpanded(n, true);
+    f.tree->SetOffsetY(-100000);
+    f.shrinkFrom = 29;
+}
+void SelectRowsFarApart(TShrinkingRows& f)
+{
+    for (Integer i : {3, 16, 29})
+        f.tree->SetSelected(f.Top(i), true);
+}
+// A point of a row shown near the bottom of the window.
+TPoint RowNearTheBottom(TShrinkingRows& f)
+{
+    return TPoint(40, f.tree->ClientHeight() - 20);
+}
+
+const TMeasuredRoad MeasuredRoads[] = {
+    {"HitTest", FocusNearTheEnd,
+     [](TShrinkingRows& f) {
+         THitInfo hit;
+         f.tree->GetHitTestInfoAt(40, f.tree->ClientHeight() - 20, true, hit);
+     }},
+    {"GetNodeAt", FocusNearTheEnd, [](TShrinkingRows& f) { f.tree->GetNodeAt(40, f.tree->ClientHeight() - 20); }},
+    {"ClearSelection", SelectRowsFarApart, [](TShrinkingRows& f) { f.tree->ClearSelection(); }},
+    {"Click", FocusNearTheEnd, [](TShrinkingRows& f) { keys::Click(f.tree, RowNearTheBottom(f)); }},
+    {"QuickClick", FocusNearTheEnd, [](TShrinkingRows& f) { keys::QuickClick(f.tree, RowNearTheBottom(f)); }},
+    {"PageUp", FocusNearTheEnd, [](TShrinkingRows&) { keys::Press(VK_PRIOR); }},
+    {"PageDown", FocusNearTheEnd, [](TShrinkingRows&) { keys::Press(VK_NEXT); }},
+    {"Home", FocusNearTheEnd, [](TShrinkingRows&) { keys::Press(VK_HOME); }},
+    {"End", FocusNearTheEnd, [](TShrinkingRows&) { keys::Press(VK_END); }},
+    {"ExpandByKey", FocusNearTheEnd, [](TShrinkingRows&) { keys::Press(VK_RIGHT); }},
+    {"CollapseByKey", ExpandNearTheEnd, [](TShrinkingRows&) { keys::Press(VK_LEFT); }},
+    {"ExpandByButton", FocusNearTheEnd, [](TShrinkingRows& f) { keys::Click(f.tree, f.RowPoint(f.Top(27), hiOnItemButton)); }},
+    {"CollapseByButton", ExpandTheLast, [](TShrinkingRows& f) { keys::Click(f.tree, f.RowPoint(f.Top(29), hiOnItemButton)); }},
+    {"Paint", FocusNearTheEnd, [](TShrinkingRows& f) { GrabControl(f.tree); }},
+};
+
+struct TMeasuredCase {
+    const TMeasuredRoad* Road;
+    TScrollAct Act;
+};
+
+const char* ScrollActName(TScrollAct a)
+{
+    switch (a) {
+    case saClear: return "Clear";
+    case saReload: return "Reload";
+    case saDelete: return "Delete";
+    case saAdd: return "Add";
+    }
+    return "?";
+}
+
+class TMeasuredRowsTest : public TShrinkingRows, public ::testing::WithParamInterface<TMeasuredCase> {};
+
+} // namespace
+
+TEST_P(TMeasuredRowsTest, OnScrollComesOnceTheRoadIsOver)
+{
+    const TMeasuredCase c = GetParam();
+    act = c.Act;
+    c.Road->Prepare(*this);
+    keys::Turn();
+    ASSERT_LT(tree->OffsetY(), 0) << "the view starts scrolled";
+    Shrink();
+    // Whatever the handler meets, no walk of the tree runs on.
+    bool insideWalk = false;
+    tree->OnScroll = [this, &insideWalk](TBaseNodeTree* t, Integer, Integer) {
+        insideWalk = insideWalk || t->HasTreeState(tsPainting);
+        Act();
+    };
+    c.Road->Go(*this);
+    keys::Turn();
+    EXPECT_GE(scrolled, 1) << "the offset was clamped without OnScroll";
+    EXPECT_FALSE(insideWalk) << "OnScroll came while the tree painted";
+    EXPECT_EQ(TreeFaults(tree), "");
+    const Integer lowest = std::min<Integer>(0, tree->ClientHeight() - Integer(tree->RangeY()));
+    EXPECT_GE(tree->OffsetY(), lowest) << "the offset lies below the end of the range";
+    EXPECT_LE(tree->OffsetY(), 0);
+    for (const std::string& e : reported)
+        ADD_FAILURE() << "reported: " << e;
+    // The tree paints and takes the user's keys afterwards.
+    tree->OnScroll = nullptr;
+    GrabControl(tree);
+    keys::Press(VK_UP);
+    keys::Press(VK_NEXT);
+    keys::Turn();
+    GrabControl(tree);
+    EXPECT_EQ(TreeFaults(tree), "");
+}
+
+namespace {
+std::vector<TMeasuredCase> MeasuredCases()
+{
+    std::vector<TMeasuredCase> cases;
+    for (const TMeasuredRoad& road : MeasuredRoads)
+        for (TScrollAct a : {saClear, saReload, saDelete, saAdd})
+            cases.push_back({&road, a});
+    return cases;
+}
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(EveryRoad, TMeasuredRowsTest, ::testing::ValuesIn(MeasuredCases()),
+                         [](const auto& info) { return std::string(info.param.Road->Name) + "_" + ScrollActName(info.param.Act); });
