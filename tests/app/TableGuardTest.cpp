@@ -204,8 +204,9 @@ TEST_F(TableGuard, EveryRoadIntoEveryTableWindowAsksItsGuard)
             }
         }
         // The row buttons, where the window has them, were refused.
-        if (TFxButton* b = Button(form, "Btn_DelRow"); b != nullptr && b->Visible())
+        if (TFxButton* b = Button(form, "Btn_DelRow"); b != nullptr && b->Visible()) {
             EXPECT_GT(BeepSeam::Count(), 0);
+        }
         // With the guard lifted the same roads change the tables: the test
         // would see a road that changes them.
         e->Takes_Edits = nullptr;

@@ -29,8 +29,8 @@
 //  - every text holding a word the runner typed, in a window that then
 //    closed with OK, is in the files (an attribute, an element's text or a
 //    folder name);
-//  - where the controls' checks are on: no edit shows letters against its
-//    case, and no grid keeps an edit open on a page not shown.
+//  - no edit shows letters against its case, and no grid on a page not
+//    shown keeps its editor open or the window's keys.
 //
 // The program runs on the main thread as ever; the sequence of steps is
 // driven from a second thread that hands each step to the main thread and
@@ -224,10 +224,6 @@ struct TProgram {
     // Texts a dialog closed with OK handed to the window that opened it:
     // they go into a file when that window is kept.
     std::map<TCustomForm*, QStringList> Handed_Texts;
-
-    // The checks of the roads the platform's controls mend for every
-    // control (the case of an edit, an edit left open on a page left).
-    bool Controls_Checks = false;
 
     TCustomForm* Top() const { return Stack.empty() ? nullptr : Stack.back(); }
     QString Folder() const { return Tmp.path(); }
@@ -746,27 +742,28 @@ std::string Check(TProgram& P)
             return "a configuration file the program cannot read back: " + b.toStdString();
 
     // What every window shows: an edit of upper (lower) case shows no letter
-    // of the other; no grid keeps an edit open on a page not shown.
-    if (P.Controls_Checks)
-        for (TCustomForm* f : P.Stack) {
-            std::string fault;
-            Each_Control(f, [&](TControl* c) {
-                if (!fault.empty())
-                    return;
-                if (auto* e = dynamic_cast<TCustomEdit*>(c); e != nullptr && e->CharCase() != ecNormal) {
-                    const bool upper = e->CharCase() == ecUpperCase;
-                    for (const QChar ch : e->Text())
-                        if (upper ? ch.isLower() && ch.toUpper() != ch : ch.isUpper() && ch.toLower() != ch)
-                            fault = e->Name().toStdString() + " of " + f->ClassName().toStdString() + " shows \""
-                                    + e->Text().toStdString() + "\" against its letter case";
-                }
-                if (auto* g = dynamic_cast<TExStringGrid*>(c); g != nullptr && g->InEditMode() && !g->Showing())
-                    fault = "an edit stays open in " + g->Name().toStdString() + " of " + f->ClassName().toStdString()
-                            + " on a page not shown";
-            });
+    // of the other; no grid on a page not shown keeps its editor open or the
+    // window's keys.
+    for (TCustomForm* f : P.Stack) {
+        std::string fault;
+        Each_Control(f, [&](TControl* c) {
             if (!fault.empty())
-                return fault;
-        }
+                return;
+            if (auto* e = dynamic_cast<TCustomEdit*>(c); e != nullptr && e->CharCase() != ecNormal) {
+                const bool upper = e->CharCase() == ecUpperCase;
+                for (const QChar ch : e->Text())
+                    if (upper ? ch.isLower() && ch.toUpper() != ch : ch.isUpper() && ch.toLower() != ch)
+                        fault = e->Name().toStdString() + " of " + f->ClassName().toStdString() + " shows \""
+                                + e->Text().toStdString() + "\" against its letter case";
+            }
+            if (auto* g = dynamic_cast<TExStringGrid*>(c); g != nullptr && !g->Showing()
+                && (g->EditorMode() || g->ContainsControl(f->ActiveControl())))
+                fault = (g->EditorMode() ? "an edit stays open in " : "the keys go to ") + g->Name().toStdString()
+                        + " of " + f->ClassName().toStdString() + " on a page not shown";
+        });
+        if (!fault.empty())
+            return fault;
+    }
 
     // What the runner typed and kept with OK. A dialog opened from another
     // step window hands its values to that window, not to a file.
@@ -875,16 +872,11 @@ std::unique_ptr<TRun> Make_Run()
 
 // Runs the suite's seeds with the driving thread; the main thread runs the
 // program's message loops meanwhile.
-std::string Run_Seeds(bool Other_Models, uint32_t First, int Seeds, int Steps, int Op_Count = int(Op_Names.size()),
-                      bool Controls_Checks = false)
+std::string Run_Seeds(bool Other_Models, uint32_t First, int Seeds, int Steps, int Op_Count = int(Op_Names.size()))
 {
     randomops::Suite<TRun> suite;
     suite.OpNames.assign(Op_Names.begin(), Op_Names.begin() + Op_Count);
-    suite.Make = [Controls_Checks] {
-        std::unique_ptr<TRun> run = Make_Run();
-        run->P->Controls_Checks = Controls_Checks;
-        return run;
-    };
+    suite.Make = [] { return Make_Run(); };
     suite.Apply = [Other_Models](TRun& R, const randomops::Step& S) {
         TProgram& P = *R.P;
         On_Main(
@@ -976,16 +968,6 @@ TEST(WindowsRandomOps, SeedsThatOnceFailedHold)
     } seeds[] = {{689, 40}, {792, 40}, {10058, 200}};
     for (const auto& s : seeds)
         EXPECT_EQ(Run_Seeds(true, s.Seed, 1, s.Steps, Old_Op_Count), "") << s.Seed;
-}
-
-// The roads the platform's controls mend for every control at once: an
-// edit's letter case on a paste, an edit of a page left behind by a page
-// switch. Run with --gtest_also_run_disabled_tests where the controls take
-// them.
-TEST(WindowsRandomOps, DISABLED_TheControlsRoadsHoldUnderAnyInput)
-{
-    EXPECT_EQ(Run_Seeds(false, 1, Seeds(), Steps, int(Op_Names.size()), true), "");
-    EXPECT_EQ(Run_Seeds(true, 1, Seeds(), Steps, int(Op_Names.size()), true), "");
 }
 
 } // namespace windowops

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QInputMethodEvent>
 #include <QMouseEvent>
 #include <QString>
 #include <QTimer>
@@ -168,16 +167,12 @@ inline void DoubleClick(TControl* control, TPoint pos = {-1, -1}, bool Quick = f
 }
 
 // What an input method commits (a word of Chinese, Japanese, Korean or any
-// other script composed outside the keyboard), sent to the widget that holds
-// the focus. False when none does.
+// other script composed outside the keyboard), sent where the platform
+// sends it: to the widget that holds the focus. False when none does.
 inline bool Commit(const QString& text)
 {
-    QWidget* focus = QApplication::focusWidget();
-    if (focus == nullptr)
+    if (!TestInput::FocusCommitText(text))
         return false;
-    QInputMethodEvent e;
-    e.setCommitString(text);
-    QApplication::sendEvent(focus, &e);
     Turn();
     return true;
 }
