@@ -1,8 +1,9 @@
 // The lists: a list box, a sorted list box, a check list box and combo boxes
 // (sorted too, and the grid's own combo) on the window filled one item at a
 // time, as the windows fill theirs, then painted; a list box given items at
-// its top and emptied from its top, one item a call; and the Open
-// Configuration dialog shown over a folder of n configurations.
+// its top and emptied from its top, one item a call; the Open Configuration
+// dialog shown over a folder of n configurations; and the languages Options
+// lists from n language files.
 
 #include "Growth.h"
 
@@ -13,6 +14,7 @@
 #include "platform/StdControls.h"
 #include "platform/StringList.h"
 #include "shell/UComon.h"
+#include "shell/ULanguage.h"
 #include "shell/UOpenConf.h"
 
 namespace growth {
@@ -105,6 +107,24 @@ const bool lists = Register({"list-fill-listbox", 2000, 500, 1 << 20, [](Integer
         dlg->Hide();
         Require(dlg->ListBox1->Count() == n && dlg->ListBox1->ItemIndex() == 0, "list-fill-open-configuration",
                 "every configuration is listed, the first chosen");
+    });
+}}) && Register({"list-languages", 1000, 200, 1 << 16, [](Integer n) {
+    // n language files in the program's folder, half of them also in the
+    // user's own in another letter case: Options lists each language once.
+    const QString program = Folder() + QStringLiteral("/LANGUAGE-%1").arg(n);
+    const QString user = Folder() + QStringLiteral("/USER-LANGUAGE-%1").arg(n);
+    QDir().mkpath(program);
+    QDir().mkpath(user);
+    for (Integer i = 0; i < n; ++i) {
+        const QString name = QStringLiteral("Language%1.lng").arg(i, 6, 10, QLatin1Char('0'));
+        WriteFile(program + u'/' + name, "STR0 = x\r\n");
+        if (i % 2 == 0)
+            WriteFile(user + u'/' + name.toUpper(), "STR0 = y\r\n");
+    }
+    return TStep([program, user, n] {
+        Language_Folder = program;
+        User_Language_Folder = user;
+        Require(Listed_Language_Files().size() == n, "list-languages", "every language is listed once");
     });
 }});
 

@@ -13,6 +13,7 @@
 
 #include "grid/columns/ExColumnGrid.h"
 #include "platform/Dialogs.h"
+#include "platform/Messages.h"
 #include "platform/FileSystem.h"
 #include "platform/StdControls.h"
 #include "platform/StringList.h"
@@ -118,6 +119,12 @@ void TFBACnetAccess::Btn_Import_CSVClick(TObject*)
 
 void TFBACnetAccess::Import_Rows()
 {
+    // The rows the import would fill must be the window's to change.
+    if (!FTables->Can_Change(btRead, Find_Target(ACG1, Key_Col(), Read_Col_Position, Read_Col_NByte).Row)
+        || !FTables->Can_Change(btWrite, Find_Target(ACG2, Key_Col(), Write_Col_Position, Write_Col_NByte).Row)) {
+        MessageBeep(0);
+        return;
+    }
     // The tables' own key finds the free rows, so that with the address
     // column hidden no request is overwritten.
     const Integer key = Key_Col();

@@ -291,12 +291,16 @@ void TFBACnetSlaveSetAccess::Pick_Eng_Unit(TExColumnGrid* Grid, Integer ARow, In
 {
     if (FBACnet_Eng_Unit == nullptr || ARow < 1 || Grid->RealColIndex(ACol) != colEng_Unit)
         return;
-    Ensure_Form_Built(FBACnet_Eng_Unit);
-    FBACnet_Eng_Unit->E_Selected_EU->SetText(Grid->GetCellEx(colEng_Unit, ARow));
-    const Integer unit = Text_To_Int(FBACnet_Eng_Unit->E_Selected_EU->Text(), -1);
-    FBACnet_Eng_Unit->Label5->SetCaption(QStringLiteral("-> ") + TFBACnet_Eng_Unit::Desc_Unit(unit));
-    if (FBACnet_Eng_Unit->ShowModal() == mrOk)
-        Grid->SetCellEx(colEng_Unit, ARow, FBACnet_Eng_Unit->E_Selected_EU->Text());
+    FTables->Cell_Dialog(FTables->Find(Grid), colEng_Unit, ARow, [](QString& Text) {
+        Ensure_Form_Built(FBACnet_Eng_Unit);
+        FBACnet_Eng_Unit->E_Selected_EU->SetText(Text);
+        const Integer unit = Text_To_Int(FBACnet_Eng_Unit->E_Selected_EU->Text(), -1);
+        FBACnet_Eng_Unit->Label5->SetCaption(QStringLiteral("-> ") + TFBACnet_Eng_Unit::Desc_Unit(unit));
+        if (FBACnet_Eng_Unit->ShowModal() != mrOk)
+            return false;
+        Text = FBACnet_Eng_Unit->E_Selected_EU->Text();
+        return true;
+    });
 }
 
 void TFBACnetSlaveSetAccess::ACG_BACnet_in_ReadDblClickCell(TObject*, Integer ARow, Integer ACol)

@@ -8,6 +8,7 @@
 #include "fieldbus/UEtherNetIP_EDS.h"
 #include "grid/columns/ExColumnGrid.h"
 #include "platform/Dialogs.h"
+#include "platform/Messages.h"
 #include "platform/ExtCtrls.h"
 #include "platform/FileSystem.h"
 #include "platform/Object.h"
@@ -350,6 +351,10 @@ void TFEtherNetIP_Master_Access::Btn_Import_EDSClick(TObject*)
     const Integer chosen = eds.ACG->GetRowEx();
     if (row > Rules || chosen < 1 || chosen > Integer(eds.List_Conn.size()))
         return;
+    if (!Tables().Can_Change(0, row)) {
+        MessageBeep(0);
+        return;
+    }
     const TConnData& conn = eds.List_Conn[size_t(chosen - 1)];
     // The reader's cells: instances, connection points, header sizes.
     const struct {
@@ -392,17 +397,24 @@ void TFEtherNetIP_Master_Access::ACGDblClickCell(TObject* Sender, Integer ARow, 
     DblClickCell(Sender, ARow, ACol);
     if (ARow < 1 || ARow > Rules || ACG->RealColIndex(ACol) != Col_Segment || FEtherNetIP_Data_Seg == nullptr)
         return;
-    TTargetConfig* tc = ArrTargetConf[size_t(ARow - 1)].get();
-    if (tc == nullptr)
+    if (ArrTargetConf[size_t(ARow - 1)] == nullptr)
         return;
-    TFEtherNetIP_Data_Seg& editor = *FEtherNetIP_Data_Seg;
-    editor.TC = TFEtherNetIP_Data_Seg::CopyTargetConf(*tc);
-    if (editor.ShowModal() == mrOk) {
-        // The values come back by position.
-        const size_t n = std::min(tc->ListParamObject.size(), editor.TC->ListParamObject.size());
-        for (size_t i = 0; i < n; ++i)
-            tc->ListParamObject[i].Value = editor.TC->ListParamObject[i].Value;
-        ACG->SetCellEx(Col_Segment, ARow, tc->GetConfigStrData());
-    }
-    editor.TC.reset();
+    Tables().Cell_Dialog(0, Col_Segment, ARow, [&](QString& Text) {
+        // The row's configuration, looked up again: the grid's edit ended.
+        TTargetConfig* tc = ArrTargetConf[size_t(ARow - 1)].get();
+        if (tc == nullptr)
+            return false;
+        TFEtherNetIP_Data_Seg& editor = *FEtherNetIP_Data_Seg;
+        editor.TC = TFEtherNetIP_Data_Seg::CopyTargetConf(*tc);
+        const bool ok = editor.ShowModal() == mrOk;
+        if (ok) {
+            // The values come back by position.
+            const size_t n = std::min(tc->ListParamObject.size(), editor.TC->ListParamObject.size());
+            for (size_t i = 0; i < n; ++i)
+                tc->ListParamObject[i].Value = editor.TC->ListParamObject[i].Value;
+            Text = tc->GetConfigStrData();
+        }
+        editor.TC.reset();
+        return ok;
+    });
 }

@@ -18,6 +18,7 @@
 #include "platform/XmlDocument.h"
 #include "shell/ErrorBox.h"
 #include "shell/TextChecks.h"
+#include "shell/TableEngine.h"
 #include "shell/UComon.h"
 #include "shell/ULanguage.h"
 
@@ -370,6 +371,11 @@ void TFIEC_61850_Access::FormShow(TObject*)
     FGuard.Begin(IEC_61850_Client_File);
     if (FileExists(IEC_61850_Client_File) && !Read_Client_File())
         FGuard.Set_Failed();
+    if (FNever_Shown || FShown_Configuration != Project_Folder)
+        for (TExColumnGrid* g : {ACG_DA, ACG_DataSet, ACG_DS_Vars})
+            Table_Home(g);
+    FNever_Shown = false;
+    FShown_Configuration = Project_Folder;
 }
 
 // ------------------------------------------------------------ catalogue
@@ -694,6 +700,8 @@ void TFIEC_61850_Access::Btn_AddVarClick(TObject*)
         for (TIEC_DA* member : ds.List_DA) {
             auto m = std::make_unique<TDataSet_DA>();
             m->Select_DA = member;
+            m->bType = member->fbType;
+            m->Reference = member->fReference;
             choice->List_DAs.push_back(std::move(m));
         }
         List_DataSet.push_back(std::move(choice));
@@ -713,9 +721,10 @@ void TFIEC_61850_Access::Remove_Row(TExColumnGrid* Grid, Integer Row)
 
 void TFIEC_61850_Access::Btn_RemoveVarClick(TObject*)
 {
+    // The tables' one guard: a row that stands for nothing takes no change.
     if (PC_DA_DataSet->ActivePage() == TS_DA) {
         const Integer r = ACG_DA->GetRowEx();
-        if (r < 1 || r >= ACG_DA->GetRowCount())
+        if (r < 1 || r >= ACG_DA->GetRowCount() || !Row_Holds_Item(ACG_DA, r))
             return;
         if (r == 1 && ACG_DA->GetRowCount() == 2) {
             for (Integer c = 1; c < ACG_DA->GetColCount() + ACG_DA->NumHiddenColumns(); ++c)
@@ -727,7 +736,7 @@ void TFIEC_61850_Access::Btn_RemoveVarClick(TObject*)
         return;
     }
     const Integer r = ACG_DataSet->GetRowEx();
-    if (r < 1 || r > Integer(List_DataSet.size()))
+    if (!Row_Holds_Item(ACG_DataSet, r))
         return;
     // What the member table shows is kept while the rows still number the
     // data sets as it knows them.
@@ -803,7 +812,7 @@ void TFIEC_61850_Access::Show_DataSet_DAs()
     ACG_DS_Vars->SetRowCount(Integer(choice->List_DAs.size()) + 1);
     for (Integer i = 0; i < Integer(choice->List_DAs.size()); ++i) {
         const TDataSet_DA& m = *choice->List_DAs[size_t(i)];
-        const QString cells[Member_Columns] = {QString::number(i + 1), m.Select_DA->fbType, m.Select_DA->fReference,
+        const QString cells[Member_Columns] = {QString::number(i + 1), m.bType, m.Reference,
                                                m.Position,             m.bitAddress,        m.conversion,
                                                m.multFactor,           m.Mnemonic};
         for (Integer c = 0; c < Member_Columns; ++c)

@@ -37,7 +37,11 @@ class TXMLNode;
 class TDataSet_DA : public TObject {
 public:
     QString ClassName() const override { return QStringLiteral("TDataSet_DA"); }
-    TIEC_DA* Select_DA = nullptr;  // borrowed from a catalogue device
+    TIEC_DA* Select_DA = nullptr;  // borrowed from a catalogue device; none without its model
+    // The member attribute's type and reference: the model's, or as the
+    // client file stored them for a device whose catalogue copy is missing.
+    QString bType;
+    QString Reference;
     QString Position;
     QString bitAddress;
     QString conversion;
@@ -188,6 +192,10 @@ private:
     TIEC_Device* FTree_Device = nullptr;
     // The data-set row whose members the member table shows; 0 for none.
     Integer FShown_DataSet_Row = 0;
+    // The configuration of the last showing: another one starts every table
+    // at its first cell.
+    QString FShown_Configuration;
+    bool FNever_Shown = true;
 };
 
 extern TFormVar<TFIEC_61850_Access> FIEC_61850_Access;

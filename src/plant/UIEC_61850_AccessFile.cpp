@@ -7,7 +7,9 @@
 #include <algorithm>
 
 #include "grid/columns/ExColumnGrid.h"
+#include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
+#include "platform/Form.h"
 #include "platform/StdControls.h"
 #include "platform/XmlDocument.h"
 #include "shell/ConfigFileGuard.h"
@@ -82,8 +84,8 @@ bool TFIEC_61850_Access::Write_Client_File(QString& Error)
             continue;
         for (const auto& m : List_DataSet[size_t(r - 1)]->List_DAs) {
             TXMLNode item = members.AddChild(QStringLiteral("DataSet_DA_Item"));
-            item.SetAttribute(QStringLiteral("bType"), m->Select_DA->fbType);
-            item.SetAttribute(QStringLiteral("Reference"), m->Select_DA->fReference);
+            item.SetAttribute(QStringLiteral("bType"), m->bType);
+            item.SetAttribute(QStringLiteral("Reference"), m->Reference);
             item.SetAttribute(QStringLiteral("Position"), m->Position);
             item.SetAttribute(QStringLiteral("StartBit"), m->bitAddress);
             item.SetAttribute(QStringLiteral("Convertion"), m->conversion);
@@ -145,6 +147,18 @@ bool TFIEC_61850_Access::Read_Client_File()
     // Whatever was read is shown whole: the sizes by type and the devices.
     Set_Start_Num_Byte();
     Show_IEC_Devices();
+    // The user learns which devices came without their model.
+    QStringList missing;
+    for (const auto& d : List_IEC_Dev)
+        if (d->Copy_Missing)
+            missing << d->fFileName;
+    if (!missing.isEmpty())
+        Application->MessageBox(
+            QStringLiteral("These catalogue files are missing from the folder %1: %2. The devices stay in the list "
+                           "and their rows and data sets are kept as the configuration holds them, but their models "
+                           "cannot be shown until the files are there again.")
+                .arg(Catalogue_Folder(), missing.join(QStringLiteral(", "))),
+            Application->Title(), MB_OK | MB_ICONWARNING);
     return read;
 }
 
@@ -174,6 +188,7 @@ bool TFIEC_61850_Access::Load_Catalogue(const TXMLNode& List)
             // the catalogue is lost on the next OK.
             device->fName = Attr(e, "Name");
             device->fFileName = name;
+            device->Copy_Missing = true;
         }
         List_IEC_Dev.push_back(std::move(device));
     }
@@ -241,17 +256,26 @@ bool TFIEC_61850_Access::Load_DataSet_Rows(const TXMLNode& List)
                             .arg(ExtractFileName(IEC_61850_Client_File)));
         auto choice = std::make_unique<TDataSet>();
         choice->Select_DataSet = Get_DataSet(index, ACG_DataSet->GetCellEx(dReference, r));
+        // A device whose catalogue copy is missing has no model to match its
+        // members against: they are kept as the file stores them.
+        const bool no_model = index >= 0 && index < Integer(List_IEC_Dev.size())
+                              && List_IEC_Dev[size_t(index)]->Copy_Missing;
         // Stored members are taken back by position while they still match.
         const std::vector<TXMLNode> members = Child_Elements(e.FindChild(QStringLiteral("DataSet_List_DAs")));
         for (Integer k = 0; k < Integer(members.size()); ++k) {
             const TXMLNode& m = members[size_t(k)];
-            if (choice->Select_DataSet == nullptr || k >= Integer(choice->Select_DataSet->List_DA.size()))
-                continue;
-            TIEC_DA* da = choice->Select_DataSet->List_DA[size_t(k)];
-            if (da->fbType != Attr(m, "bType") || da->fReference != Attr(m, "Reference"))
-                continue;
+            TIEC_DA* da = nullptr;
+            if (!no_model) {
+                if (choice->Select_DataSet == nullptr || k >= Integer(choice->Select_DataSet->List_DA.size()))
+                    continue;
+                da = choice->Select_DataSet->List_DA[size_t(k)];
+                if (da->fbType != Attr(m, "bType") || da->fReference != Attr(m, "Reference"))
+                    continue;
+            }
             auto member = std::make_unique<TDataSet_DA>();
             member->Select_DA = da;
+            member->bType = Attr(m, "bType");
+            member->Reference = Attr(m, "Reference");
             member->Position = Attr(m, "Position");
             member->bitAddress = Attr(m, "StartBit");
             member->conversion = Attr(m, "Convertion");

@@ -147,6 +147,9 @@ public:
 
     QString fName;     // the IED's name
     QString fFileName; // the file's name, without its folder
+    // The catalogue names this device but its copy is missing: it has no
+    // model, and what the client file stores of it is kept as it stands.
+    bool Copy_Missing = false;
     std::vector<std::unique_ptr<TIEC_LDevice>> List_LDevice;
     TTreeNode* TreeNode = nullptr;
 

@@ -211,12 +211,16 @@ void TFMQTT_Set_Topic::Show_Form_Topic(TExColumnGrid* Grid, Integer ARow, Intege
 {
     if (!FTopicTemplate)
         return;
-    Ensure_Form_Built(FTopicTemplate);
-    FTopicTemplate->TopicTemplate = ACol == (Grid == ACG_Pub ? Pub_Template : Sub_Template) ? 1 : 0;
-    FTopicTemplate->Working_Mode = Working_Mode;
-    FTopicTemplate->Pub_Sub = Grid == ACG_Pub ? 0 : 1;
-    FTopicTemplate->RE_TopicTemplate->Clear();
-    FTopicTemplate->RE_TopicTemplate->SetText(Grid->GetCellEx(ACol, ARow));
-    if (FTopicTemplate->ShowModal() == mrOk)
-        Grid->SetCellEx(ACol, ARow, FTopicTemplate->RE_TopicTemplate->Text());
+    Tables().Cell_Dialog(Tables().Find(Grid), ACol, ARow, [&](QString& Text) {
+        Ensure_Form_Built(FTopicTemplate);
+        FTopicTemplate->TopicTemplate = ACol == (Grid == ACG_Pub ? Pub_Template : Sub_Template) ? 1 : 0;
+        FTopicTemplate->Working_Mode = Working_Mode;
+        FTopicTemplate->Pub_Sub = Grid == ACG_Pub ? 0 : 1;
+        FTopicTemplate->RE_TopicTemplate->Clear();
+        FTopicTemplate->RE_TopicTemplate->SetText(Text);
+        if (FTopicTemplate->ShowModal() != mrOk)
+            return false;
+        Text = FTopicTemplate->RE_TopicTemplate->Text();
+        return true;
+    });
 }

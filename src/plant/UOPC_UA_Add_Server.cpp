@@ -82,8 +82,11 @@ TFOPC_UA_Add_Server::TFOPC_UA_Add_Server(TComponent* AOwner)
                              "AES 256 SHA 256 RSA PSS"});
         L_Mnemonic = Field_Label(this, "L_Mnemonic", 232);
         E_Mnemonic = Field<TEdit>(this, "E_Mnemonic", 232);
+        // Each list takes only its items: a typed text that names none would
+        // be stored as another kind than it shows (an unknown authorization
+        // as "Certificate" with no certificate asked for).
         for (TComboBox* combo : {CB_Auth, CB_Sec_Type, CB_Sec_Policy}) {
-            combo->SetStyle(csDropDown);
+            combo->SetStyle(csDropDownList);
             combo->SetItemIndex(0);
         }
         CB_Auth->OnChange = [this](TObject* s) { CB_AuthChange(s); };

@@ -165,13 +165,11 @@ TFOPC_UA_Client_Access::TFOPC_UA_Client_Access(TComponent* AOwner)
         for (TExColumnGrid* g : {ACG_OPC_UA_Var_R, ACG_OPC_UA_Var_W}) {
             g->OnEnter = [this](TObject* s) { ACG_OPC_UA_Var_Enter(s); };
             g->OnExit = [this](TObject* s) { ACG_OPC_UA_Var_Exit(s); };
-            // Variables belong to a server: with none shown, the tables take
-            // no typing that no file could keep.
-            g->OnCanEditCell = [this](TObject*, Integer, Integer, bool& CanEdit) {
-                if (FShown < 0 || FShown >= Integer(OPC_UA_Server_List.size()))
-                    CanEdit = false;
-            };
         }
+        // Variables belong to a server: with none shown, no road into the
+        // tables (typing, check boxes, the row buttons) changes what no
+        // file could keep.
+        Tables().Takes_Edits = [this](Integer, Integer) { return Shows_Server(); };
 
         Btn_AutoPosition = Make_Control<TFxButton>(this, P_Button, "Btn_AutoPosition");
         Btn_AutoPosition->SetBounds(8 + 4 * 98, 7, 90, 30);
@@ -243,6 +241,10 @@ void TFOPC_UA_Client_Access::Show_Done()
         }
     }
     Show_OPC_UA_Server_List();
+    // Another configuration starts at its first server, as its variable
+    // tables start at their first row.
+    if (Tables().Opened_Anew())
+        Table_Home(ACG_OPC_UA_Server);
     Show_OPC_UA_Var_List();
     Ind_Server = -1;
 }
@@ -273,6 +275,11 @@ void TFOPC_UA_Client_Access::Show_OPC_UA_Server_List()
     }
 }
 
+bool TFOPC_UA_Client_Access::Shows_Server() const
+{
+    return FShown >= 0 && FShown < Integer(OPC_UA_Server_List.size());
+}
+
 void TFOPC_UA_Client_Access::Show_OPC_UA_Var_List()
 {
     Tables().Blank_Rows();
@@ -285,7 +292,7 @@ void TFOPC_UA_Client_Access::Show_Variables(TExColumnGrid* g)
 {
     const bool read = g == ACG_OPC_UA_Var_R;
     FIn_Table[read] = 0;
-    if (FShown < 0 || FShown >= Integer(OPC_UA_Server_List.size()))
+    if (!Shows_Server())
         return;
     const TOPC_UA_Server& server = *OPC_UA_Server_List[size_t(FShown)];
     const TOPC_UA_Variable_List& list = read ? server.Var_List_R : server.Var_List_W;
@@ -298,7 +305,8 @@ void TFOPC_UA_Client_Access::Show_Variables(TExColumnGrid* g)
         g->SetCellEx(cNode_Type, r, v.NodeType());
         g->SetCellEx(cNode_Id, r, v.NodeID());
         g->SetCellEx(cVar_Type, r, v.VarType());
-        g->SetCellEx(cName_Space, r, QString::number(v.nameSpaceIndex));
+        g->SetCellEx(cName_Space, r,
+                     v.NameSpaceIndex_Text.value_or(QString::number(v.nameSpaceIndex)));
         g->SetCellEx(cVar_Array, r, read ? v.VarArray() : v.OnChange());
         g->SetCellEx(cStart, r, read ? v.Start() : v.OnCMD());
         g->SetCellEx(cLen, r, read ? v.Len() : v.OnTimer());
@@ -343,7 +351,13 @@ void TFOPC_UA_Client_Access::Save_Variables(TExColumnGrid* Grid, Integer Index, 
         v->SetNodeType(cell(cNode_Type));
         v->SetNodeID(cell(cNode_Id));
         v->SetVarType(cell(cVar_Type));
-        v->nameSpaceIndex = Word(Decimal_To_Int(cell(cName_Space), 0));
+        // An index that is no whole number from 0 to 65535 stays as typed,
+        // for the check to refuse: the file never gets another than shown.
+        Integer index = -1;
+        if (Try_Decimal_To_Int(cell(cName_Space), index) && index >= 0 && index <= 65535)
+            v->nameSpaceIndex = Word(index);
+        else
+            v->NameSpaceIndex_Text = cell(cName_Space);
         v->SetTime(cell(cTime));
         v->SetPosition(cell(cPosition));
         v->SetStartBit(cell(cStart_Bit));
@@ -422,7 +436,7 @@ void TFOPC_UA_Client_Access::Btn_DelRowClick(TObject* Sender)
     // its last row, cleared by the delete, shows the first variable beyond
     // the table. Not while the tables show no server, nor while rows below
     // a blank name hold what the user typed, which is not in the server yet.
-    if (FShown < 0 || FShown >= Integer(OPC_UA_Server_List.size()))
+    if (!Shows_Server())
         return;
     TExColumnGrid* g = Active_Table();
     const Integer table = Tables().Find(g);
@@ -496,13 +510,22 @@ void Take_Dialog(TOPC_UA_Server& s, const TFOPC_UA_Add_Server& d)
 
 void TFOPC_UA_Client_Access::Add_Server()
 {
+    // The new server is selected and its variables shown: the tables never
+    // stand under a server they do not show.
+    if (!Variables_Kept())
+        return;
     FOPC_UA_Add_Server->FormType = 1;
-    if (FOPC_UA_Add_Server->ShowModal() == mrOk) {
+    const bool added = FOPC_UA_Add_Server->ShowModal() == mrOk;
+    if (added) {
         auto server = std::make_unique<TOPC_UA_Server>();
         Take_Dialog(*server, *FOPC_UA_Add_Server);
         OPC_UA_Server_List.push_back(std::move(server));
     }
     Show_OPC_UA_Server_List();
+    if (added) {
+        ACG_OPC_UA_Server->SetRowEx(Integer(OPC_UA_Server_List.size()));
+        Show_OPC_UA_Var_List();
+    }
 }
 
 void TFOPC_UA_Client_Access::Modify_Server()

@@ -82,6 +82,9 @@ private:
     // The index of the server at the server table's selected row; -1 when
     // that row names none.
     Integer Selected_Server() const;
+    // The variable tables show a server's variables (the window's guard:
+    // with none shown they take no change).
+    bool Shows_Server() const;
     void Server_Grid_Hint(TObject* Sender, Integer ARow, Integer ACol, QString& HintStr);
     // Writes Grid back into the variables of server Index, up to the
     // table's end, leaving out row Skip.

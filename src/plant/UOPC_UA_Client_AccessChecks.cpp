@@ -102,14 +102,17 @@ Integer WriteFault(const TOPC_UA_Variable& v)
     return 0;
 }
 
-// Shows the first fault of the enabled variables of list; false when there
-// was one.
-bool CheckList(const TOPC_UA_Variable_List& list, Integer server, Integer (*Fault)(const TOPC_UA_Variable&))
+// Shows the first fault of the variables of list (the Name Space Index of
+// every one, the rest of the enabled ones, NameSpace_Fault and Fault giving
+// the texts); false when there was one.
+bool CheckList(const TOPC_UA_Variable_List& list, Integer server, Integer NameSpace_Fault,
+               Integer (*Fault)(const TOPC_UA_Variable&))
 {
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (!list[i]->Enable())
-            continue;
-        if (const Integer fault = Fault(*list[i])) {
+        const Integer fault = list[i]->NameSpaceIndex_Text ? NameSpace_Fault
+                              : list[i]->Enable()                     ? Fault(*list[i])
+                                                                      : 0;
+        if (fault) {
             MessageDlg(FaultText(fault, server, Integer(i) + 1), mtError, mbOK);
             return false;
         }
@@ -141,7 +144,8 @@ bool Controllo_Dati(const TOPC_UA_Server_List& List)
 {
     for (std::size_t s = 0; s < List.size(); ++s) {
         const Integer server = Integer(s) + 1;
-        if (!CheckList(List[s]->Var_List_R, server, ReadFault) || !CheckList(List[s]->Var_List_W, server, WriteFault))
+        if (!CheckList(List[s]->Var_List_R, server, 5495, ReadFault)
+            || !CheckList(List[s]->Var_List_W, server, 5496, WriteFault))
             return false;
     }
     return true;

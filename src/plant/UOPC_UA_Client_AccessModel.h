@@ -11,6 +11,7 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // One variable read from or written to a server.
@@ -59,6 +60,11 @@ public:
     // The node, as the browse library reports it. Only the identifier field
     // that identifierType selects is meaningful.
     Word nameSpaceIndex = 0;
+    // The Name Space Index as the table gave it, where that is no whole
+    // number from 0 to 65535 (nameSpaceIndex then holds 0): the check
+    // refuses it, so that no index is written other than the one shown.
+    // None for an index that is a number.
+    std::optional<QString> NameSpaceIndex_Text;
     Word identifierType = 0; // 0 numeric, 3 string, 4 GUID, 5 byte string
     LongWord numeric = 0;
     QString stringname;
@@ -173,7 +179,8 @@ bool Read_OPC_UA_Client_File(const QString& FileName, TOPC_UA_Server_List& List,
 inline constexpr Integer OPC_UA_Max_Position = 1499;
 
 // Checks every enabled variable of every server (reads, then writes, in
-// list order); the first fault is shown in an error box and gives false.
+// list order), and the Name Space Index of every variable, enabled or not;
+// the first fault is shown in an error box and gives false.
 bool Controllo_Dati(const TOPC_UA_Server_List& List);
 // Bytes a value of the data type name takes (compared upper-cased); 0 for
 // an unknown name.

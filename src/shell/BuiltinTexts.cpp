@@ -2853,6 +2853,8 @@ const TBuiltinText Builtin_Texts[] = {
     {5492, u"Do you want to append the new variables in Write?"},
     {5493, u"Are you sure to delete the Row number "},
     {5494, u"With this operation all the positions for this Server OPC UA will be overwritten. Do you want to continue?"},
+    {5495, u"Error in Server Number %d in Read Variable %d!! Name Space Index must be a whole number between 0 and 65535"},
+    {5496, u"Error in Server Number %d in Write Variable %d!! Name Space Index must be a whole number between 0 and 65535"},
     {5497, u"Error in Server Number %d in Read Variable %d!! Time cannot be empty"},
     {5498, u"Error in Server Number %d in Read Variable %d!! Time must be major to 0"},
     {5499, u"Error in Server Number %d in Read Variable %d!! Position cannot be empty"},

@@ -20,16 +20,29 @@ bool Leaves_Projects_Folder(const QString& Name)
            || Name.contains(QChar(0));
 }
 
-// A folder of Projects_Folder whose name is Name in some letter case. This
-// file system tells "plant" from "Plant"; the user, the open dialog and the
-// file systems configurations are copied to do not.
-bool Folder_In_Any_Case(const QString& Name)
+// A name as the user reads it in a list, and as the file systems that
+// configurations are copied to store it: without its trailing blanks and
+// dots, in any letter case.
+QString Name_As_Read(const QString& Name)
 {
+    qsizetype end = Name.size();
+    while (end > 0 && (Name[end - 1] == u' ' || Name[end - 1] == u'.'))
+        --end;
+    return Name.left(end).toCaseFolded();
+}
+
+// A folder of Projects_Folder whose name reads as Name: in some letter
+// case, or with trailing blanks or dots. This file system tells "plant"
+// from "Plant" and "plant." from "plant"; the user, the open dialog and the
+// file systems configurations are copied to do not.
+bool Folder_Read_Alike(const QString& Name)
+{
+    const QString wanted = Name_As_Read(Name);
     bool found = false;
     TSearchRec entry;
     if (FindFirst(Projects_Folder + PathDelim + QStringLiteral("*"), faDirectory | faHidden | faSysFile, entry) == 0) {
         do
-            found = (entry.Attr & faDirectory) != 0 && entry.Name.compare(Name, Qt::CaseInsensitive) == 0;
+            found = (entry.Attr & faDirectory) != 0 && Name_As_Read(entry.Name) == wanted;
         while (!found && FindNext(entry) == 0);
     }
     FindClose(entry);
@@ -109,12 +122,13 @@ bool Project_Name_Allowed(const QString& Name)
 
 Integer Create_Project_Folder(const QString& Name, QString* Why)
 {
-    if (Name.isEmpty())
+    // A name of blanks alone shows as an empty entry: it is no name.
+    if (Name.trimmed().isEmpty())
         return 107;
     if (Leaves_Projects_Folder(Name))
         return 105;
     const QString folder = Projects_Folder + PathDelim + Name;
-    if (DirectoryExists(folder) || Folder_In_Any_Case(Name))
+    if (DirectoryExists(folder) || Folder_Read_Alike(Name))
         return 106;
     if (!CreateDir(folder)) {
         // Where the fault lies not in the name but in PROJECTS (missing, or

@@ -39,8 +39,9 @@ QString Installed_Data_Folder();
 // Creates the folder of a new configuration named Name (exactly as typed)
 // with its bin sub-folder, makes it the open configuration and sets every
 // file path. Returns 0 on success, else the number of the text to show:
-// 107 for an empty name, 106 when a folder of that name exists already, in
-// any letter case, 105 when the name is not one folder inside
+// 107 for an empty name or one of blanks alone, 106 when a folder of that
+// name exists already, in any letter case or with trailing blanks or dots
+// (a name that reads the same), 105 when the name is not one folder inside
 // Projects_Folder ("." or "..", a path separator) or the folder cannot be
 // created. Where the fault lies not in the name but in Projects_Folder
 // (missing, or not to be written), Why, when given, names the folder and

@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/Form.h"
+#include "platform/Messages.h"
 #include "platform/PageControl.h"
 #include "platform/StringList.h"
 #include "platform/Text.h"
@@ -335,7 +336,14 @@ Integer TTableEngine::Add(const TRuleTable& Table, TExColumnGrid* Grid, TTabShee
     entry->Key = Table.Key;
     entry->Copied = Copied ? Copied : &entry->Own_Copied;
     FTables.push_back(std::move(entry));
-    return Count() - 1;
+    const Integer index = Count() - 1;
+    // The grid's own roads into a cell (typing, F2, Space, a click on a
+    // check box) ask the window's guard.
+    Grid->OnCanEditCell = [this, index](TObject*, Integer Row, Integer, bool& CanEdit) {
+        if (CanEdit && !Can_Change(index, Row))
+            CanEdit = false;
+    };
+    return index;
 }
 
 const TRuleTable& TTableEngine::Table(Integer Index) const
@@ -416,11 +424,14 @@ bool TTableEngine::Load()
     const bool loaded = Read_File();
     if (!loaded)
         FGuard.Set_Failed();
-    if (*FFile.Path != FShown_File) {
-        FShown_File = *FFile.Path;
+    // A window opened for another configuration than the last load, with a
+    // file path of its own or not.
+    FOpened_Anew = Project_Folder != FShown_Configuration || FNever_Loaded;
+    FShown_Configuration = Project_Folder;
+    FNever_Loaded = false;
+    if (FOpened_Anew)
         for (const auto& e : FTables)
             Table_Home(e->Grid);
-    }
     FGuard.Report_Left_Out();
     return loaded;
 }
@@ -552,20 +563,56 @@ void TTableEngine::Row_Error(Integer Index, Integer Row, const QString& Text) co
     Error_Box(Prefix(Index) + QString::number(Row) + Text);
 }
 
+// ------------------------------------------------------------ the guard
+
+bool TTableEngine::Can_Change(Integer Index, Integer Row) const
+{
+    return !Takes_Edits || Takes_Edits(Index, Row);
+}
+
+namespace {
+
+// The answer to a road the guard refused: nothing changes, as with a key
+// a cell refuses.
+bool Refuse_Road()
+{
+    MessageBeep(0);
+    return false;
+}
+
+} // namespace
+
+bool TTableEngine::Cell_Dialog(Integer Index, Integer Col, Integer Row,
+                               const std::function<bool(QString& Text)>& Show)
+{
+    if (!Can_Change(Index, Row))
+        return Refuse_Road();
+    TExColumnGrid* g = Grid(Index);
+    g->CancelInplaceEdit();
+    QString text = g->GetCellEx(Col, Row);
+    if (!Show(text))
+        return false;
+    g->SetCellEx(Col, Row, text);
+    return true;
+}
+
 // ------------------------------------------------------------ row buttons
 
 bool TTableEngine::Delete_Row(Integer Index)
 {
     const Integer r = Grid(Index)->GetRowEx();
+    if (!Can_Change(Index, r))
+        return Refuse_Road();
     if (Application->MessageBox(Lang_Text(FDelete_Question) + QString::number(r), Application->Title(),
                                 MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
-    Remove_Row(Index, r);
-    return true;
+    return Remove_Row(Index, r);
 }
 
-void TTableEngine::Remove_Row(Integer Index, Integer Row)
+bool TTableEngine::Remove_Row(Integer Index, Integer Row)
 {
+    if (!Can_Change(Index, Row))
+        return Refuse_Road();
     const TEntry& e = *FTables[size_t(Index)];
     if (e.Table->Check_Box_Cells)
         CheckBox_Grid_Delete_Row(Row, e.Grid, true);
@@ -573,6 +620,7 @@ void TTableEngine::Remove_Row(Integer Index, Integer Row)
         Grid_Delete_Row(Row, e.Grid);
     if (Row_Deleted)
         Row_Deleted(Index, Row);
+    return true;
 }
 
 bool TTableEngine::Insert_Row(Integer Index)
@@ -582,6 +630,8 @@ bool TTableEngine::Insert_Row(Integer Index)
     const Integer last = e.Grid->GetRowCount() - 1;
     if (r < 1 || r > last)
         return false;
+    if (!Can_Change(Index, r))
+        return Refuse_Road();
     // The insert pushes the last row out of the table: never one that holds
     // what the user typed or the file gave.
     if (Holds_Kept_Text(Index, last)) {
@@ -601,6 +651,11 @@ void TTableEngine::Copy_Row(Integer Index)
 {
     const TEntry& e = *FTables[size_t(Index)];
     const Integer r = e.Grid->GetRowEx();
+    // A row that stands for nothing gives no copy.
+    if (!Can_Change(Index, r)) {
+        Refuse_Road();
+        return;
+    }
     if (e.Table->Check_Box_Cells)
         CheckBox_Grid_Copy_Row(e.Grid, r);
     else
@@ -615,6 +670,8 @@ bool TTableEngine::Paste_Row(Integer Index)
 {
     const TEntry& e = *FTables[size_t(Index)];
     const Integer r = e.Grid->GetRowEx();
+    if (!Can_Change(Index, r))
+        return Refuse_Road();
     const bool pasted = e.Table->Check_Box_Cells ? CheckBox_Grid_Paste_Row(e.Grid, r, *e.Copied)
                                                  : Grid_Paste_Row(e.Grid, r, *e.Copied);
     if (pasted && Row_Pasted)

@@ -207,11 +207,13 @@ public:
     // Reads the file into the blank tables: a missing file leaves them
     // blank; one that is not well-formed or lacks a required value is
     // reported and remembered (OK asks before it replaces it). Rows a table
-    // cannot hold are said in one box. Opened on another file than the last
-    // load (another configuration), every table starts at its first row and
-    // column (Table_Home); on the same file each stays where it was left.
-    // False when the file was not read whole.
+    // cannot hold are said in one box. Opened for another configuration
+    // than the last load, every table starts at its first row and column
+    // (Table_Home); for the same one each stays where it was left. False
+    // when the file was not read whole.
     bool Load();
+    // The last Load was for another configuration than the one before it.
+    bool Opened_Anew() const { return FOpened_Anew; }
 
     // ---- checks
     // The first row that the writer leaves out; with From, the first such
@@ -229,11 +231,27 @@ public:
     // the window stays open with the user's rows.
     bool Save();
 
-    // ---- row buttons, each on the table's current row
+    // ---- the window's guard
+    // Whether row Row of table Index may change (Takes_Edits). Every road
+    // into the tables asks it: the grids' own editing (typing, F2, Space and
+    // clicks on check boxes, what the editor takes), the row buttons below,
+    // the dialogs opened from a cell (Cell_Dialog) and the window's imports.
+    bool Can_Change(Integer Index, Integer Row) const;
+    // A dialog opened from cell (real column Col, row Row) of table Index:
+    // refused (a beep) where the guard keeps the row; else the grid's own
+    // edit ends first, cancelled (the user typed nothing into it: the dialog
+    // gives the cell its value), so that what it held is not put back over
+    // the dialog's result. Show then runs the dialog with Text holding the
+    // cell's text; when it returns true, Text goes into the cell. True when
+    // the cell was written.
+    bool Cell_Dialog(Integer Index, Integer Col, Integer Row, const std::function<bool(QString& Text)>& Show);
+
+    // ---- row buttons, each on the table's current row; a row the guard
+    // keeps is refused with a beep
     // Asks first; true when the row was deleted.
     bool Delete_Row(Integer Index);
     // Deletes grid row Row without a question.
-    void Remove_Row(Integer Index, Integer Row);
+    bool Remove_Row(Integer Index, Integer Row);
     // Refused with an error box while the last row holds kept text, which
     // the insert would push out of the table; true when the row was inserted.
     bool Insert_Row(Integer Index);
@@ -250,6 +268,10 @@ public:
     void Report_Missing(Integer Row, const QString& Name) const;
 
     // ---- what a window adds (each may stay unset)
+    // The window's guard: whether row Row of table Index stands for
+    // something the window keeps, so that the user may change it (the OPC
+    // UA client's variables belong to the server shown). Unset: every row.
+    std::function<bool(Integer Index, Integer Row)> Takes_Edits;
     // After a row element has filled grid row Row of table Index; false
     // stops the loading there, as a missing attribute does.
     std::function<bool(Integer Index, const TXMLNode& Node, Integer Row)> Row_Loaded;
@@ -286,6 +308,8 @@ private:
     std::vector<std::unique_ptr<TEntry>> FTables;
     std::unique_ptr<TXMLDocument> FXML;
     TConfig_File_Guard FGuard;
-    // The file of the last load.
-    QString FShown_File;
+    // The configuration folder of the last load.
+    QString FShown_Configuration;
+    bool FNever_Loaded = true;
+    bool FOpened_Anew = false;
 };

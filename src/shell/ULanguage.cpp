@@ -2,6 +2,7 @@
 #include "platform/FormBuild.h"
 
 #include "shell/BuiltinTexts.h"
+#include "shell/ProjectFolders.h"
 #include "shell/TextChecks.h"
 #include "shell/UComon.h"
 
@@ -11,6 +12,7 @@
 #include "platform/StringList.h"
 #include "platform/Text.h"
 
+#include <QSet>
 #include <QtGlobal>
 #include <string>
 
@@ -113,34 +115,84 @@ QStringList Language_Folders()
 
 namespace {
 
-QString Language_File_In(const QString& Folder, const QString& Name)
+// Entries of a language folder that are listed: hidden, system, archive,
+// normal, sparse and not-content-indexed files; nothing else (no folder,
+// link or read-only file).
+constexpr Integer Listed_Attributes = 0x22A6;
+
+// The ".lng" files of Folder, with their attributes, in the order the
+// folder gives them.
+template <class Each>
+void Each_Language_File(const QString& Folder, Each&& each)
 {
-    const QString wanted = Name + QStringLiteral(".lng");
-    const QString exact = Folder + PathDelim + wanted;
-    if (FileExists(exact))
-        return exact;
-    // The options dialog lists "*.lng" without regard to letter case, so a
-    // language it offers may stand in a file named "Deutsch.LNG".
-    QString found;
     TSearchRec F;
-    if (FindFirst(Folder + PathDelim + QStringLiteral("*.lng"), faAnyFile & ~faDirectory, F) == 0) {
-        do {
-            if ((F.Attr & faDirectory) == 0 && CompareText(F.Name, wanted) == 0)
-                found = Folder + PathDelim + F.Name;
-        } while (found.isEmpty() && FindNext(F) == 0);
+    if (FindFirst(Folder + PathDelim + QStringLiteral("*.lng"), faAnyFile, F) == 0) {
+        do
+            each(F);
+        while (FindNext(F) == 0);
     }
     FindClose(F);
-    return found;
+}
+
+// The language of a file name: without its extension, as compared (in any
+// letter case).
+QString Language_Key(const QString& FileName)
+{
+    return FileName.left(FileName.size() - 4).toCaseFolded();
 }
 
 } // namespace
 
+QStringList Listed_Language_Files()
+{
+    // The install's own files are the program's and always listed, also
+    // where an administrator made the whole install read-only; in a folder
+    // of the user's own a read-only file is left out. A language the user's
+    // folder lists is not listed again from the install's.
+    const QString installed = Installed_Data_Folder() + PathDelim + QStringLiteral("LANGUAGE");
+    QStringList files;
+    QSet<QString> listed;
+    for (const QString& folder : Language_Folders()) {
+        const Integer allowed = folder == installed ? Listed_Attributes | faReadOnly : Listed_Attributes;
+        Each_Language_File(folder, [&](const TSearchRec& F) {
+            if ((F.Attr & ~allowed) == 0 && !listed.contains(Language_Key(F.Name))) {
+                listed.insert(Language_Key(F.Name));
+                files << folder + PathDelim + F.Name;
+            }
+        });
+    }
+    return files;
+}
+
 QString Language_File(const QString& Name)
 {
-    // The user's own file of a language stands before the program's.
-    for (const QString& folder : Language_Folders())
-        if (const QString found = Language_File_In(folder, Name); !found.isEmpty())
+    const QString wanted = Name + QStringLiteral(".lng");
+    // The file Options lists for the language: the one whose name is the
+    // language exactly, else one in another letter case.
+    const QStringList listed = Listed_Language_Files();
+    QString found;
+    for (const QString& path : listed) {
+        const QString file = ExtractFileName(path);
+        if (file == wanted)
+            return path;
+        if (found.isEmpty() && CompareText(file, wanted) == 0)
+            found = path;
+    }
+    if (!found.isEmpty())
+        return found;
+    // A language Options does not list (a read-only file of the user's own
+    // alone) is still read when chosen: the user's file first.
+    for (const QString& folder : Language_Folders()) {
+        const QString exact = folder + PathDelim + wanted;
+        if (FileExists(exact))
+            return exact;
+        Each_Language_File(folder, [&](const TSearchRec& F) {
+            if (found.isEmpty() && (F.Attr & faDirectory) == 0 && CompareText(F.Name, wanted) == 0)
+                found = folder + PathDelim + F.Name;
+        });
+        if (!found.isEmpty())
             return found;
+    }
     return QString();
 }
 

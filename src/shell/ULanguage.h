@@ -30,9 +30,18 @@ bool Load_Language_File(const QString& FileName, QString* Error = nullptr);
 // program's (Language_Folder), each once.
 QStringList Language_Folders();
 
-// The file of a language: Name + ".lng", the extension (and, where no file
-// has the name exactly, the whole name) in any letter case, in the user's
-// own folder, else in the program's; empty when there is none.
+// The language files Options lists, with their folders: one a language
+// (the name without ".lng", in any letter case), the user's own where its
+// folder has a file that may be listed, else the program's. A folder, a
+// link or a read-only file of the user's folder is not listed; the
+// install's own files are, also where the install is read-only.
+QStringList Listed_Language_Files();
+
+// The file of a language: the one Options lists for it (Name + ".lng", the
+// extension and, where no file has the name exactly, the whole name in any
+// letter case); where none is listed, a file of that name in the user's
+// own folder, else in the program's; empty when there is none. So the
+// file read for a language chosen in Options is the one listed.
 QString Language_File(const QString& Name);
 
 // The built-in texts, then the file of Language_Name (Language_File).

@@ -23,9 +23,6 @@ TFormVar<TFSoftOptions> FSoftOptions;
 namespace {
 
 constexpr Integer Slots = 6;
-// Entries of the language folder that are listed: hidden, system, archive,
-// normal, sparse and not-content-indexed files; nothing else.
-constexpr Integer Language_Attributes = 0x22A6;
 
 template <class T>
 T* Make(TForm* Form, TWinControl* Parent, const QString& Name)
@@ -151,26 +148,9 @@ void TFSoftOptions::Create_Lang_List()
 {
     SL_Languages->Clear();
     // The languages of the user's own folder and those the program brought,
-    // each name once (the user's file is the one read). The install's own
-    // language files are the program's and always listed, also when an
-    // administrator made the whole install read-only; in a language folder
-    // of the user's own a read-only file is left out.
-    const QString installed = Installed_Data_Folder() + PathDelim + QStringLiteral("LANGUAGE");
-    QStringList listed;
-    for (const QString& folder : Language_Folders()) {
-        const Integer allowed = folder == installed ? Language_Attributes | faReadOnly : Language_Attributes;
-        TSearchRec F;
-        if (FindFirst(folder + PathDelim + QStringLiteral("*.lng"), Language_Attributes, F) == 0) {
-            do {
-                // Folders and links are left out, and read-only files but the install's.
-                if ((F.Attr & ~allowed) == 0 && !listed.contains(Language_Of(F.Name), Qt::CaseInsensitive)) {
-                    listed << Language_Of(F.Name);
-                    SL_Languages->Add(F.Name);
-                }
-            } while (FindNext(F) == 0);
-            FindClose(F);
-        }
-    }
+    // each name once: the files the loading reads.
+    for (const QString& file : Listed_Language_Files())
+        SL_Languages->Add(ExtractFileName(file));
     if (SL_Languages->Count() > 0)
         SL_Languages->Sort();
     Show_Page = 1;

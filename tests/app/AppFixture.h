@@ -26,12 +26,25 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(tmp.isValid());
+        ASSERT_TRUE(data_home.isValid());
+        // The per-user data folder is the run's own: nothing goes into the
+        // real home, and runs side by side share no PROJECTS folder.
+        saved_data_home = qgetenv("XDG_DATA_HOME");
+        had_data_home = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", data_home.path().toUtf8());
         Exe_Folder = tmp.path();
         Project_Name.clear();
         Project_Folder.clear();
         Start();
     }
-    void TearDown() override { app.reset(); }
+    void TearDown() override
+    {
+        app.reset();
+        if (had_data_home)
+            qputenv("XDG_DATA_HOME", saved_data_home);
+        else
+            qunsetenv("XDG_DATA_HOME");
+    }
 
     // A program start: every window made anew over the same program folder.
     void Start()
@@ -93,6 +106,9 @@ protected:
     }
 
     QTemporaryDir tmp;
+    QTemporaryDir data_home;
+    QByteArray saved_data_home;
+    bool had_data_home = false;
     std::unique_ptr<TApplication> app;
     TFArvintoFirmWare* main = nullptr;
 };

@@ -173,13 +173,24 @@ TEST_F(MainWindowTest, NewConfigurationIsCreatedOpenedAndReopenedAfterARestart)
         FNew_Project->E_New_Proj->SetText("Site1");
         DialogSeam::QueueAnswer(IDOK);
         TestInput::Click(FNew_Project->Btn_OK);
+        // Names that read as Site1 (other case, trailing dot or blank) and a
+        // name of blanks, typed and confirmed with Enter.
+        for (const char* alike : {"Site1.", "site1 ", "   "}) {
+            FNew_Project->E_New_Proj->SetText("");
+            TestInput::TypeText(FNew_Project->E_New_Proj, alike);
+            DialogSeam::QueueAnswer(IDOK);
+            TestInput::PressKey(FNew_Project->E_New_Proj, VK_RETURN, {}, "\r");
+        }
         DialogSeam::QueueAnswer(IDOK);
         FNew_Project->E_New_Proj->SetText("");
         TestInput::Click(FNew_Project->Btn_OK);
         TestInput::Click(FNew_Project->Btn_Cancel);
     });
     EXPECT_EQ(Boxes(), (QStringList{"Error! Name project is not valid because directory already exists",
-                                    "Error! Name Project is not valid"}));
+                                    "Error! Name project is not valid because directory already exists",
+                                    "Error! Name project is not valid because directory already exists",
+                                    "Error! Name Project is not valid", "Error! Name Project is not valid"}));
+    EXPECT_EQ(QDir(Projects()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Site1"});
     EXPECT_EQ(Project_Name, "Site1");
     EXPECT_EQ(main->L_Name_Conf_L2->Caption(), "Site1");
 

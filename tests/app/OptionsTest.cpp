@@ -240,17 +240,22 @@ TEST_F(OptionsTest, AnInstallsLanguagesAndTheUsersOwnAreListedAndRead)
     ASSERT_TRUE(QDir().mkpath(bin) && QDir().mkpath(installed) && QDir().mkpath(own));
     Write(installed + "/English.lng", "STR0 = x\r\n");
     Write(installed + "/Deutsch.lng", "STR300 = Installierte Optionen\r\n");
-    for (const char* name : {"English.lng", "Deutsch.lng"})
+    Write(installed + "/Portugues.lng", "STR300 = Opcoes instaladas\r\n");
+    for (const char* name : {"English.lng", "Deutsch.lng", "Portugues.lng"})
         ASSERT_TRUE(QFile::setPermissions(installed + "/" + name, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     Write(own + "/Italiano.lng", Italiano);
     Write(own + "/deutsch.lng", "STR300 = Eigene Optionen\r\n");
+    // A read-only file of the user's own is not listed: the install's file
+    // of that language is, and it is the one read.
+    Write(own + "/Portugues.lng", "STR300 = Opcoes do usuario\r\n");
+    ASSERT_TRUE(QFile::setPermissions(own + "/Portugues.lng", QFile::ReadOwner | QFile::ReadGroup));
     Exe_Folder = bin;
     Start();
     EXPECT_EQ(Language_Folder, installed);
     EXPECT_EQ(User_Language_Folder, own);
 
     Options([&](TFSoftOptions* dlg) {
-        EXPECT_EQ(Slots(dlg), (QStringList{"deutsch", "English", "Italiano", "-", "-", "-"}));
+        EXPECT_EQ(Slots(dlg), (QStringList{"deutsch", "English", "Italiano", "Portugues", "-", "-"}));
         EXPECT_EQ(dlg->L_Page_Lang->Caption(), "Page 1 / 1");
         // A language of the user's own is read.
         DialogSeam::QueueAnswer(IDYES);
@@ -260,6 +265,12 @@ TEST_F(OptionsTest, AnInstallsLanguagesAndTheUsersOwnAreListedAndRead)
         DialogSeam::QueueAnswer(IDYES);
         TestInput::Click(dlg->L_L[0]);
         EXPECT_EQ(dlg->Caption(), "Eigene Optionen");
+        // The language listed from the install is read from the install.
+        DialogSeam::QueueAnswer(IDYES);
+        TestInput::Click(dlg->L_L[3]);
+        EXPECT_EQ(dlg->Caption(), "Opcoes instaladas");
+        DialogSeam::QueueAnswer(IDYES);
+        TestInput::Click(dlg->L_L[0]);
         TestInput::Click(dlg->Btn_OK);
     });
     EXPECT_EQ(Language_Name, "deutsch");

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QTimer>
 
 #include "Keys.h"
 
@@ -36,6 +37,23 @@ inline void Show_As_Step(TForm* form)
     DialogSeam::Clear();
 }
 
+// Runs Action once Form shows (a modal dialog that input about to be sent
+// opens), the form then active; looked for every few milliseconds, for at
+// most a few seconds.
+inline void When_Shown(TForm* Form, std::function<void()> Action, int Tries = 1000)
+{
+    QTimer::singleShot(Tries == 1000 ? 0 : 5, [Form, Action = std::move(Action), Tries] {
+        if (!Form->Visible()) {
+            if (Tries > 0)
+                When_Shown(Form, Action, Tries - 1);
+            return;
+        }
+        TestInput::ActivateWindow(Form);
+        keys::Turn();
+        Action();
+    });
+}
+
 // The table engine of a table window; nullptr for other windows.
 inline TTableEngine* Engine_Of(TForm* form)
 {
@@ -49,14 +67,16 @@ inline TTableEngine* Engine_Of(TForm* form)
 }
 
 // The windows made at start-up that keep their tables in a configuration
-// file through the engine, with their engines.
-inline std::vector<std::pair<TStepDialog*, TTableEngine*>> Table_Windows()
+// file through the engine, with their engines; with Every, also those whose
+// tables the engine shows but whose file another reader keeps (the OPC UA
+// client's).
+inline std::vector<std::pair<TStepDialog*, TTableEngine*>> Table_Windows(bool Every = false)
 {
     std::vector<std::pair<TStepDialog*, TTableEngine*>> windows;
     for (Integer i = 0; i < Screen->FormCount(); ++i) {
         auto* form = dynamic_cast<TStepDialog*>(Screen->Forms(i));
         TTableEngine* e = form != nullptr ? Engine_Of(form) : nullptr;
-        if (e != nullptr && !e->Description().File().Path->isEmpty())
+        if (e != nullptr && (Every || !e->Description().File().Path->isEmpty()))
             windows.emplace_back(form, e);
     }
     return windows;

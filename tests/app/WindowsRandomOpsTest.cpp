@@ -3,9 +3,15 @@
 // random points of the window on top, wheel turns, the boxes answered at
 // random with Enter, Escape or a click on one of their buttons, file
 // dialogs given another window's file or cancelled, and configurations
-// switched through step 1's Open dialog. One table starts at the main
-// window and reaches every step window from it; the other opens the other
-// models' table windows.
+// switched through step 1's Open dialog; the roads beside them: the
+// window's buttons pressed (the row and server buttons among them, also
+// while the tables show nothing), double clicks slow and quick on cells
+// (those that open a dialog among them), what an input method commits,
+// text pasted (into edits that convert its case among others), and page
+// switches by the keys, the wheel over a tab strip and the arrows on a tab
+// (with an edit open on the page left). One table starts at the main window
+// and reaches every step window from it; the other opens the other models'
+// table windows.
 //
 // After every step:
 //  - no exception reached the application;
@@ -22,7 +28,9 @@
 //    closed with OK, or a file dialog was given a file;
 //  - every text holding a word the runner typed, in a window that then
 //    closed with OK, is in the files (an attribute, an element's text or a
-//    folder name).
+//    folder name);
+//  - no edit shows letters against its case, and no grid on a page not
+//    shown keeps its editor open or the window's keys.
 //
 // The program runs on the main thread as ever; the sequence of steps is
 // driven from a second thread that hands each step to the main thread and
@@ -35,8 +43,11 @@
 #include "TableWindows.h"
 #include "UrlCatcher.h"
 
+#include "controls/ExPageControl.h"
 #include "controls/FxButton.h"
 #include "grid/BaseGrid.h"
+#include "grid/ExGrid.h"
+#include "platform/PageControl.h"
 #include "platform/StdControls.h"
 #include "platform/StringList.h"
 #include "platform/DialogAnswerer.h"
@@ -357,9 +368,16 @@ void Answer(const TShownDialog& d)
 // ---------------------------------------------------------------------------
 // The steps.
 
-enum TOp { opType, opKey, opQuickClick, opSlowClick, opWheel, opSwitch, opOpenWindow };
-const std::vector<std::string> Op_Names = {"type", "key", "quick click", "slow click", "wheel", "switch configuration",
-                                           "open window"};
+// Steps added later come after the first ones: a seed run with the first
+// ones alone (Old_Op_Count) takes the steps it took then.
+enum TOp {
+    opType, opKey, opQuickClick, opSlowClick, opWheel, opSwitch, opOpenWindow,
+    opButton, opDoubleClick, opCommit, opPaste, opPage,
+};
+const std::vector<std::string> Op_Names = {"type",        "key",         "quick click",  "slow click",
+                                           "wheel",       "switch configuration", "open window", "button",
+                                           "double click", "input method", "paste",        "page switch"};
+constexpr int Old_Op_Count = 7;
 
 // The other models' steps that open a table window.
 const QStringList Other_Table_Steps = {
@@ -448,6 +466,63 @@ void Switch_Configuration(TProgram& P)
     keys::Click(FArvintoFirmWare->Btn_Open);
 }
 
+// The shown, enabled push buttons of the window that the runner may press.
+std::vector<TControl*> Buttons_Of(TCustomForm* form)
+{
+    std::vector<TControl*> buttons;
+    Each_Control(form, [&](TControl* c) {
+        if (dynamic_cast<TFxButton*>(c) != nullptr && c->Showing() && c->Enabled() && !Out_Of_Bounds(c))
+            buttons.push_back(c);
+    });
+    return buttons;
+}
+
+// The shown grids of the window.
+std::vector<TExStringGrid*> Grids_Of(TCustomForm* form)
+{
+    std::vector<TExStringGrid*> grids;
+    Each_Control(form, [&](TControl* c) {
+        if (auto* g = dynamic_cast<TExStringGrid*>(c); g != nullptr && c->Showing() && c->Width() > 0)
+            grids.push_back(g);
+    });
+    return grids;
+}
+
+// The shown page controls of the window and the places of their tabs, in
+// their own client coordinates.
+std::vector<std::pair<TControl*, TPoint>> Tabs_Of(TCustomForm* form)
+{
+    std::vector<std::pair<TControl*, TPoint>> tabs;
+    Each_Control(form, [&](TControl* c) {
+        if (!c->Showing())
+            return;
+        if (auto* pc = dynamic_cast<TPageControl*>(c)) {
+            const TRect page = pc->DisplayRect();
+            for (Integer i = 0, x = 20; i < pc->PageCount(); ++i, x += 60)
+                tabs.push_back({c, {std::min<Integer>(x, c->Width() - 2), std::max<Integer>(page.Top / 2, 2)}});
+        } else if (auto* ex = dynamic_cast<TExPageControl*>(c)) {
+            for (Integer i = 0; i < ex->PageCount(); ++i) {
+                const TRect r = ex->PageTabRect(i);
+                if (!r.IsEmpty())
+                    tabs.push_back({c, {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}});
+            }
+        }
+    });
+    return tabs;
+}
+
+// What a paste brings: a word of a script, or a key as a tool gives it, in
+// lower case (32 hexadecimal digits, or 16 space-separated bytes).
+QString Paste_Text(uint32_t arg)
+{
+    const auto& words = keys::EveryScript();
+    switch (arg % 4) {
+    case 0: return QStringLiteral("0123456789abcdef0123456789abcdef");
+    case 1: return QStringLiteral("a1b2c3d4e5f60718a1b2c3d4e5f60718");
+    default: return words[(arg / 4) % words.size()].Word;
+    }
+}
+
 void Apply(TProgram& P, const randomops::Step& S, bool Other_Models)
 {
     TCustomForm* form = P.Top();
@@ -530,6 +605,77 @@ void Apply(TProgram& P, const randomops::Step& S, bool Other_Models)
             }
         break;
     }
+    case opButton: {
+        // The row and server buttons among the others, slowly or quickly.
+        const std::vector<TControl*> buttons = Buttons_Of(form);
+        if (buttons.empty())
+            break;
+        TControl* b = buttons[S.Arg % buttons.size()];
+        P.Step_Keeps = Keeps(b);
+        if ((S.Arg / 7) % 2 == 0)
+            keys::Click(b);
+        else
+            keys::QuickClick(b);
+        break;
+    }
+    case opDoubleClick: {
+        // A cell in view, the header row now and then: a cell dialog, a
+        // server dialog, a column sized.
+        const std::vector<TExStringGrid*> grids = Grids_Of(form);
+        if (grids.empty())
+            break;
+        TExStringGrid* g = grids[S.Arg % grids.size()];
+        std::mt19937 rng(S.Arg);
+        const Integer rows = std::max<Integer>(g->VisibleRowCount(), 1);
+        const Integer cols = std::max<Integer>(g->VisibleColCount(), 1);
+        const Integer row = rng() % 8 == 0 ? 0 : g->TopRow() + Integer(rng() % uint32_t(rows));
+        const Integer col = g->LeftCol() + Integer(rng() % uint32_t(cols));
+        if (row >= g->RowCount() || col >= g->ColCount())
+            break;
+        const TRect r = g->CellRect(col, row);
+        if (r.IsEmpty())
+            break;
+        P.Step_Keeps = false;
+        keys::DoubleClick(g, {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}, rng() % 2 == 0);
+        break;
+    }
+    case opCommit: {
+        // What an input method commits, into the focused control.
+        const auto& words = keys::EveryScript();
+        P.Typed_In.insert(form);
+        keys::Commit(words[S.Arg % words.size()].Word);
+        break;
+    }
+    case opPaste:
+        if (Out_Of_Bounds(Focused(form)))
+            break;
+        P.Typed_In.insert(form);
+        keys::Paste(Paste_Text(S.Arg));
+        break;
+    case opPage: {
+        // Another page by the keys on the focused control, a wheel turn over
+        // a tab strip, or a click on a tab and the arrows.
+        const std::vector<std::pair<TControl*, TPoint>> tabs = Tabs_Of(form);
+        switch (S.Arg % 5) {
+        case 0: keys::Press(VK_TAB, TShiftState(ssCtrl)); break;
+        case 1: keys::Press(VK_NEXT, TShiftState(ssCtrl)); break;
+        case 2: keys::Press(VK_PRIOR, TShiftState(ssCtrl)); break;
+        case 3:
+            if (!tabs.empty()) {
+                const auto& [control, at] = tabs[(S.Arg / 5) % tabs.size()];
+                TestInput::Wheel(control, (S.Arg / 7) % 2 ? 120 : -120, at);
+            }
+            break;
+        default:
+            if (!tabs.empty()) {
+                const auto& [control, at] = tabs[(S.Arg / 5) % tabs.size()];
+                keys::Click(control, at);
+                keys::Press((S.Arg / 7) % 2 ? VK_RIGHT : VK_LEFT);
+            }
+            break;
+        }
+        break;
+    }
     }
 }
 
@@ -594,6 +740,30 @@ std::string Check(TProgram& P)
     for (const QString& b : bad)
         if (b.startsWith(QLatin1String("PROJECTS/")) && P.Written_Over.count(b.section(QStringLiteral(": "), 0, 0)) == 0)
             return "a configuration file the program cannot read back: " + b.toStdString();
+
+    // What every window shows: an edit of upper (lower) case shows no letter
+    // of the other; no grid on a page not shown keeps its editor open or the
+    // window's keys.
+    for (TCustomForm* f : P.Stack) {
+        std::string fault;
+        Each_Control(f, [&](TControl* c) {
+            if (!fault.empty())
+                return;
+            if (auto* e = dynamic_cast<TCustomEdit*>(c); e != nullptr && e->CharCase() != ecNormal) {
+                const bool upper = e->CharCase() == ecUpperCase;
+                for (const QChar ch : e->Text())
+                    if (upper ? ch.isLower() && ch.toUpper() != ch : ch.isUpper() && ch.toLower() != ch)
+                        fault = e->Name().toStdString() + " of " + f->ClassName().toStdString() + " shows \""
+                                + e->Text().toStdString() + "\" against its letter case";
+            }
+            if (auto* g = dynamic_cast<TExStringGrid*>(c); g != nullptr && !g->Showing()
+                && (g->EditorMode() || g->ContainsControl(f->ActiveControl())))
+                fault = (g->EditorMode() ? "an edit stays open in " : "the keys go to ") + g->Name().toStdString()
+                        + " of " + f->ClassName().toStdString() + " on a page not shown";
+        });
+        if (!fault.empty())
+            return fault;
+    }
 
     // What the runner typed and kept with OK. A dialog opened from another
     // step window hands its values to that window, not to a file.
@@ -702,11 +872,11 @@ std::unique_ptr<TRun> Make_Run()
 
 // Runs the suite's seeds with the driving thread; the main thread runs the
 // program's message loops meanwhile.
-std::string Run_Seeds(bool Other_Models, uint32_t First, int Seeds, int Steps)
+std::string Run_Seeds(bool Other_Models, uint32_t First, int Seeds, int Steps, int Op_Count = int(Op_Names.size()))
 {
     randomops::Suite<TRun> suite;
-    suite.OpNames = Op_Names;
-    suite.Make = Make_Run;
+    suite.OpNames.assign(Op_Names.begin(), Op_Names.begin() + Op_Count);
+    suite.Make = [] { return Make_Run(); };
     suite.Apply = [Other_Models](TRun& R, const randomops::Step& S) {
         TProgram& P = *R.P;
         On_Main(
@@ -724,6 +894,12 @@ std::string Run_Seeds(bool Other_Models, uint32_t First, int Seeds, int Steps)
         On_Main([&] { fault = Check(*R.P); });
         return fault;
     };
+
+    // The program's per-user data folder is the run's own.
+    QTemporaryDir data_home;
+    const QByteArray saved_data_home = qgetenv("XDG_DATA_HOME");
+    const bool had_data_home = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data_home.path().toUtf8());
 
     std::string fault;
     QEventLoop loop;
@@ -745,6 +921,10 @@ std::string Run_Seeds(bool Other_Models, uint32_t First, int Seeds, int Steps)
     DialogSeam::SetUnansweredHandler([](const TShownDialog& d) {
         ADD_FAILURE() << "A dialog nobody answered: " << d.Text.toStdString();
     });
+    if (had_data_home)
+        qputenv("XDG_DATA_HOME", saved_data_home);
+    else
+        qunsetenv("XDG_DATA_HOME");
     return fault;
 }
 
@@ -760,23 +940,34 @@ int Seeds()
     return randomops::SeedCount(6);
 }
 
+// A seed runs 200 steps: 40 a seed found nothing in thousands of seeds
+// where 200 found a fault in a few dozen.
+constexpr int Steps = 200;
+
 TEST(WindowsRandomOps, TheMainWindowAndItsStepsHoldUnderAnyInput)
 {
-    EXPECT_EQ(Run_Seeds(false, 1, Seeds(), 40), "");
+    EXPECT_EQ(Run_Seeds(false, 1, Seeds(), Steps), "");
 }
 
 TEST(WindowsRandomOps, TheOtherModelsTableWindowsHoldUnderAnyInput)
 {
-    EXPECT_EQ(Run_Seeds(true, 1, Seeds(), 40), "");
+    EXPECT_EQ(Run_Seeds(true, 1, Seeds(), Steps), "");
 }
 
-// Seeds that once failed: a variable typed into the OPC UA client's table
-// with no server to hold it (689); one typed into a blank row of the IEC
-// 61850 client's tables, which stands for nothing (792).
+// Seeds that once failed, with the steps and the sequence length of their
+// time: a variable typed into the OPC UA client's table with no server to
+// hold it (689); one typed into a blank row of the IEC 61850 client's
+// tables, which stands for nothing (792); a text typed into the OPC UA
+// server dialog's Authorization list, stored as "Certificate" with no
+// certificate (10058).
 TEST(WindowsRandomOps, SeedsThatOnceFailedHold)
 {
-    for (uint32_t seed : {689u, 792u})
-        EXPECT_EQ(Run_Seeds(true, seed, 1, 40), "") << seed;
+    const struct {
+        uint32_t Seed;
+        int Steps;
+    } seeds[] = {{689, 40}, {792, 40}, {10058, 200}};
+    for (const auto& s : seeds)
+        EXPECT_EQ(Run_Seeds(true, s.Seed, 1, s.Steps, Old_Op_Count), "") << s.Seed;
 }
 
 } // namespace windowops

@@ -731,7 +731,10 @@ TEST_F(IECClientWindow, ReadingKeepsWhatStillMatchesTheCatalogueAndReportsWhatIt
 )")
                                      .arg(da_item.arg("1", "FLOAT32", "NumByte=\"2\""))
                                      .arg(da_item.arg("1", "VisString255", "")));
-    Open_Shown();
+    // The opening says which catalogue files are missing.
+    const QString warning = Open_Warned();
+    EXPECT_TRUE(warning.contains("gone.icd, ../substation.icd")) << warning.toStdString();
+    TestInput::ActivateWindow(form);
     // The missing copies stay listed without a model, so that the rows keep
     // naming their devices by position.
     EXPECT_EQ(Devices(), (QStringList{"IED_GONE", "IED_A", "Outside"}));
@@ -753,7 +756,6 @@ TEST_F(IECClientWindow, ReadingKeepsWhatStillMatchesTheCatalogueAndReportsWhatIt
               "5|1|None|2|start");
     EXPECT_EQ(form->List_DataSet[1]->Select_DataSet, nullptr);
     EXPECT_TRUE(form->List_DataSet[1]->List_DAs.empty());
-    EXPECT_TRUE(DialogSeam::Shown().empty());
 
     // OK keeps every catalogue entry.
     Valid_Row(1, "FLOAT32");
@@ -763,6 +765,55 @@ TEST_F(IECClientWindow, ReadingKeepsWhatStillMatchesTheCatalogueAndReportsWhatIt
     ASSERT_TRUE(xml.LoadFromFile(IEC_61850_Client_File));
     EXPECT_EQ(xml.Root().FindChild("List_ICD_Files").ChildCount(), 3);
     EXPECT_EQ(xml.Root().FindChild("List_ICD_Files").Child(0).Attribute("FileName"), "gone.icd");
+}
+
+TEST_F(IECClientWindow, ADeviceWhoseCatalogueCopyIsMissingKeepsTheSettingsOfItsDataSetMembers)
+{
+    // A configuration copied without its ICD_Catalog folder: the data set of
+    // the device has no model to match its members against.
+    const QString members = R"(<DataSet_List_DAs>
+        <DataSet_DA_Item bType="BOOLEAN" Reference="IED_APROT/PTOC1.Str.general" Position="5" StartBit="1" Convertion="ItoF/FtoI" MoltFact="2" Mnemonic="start"/>
+        <DataSet_DA_Item bType="INT32" Reference="IED_APROT/PTOC1.Op.general" Position="6" StartBit="0" Convertion="None" MoltFact="none" Mnemonic="op"/>
+      </DataSet_List_DAs>)";
+    Write(IEC_61850_Client_File, QString(R"(<?xml version="1.0"?>
+<IEC_68850_Client>
+  <List_ICD_Files><ICD_File Name="IED_A" FileName="substation.icd"/></List_ICD_Files>
+  <List_DA_Selected/>
+  <List_DataSet_Selected>
+    <DataSet_Item Index="0" Reference="IED_APROT/LLN0.Trips" GooseName="GoCB1" EnGoose="Y" IPAddress="" Port="" Time="" Mnemonic="">
+      %1
+    </DataSet_Item>
+  </List_DataSet_Selected>
+</IEC_68850_Client>
+)").arg(members));
+    EXPECT_TRUE(Open_Warned().contains("substation.icd"));
+    TestInput::ActivateWindow(form);
+    ASSERT_EQ(form->List_DataSet.size(), 1u);
+    ASSERT_EQ(form->List_DataSet[0]->List_DAs.size(), 2u);
+    // The member table shows them as the file holds them.
+    form->PC_DA_DataSet->SetActivePage(form->TS_DataSet);
+    Click_Cell(form->ACG_DataSet, 2, 1);
+    EXPECT_EQ(Row(form->ACG_DS_Vars, 1), "BOOLEAN|IED_APROT/PTOC1.Str.general|5|1|ItoF/FtoI|2|start");
+    EXPECT_EQ(Row(form->ACG_DS_Vars, 2), "INT32|IED_APROT/PTOC1.Op.general|6|0|None|none|op");
+    Screenshot("TFIEC_61850_Access-members-without-model");
+
+    // OK writes every member back unchanged.
+    OK_Passes();
+    TXMLDocument xml;
+    ASSERT_TRUE(xml.LoadFromFile(IEC_61850_Client_File));
+    const TXMLNode kept = xml.Root().FindChild("List_DataSet_Selected").Child(0).FindChild("DataSet_List_DAs");
+    ASSERT_EQ(kept.ChildCount(), 2);
+    const char* const attributes[] = {"bType", "Reference", "Position", "StartBit", "Convertion", "MoltFact", "Mnemonic"};
+    const QStringList expected[] = {
+        {"BOOLEAN", "IED_APROT/PTOC1.Str.general", "5", "1", "ItoF/FtoI", "2", "start"},
+        {"INT32", "IED_APROT/PTOC1.Op.general", "6", "0", "None", "none", "op"},
+    };
+    for (Integer i = 0; i < 2; ++i) {
+        QStringList values;
+        for (const char* a : attributes)
+            values << kept.Child(i).Attribute(QLatin1String(a));
+        EXPECT_EQ(values, expected[i]);
+    }
 }
 
 TEST_F(IECClientWindow, AFileThatCannotBeReadWholeIsReportedAndReplacedOnlyOnRequest)

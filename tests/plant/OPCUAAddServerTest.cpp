@@ -141,19 +141,25 @@ TEST_F(OPCUAAddServerTest, OKChecksTheFieldsTheAuthorizationNeeds)
     }
 }
 
-TEST_F(OPCUAAddServerTest, ATypedAuthorizationThatNamesNoItemKeepsTheArrangement)
+TEST_F(OPCUAAddServerTest, TheListsTakeNoTypedTextSoEachShowsTheKindItGives)
 {
+    // A text typed into a list that named no item was stored as another
+    // kind than shown (an unknown authorization as "Certificate", with no
+    // certificate asked for): each list takes only its items.
     dialog->FormType = 1;
     EXPECT_EQ(WhileShown([&] {
-                  Pick(dialog->CB_Auth, 2);
-                  Type(dialog->CB_Auth, "Kerberos");
-                  EXPECT_EQ(dialog->CB_Auth->ItemIndex(), -1);
-                  EXPECT_EQ(Layout(), (QList<Integer>{-1, -1, 168, 268, 368, 400, 432, 508}));
-                  // Neither user name nor certificate is asked for.
-                  dialog->E_Server_Add->SetText("opc.tcp://a");
-                  OK_Passes(dialog, dialog->Btn_OK);
+                  Pick(dialog->CB_Auth, 1);
+                  for (TComboBox* list : {dialog->CB_Auth, dialog->CB_Sec_Type, dialog->CB_Sec_Policy}) {
+                      TestInput::TypeText(list, "Kerberos");
+                      ASSERT_GE(list->ItemIndex(), 0);
+                      EXPECT_EQ(list->Text(), list->Items()->Strings(list->ItemIndex()));
+                  }
+                  // The arrangement follows the kind shown.
+                  EXPECT_EQ(dialog->E_User->Visible(), dialog->CB_Auth->ItemIndex() == 1);
+                  EXPECT_EQ(dialog->RE_Certificate->Visible(), dialog->CB_Auth->ItemIndex() == 2);
+                  TestInput::Click(dialog->Btn_Cancel);
               }),
-              mrOk);
+              mrCancel);
 }
 
 TEST_F(OPCUAAddServerTest, ModifyModeKeepsWhatTheCallerPutIn)

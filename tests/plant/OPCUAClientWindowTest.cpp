@@ -131,8 +131,8 @@ TEST_F(OPCUAClientWindow, LeavingATableWritesItIntoTheServerItShowed)
     EXPECT_EQ(form->Ind_Server, 0);
     rd()->SetCellEx(cMnemonic, 1, "edited");
     // A node ID is read by the row's own node type.
-    Set_Row(rd(), 3, "Y|G|Guid|01020304-0506-0708-090a-0b0c0d0e0f10|UInt8|70000|Variable|||100|8|0|N|N|N|");
-    Set_Row(rd(), 4, "Y|N|Numeric|01020304-0506-0708-090a-0b0c0d0e0f10|UInt8|$10|Variable|||100|9|0|N|N|N|");
+    Set_Row(rd(), 3, "Y|G|Guid|01020304-0506-0708-090a-0b0c0d0e0f10|UInt8|65535|Variable|||100|8|0|N|N|N|");
+    Set_Row(rd(), 4, "Y|N|Numeric|01020304-0506-0708-090a-0b0c0d0e0f10|UInt8|+10|Variable|||100|9|0|N|N|N|");
     // A variable typed one row below an empty display name: that row would
     // end the table and drop it, so the window keeps showing the server's
     // variables and names the row, as OK does.
@@ -160,9 +160,9 @@ TEST_F(OPCUAClientWindow, LeavingATableWritesItIntoTheServerItShowed)
     EXPECT_EQ(Names(read), (QStringList{"Temperature", "Batch", "G", "N", "Kept"}));
     EXPECT_EQ(read[0]->Mnemonic(), "edited");
     EXPECT_EQ(read[2]->NodeID(), "01020304-0506-0708-090A-0B0C0D0E0F10");
-    EXPECT_EQ(read[2]->nameSpaceIndex, 4464);  // low 16 bits
+    EXPECT_EQ(read[2]->nameSpaceIndex, 65535);
     EXPECT_EQ(read[3]->NodeID(), "0");
-    EXPECT_EQ(read[3]->nameSpaceIndex, 0);  // decimal only
+    EXPECT_EQ(read[3]->nameSpaceIndex, 10);
     EXPECT_EQ(read[3]->OnTimer(), "N");
     EXPECT_EQ(server(1).Var_List_R.size(), 1u);
 
@@ -392,11 +392,55 @@ TEST_F(OPCUAClientWindow, DeletingAServerShowsTheOneSelectedAfterwards)
     EXPECT_TRUE(DialogSeam::Shown().empty());
     EXPECT_EQ(Press(form->Btn_Scan_Server, IDOK), "Error!! Select one Server OPC UA before use the Scan operation");
     EXPECT_EQ(DialogSeam::Shown()[0].Flags, MB_OK | MB_ICONERROR);
-    // The row buttons change only the table.
+    // The row buttons change nothing: no server would keep it.
     Select(rd(), 1);
-    rd()->SetCellEx(cName, 1, "Alone");
-    TestInput::Click(form->Btn_InsRow);
-    EXPECT_EQ(rd()->GetCellEx(cName, 2), "Alone");
+    DialogSeam::Clear();
+    for (TFxButton* b : {form->Btn_InsRow, form->Btn_CopyRow, form->Btn_PasteRow, form->Btn_DelRow})
+        TestInput::Click(b);
+    EXPECT_TRUE(DialogSeam::Shown().empty());
+    EXPECT_EQ(Row(rd(), 1), "Y|||||||||||||||");
+    EXPECT_EQ(Row(rd(), 2), "Y|||||||||||||||");
+}
+
+TEST_F(OPCUAClientWindow, ANameSpaceIndexIsWrittenOnlyAsTheWholeNumberShown)
+{
+    // Typed into a variable of either table, enabled or not, anything but a
+    // whole number from 0 to 65535 is refused at OK, as a Position is: the
+    // file never gets another index than the one shown.
+    const struct {
+        TExColumnGrid* (OPCUAClientWindow::*Table)() const;
+        bool Enabled;
+        const char* Typed;
+        const char* Fault;
+    } cases[] = {
+        {&OPCUAClientWindow::rd, true, "70000", "Error in Server Number 1 in Read Variable 1!! Name Space Index must be a whole number between 0 and 65535"},
+        {&OPCUAClientWindow::rd, true, "-1", "Error in Server Number 1 in Read Variable 1!! Name Space Index must be a whole number between 0 and 65535"},
+        {&OPCUAClientWindow::rd, false, "65536", "Error in Server Number 1 in Read Variable 1!! Name Space Index must be a whole number between 0 and 65535"},
+        {&OPCUAClientWindow::rd, true, "abc", "Error in Server Number 1 in Read Variable 1!! Name Space Index must be a whole number between 0 and 65535"},
+        {&OPCUAClientWindow::wr, true, "1.5", "Error in Server Number 1 in Write Variable 1!! Name Space Index must be a whole number between 0 and 65535"},
+        {&OPCUAClientWindow::wr, true, "65535", nullptr},
+        {&OPCUAClientWindow::rd, true, "0", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        Open_Fixture();
+        const QByteArray before = Read_Bytes(OPC_UA_Client_File);
+        TExColumnGrid* g = (this->*c.Table)();
+        form->PC_OPC_UA_Vars->SetActivePage(g == rd() ? form->TS_OPC_UA_Var_Read : form->TS_OPC_UA_Var_Write);
+        if (!c.Enabled)
+            Click_Cell(g, cEnable, 1);
+        Type_Into(g, g->DisplColIndex(cName_Space), 1, QString::fromLatin1(c.Typed));
+        if (c.Fault) {
+            EXPECT_EQ(OK_Fails(), c.Fault);
+            EXPECT_EQ(Read_Bytes(OPC_UA_Client_File), before);
+            // The cell still shows what was typed.
+            EXPECT_EQ(g->GetCellEx(cName_Space, 1), c.Typed);
+            TestInput::Click(form->Btn_Cancel);
+            continue;
+        }
+        OK_Passes();
+        EXPECT_TRUE(Read_Bytes(OPC_UA_Client_File).contains(QByteArray("NameSpaceIndex=\"") + c.Typed + "\""));
+    }
 }
 
 TEST_F(OPCUAClientWindow, TheBrowseImportsTheTickedVariables)

@@ -50,7 +50,16 @@ TEST_F(ProjectFoldersTest, RefusedNamesChangeNothing)
     ASSERT_TRUE(QDir().mkdir(Exe_Folder + "/Outside"));
     const struct { QString name; Integer text; } cases[] = {
         {"", 107},
+        // A name of blanks shows as an empty entry.
+        {" ", 107},
+        {"   ", 107},
         {"Site1", 106},
+        // Names that read as an existing configuration: another letter case,
+        // trailing blanks or dots (which other file systems drop).
+        {"SITE1", 106},
+        {"Site1 ", 106},
+        {"Site1.", 106},
+        {"site1. .", 106},
         {"..", 105},
         {".", 105},
         {"../Escaped", 105},

@@ -8,13 +8,19 @@
 // A window just shown has the keys once the event loop has turned (the
 // window system activates it then): Turn before the first key.
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QString>
 #include <QTimer>
+#include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "platform/Control.h"
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
 #include "platform/TestHooks.h"
@@ -123,6 +129,60 @@ inline void QuickClick(TControl* control, TPoint pos = {-1, -1})
     TestInput::MouseDown(control, mbLeft, pos);
     TestInput::MouseUp(control, mbLeft, pos);
     Turn();
+}
+
+// A double click as the window system delivers one: press, release, the
+// double-click press, release, each routed by Qt to the widget under the
+// point (pos in the control's client coordinates, its centre by default),
+// with the event loop turned between them; Quick sends them one after the
+// other and turns the loop once at the end.
+inline void DoubleClick(TControl* control, TPoint pos = {-1, -1}, bool Quick = false)
+{
+    if (pos.X < 0)
+        pos = {control->Width() / 2, control->Height() / 2};
+    const TPoint screen = control->ClientToScreen(pos);
+    const QPoint global(screen.X, screen.Y);
+    QWidget* under = QApplication::widgetAt(global);
+    if (under == nullptr || under->window()->windowHandle() == nullptr) {
+        ADD_FAILURE() << "no window under the double click";
+        return;
+    }
+    QWidget* top = under->window();
+    const QPointF at(top->mapFromGlobal(global));
+    const struct {
+        QEvent::Type Type;
+        bool Held;
+    } steps[] = {{QEvent::MouseButtonPress, true},
+                 {QEvent::MouseButtonRelease, false},
+                 {QEvent::MouseButtonDblClick, true},
+                 {QEvent::MouseButtonRelease, false}};
+    for (const auto& s : steps) {
+        QMouseEvent e(s.Type, at, at, QPointF(global), Qt::LeftButton, s.Held ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(top->windowHandle(), &e);
+        if (!Quick)
+            Turn();
+    }
+    Turn();
+}
+
+// What an input method commits (a word of Chinese, Japanese, Korean or any
+// other script composed outside the keyboard), sent where the platform
+// sends it: to the widget that holds the focus. False when none does.
+inline bool Commit(const QString& text)
+{
+    if (!TestInput::FocusCommitText(text))
+        return false;
+    Turn();
+    return true;
+}
+
+// Text put on the clipboard (as another program puts it) and pasted with
+// Ctrl+V into what holds the focus.
+inline void Paste(const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    Press('V', TShiftState(ssCtrl));
 }
 
 // The next box is confirmed with Enter: it closes on Enter's down (its

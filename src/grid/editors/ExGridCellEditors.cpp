@@ -485,6 +485,16 @@ void TExGridCellEditors::HideInplaceEdit()
     G.HideFocusWindow();
 }
 
+void TExGridCellEditors::CancelInplaceEdit()
+{
+    TExStringGrid& G = Grid();
+    if (!G.EditMode && !G.FEditing)
+        return;
+    G.FCancelEdit = true;
+    HideInplaceEdit();
+    G.FCancelEdit = false;
+}
+
 void TExStringGrid::EditClosed(Integer ACol, Integer ARow)
 {
     TBaseGrid::EditClosed(ACol, ARow);

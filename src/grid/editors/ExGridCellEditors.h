@@ -44,6 +44,9 @@ public:
     void ShowCellEdit();
     // Closes whichever editor is open, writing its value back.
     void HideInplaceEdit();
+    // Closes whichever editor is open as Escape does: the cell keeps the
+    // text it had before the edit.
+    void CancelInplaceEdit();
     // Opens the editor of the current cell.
     void ShowInplaceEdit();
     bool IsEditable(Integer ACol, Integer ARow);
