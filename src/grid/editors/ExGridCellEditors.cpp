@@ -487,12 +487,8 @@ void TExGridCellEditors::HideInplaceEdit()
 
 void TExGridCellEditors::CancelInplaceEdit()
 {
-    TExStringGrid& G = Grid();
-    if (!G.EditMode && !G.FEditing)
-        return;
-    G.FCancelEdit = true;
-    HideInplaceEdit();
-    G.FCancelEdit = false;
+    // The gate's own cancel: any editor kind, the cell as it was.
+    Grid().EndEditBeforeChange(true);
 }
 
 void TExStringGrid::EditClosed(Integer ACol, Integer ARow)
