@@ -422,6 +422,58 @@ const bool nodes = Register({"nodes-contract-all", 2000, 200, 1 << 20, [](Intege
     });
 }});
 
+// Every third row hidden (a filter's way) before the grid is grouped.
+std::shared_ptr<TExStringGrid> ThirdHidden(Integer N)
+{
+    auto g = RowGrid(N);
+    TIntList rows(0, 0);
+    for (Integer r = 3; r <= N; r += 3)
+        rows.Add(r);
+    g->HideRowList(&rows);
+    return g;
+}
+
+const bool groupingHidden = Register({"group-hidden", 2000, 200, 1 << 20, [](Integer n) {
+    auto g = ThirdHidden(n);
+    return TStep([g, n] {
+        g->Group(1);
+        Require(g->GroupColumn() == 1 && g->NumHiddenRows() == n / 3, "group-hidden", "grouped, the rows still hidden");
+    });
+}}) && Register({"ungroup-hidden", 2000, 200, 1 << 20, [](Integer n) {
+    auto g = ThirdHidden(n);
+    g->Group(1);
+    return TStep([g, n] {
+        g->UnGroup();
+        Require(g->GroupColumn() <= 0 && g->RowCount() + g->NumHiddenRows() == n + 1, "ungroup-hidden",
+                "the rows are back without headers");
+    });
+}});
+
+const bool nodesEach = Register({"nodes-expand-each", 2000, 200, 1 << 20, [](Integer n) {
+    // Every node expanded by its own call, from the top.
+    auto g = NodeGrid(n);
+    g->ContractAll();
+    return TStep([g, n] {
+        for (Integer r = 1; r + 3 <= n; r += 4)
+            g->ExpandNode(r);
+        RequireRows("nodes-expand-each", g.get(), n, 0);
+    });
+}}) && Register({"nodes-click-each", 1000, 100, 1 << 18, [](Integer n) {
+    // Every node's button clicked once, each scrolled to the top first.
+    auto g = NodeGrid(n);
+    g->ContractAll();
+    return TStep([g, n] {
+        for (Integer d = 1; d < g->RowCount(); ++d) {
+            if (!g->IsNode(d))
+                continue;
+            g->SetTopRow(d);
+            const TRect r = g->CellRect(0, d);
+            TestInput::Click(g.get(), TPoint(r.Left + 10, (r.Top + r.Bottom) / 2));
+        }
+        RequireRows("nodes-click-each", g.get(), n, 0);
+    });
+}});
+
 const bool grouping = Register({"group", 2000, 200, 1 << 20, [](Integer n) {
     auto g = RowGrid(n);
     return TStep([g, n] {
@@ -455,6 +507,119 @@ const bool deleting = Register({"rows-delete-top", 2000, 200, 1 << 20, [](Intege
             g->RemoveRows(1, 1);
         Require(g->RowCount() == 2 && g->Cells(0, 1) == QStringLiteral("r%1").arg(n), "rows-delete-top",
                 "the last row is left");
+    });
+}}) && Register({"rows-delete-top-filtered", 2000, 200, 1 << 20, [](Integer n) {
+    // The same under a filter that hid half the rows: every hidden row
+    // keeps its place below the rows deleted.
+    auto g = RowGrid(n);
+    FilterHalf(g.get());
+    return TStep([g, n] {
+        while (g->RowCount() > 2)
+            g->RemoveRows(1, 1);
+        g->RemoveLastFilter();
+        Require(g->Cells(0, g->RowCount() - 1) == QStringLiteral("r%1").arg(n), "rows-delete-top-filtered",
+                "the rows hidden come back after the row left");
+    });
+}});
+
+// ------------------------------------------------------ blocks of rows
+
+// Each a single call over half the rows (or a quarter), as a program that
+// deletes, inserts, hides or moves a block does.
+bool RowLabelsFrom(TExStringGrid* G, Integer From, Integer First, Integer Count)
+{
+    for (Integer i = 0; i < Count; ++i)
+        if (G->Cells(0, From + i) != QStringLiteral("r%1").arg(First + i))
+            return false;
+    return true;
+}
+
+const bool blocks = Register({"rows-remove-block", 2000, 200, 1 << 20, [](Integer n) {
+    auto g = RowGrid(n);
+    return TStep([g, n] {
+        g->RemoveRows(1, n / 2);
+        Require(g->RowCount() == n - n / 2 + 1 && g->Cells(0, 1) == QStringLiteral("r%1").arg(n / 2 + 1),
+                "rows-remove-block", "the rows after the block move up");
+    });
+}}) && Register({"rows-remove-ex-block", 2000, 200, 1 << 20, [](Integer n) {
+    auto g = RowGrid(n);
+    return TStep([g, n] {
+        g->RemoveRowsEx(1, n / 2);
+        Require(g->RowCount() == n - n / 2 + 1 && g->Cells(0, 1) == QStringLiteral("r%1").arg(n / 2 + 1),
+                "rows-remove-ex-block", "the rows after the block move up");
+    });
+}}) && Register({"rows-insert-block", 2000, 200, 1 << 20, [](Integer n) {
+    auto g = RowGrid(n);
+    return TStep([g, n] {
+        g->InsertRows(1, n);
+        Require(g->RowCount() == 2 * n + 1 && g->Cells(0, n + 1) == QStringLiteral("r1"), "rows-insert-block",
+                "the rows after the new ones move down");
+    });
+}}) && Register({"rows-hide-block", 2000, 200, 1 << 20, [](Integer n) {
+    auto g = RowGrid(n);
+    return TStep([g, n] {
+        g->HideRows(1, n / 2);
+        RequireRows("rows-hide-block", g.get(), n - n / 2, n / 2);
+        Require(g->Cells(0, 1) == QStringLiteral("r%1").arg(n / 2 + 1), "rows-hide-block",
+                "the first row shown follows the block");
+    });
+}}) && Register({"rows-remove-selected", 2000, 200, 1 << 20, [](Integer n) {
+    auto g = RowGrid(n);
+    g->SetSelection(TGridRect{1, 1, 2, n / 2});
+    return TStep([g, n] {
+        g->RemoveSelectedRows();
+        Require(g->RowCount() == n - n / 2 + 1 && g->Cells(0, 1) == QStringLiteral("r%1").arg(n / 2 + 1),
+                "rows-remove-selected", "the rows after the selection move up");
+    });
+}}) && Register({"rows-move-block", 2000, 200, 1 << 20, [](Integer n) {
+    auto g = RowGrid(n);
+    return TStep([g, n] {
+        // A quarter of the rows from the top to the middle.
+        g->MoveRows(1, n / 2, n / 4);
+        Require(RowLabelsFrom(g.get(), n / 2 - n / 4, 1, n / 4) && g->Cells(0, 1) == QStringLiteral("r%1").arg(n / 4 + 1),
+                "rows-move-block", "the block stands before the middle row");
+    });
+}});
+
+// Rows of their own height (every fourth one taller), hidden and shown
+// one by one: their heights go and come with them.
+std::shared_ptr<TExStringGrid> TallRowGrid(Integer N)
+{
+    auto g = RowGrid(N);
+    for (Integer r = 1; r <= N; r += 4)
+        g->SetRowHeights(r, 31);
+    return g;
+}
+
+const bool tall = Register({"rows-hide-each-tall", 2000, 200, 1 << 20, [](Integer n) {
+    auto g = TallRowGrid(n);
+    return TStep([g, n] {
+        for (Integer r = 2; r <= n; r += 2)
+            g->HideRow(r);
+        RequireRows("rows-hide-each-tall", g.get(), n - n / 2, n / 2);
+    });
+}}) && Register({"rows-unhide-each-tall", 2000, 200, 1 << 20, [](Integer n) {
+    auto g = TallRowGrid(n);
+    TIntList rows(0, 0);
+    for (Integer r = 2; r <= n; r += 2)
+        rows.Add(r);
+    g->HideRowList(&rows);
+    return TStep([g, n] {
+        for (Integer r = 2; r <= n; r += 2)
+            g->UnHideRow(r);
+        RequireRows("rows-unhide-each-tall", g.get(), n, 0);
+        Require(g->RowHeights(1) == 31 && g->RowHeights(5) == 31 && g->RowHeights(2) != 31, "rows-unhide-each-tall",
+                "each row keeps its height");
+    });
+}}) && Register({"rows-unhide-each-merged", 2000, 200, 1 << 20, [](Integer n) {
+    // One merged area anywhere (over the first two rows' last columns).
+    auto g = HalfHidden(n);
+    g->MergeCells(1, 1, 2, 1);
+    return TStep([g, n] {
+        for (Integer r = 2; r <= n; r += 2)
+            g->UnHideRow(r);
+        RequireRows("rows-unhide-each-merged", g.get(), n, 0);
+        Require(g->IsMergedCell(2, 1), "rows-unhide-each-merged", "the area stays merged");
     });
 }});
 

@@ -30,6 +30,7 @@ class TFont;
 class TGridDropTarget;
 class TGridProgressAppearance;
 class TGrouping;
+class THiddenRecords;
 class THTMLPictureCache;
 class THTMLSettings;
 class TIntList;
@@ -47,7 +48,7 @@ class TSyncGrid;
 
 class TExGridOwned {
 public:
-    TCollection* GridItems() const { return FGridItems.get(); }
+    THiddenRecords* GridItems() const { return FGridItems.get(); }
     TIntList* IgnoreColumns() const { return FIgnoreColumns.get(); }
     TIntList* ColumnOrder() const { return FColumnOrder.get(); }
     TShowModified* ShowModified() const { return FShowModified.get(); }
@@ -126,7 +127,7 @@ protected:
     std::array<Integer, MAX_COLUMNS + 1> MaxWidths{};
     std::array<Integer, MAX_COLUMNS + 1> Indents{};
     // ---- hidden rows and filtering
-    std::unique_ptr<TCollection> FGridItems;
+    std::unique_ptr<THiddenRecords> FGridItems;
     std::unique_ptr<TStringList> FFilterList;
     std::unique_ptr<TList> FNotifierList;
     // ---- active cell, sizing state, options, settings objects, platform flags

@@ -61,23 +61,15 @@ void TExGridRowsCols::RemoveRows(Integer RowIndex, Integer RCount)
         const Integer oldRow = G.Row();
         G.ShiftHiddenRowsForRemoval(RowIndex, RCount);
         G.SortXRefRowsRemoved(RowIndex, RCount);
-        for (Integer i = 0; i < RCount; ++i) {
-            if (G.FShowModified->Enabled())
-                DeleteEntry(G.FModifiedRows.get(), RowIndex);
-            if (G.FUseEnabledRows)
-                DeleteEntry(G.FEnabledRows.get(), RowIndex);
-            if (G.FMouseActions->DisjunctRowSelect())
-                DeleteEntry(G.FRowSelect.get(), RowIndex);
-        }
-        // Whole rows (hidden columns included) move up with their heights;
-        // the emptied rows end up past the new count.
-        for (Integer r = RowIndex; r < RowIndex + RCount; ++r)
-            G.ResetRow(r);
-        G.FRowGapMove = true;
-        for (Integer i = 0; i < RCount; ++i)
-            G.MoveRow(RowIndex, G.RowCount() - 1);
-        G.FRowGapMove = false;
-        G.TCustomGrid::SetRowCount(G.RowCount() - RCount);
+        if (G.FShowModified->Enabled())
+            G.SpliceRowEntries(G.FModifiedRows.get(), RowIndex, RCount, 0);
+        if (G.FUseEnabledRows)
+            G.SpliceRowEntries(G.FEnabledRows.get(), RowIndex, RCount, 0);
+        if (G.FMouseActions->DisjunctRowSelect())
+            G.SpliceRowEntries(G.FRowSelect.get(), RowIndex, RCount, 0);
+        // Whole rows (hidden columns included) go out with their heights,
+        // the rows after them moving up, in one step.
+        G.DeleteRowsAt(RowIndex, RCount);
         G.FNormalRowCount = G.RowCount();
         G.FMaxRowCount = std::max(G.RowCount(), G.FMaxRowCount - RCount);
         if (oldRow < G.RowCount() - G.FixedFooters()) {
@@ -119,8 +111,7 @@ void TExGridRowsCols::DoRemoveRows(Integer RowIndex, Integer RCount)
     };
     const bool persistent = G.FMouseActions->RowSelectPersistent();
     if (G.FMouseActions->DisjunctRowSelect() && !persistent)
-        for (Integer i = 0; i < RCount; ++i)
-            DeleteEntry(G.FRowSelect.get(), RowIndex);
+        G.SpliceRowEntries(G.FRowSelect.get(), RowIndex, RCount, 0);
     const Integer oldRow = G.Row();
     // The removal shrinks the merged areas it cuts through.
     G.DoDeleteRows(RowIndex, RCount, true);
@@ -151,14 +142,10 @@ void TExGridRowsCols::InsertRows(Integer RowIndex, Integer RCount, bool UpdateCe
     GrowMerges(&G, true, merges, std::max(at, 0), RCount);
     if (showSelection)
         G.UnHideSelection();
-    if (G.FShowModified->Enabled())
-        for (Integer i = 0; i < RCount; ++i)
-            if (RowIndex < G.FModifiedRows->Count())
-                G.FModifiedRows->Insert(RowIndex, 0);
-    if (G.FUseEnabledRows)
-        for (Integer i = 0; i < RCount; ++i)
-            if (RowIndex < G.FEnabledRows->Count())
-                G.FEnabledRows->Insert(RowIndex, 0);
+    if (G.FShowModified->Enabled() && RowIndex < G.FModifiedRows->Count())
+        G.SpliceRowEntries(G.FModifiedRows.get(), RowIndex, 0, RCount);
+    if (G.FUseEnabledRows && RowIndex < G.FEnabledRows->Count())
+        G.SpliceRowEntries(G.FEnabledRows.get(), RowIndex, 0, RCount);
     G.SetColWidths(G.ColCount() - 1, lastWidth);
     (void)UpdateCellControls;
     if (!G.IsDestroying())

@@ -35,6 +35,22 @@ struct GroupTable : ::testing::Test {
             for (Integer c = 0; c < 3; ++c)
                 g->SetCells(c + 1, r, QString::fromLatin1(rows[r][c]));
     }
+    // Every row's kind by its name, and the kinds the rows were given.
+    std::map<QString, QString> Kinds()
+    {
+        std::map<QString, QString> kinds;
+        for (Integer r = 1; r < g->RowCount(); ++r)
+            kinds[g->Cells(1, r)] = g->Cells(2, r);
+        return kinds;
+    }
+    static std::map<QString, QString> OwnKinds()
+    {
+        return {{QStringLiteral("Boiler"), QStringLiteral("meter")},
+                {QStringLiteral("Fan"), QStringLiteral("meter")},
+                {QStringLiteral("Pump"), QStringLiteral("meter")},
+                {QStringLiteral("Tap"), QStringLiteral("valve")},
+                {QStringLiteral("Vent"), QStringLiteral("valve")}};
+    }
     QString Column(Integer C)
     {
         QStringList s;
@@ -197,14 +213,72 @@ TEST_F(GroupTable, HiddenRowsKeepTheirValueThroughGrouping)
         g->UnGroup();
         k.show(g);
         ASSERT_EQ(g->NumHiddenRows(), 0);
-        std::map<QString, QString> kinds;
-        for (Integer r = 1; r < g->RowCount(); ++r)
-            kinds[g->Cells(1, r)] = g->Cells(2, r);
-        EXPECT_EQ(kinds, (std::map<QString, QString>{{QStringLiteral("Boiler"), QStringLiteral("meter")},
-                                                     {QStringLiteral("Fan"), QStringLiteral("meter")},
-                                                     {QStringLiteral("Pump"), QStringLiteral("meter")},
-                                                     {QStringLiteral("Tap"), QStringLiteral("valve")},
-                                                     {QStringLiteral("Vent"), QStringLiteral("valve")}}));
+        EXPECT_EQ(Kinds(), OwnKinds());
+    }
+}
+
+// A row hidden or filtered out before grouping and shown while the grid is
+// grouped lands in whatever group its place falls in; ungrouping gives it
+// its own value back, not that group's. By every road that shows rows
+// while grouped, and after it is hidden again.
+TEST_F(GroupTable, RowsShownWhileGroupedKeepTheirOwnValue)
+{
+    auto hideVent = [](TExStringGrid* t) { t->HideRow(2); };
+    auto filterVent = [](TExStringGrid* t) {
+        TFilterData* f = t->Filter()->Add();
+        f->Column = 1;
+        f->Condition = QStringLiteral("Pump|Fan|Tap|Boiler");
+        t->ApplyFilter();
+    };
+    auto unHideVent = [](TExStringGrid* t) {
+        for (Integer r = 0; r < t->AllRowCount(); ++r)
+            if (t->IsHiddenRow(r))
+                t->UnHideRow(r);
+    };
+    auto contractExpand = [](TExStringGrid* t) {
+        t->ContractAll();
+        t->ExpandAll();
+    };
+    auto hideShownVent = [](TExStringGrid* t) {
+        for (Integer r = 1; r < t->RowCount(); ++r)
+            if (t->Cells(1, r) == QStringLiteral("Vent"))
+                t->HideRow(t->RealRowIndex(r));
+    };
+    const struct {
+        const char* what;
+        std::function<void(TExStringGrid*)> hide, shownWhileGrouped;
+    } cases[] = {
+        {"UnHideRowsAll", hideVent, [](TExStringGrid* t) { t->UnHideRowsAll(); }},
+        {"UnHideRow", hideVent, unHideVent},
+        {"RemoveAllFilters", filterVent, [](TExStringGrid* t) { t->RemoveAllFilters(); }},
+        {"ContractAll then ExpandAll", hideVent, contractExpand},
+        {"a filtered row by ContractAll then ExpandAll", filterVent, contractExpand},
+        {"shown, hidden and shown again",
+         hideVent,
+         [&](TExStringGrid* t) {
+             t->UnHideRowsAll();
+             hideShownVent(t);
+             t->UnHideRowsAll();
+         }},
+        {"shown and hidden again until ungrouped",
+         hideVent,
+         [&](TExStringGrid* t) {
+             t->UnHideRowsAll();
+             hideShownVent(t);
+         }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        delete g;
+        SetUp();
+        k.hide(g);
+        g->Group(2);
+        k.shownWhileGrouped(g);
+        g->UnGroup();
+        g->UnHideRowsAll();
+        g->RemoveAllFilters();
+        ASSERT_EQ(g->NumHiddenRows(), 0);
+        EXPECT_EQ(Kinds(), OwnKinds());
     }
 }
 

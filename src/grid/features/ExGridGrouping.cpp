@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "grid/ExGridCellGraphic.h"
@@ -21,9 +22,14 @@ struct TExStringGrid::TGroupSteps {
     static void ColorGroupCell(TExStringGrid& G, Integer ACol, Integer ARow, bool Header);
     static void GroupFooterCalc(TExStringGrid& G, Integer Colindex, Integer Method, TColumnCalcType Calc);
     // The grouping column just put back: each hidden row gets the value it
-    // had when it was grouped hidden, or that of the group it was hidden
-    // from (the header above it).
+    // kept (it was hidden when the grid was grouped), or that of the group
+    // it was hidden from (the header above it).
     static void HiddenRowsGroupTexts(TExStringGrid& G, Integer Col, Integer HeaderCol);
+    // The rows hidden as the grid is grouped keep their values of the
+    // grouping column (in the properties of their first cell).
+    static void KeepHiddenRowsKeys(TExStringGrid& G, Integer Col);
+    // The value a row of these cells' objects kept, taken from them.
+    static std::optional<QString> TakeKey(const std::vector<TObject*>& Objects);
 };
 
 namespace {
@@ -65,21 +71,45 @@ void TExStringGrid::TGroupSteps::ColorGroupCell(TExStringGrid& G, Integer ACol, 
         G.SetFontColors(ACol, ARow, ColorToRGB(text));
 }
 
+std::optional<QString> TExStringGrid::TGroupSteps::TakeKey(const std::vector<TObject*>& Objects)
+{
+    std::optional<QString> key;
+    for (TObject* o : Objects)
+        if (auto* p = dynamic_cast<TCellProperties*>(o); p != nullptr && p->GroupKey() != nullptr) {
+            if (!key)
+                key = *p->GroupKey();
+            p->SetGroupKey(nullptr);
+        }
+    return key;
+}
+
+void TExStringGrid::TGroupSteps::KeepHiddenRowsKeys(TExStringGrid& G, Integer Col)
+{
+    for (Integer i = 0; i < G.NumHiddenRows(); ++i) {
+        TStringList* cells = G.FGridItems->ItemsAs<TGridItem>(i)->Items();
+        if (cells->Count() == 0)
+            continue;
+        const QString key = Col < cells->Count() ? cells->Strings(Col) : QString();
+        auto* p = dynamic_cast<TCellProperties*>(cells->Objects(0));
+        if (p == nullptr) {
+            p = new TCellProperties(&G, 0, 0);
+            cells->SetObjects(0, p);
+        }
+        p->SetGroupKey(&key);
+    }
+}
+
 void TExStringGrid::TGroupSteps::HiddenRowsGroupTexts(TExStringGrid& G, Integer Col, Integer HeaderCol)
 {
     if (G.NumHiddenRows() == 0)
         return;
     // The header rows by real index, walked once beside the hidden rows.
-    std::vector<Integer> hidden;
-    for (Integer i = 0; i < G.NumHiddenRows(); ++i)
-        hidden.push_back(G.FGridItems->ItemsAs<TGridItem>(i)->Idx());
-    std::sort(hidden.begin(), hidden.end());
     std::vector<std::pair<Integer, QString>> headers;
     Integer real = 0;
-    auto h = hidden.begin();
+    Integer h = 0;
     for (Integer r = 0; r < G.RowCount(); ++r, ++real) {
-        for (; h != hidden.end() && *h <= real; ++h)
-            if (*h == real)
+        for (; h < G.NumHiddenRows() && G.FGridItems->Items(h)->Idx() <= real; ++h)
+            if (G.FGridItems->Items(h)->Idx() == real)
                 ++real;
         if (r >= G.FixedRows() && G.IsNode(r))
             headers.emplace_back(real, HeaderCol >= 0 ? G.GetGridCell(HeaderCol, r) : QString());
@@ -87,18 +117,17 @@ void TExStringGrid::TGroupSteps::HiddenRowsGroupTexts(TExStringGrid& G, Integer 
     for (Integer i = 0; i < G.NumHiddenRows(); ++i) {
         auto* item = G.FGridItems->ItemsAs<TGridItem>(i);
         TStringList* cells = item->Items();
-        QString text;
-        if (item->GroupText()) {
-            text = *item->GroupText();
-        } else {
+        std::vector<TObject*> objects;
+        for (Integer c = 0; c < cells->Count(); ++c)
+            objects.push_back(cells->Objects(c));
+        std::optional<QString> text = TakeKey(objects);
+        if (!text) {
             const auto above = std::lower_bound(headers.begin(), headers.end(), item->Idx(),
                                                 [](const auto& A, Integer B) { return A.first < B; });
-            if (above != headers.begin())
-                text = std::prev(above)->second;
+            text = above != headers.begin() ? std::prev(above)->second : QString();
         }
-        item->SetGroupText(std::nullopt);
         if (Col < cells->Count())
-            cells->SetStrings(Col, text);
+            cells->SetStrings(Col, *text);
     }
 }
 
@@ -189,12 +218,9 @@ void TExGridGrouping::Group(Integer Colindex)
             if (!grouping->MergeSummary)
                 TExStringGrid::TGroupSteps::ColorGroupRow(G, r, false, true);
         }
-        // A hidden row keeps its value aside while the column is out.
-        for (Integer i = 0; i < G.NumHiddenRows(); ++i) {
-            auto* item = G.FGridItems->ItemsAs<TGridItem>(i);
-            const TStringList* cells = item->Items();
-            item->SetGroupText(Colindex < cells->Count() ? cells->Strings(Colindex) : QString());
-        }
+        // A hidden row keeps its value aside while the column is out, shown
+        // again or not.
+        TExStringGrid::TGroupSteps::KeepHiddenRowsKeys(G, Colindex);
         G.RemoveCols(Colindex, 1);
         G.FGroupHeaderCol = headerCol > Colindex ? headerCol - 1 : headerCol;
         if (grouping->MergeHeader || (grouping->MergeSummary && grouping->Summary)) {
@@ -282,7 +308,12 @@ void TExGridGrouping::UnGroup()
                 G.DoDeleteRows(r, 1, true);
                 continue;
             }
-            G.SetGridCell(col, r, value);
+            // A row hidden when the grid was grouped has its own value.
+            std::vector<TObject*> objects;
+            if (G.FHasCellProps)
+                for (Integer c = 0; c < G.TotalColCount(); ++c)
+                    objects.push_back(G.GetGridObject(c, r));
+            G.SetGridCell(col, r, TExStringGrid::TGroupSteps::TakeKey(objects).value_or(value));
             ++r;
         }
     } catch (...) {
