@@ -282,10 +282,25 @@ TEST_F(GroupTable, RowsShownWhileGroupedKeepTheirOwnValue)
     }
 }
 
+// A row moved into another group while grouped keeps its own value; a row
+// that came in while grouped takes its group's.
+TEST_F(GroupTable, MovedRowsKeepTheirValueAndNewRowsTakeTheirGroups)
+{
+    g->Group(2);
+    ASSERT_EQ(Column(1), QStringLiteral("meter,Fan,Pump,Boiler,valve,Tap,Vent"));
+    g->MoveRow(2, 6);  // Fan among the valves
+    g->InsertRows(3, 1);
+    g->SetCells(1, 3, QStringLiteral("Drain"));  // a new row among the meters
+    g->UnGroup();
+    auto kinds = OwnKinds();
+    kinds[QStringLiteral("Drain")] = QStringLiteral("meter");
+    EXPECT_EQ(Kinds(), kinds);
+}
+
 // The grouping column comes back where it was taken out, also after
 // columns were put in or taken out before it while the grid was grouped,
-// with the values of the group headers wherever their column went; the one
-// column a grid shows is not taken out.
+// with every row's own value, whatever became of the headers' column; the
+// one column a grid shows is not taken out.
 TEST_F(GroupTable, TheGroupingColumnComesBackInItsPlace)
 {
     const QString kinds = QStringLiteral("meter,meter,meter,valve,valve");
@@ -300,9 +315,7 @@ TEST_F(GroupTable, TheGroupingColumnComesBackInItsPlace)
         {"a column put in before it", [](TExStringGrid* t) { t->InsertCols(2, 1); }, 4, kinds},
         {"a column put in before the headers", [](TExStringGrid* t) { t->InsertCols(1, 1); }, 4, kinds},
         {"the last column taken out", [](TExStringGrid* t) { t->RemoveCols(3, 1); }, 3, kinds},
-        // The values go with the column that held them.
-        {"the headers' column taken out", [](TExStringGrid* t) { t->RemoveCols(1, 1); }, 2,
-         QStringLiteral(",,,,")},
+        {"the headers' column taken out", [](TExStringGrid* t) { t->RemoveCols(1, 1); }, 2, kinds},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);

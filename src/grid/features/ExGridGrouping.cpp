@@ -1,7 +1,8 @@
 // TExStringGrid: grouping. Rows sharing the value of one column become
 // groups, each with a header row above it (a node showing the value) and
 // optionally a summary row after it; the grouping column is taken out while
-// the grid is grouped and comes back with its values on UnGroup.
+// the grid is grouped and comes back with its values on UnGroup, each row's
+// own (kept with the row), a row new since taking its group's.
 
 #include "grid/ExGrid.h"
 
@@ -22,12 +23,13 @@ struct TExStringGrid::TGroupSteps {
     static void ColorGroupCell(TExStringGrid& G, Integer ACol, Integer ARow, bool Header);
     static void GroupFooterCalc(TExStringGrid& G, Integer Colindex, Integer Method, TColumnCalcType Calc);
     // The grouping column just put back: each hidden row gets the value it
-    // kept (it was hidden when the grid was grouped), or that of the group
-    // it was hidden from (the header above it).
+    // kept, or (a row that came in while the grid was grouped) that of the
+    // group it was hidden from (the header above it).
     static void HiddenRowsGroupTexts(TExStringGrid& G, Integer Col, Integer HeaderCol);
-    // The rows hidden as the grid is grouped keep their values of the
-    // grouping column (in the properties of their first cell).
-    static void KeepHiddenRowsKeys(TExStringGrid& G, Integer Col);
+    // Every row of the grid as it is grouped, shown or hidden, keeps its
+    // value of the grouping column (in the properties of its first cell),
+    // so that ungrouping gives it back wherever the row went meanwhile.
+    static void KeepRowKeys(TExStringGrid& G, Integer Col);
     // The value a row of these cells' objects kept, taken from them.
     static std::optional<QString> TakeKey(const std::vector<TObject*>& Objects);
 };
@@ -83,8 +85,13 @@ std::optional<QString> TExStringGrid::TGroupSteps::TakeKey(const std::vector<TOb
     return key;
 }
 
-void TExStringGrid::TGroupSteps::KeepHiddenRowsKeys(TExStringGrid& G, Integer Col)
+void TExStringGrid::TGroupSteps::KeepRowKeys(TExStringGrid& G, Integer Col)
 {
+    for (Integer r = G.FixedRows(); r < G.RowCount() - G.FixedFooters(); ++r)
+        if (!G.IsNode(r) && !G.IsSummary(r)) {
+            const QString key = G.GetGridCell(Col, r);
+            G.GetCellProperties(0, r)->SetGroupKey(&key);
+        }
     for (Integer i = 0; i < G.NumHiddenRows(); ++i) {
         TStringList* cells = G.FGridItems->ItemsAs<TGridItem>(i)->Items();
         if (cells->Count() == 0)
@@ -218,9 +225,8 @@ void TExGridGrouping::Group(Integer Colindex)
             if (!grouping->MergeSummary)
                 TExStringGrid::TGroupSteps::ColorGroupRow(G, r, false, true);
         }
-        // A hidden row keeps its value aside while the column is out, shown
-        // again or not.
-        TExStringGrid::TGroupSteps::KeepHiddenRowsKeys(G, Colindex);
+        // Each row keeps its value aside while the column is out.
+        TExStringGrid::TGroupSteps::KeepRowKeys(G, Colindex);
         G.RemoveCols(Colindex, 1);
         G.FGroupHeaderCol = headerCol > Colindex ? headerCol - 1 : headerCol;
         if (grouping->MergeHeader || (grouping->MergeSummary && grouping->Summary)) {
@@ -308,7 +314,8 @@ void TExGridGrouping::UnGroup()
                 G.DoDeleteRows(r, 1, true);
                 continue;
             }
-            // A row hidden when the grid was grouped has its own value.
+            // Each row its own value; one that came in while the grid was
+            // grouped, its group's.
             std::vector<TObject*> objects;
             if (G.FHasCellProps)
                 for (Integer c = 0; c < G.TotalColCount(); ++c)
