@@ -7,6 +7,7 @@
 #include "Growth.h"
 
 #include <memory>
+#include <vector>
 
 #include <QMimeData>
 
@@ -496,6 +497,57 @@ const bool sorting = Register({"sort", 2000, 200, 1 << 20, [](Integer n) {
         g->SortByColumn(2);
         Require(g->Cells(0, 1) == QStringLiteral("r%1").arg(n) && g->Cells(2, 1) == QStringLiteral("0"), "sort",
                 "the row of the least number comes first");
+    });
+}});
+
+// The rows of RowGrid in a shuffled order (a fixed one), filled in that
+// order as a file read would: the label column holds texts of differing
+// length, the key column runs of equal keys.
+std::shared_ptr<TExStringGrid> ShuffledRowGrid(Integer N)
+{
+    std::vector<Integer> order(static_cast<size_t>(N));
+    for (Integer i = 0; i < N; ++i)
+        order[size_t(i)] = i + 1;
+    uint32_t x = 12345;
+    for (Integer i = N - 1; i > 0; --i) {
+        x = x * 1103515245u + 12345u;
+        std::swap(order[size_t(i)], order[size_t((x >> 8) % uint32_t(i + 1))]);
+    }
+    auto g = NewGrid();
+    g->SetColCount(3);
+    g->SetRowCount(N + 1);
+    for (Integer r = 1; r <= N; ++r) {
+        const Integer k = order[size_t(r - 1)];
+        g->SetCells(0, r, QStringLiteral("r%1").arg(k));
+        g->SetCells(1, r, QStringLiteral("k%1").arg(k % 16));
+        g->SetCells(2, r, QString::number(N - k));
+    }
+    return g;
+}
+
+const bool sortingMore = Register({"sort-text", 2000, 200, 1 << 20, [](Integer n) {
+    auto g = ShuffledRowGrid(n);
+    return TStep([g, n] {
+        g->Sort(0, sdAscending);
+        Require(g->Cells(0, 1) == QStringLiteral("r1") && g->Cells(0, 2) == QStringLiteral("r10")
+                    && g->Cells(0, n - 1) < g->Cells(0, n),
+                "sort-text", "the labels are in order");
+    });
+}}) && Register({"sort-ties", 2000, 200, 1 << 20, [](Integer n) {
+    // By the key of 16 values, ties broken by the number after it.
+    auto g = ShuffledRowGrid(n);
+    return TStep([g, n] {
+        g->Sort(1, sdAscending);
+        Require(g->Cells(1, 1) == QStringLiteral("k0") && g->Cells(1, n) == QStringLiteral("k9"), "sort-ties",
+                "the keys are in order");
+    });
+}}) && Register({"sort-filtered", 2000, 200, 1 << 20, [](Integer n) {
+    // With half the rows filtered out, which keep their places.
+    auto g = ShuffledRowGrid(n);
+    FilterHalf(g.get());
+    return TStep([g, n] {
+        g->Sort(2, sdAscending);
+        Require(g->NumHiddenRows() >= n / 2 - 1, "sort-filtered", "the rows filtered out stay hidden");
     });
 }});
 

@@ -750,11 +750,11 @@ public:
     void Clear();
     // Every record from Index on gets its real row plus Delta.
     void ShiftFrom(Integer Index, Integer Delta);
-    // The records' real rows were set anew: they take their order again,
-    // rows of equal index in the order they stood.
-    void Reorder();
+    // The same records in a new order, each with its new real row (rising
+    // as they are given).
+    void Replace(const std::vector<std::pair<TGridItem*, Integer>>& InOrder);
     // Whether the real rows rise strictly (each row once): lookups go by
-    // halves then. Told by Reorder and every change.
+    // halves then. Kept by every change.
     bool Strict() const { return FStrict; }
     // Told that a record's real row may now equal its neighbour's.
     void Unsure() { FStrict = false; }

@@ -253,28 +253,21 @@ void THiddenRecords::ShiftFrom(Integer Index, Integer Delta)
         FStrict = false;
 }
 
-void THiddenRecords::Reorder()
+void THiddenRecords::Replace(const std::vector<std::pair<TGridItem*, Integer>>& InOrder)
 {
-    std::vector<TGridItem*> items;
-    items.reserve(size_t(Count()));
-    for (Integer i = 0; i < Count(); ++i)
-        items.push_back(Items(i));
-    std::stable_sort(items.begin(), items.end(), [](const TGridItem* A, const TGridItem* B) { return A->Idx() < B->Idx(); });
     // Every record leaves the store with its real row whole, then joins it
     // again in its place.
-    std::vector<Integer> idx;
-    idx.reserve(items.size());
-    for (TGridItem* it : items)
-        idx.push_back(it->Idx());
+    for (const auto& [item, idx] : InOrder)
+        item->SetSide(false, nullptr);
     FItems.Clear();
     FShift = 0;
-    FItems.Reserve(items.size());
-    for (size_t i = 0; i < items.size(); ++i) {
-        items[i]->SetSide(false, nullptr);
-        items[i]->SetIdx(idx[i]);
-        FItems.Add(items[i]);
+    FItems.Reserve(InOrder.size());
+    FStrict = true;
+    for (size_t i = 0; i < InOrder.size(); ++i) {
+        InOrder[i].first->SetIdx(InOrder[i].second);
+        FItems.Add(InOrder[i].first);
+        FStrict = FStrict && (i == 0 || InOrder[i - 1].second < InOrder[i].second);
     }
-    CheckStrict();
 }
 
 bool THiddenRecords::CheckStrict()
@@ -310,11 +303,6 @@ Integer TExStringGrid::THiddenSteps::OrderedBelow(const TExStringGrid& G, Intege
 THiddenRecords& TExStringGrid::THiddenSteps::Store(const TExStringGrid& G)
 {
     return *G.FGridItems;
-}
-
-void TExStringGrid::THiddenSteps::OrderChanged(const TExStringGrid& G)
-{
-    G.FGridItems->Reorder();
 }
 
 void TExStringGrid::THiddenSteps::DropRecords(TExStringGrid& G, const std::function<bool(const TGridItem*)>& Gone)

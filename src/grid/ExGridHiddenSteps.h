@@ -40,8 +40,6 @@ struct TExStringGrid::THiddenSteps {
     static Integer OrderedBelow(const TExStringGrid& G, Integer ARow);
     // The store of G's records.
     static THiddenRecords& Store(const TExStringGrid& G);
-    // The records' real rows were set anew: they take their order again.
-    static void OrderChanged(const TExStringGrid& G);
     // Deletes the records Gone picks, in one pass.
     static void DropRecords(TExStringGrid& G, const std::function<bool(const TGridItem*)>& Gone);
     // Shows, from the top, the first hidden record of each real row of the
