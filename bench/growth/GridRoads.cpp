@@ -560,6 +560,21 @@ const bool deleting = Register({"rows-delete-top", 2000, 200, 1 << 20, [](Intege
         Require(g->RowCount() == 2 && g->Cells(0, 1) == QStringLiteral("r%1").arg(n), "rows-delete-top",
                 "the last row is left");
     });
+}}) && Register({"rows-delete-top-sorted", 2000, 200, 1 << 20, [](Integer n) {
+    // The same after a sort, with rows marked modified and disabled: the
+    // order before the sort and the marks follow every row.
+    auto g = RowGrid(n);
+    g->SortByColumn(2);
+    g->ShowModified()->SetEnabled(true);
+    g->SetRowModified(n, true);
+    g->SetRowEnabled(n, false);
+    return TStep([g, n] {
+        for (Integer r = 1; r < n; ++r)
+            g->RemoveRows(1, 1);
+        g->QUnSort();
+        Require(g->RowCount() == 2 && g->Cells(0, 1) == QStringLiteral("r1"), "rows-delete-top-sorted",
+                "the first row is left");
+    });
 }}) && Register({"rows-delete-top-filtered", 2000, 200, 1 << 20, [](Integer n) {
     // The same under a filter that hid half the rows: every hidden row
     // keeps its place below the rows deleted.
@@ -622,6 +637,18 @@ const bool blocks = Register({"rows-remove-block", 2000, 200, 1 << 20, [](Intege
         g->RemoveSelectedRows();
         Require(g->RowCount() == n - n / 2 + 1 && g->Cells(0, 1) == QStringLiteral("r%1").arg(n / 2 + 1),
                 "rows-remove-selected", "the rows after the selection move up");
+    });
+}}) && Register({"rows-remove-selected-disjunct", 1000, 100, 1 << 14, [](Integer n) {
+    // Every other row selected by itself (a selection made row by row costs
+    // the square of its rows to make: the sizes stay small).
+    auto g = RowGrid(n);
+    g->MouseActions()->SetDisjunctRowSelect(true);
+    for (Integer r = 1; r <= n; r += 2)
+        g->SetRowSelect(r, true);
+    return TStep([g, n] {
+        g->RemoveSelectedRows();
+        Require(g->RowCount() == n / 2 + 1 && g->Cells(0, 1) == QStringLiteral("r2"), "rows-remove-selected-disjunct",
+                "the rows not selected are left");
     });
 }}) && Register({"rows-move-block", 2000, 200, 1 << 20, [](Integer n) {
     auto g = RowGrid(n);

@@ -465,7 +465,7 @@ void TExStringGrid::THiddenSteps::RestoreRow(TExStringGrid& G, TGridItem* Item, 
     // The row takes its place before sorting back (the insertion gave it
     // the one of the row above).
     if (Item->SortEntry() >= 0 && ARow < G.FSortRowXRef->Count())
-        G.FSortRowXRef->TList::SetItems(ARow, reinterpret_cast<void*>(std::intptr_t(Item->SortEntry())));
+        G.FSortRowXRef->SetItems(ARow, Item->SortEntry());
 }
 
 void TExStringGrid::THiddenSteps::CopyRow(TExStringGrid& G, Integer From, Integer To)
@@ -572,19 +572,26 @@ void TExStringGrid::SpliceRowEntries(TList* L, Integer Index, Integer Remove, In
     }
 }
 
+void TExStringGrid::SpliceRowEntries(TRowIntList* L, Integer Index, Integer Remove, Integer Add, Integer Value)
+{
+    if (L == nullptr || Index < 0 || Index > L->Count())
+        return;
+    L->Delete(Index, std::max<Integer>(0, std::min(Remove, L->Count() - Index)));
+    L->Insert(Index, std::max<Integer>(0, Add), Value);
+}
+
 void TExStringGrid::SortXRefRowsRemoved(Integer DisplRow, Integer ACount)
 {
     if (DisplRow >= 0 && DisplRow < FSortRowXRef->Count())
-        SpliceRowEntries(FSortRowXRef.get(), DisplRow, ACount, 0);
+        FSortRowXRef->Delete(DisplRow, std::min(ACount, FSortRowXRef->Count() - DisplRow));
 }
 
 void TExStringGrid::SortXRefRowsInserted(Integer DisplRow, Integer ACount)
 {
-    TIntList* x = FSortRowXRef.get();
-    if (x->Count() == 0 || DisplRow < 0 || DisplRow > x->Count())
+    TRowIntList* x = FSortRowXRef.get();
+    if (x->Count() == 0 || DisplRow < 0 || DisplRow > x->Count() || ACount <= 0)
         return;
-    const Integer entry = DisplRow > 0 ? x->Items(DisplRow - 1) : -1;
-    SpliceRowEntries(x, DisplRow, 0, ACount, reinterpret_cast<void*>(std::intptr_t(entry)));
+    x->Insert(DisplRow, ACount, DisplRow > 0 ? x->Items(DisplRow - 1) : -1);
 }
 
 void TExStringGrid::RemoveRowsEx(Integer RowIndex, Integer RCount)
@@ -693,11 +700,11 @@ void TExStringGrid::HideRowList(TIntList* RowList)
         ++dst;
     }
     // The order before sorting loses the rows' entries, in one pass.
-    if (TIntList* x = FSortRowXRef.get(); x->Count() > 0) {
+    if (TRowIntList* x = FSortRowXRef.get(); x->Count() > 0) {
         Integer to = 0;
         for (Integer from = 0; from < x->Count(); ++from)
             if (from >= Integer(listed.size()) || !listed[size_t(from)])
-                x->TList::SetItems(to++, x->TList::Items(from));
+                x->SetItems(to++, x->Items(from));
         x->SetCount(to);
     }
     TCustomGrid::SetRowCount(dst);
@@ -802,7 +809,7 @@ bool TExStringGrid::THiddenSteps::UnHideMany(TExStringGrid& G, const std::vector
 {
     const Integer m = Integer(Items.size());
     const Integer rows0 = G.RowCount();
-    TIntList* xref = G.FSortRowXRef.get();
+    TRowIntList* xref = G.FSortRowXRef.get();
     if (m == 0 || (xref->Count() != 0 && xref->Count() != rows0))
         return false;
     // The place each row takes as it comes back, as one by one: its real
@@ -903,7 +910,7 @@ bool TExStringGrid::THiddenSteps::UnHideMany(TExStringGrid& G, const std::vector
         }
         xref->Clear();
         for (Integer v : newX)
-            xref->TList::Add(reinterpret_cast<void*>(std::intptr_t(v)));
+            xref->Add(v);
     }
     std::set<const TGridItem*> gone(Items.begin(), Items.end());
     if (Integer(gone.size()) == G.NumHiddenRows())
@@ -986,7 +993,7 @@ void TExStringGrid::UnHideRowList()
     const bool footer = FFloatingFooter->Visible() && FFloatingFooter->FooterStyle() == fsFixedLastRow && oldCount > 0;
     // The order before sorting, rebuilt with the rows as they come back
     // (kept only while it has an entry for every row).
-    TIntList* xref = FSortRowXRef.get();
+    TRowIntList* xref = FSortRowXRef.get();
     const bool keepXRef = xref->Count() == oldCount && oldCount > 0;
     std::vector<Integer> oldX, newX;
     if (keepXRef) {
@@ -1055,7 +1062,7 @@ void TExStringGrid::UnHideRowList()
                 newX[i] = i > 0 ? newX[i - 1] : -1;
         xref->Clear();
         for (Integer v : newX)
-            xref->TList::Add(reinterpret_cast<void*>(std::intptr_t(v)));
+            xref->Add(v);
     }
     // The records of the rows back go; those of rows a node or another
     // level hid stay (with one level left, they are the rows hidden apart

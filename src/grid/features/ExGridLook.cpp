@@ -172,8 +172,7 @@ void TExStringGrid::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count)
         }
         SetRowHeights(ToIndex + r, heights[size_t(r)]);
         if (size_t(r) < entries.size() && ToIndex + r < FSortRowXRef->Count())
-            FSortRowXRef->TList::SetItems(ToIndex + r,
-                                          reinterpret_cast<void*>(std::intptr_t(entries[size_t(r)])));
+            FSortRowXRef->SetItems(ToIndex + r, entries[size_t(r)]);
     }
     Invalidate();
 }

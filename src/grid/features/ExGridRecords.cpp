@@ -184,9 +184,7 @@ void TExStringGrid::RowMoved(Integer FromIndex, Integer ToIndex)
     // unsorted order stays the one recorded.
     if (!FRowGapMove && FSortRowXRef->Count() == RowCount() && FromIndex != ToIndex && FromIndex >= 0
         && ToIndex >= 0 && FromIndex < RowCount() && ToIndex < RowCount()) {
-        const Integer entry = FSortRowXRef->Items(FromIndex);
-        FSortRowXRef->TList::Delete(FromIndex);
-        FSortRowXRef->TList::Insert(ToIndex, reinterpret_cast<void*>(std::intptr_t(entry)));
+        FSortRowXRef->Move(FromIndex, ToIndex);
     }
     // OnRowMoved fires once the row's cells and height have moved.
     TMovedEvent moved = std::move(OnRowMoved);

@@ -811,6 +811,16 @@ void SplitTornMerges(TExStringGrid& G, const TSortSettings* S, Integer Left, Int
     }
 }
 
+void SetEntry(TIntList* L, Integer Index, Integer Value)
+{
+    L->TList::SetItems(Index, reinterpret_cast<void*>(intptr_t(Value)));
+}
+
+void SetEntry(TRowIntList* L, Integer Index, Integer Value)
+{
+    L->SetItems(Index, Value);
+}
+
 } // namespace
 
 
@@ -833,7 +843,7 @@ void TExStringGrid::TSortSteps::ApplyRowOrder(TExStringGrid& G, Integer Left, co
     if (G.SortRow >= Left && G.SortRow < Left + n)
         G.SortRow = Left + where[size_t(G.SortRow - Left)];
 
-    auto permuteInts = [&](TIntList* L, Integer First) {
+    auto permuteInts = [&](auto* L, Integer First) {
         if (L == nullptr || First < 0 || First + n > L->Count())
             return;
         TLent<Integer> kept(SortRoom.Old);
@@ -842,7 +852,7 @@ void TExStringGrid::TSortSteps::ApplyRowOrder(TExStringGrid& G, Integer Left, co
         for (Integer i = 0; i < n; ++i)
             old[size_t(i)] = L->Items(First + i);
         for (Integer i = 0; i < n; ++i)
-            L->TList::SetItems(First + i, reinterpret_cast<void*>(intptr_t(old[size_t(Order[size_t(i)])])));
+            SetEntry(L, First + i, old[size_t(Order[size_t(i)])]);
     };
     permuteInts(G.FSortRowXRef.get(), Left);
 
