@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
-#include <map>
 #include <set>
 #include <vector>
 
@@ -293,16 +292,6 @@ Integer TExStringGrid::NumHiddenRows() const
 bool TExStringGrid::THiddenSteps::CheckOrder(const TExStringGrid& G)
 {
     return G.FGridItems->CheckStrict();
-}
-
-Integer TExStringGrid::THiddenSteps::OrderedBelow(const TExStringGrid& G, Integer ARow)
-{
-    return G.FGridItems->LowerBound(ARow);
-}
-
-THiddenRecords& TExStringGrid::THiddenSteps::Store(const TExStringGrid& G)
-{
-    return *G.FGridItems;
 }
 
 void TExStringGrid::THiddenSteps::DropRecords(TExStringGrid& G, const std::function<bool(const TGridItem*)>& Gone)
@@ -816,9 +805,9 @@ bool TExStringGrid::THiddenSteps::UnHideMany(TExStringGrid& G, const std::vector
     // index less the rows hidden before it still, at most after the last.
     std::vector<Integer> values;
     values.reserve(size_t(G.NumHiddenRows()));
+    // (the records stand in order of their real rows)
     for (Integer i = 0; i < G.NumHiddenRows(); ++i)
         values.push_back(G.FGridItems->ItemsAs<TGridItem>(i)->Idx());
-    std::sort(values.begin(), values.end());
     auto rank = [&values](Integer Idx) {
         return size_t(std::lower_bound(values.begin(), values.end(), Idx) - values.begin());
     };

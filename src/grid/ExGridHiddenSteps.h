@@ -36,10 +36,6 @@ struct TExStringGrid::THiddenSteps {
     static std::vector<TGridItem*> Records(const TExStringGrid& G);
     // Whether the records' real rows rise strictly, each row once.
     static bool CheckOrder(const TExStringGrid& G);
-    // The number of records below ARow.
-    static Integer OrderedBelow(const TExStringGrid& G, Integer ARow);
-    // The store of G's records.
-    static THiddenRecords& Store(const TExStringGrid& G);
     // Deletes the records Gone picks, in one pass.
     static void DropRecords(TExStringGrid& G, const std::function<bool(const TGridItem*)>& Gone);
     // Shows, from the top, the first hidden record of each real row of the

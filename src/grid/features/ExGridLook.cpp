@@ -81,11 +81,6 @@ void TExStringGrid::MoveColumn(Integer FromIndex, Integer ToIndex)
 
 void TExStringGrid::MoveRow(Integer FromIndex, Integer ToIndex)
 {
-    if (FRowGapMove) {
-        // Rows moved to make or close a gap: only the rows themselves.
-        TCustomGrid::MoveRow(FromIndex, ToIndex);
-        return;
-    }
     // The row under a fixed-last-row footer stays where it is.
     if (FFloatingFooter->Visible() && FFloatingFooter->FooterStyle() == fsFixedLastRow
         && (ToIndex == RowCount() - 1 || FromIndex == RowCount() - 1))

@@ -176,13 +176,13 @@ void TExStringGrid::RowMoved(Integer FromIndex, Integer ToIndex)
     // A hidden row keeps its place among the rows shown: the moved row
     // leaves its real position and takes the one of the row shown at
     // ToIndex once it has left.
-    if (NumHiddenRows() > 0 && FromIndex != ToIndex && !FRowGapMove) {
+    if (NumHiddenRows() > 0 && FromIndex != ToIndex) {
         ShiftHiddenRowsForRemoval(FromIndex, 1);
         ShiftHiddenRowsForInsertion(ToIndex, 1);
     }
     // The order the rows had before sorting moves with them, so that the
     // unsorted order stays the one recorded.
-    if (!FRowGapMove && FSortRowXRef->Count() == RowCount() && FromIndex != ToIndex && FromIndex >= 0
+    if (FSortRowXRef->Count() == RowCount() && FromIndex != ToIndex && FromIndex >= 0
         && ToIndex >= 0 && FromIndex < RowCount() && ToIndex < RowCount()) {
         FSortRowXRef->Move(FromIndex, ToIndex);
     }
@@ -196,12 +196,12 @@ void TExStringGrid::RowMoved(Integer FromIndex, Integer ToIndex)
         throw;
     }
     OnRowMoved = std::move(moved);
-    if (EnhRowColMove() && !FRowGapMove)
+    if (EnhRowColMove())
         ColMoveFlg = true;
     if (OnRowMoved)
         OnRowMoved(this, FromIndex, ToIndex);
     auto* other = dynamic_cast<TExStringGrid*>(FSyncGrid->Grid());
-    if (other != nullptr && FSyncGrid->MoveRow() && !FSyncedMove && !FRowGapMove) {
+    if (other != nullptr && FSyncGrid->MoveRow() && !FSyncedMove) {
         other->FSyncedMove = true;
         try {
             other->MoveRow(FromIndex, ToIndex);
