@@ -1,15 +1,32 @@
 // The configuration's files: a table file read and written through its
 // description, the M-Bus network file, an EDS file imported as the
 // EtherNet/IP dialog imports it, and an SCL file read into a device model;
-// and the wireless M-Bus telegrams a scan takes in from its meters.
+// and the wireless M-Bus telegrams a scan takes in from its meters. And the
+// grid's files that name their own sizes: metafiles of bitmap records, the
+// pictures cells name (one file by many spellings, many files), CSV text
+// asking for far cells, column widths from a settings file, and texts of
+// HTML entities.
 
 #include "Growth.h"
 
 #include "../EdsParams.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QtEndian>
 
 #include "fieldbus/UEtherNetIP_EDS.h"
+#include "grid/EsgHTMLE.h"
+#include "grid/ExGrid.h"
+#include "grid/PictureContainer.h"
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
+#include "platform/IniFile.h"
+#include "platform/Metafile.h"
+#include "platform/DrawText.h"
+#include "platform/Modules.h"
 #include "fieldbus/UEtherNetIP_Master_AccessConfig.h"
 #include "mbus/MBusNetwork.h"
 #include "mbus/UMBusScanDecode.h"
@@ -18,6 +35,7 @@
 #include "shell/TableEngine.h"
 #include "shell/UComon.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace growth {
@@ -259,6 +277,260 @@ const bool scl = Register({"scl-read", 200, 50, 1 << 16, [](Integer n) {
         Require(device != nullptr && device->List_LDevice.size() == 1
                     && Integer(device->List_LDevice[0]->List_LN.size()) == n + 1,
                 "scl-read", "every logical node is read");
+    });
+}});
+
+
+// ------------------------------------------------- pictures, sizes, texts
+
+void Put16(QByteArray& B, quint16 V)
+{
+    char b[2];
+    qToLittleEndian(V, b);
+    B.append(b, 2);
+}
+
+void Put32(QByteArray& B, quint32 V)
+{
+    char b[4];
+    qToLittleEndian(V, b);
+    B.append(b, 4);
+}
+
+// A bitmap header naming Side x Side pixels of 8-bit run-length code, two
+// palette colours, and code that ends at once.
+QByteArray RunLengthDib(quint32 Side)
+{
+    QByteArray d;
+    for (quint32 v : {40u, Side, Side})
+        Put32(d, v);
+    Put16(d, 1);
+    Put16(d, 8);
+    for (quint32 v : {1u, 0u, 0u, 0u, 2u, 0u})
+        Put32(d, v);
+    Put32(d, 0x000000FF);
+    Put32(d, 0x0000FF00);
+    Put16(d, 0x0100);
+    return d;
+}
+
+// A placeable WMF (a frame of 100 units at 1440 an inch) of n stretched
+// bitmap records, each naming 8,000 x 8,000 pixels.
+QByteArray BitmapRecordsWmf(Integer Records)
+{
+    QByteArray body;
+    const QByteArray dib = RunLengthDib(8000);
+    // The window: its origin and extent.
+    for (quint16 function : {quint16(0x020B), quint16(0x020C)}) {
+        Put32(body, 5);
+        Put16(body, function);
+        Put16(body, function == 0x020B ? 0 : 100);
+        Put16(body, function == 0x020B ? 0 : 100);
+    }
+    for (Integer i = 0; i < Records; ++i) {
+        Put32(body, quint32(3 + 11 + dib.size() / 2));
+        Put16(body, 0x0F43);
+        Put32(body, 0x00CC0020);
+        for (quint16 v : {quint16(0), quint16(8000), quint16(8000), quint16(0), quint16(0), quint16(100),
+                          quint16(100), quint16(0), quint16(0)})
+            Put16(body, v);
+        body += dib;
+    }
+    Put32(body, 3);
+    Put16(body, 0);
+    QByteArray head;
+    Put16(head, 1);
+    Put16(head, 9);
+    Put16(head, 0x0300);
+    Put32(head, quint32((18 + body.size()) / 2));
+    Put16(head, 0);
+    Put32(head, quint32(14 + dib.size() / 2));
+    Put16(head, 0);
+    QByteArray place;
+    Put32(place, 0x9AC6CDD7);
+    for (quint16 v : {quint16(0), quint16(0), quint16(0), quint16(100), quint16(100), quint16(1440)})
+        Put16(place, v);
+    Put32(place, 0);
+    quint16 check = 0;
+    for (int i = 0; i < 20; i += 2)
+        check ^= qFromLittleEndian<quint16>(place.constData() + i);
+    Put16(place, check);
+    return place + head + body;
+}
+
+// The same records in an EMF of 100 x 100 pixels.
+QByteArray BitmapRecordsEmf(Integer Records)
+{
+    QByteArray body;
+    const QByteArray dib = RunLengthDib(8000), info = dib.left(dib.size() - 2), bits = dib.right(2);
+    for (Integer i = 0; i < Records; ++i) {
+        const quint32 size = quint32(80 + info.size() + 4);
+        for (quint32 v : {81u, size, 0u, 0u, 100u, 100u, 0u, 0u, 0u, 0u, 8000u, 8000u, 80u, quint32(info.size()),
+                          quint32(80 + info.size()), 2u, 0u, 0x00CC0020u, 100u, 100u})
+            Put32(body, v);
+        body += info + bits + QByteArray(2, '\0');
+    }
+    for (quint32 v : {14u, 20u, 0u, 16u, 20u})
+        Put32(body, v);
+    QByteArray head;
+    for (quint32 v : {1u, 88u, 0u, 0u, 99u, 99u, 0u, 0u, 2645u, 2645u, 0x464D4520u, 0x10000u})
+        Put32(head, v);
+    Put32(head, quint32(88 + body.size()));
+    Put32(head, quint32(Records + 2));
+    Put16(head, 1);
+    Put16(head, 0);
+    for (quint32 v : {0u, 0u, 0u, 1024u, 768u, 271u, 203u})
+        Put32(head, v);
+    return head + body;
+}
+
+// The picture drawn into 100 x 100 pixels. The metafile module is built
+// into the build's program folder, two levels above this program.
+void DrawMetafile(const QByteArray& Bytes, const char* Road)
+{
+    ModuleSeam::SetFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/../../bin"));
+    TMetafile m;
+    if (!m.LoadFromBytes(Bytes))
+        std::fprintf(stderr, "%s\n", qPrintable(m.LastError()));
+    Require(!m.Empty(), Road, "the metafile is read");
+    TBitmap bmp;
+    bmp.SetSize(100, 100);
+    bmp.Canvas()->StretchDraw(TRect(0, 0, 100, 100), &m);
+}
+
+const bool metafiles = Register({"metafile-bitmap-records", 64, 8, 1 << 14, [](Integer n) {
+    auto bytes = std::make_shared<QByteArray>(BitmapRecordsWmf(n));
+    return TStep([bytes] { DrawMetafile(*bytes, "metafile-bitmap-records"); });
+}}) && Register({"metafile-emf-bitmap-records", 64, 8, 1 << 14, [](Integer n) {
+    auto bytes = std::make_shared<QByteArray>(BitmapRecordsEmf(n));
+    return TStep([bytes] { DrawMetafile(*bytes, "metafile-emf-bitmap-records"); });
+}});
+
+// A grid of n rows on the window, for cells that each name a picture.
+std::shared_ptr<TExStringGrid> PictureGrid(Integer Rows)
+{
+    auto g = NewGrid();
+    g->SetColCount(2);
+    g->SetRowCount(Rows + 1);
+    return g;
+}
+
+// The step: the cells name their pictures, and the grid is sized to them
+// as AutoSizeColumns measures every cell (which loads every picture).
+void NamePictures(TExStringGrid& G, const QStringList& Addresses)
+{
+    for (qsizetype i = 0; i < Addresses.size(); ++i)
+        G.SetCells(1, Integer(i) + 1, QStringLiteral("<IMG src=\"%1\">").arg(Addresses[i]));
+    G.AutoSizeColumns(false, 0);
+}
+
+// A WMF whose frame is 59 inches a side (5,664 pixels), named by n
+// spellings of its address: links to it, with one to three slashes before
+// the path.
+const bool pictures = Register({"picture-spellings", 2, 1, 1 << 12, [](Integer n) {
+    const QString file = Folder() + QStringLiteral("/frame.wmf");
+    QByteArray wmf = BitmapRecordsWmf(0);
+    // The frame of 59 units at one an inch.
+    for (qsizetype at : {10, 12})
+        qToLittleEndian<quint16>(59, wmf.data() + at);
+    qToLittleEndian<quint16>(1, wmf.data() + 14);
+    quint16 check = 0;
+    for (int i = 0; i < 20; i += 2)
+        check ^= qFromLittleEndian<quint16>(wmf.constData() + i);
+    qToLittleEndian<quint16>(check, wmf.data() + 20);
+    WriteFile(file, wmf);
+    QStringList addresses;
+    for (Integer k = 1; k <= n; ++k) {
+        const QString link = Folder() + QStringLiteral("/frame%1.wmf").arg(k);
+        QFile::link(file, link);
+        addresses << QStringLiteral("file://") + QString(k % 3 + 1, u'/') + link.mid(1);
+    }
+    ModuleSeam::SetFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/../../bin"));
+    auto g = PictureGrid(n);
+    return TStep([g, addresses] {
+        NamePictures(*g, addresses);
+        Require(g->ColWidths(1) >= 5664, "picture-spellings", "the column takes the picture's width");
+    });
+}}) && Register({"picture-files", 64, 16, 1 << 14, [](Integer n) {
+    QStringList addresses;
+    QImage img(64, 64, QImage::Format_ARGB32);
+    img.fill(Qt::darkCyan);
+    for (Integer i = 0; i < n; ++i) {
+        const QString file = Folder() + QStringLiteral("/p%1.png").arg(i);
+        if (!QFile::exists(file))
+            img.save(file);
+        addresses << QStringLiteral("file://") + file;
+    }
+    auto g = PictureGrid(n);
+    return TStep([g, addresses] {
+        NamePictures(*g, addresses);
+        Require(g->ColWidths(1) >= 64, "picture-files", "the column takes the pictures' width");
+    });
+}});
+
+// CSV text of one record of 4,096 fields and n records of one field: 4,096
+// x n cells asked for in 2n bytes and a few more.
+const bool farCells = Register({"csv-far-cells", 1024, 1024, 1 << 16, [](Integer n) {
+    const QString file = Folder() + QStringLiteral("/far.csv");
+    QByteArray text = QByteArray(4095, ',') + "\r\n";
+    text.reserve(text.size() + 3 * n);
+    for (Integer r = 0; r < n; ++r)
+        text += "x\r\n";
+    WriteFile(file, text);
+    auto g = std::make_shared<TExStringGrid>(nullptr);
+    g->SetColCount(2);
+    g->SetRowCount(2);
+    return TStep([g, file, n] {
+        bool read = true;
+        try {
+            g->LoadFromCSV(file);
+        } catch (const DOzeDidoRivar&) {
+            read = false;
+        }
+        Require(read ? g->RowCount() == n + 1 && g->ColCount() == 4096 : g->RowCount() == 2 && g->ColCount() == 2,
+                "csv-far-cells", "the text is read whole or refused with the grid as it was");
+    });
+}});
+
+// A column-size store of n columns, each 2^30 pixels wide, loaded into a
+// grid on the window (its current cell in the first) that is then painted.
+const bool widths = Register({"column-widths-file", 16, 4, 1 << 10, [](Integer n) {
+    const QString ini = Folder() + QStringLiteral("/sizes.ini");
+    QFile::remove(ini);
+    {
+        TIniFile store(ini);
+        for (Integer c = 0; c < n; ++c)
+            store.WriteInteger(QStringLiteral("Main"), QStringLiteral("Col%1").arg(c), 1 << 30);
+    }
+    auto g = NewGrid();
+    g->SetColCount(n);
+    g->SetRowCount(5);
+    g->ColumnSize()->SetKey(ini);
+    g->ColumnSize()->SetSection(QStringLiteral("Main"));
+    g->ColumnSize()->SetLocation(clIniFile);
+    Settle();
+    return TStep([g] {
+        g->LoadColSizes();
+        Render();
+        Require(g->ColCount() > 0, "column-widths-file", "the grid is painted");
+    });
+}});
+
+// The focus frame of a current cell n * 1,024 pixels wide (a width a
+// settings file may set), drawn on a canvas of the window's size.
+const bool frames = Register({"focus-frame-wide", 64, 8, 1 << 20, [](Integer n) {
+    auto bmp = std::make_shared<TBitmap>(800, 600);
+    return TStep([bmp, n] {
+        DrawFocusRect(bmp->Canvas(), TRect(10, 10, 10 + n * 1024, 40));
+        Require(bmp->Width() == 800, "focus-frame-wide", "the frame is drawn");
+    });
+}});
+
+// A text of n entities, each of which forms none anew.
+const bool entities = Register({"html-unescape", 4000, 1000, 1 << 20, [](Integer n) {
+    auto text = std::make_shared<QString>(QStringLiteral("&amp;x&lt;").repeated(n));
+    return TStep([text, n] {
+        Require(HTMLUnescape(*text, true).size() == 3 * n, "html-unescape", "every entity is replaced");
     });
 }});
 

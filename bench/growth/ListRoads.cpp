@@ -1,12 +1,14 @@
-// The lists: a list box, a sorted list box, a check list box and a combo box
-// on the window filled one item at a time, as the windows fill theirs, then
-// painted; and the Open Configuration dialog shown over a folder of n
-// configurations.
+// The lists: a list box, a sorted list box, a check list box and combo boxes
+// (sorted too, and the grid's own combo) on the window filled one item at a
+// time, as the windows fill theirs, then painted; a list box given items at
+// its top and emptied from its top, one item a call; and the Open
+// Configuration dialog shown over a folder of n configurations.
 
 #include "Growth.h"
 
 #include <QDir>
 
+#include "controls/EsgCombo.h"
 #include "platform/Form.h"
 #include "platform/StdControls.h"
 #include "platform/StringList.h"
@@ -36,14 +38,40 @@ TStep FillRoad(const char* Road, Integer N, bool Sorted)
     auto l = NewList<TList>();
     return TStep([l, N, Sorted, Road] {
         l->Clear();
-        if constexpr (std::is_base_of_v<TListBox, TList>)
-            l->SetSorted(Sorted);
+        l->SetSorted(Sorted);
         for (Integer i = 0; i < N; ++i)
             l->Items()->Add(Item(i, N));
         l->SetItemIndex(N / 2);
         Render();
         Require(l->Items()->Count() == N, Road, "every item is in the list");
         Require(!Sorted || l->Items()->Strings(0) <= l->Items()->Strings(N - 1), Road, "the list is sorted");
+    });
+}
+
+// n items put in at the top of the list box one at a time, or taken from
+// its top one at a time.
+TStep TopRoad(const char* Road, Integer N, bool Insert)
+{
+    auto l = NewList<TListBox>();
+    return TStep([l, N, Insert, Road] {
+        l->Clear();
+        if (Insert) {
+            for (Integer i = 0; i < N; ++i)
+                l->Items()->Insert(0, Item(i, N));
+            l->SetItemIndex(N / 2);
+        } else {
+            l->Items()->BeginUpdate();
+            for (Integer i = 0; i < N; ++i)
+                l->Items()->Add(Item(i, N));
+            l->Items()->EndUpdate();
+            l->SetItemIndex(0);
+            Render();
+            for (Integer i = 0; i < N - 1; ++i)
+                l->Items()->Delete(0);
+        }
+        Render();
+        Require(l->Items()->Count() == (Insert ? N : 1) && l->ItemIndex() == (Insert ? N / 2 : 0), Road,
+                "the items and the choice are where the calls put them");
     });
 }
 
@@ -55,6 +83,14 @@ const bool lists = Register({"list-fill-listbox", 2000, 500, 1 << 20, [](Integer
     return FillRoad<TCheckListBox>("list-fill-checklistbox", n, false);
 }}) && Register({"list-fill-combobox", 2000, 500, 1 << 20, [](Integer n) {
     return FillRoad<TComboBox>("list-fill-combobox", n, false);
+}}) && Register({"list-fill-combobox-sorted", 2000, 500, 1 << 18, [](Integer n) {
+    return FillRoad<TComboBox>("list-fill-combobox-sorted", n, true);
+}}) && Register({"list-fill-esgcombo-sorted", 2000, 500, 1 << 18, [](Integer n) {
+    return FillRoad<TEsgComboBox>("list-fill-esgcombo-sorted", n, true);
+}}) && Register({"list-listbox-insert-top", 2000, 500, 1 << 18, [](Integer n) {
+    return TopRoad("list-listbox-insert-top", n, true);
+}}) && Register({"list-listbox-delete-top", 2000, 500, 1 << 18, [](Integer n) {
+    return TopRoad("list-listbox-delete-top", n, false);
 }}) && Register({"list-fill-open-configuration", 500, 200, 1 << 16, [](Integer n) {
     // n configuration folders; the dialog lists and shows them when shown.
     const QString projects = Folder() + QStringLiteral("/PROJECTS-%1").arg(n);

@@ -48,6 +48,24 @@ TExTabSheet::~TExTabSheet()
         FExPageControl->FUndockingPage = nullptr;
     if (FExPageControl != nullptr)
         FExPageControl->RemovePage(this);
+    if (auto* pc = dynamic_cast<TExPageControl*>(Parent()))
+        pc->SheetLeaves(this);
+}
+
+void TExTabSheet::SetParent(TWinControl* AParent)
+{
+    auto* from = dynamic_cast<TExPageControl*>(Parent());
+    auto* to = dynamic_cast<TExPageControl*>(AParent);
+    if (AParent == Parent()) {
+        TCustomControl::SetParent(AParent);
+        return;
+    }
+    // Counted as a sheet child before the new parent aligns its children.
+    if (to != nullptr)
+        to->SheetJoins(this);
+    TCustomControl::SetParent(AParent);
+    if (from != nullptr)
+        from->SheetLeaves(this);
 }
 
 void TExTabSheet::SetPageControl(TExPageControl* value)
@@ -92,6 +110,16 @@ Integer TExTabSheet::TabIndex() const
 {
     if (!FTabShowing || FExPageControl == nullptr)
         return -1;
+    // The tabs asked for most need no count: the last one, the selected
+    // one, and that of the last page, which goes after every other tab.
+    const auto& tabs = FExPageControl->FTabs;
+    const Integer selected = FExPageControl->FTabIndex;
+    if (!tabs.empty() && tabs.back().Sheet == this)
+        return Integer(tabs.size()) - 1;
+    if (selected >= 0 && selected < Integer(tabs.size()) && tabs[size_t(selected)].Sheet == this)
+        return selected;
+    if (FExPageControl->FPages.back() == this)
+        return Integer(tabs.size());
     Integer n = 0;
     for (TExTabSheet* p : FExPageControl->FPages) {
         if (p == this)
@@ -225,6 +253,10 @@ void TExTabSheet::FireShow()
 void TExTabSheet::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
+    case CM_VISIBLECHANGED:
+        if (auto* pc = dynamic_cast<TExPageControl*>(Parent()))
+            pc->SheetShown(this, Message.WParam != 0);
+        break;
     case CM_TEXTCHANGED:
         if (FExPageControl != nullptr && FTabShowing)
             FExPageControl->RefreshTabText(this);
@@ -258,6 +290,7 @@ TExPageControl::TExPageControl(TComponent* AOwner)
         Invalidate();
     };
     FImages = FDummyImages.get();
+    FDlgCode |= DLGC_WANTARROWS;
     FTabMargin->FOnMarginChange = [this](Integer n, Integer o, Integer i) { MarginChanged(n, o, i); };
     SetTabStop(true);
     SetBounds(Left(), Top(), 289, 193);
@@ -367,6 +400,7 @@ void TExPageControl::MovePage(TExTabSheet* page, Integer index)
     if (oldTab >= 0) {
         const Integer newTab = page->TabIndex();
         FTabs.insert(FTabs.begin() + newTab, item);
+        TabsChangedFrom(std::min(oldTab, newTab));
         if (FActivePage != nullptr)
             FTabIndex = FActivePage->TabIndex();
     }
@@ -402,6 +436,7 @@ void TExPageControl::InsertTabItem(Integer index, TExTabSheet* page)
     item.Highlighted = page->FHighlighted;
     const bool first = FTabs.empty();
     FTabs.insert(FTabs.begin() + index, item);
+    TabsChangedFrom(index);
     // The first tab of an empty strip is selected, later ones move the selection along.
     if (first)
         FTabIndex = 0;
@@ -415,6 +450,7 @@ void TExPageControl::DeleteTabItem(Integer index)
     if (index < 0 || index >= Integer(FTabs.size()))
         return;
     FTabs.erase(FTabs.begin() + index);
+    TabsChangedFrom(index);
     if (FTabIndex == index)
         FTabIndex = -1;
     else if (FTabIndex > index)
@@ -427,6 +463,8 @@ void TExPageControl::SetTabItemText(Integer index, const QString& text)
     if (index < 0 || index >= Integer(FTabs.size()) || FTabs[size_t(index)].Text == text)
         return;
     FTabs[size_t(index)].Text = text;
+    FTabs[size_t(index)].Length = -1;
+    TabsChangedFrom(index);
     TabsChanged();
 }
 
@@ -564,11 +602,16 @@ void TExPageControl::SelectNextPage(bool GoForward)
     TExTabSheet* page = FindNextPage(FActivePage, GoForward, true);
     if (page == nullptr || page == FActivePage)
         return;
+    UserSelectsTab(page->TabIndex());
+}
+
+void TExPageControl::UserSelectsTab(Integer tabIndex)
+{
     bool allow = true;
     if (OnCanChange)
-        OnCanChange(this, ActivePageIndex(), page->PageIndex(), allow);
+        OnCanChange(this, ActivePageIndex(), PageIndexOfTab(tabIndex), allow);
     if (allow && CanChange())
-        SelectTab(page->TabIndex());
+        SelectTab(tabIndex);
 }
 
 bool TExPageControl::CanChange()
@@ -845,33 +888,128 @@ Integer TExPageControl::TabThickness() const
     return measure.TextHeight(QStringLiteral("Wg")) + 6;
 }
 
+void TExPageControl::SheetJoins(TExTabSheet* sheet)
+{
+    ++FSheetChildren;
+    if (sheet->Visible())
+        SheetShown(sheet, true);
+}
+
+void TExPageControl::SheetLeaves(TExTabSheet* sheet)
+{
+    --FSheetChildren;
+    SheetShown(sheet, false);
+}
+
+void TExPageControl::SheetShown(TExTabSheet* sheet, bool shown)
+{
+    auto it = std::find(FShownSheets.begin(), FShownSheets.end(), sheet);
+    if (shown && it == FShownSheets.end())
+        FShownSheets.push_back(sheet);
+    else if (!shown && it != FShownSheets.end())
+        FShownSheets.erase(it);
+}
+
+void TExPageControl::AlignControls(TControl* AControl, TRect& Rect)
+{
+    const bool sheetsOnly = ControlCount() <= FSheetChildren
+                            && std::all_of(FShownSheets.begin(), FShownSheets.end(), [](TExTabSheet* p) { return p->Align() == alClient; });
+    if (!sheetsOnly) {
+        TCustomControl::AlignControls(AControl, Rect);
+        return;
+    }
+    for (TExTabSheet* p : std::vector<TExTabSheet*>(FShownSheets))
+        p->SetBounds(Rect.Left, Rect.Top, std::max<Integer>(Rect.Width(), 0), std::max<Integer>(Rect.Height(), 0));
+}
+
+void TExPageControl::TabsChangedFrom(Integer index)
+{
+    FLaid = std::clamp<Integer>(index, 0, FLaid);
+}
+
+void TExPageControl::LayTabs() const
+{
+    const bool horizontal = Horizontal();
+    const TCustomImageList* images = FTabBorder3D ? FImages : FDummyImages.get();
+    TTabLayKey key;
+    key.TabWidth = FTabWidth;
+    key.Image = images != nullptr ? (horizontal ? images->Width() : images->Height()) : 0;
+    key.FontName = Font()->Name();
+    key.FontHeight = Font()->Height();
+    key.FontStyle = Font()->Style();
+    key.Avail = std::max<Integer>((horizontal ? Width() : Height()) - 4, 1);
+    key.MultiLine = FMultiLine;
+    if (!key.SameLengths(FLayKey)) {
+        for (const TTabItem& t : FTabs)
+            t.Length = -1;
+        FLaid = 0;
+    } else if (key.Avail != FLayKey.Avail || key.MultiLine != FLayKey.MultiLine) {
+        FLaid = 0;
+    }
+    FLayKey = key;
+    const Integer n = Integer(FTabs.size());
+    if (FLaid >= n)
+        return;
+    // Rows of tabs along the strip, each tab after the one before it.
+    std::unique_ptr<TCanvas> measure;
+    Integer row = 0, used = 0;
+    if (FLaid > 0) {
+        const TTabItem& last = FTabs[size_t(FLaid) - 1];
+        row = last.Row;
+        used = last.Along + last.Length;
+    }
+    for (Integer i = FLaid; i < n; ++i) {
+        const TTabItem& t = FTabs[size_t(i)];
+        if (t.Length < 0) {
+            if (FTabWidth > 0) {
+                t.Length = FTabWidth;
+            } else {
+                if (!measure) {
+                    measure = std::make_unique<TCanvas>();
+                    measure->SetFont(Font());
+                }
+                t.Length = measure->TextWidth(t.Text) + 12 + (key.Image > 0 ? key.Image + 3 : 0);
+            }
+        }
+        if (FMultiLine && used > 0 && used + t.Length > key.Avail) {
+            ++row;
+            used = 0;
+        }
+        t.Row = row;
+        t.Along = used;
+        used += t.Length;
+    }
+    FLaid = n;
+}
+
+Integer TExPageControl::TabRows() const
+{
+    if (FTabs.empty())
+        return 0;
+    // One row of tabs is one row whatever the captions: their text is
+    // measured only where the tabs themselves are wanted (paint, hit tests).
+    if (!FMultiLine)
+        return 1;
+    LayTabs();
+    return FTabs.back().Row + 1;
+}
+
 std::vector<TRect> TExPageControl::TabRects() const
 {
     const Integer n = Integer(FTabs.size());
     if (n == 0)
         return {};
-    const bool horizontal = Horizontal();
-    TCanvas measure;
-    measure.SetFont(Font());
+    LayTabs();
     const Integer T = TabThickness();
-    const TCustomImageList* images = FTabBorder3D ? FImages : FDummyImages.get();
-    const Integer image = images != nullptr ? (horizontal ? images->Width() : images->Height()) : 0;
+    const Integer avail = FLayKey.Avail;
     std::vector<Integer> length(static_cast<size_t>(n));
-    for (Integer i = 0; i < n; ++i)
-        length[size_t(i)] = FTabWidth > 0 ? FTabWidth : measure.TextWidth(FTabs[size_t(i)].Text) + 12 + (image > 0 ? image + 3 : 0);
-
-    // Rows of tabs along the strip.
-    const Integer avail = std::max<Integer>((horizontal ? Width() : Height()) - 4, 1);
     std::vector<Integer> rowOf(static_cast<size_t>(n));
     std::vector<Integer> rowStart{0};
-    Integer used = 0;
     for (Integer i = 0; i < n; ++i) {
-        if (FMultiLine && used > 0 && used + length[size_t(i)] > avail) {
+        length[size_t(i)] = FTabs[size_t(i)].Length;
+        rowOf[size_t(i)] = FTabs[size_t(i)].Row;
+        if (i > 0 && rowOf[size_t(i)] != rowOf[size_t(i) - 1])
             rowStart.push_back(i);
-            used = 0;
-        }
-        rowOf[size_t(i)] = Integer(rowStart.size()) - 1;
-        used += length[size_t(i)];
     }
     const Integer rows = Integer(rowStart.size());
     rowStart.push_back(n);
@@ -971,23 +1109,9 @@ TRect TExPageControl::AlignRect() const
 {
     const Integer W = Width(), H = Height();
     // How far the tabs reach in from the edge they stand on, the frame
-    // included. One row of tabs is one tab deep whatever the captions: their
-    // text is measured only where the tabs themselves are wanted (paint, hit
-    // tests).
-    Integer reach = 2;
-    if (!FMultiLine) {
-        if (!FTabs.empty())
-            reach += TabThickness();
-    } else {
-        for (const TRect& t : TabRects()) {
-            switch (FTabPosition) {
-            case tpTop: reach = std::max(reach, t.Bottom); break;
-            case tpBottom: reach = std::max(reach, H - t.Top); break;
-            case tpLeft: reach = std::max(reach, t.Right); break;
-            case tpRight: reach = std::max(reach, W - t.Left); break;
-            }
-        }
-    }
+    // included: their rows, each one tab deep.
+    const Integer rows = TabRows();
+    const Integer reach = 2 + (rows > 0 ? rows * TabThickness() : 0);
     TRect r;
     switch (FTabPosition) {
     case tpTop: r = TRect(4, reach + 4, W - 4, H - 4); break;
@@ -1028,6 +1152,20 @@ TRect TExPageControl::CloseButtonRect(Integer pageIndex) const
 void TExPageControl::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
+    case CM_FONTCHANGED:
+        // The tabs take other lengths, and perhaps other rows: the page moves.
+        TCustomControl::Dispatch(Message);
+        TabsChanged();
+        return;
+    case CM_CHILDKEY:
+        // Its pages turn with Ctrl+Tab and Ctrl+Page Down / Up, whichever
+        // of its controls has the focus (and whatever that one does with Tab).
+        if (const Integer step = PageStepOfKey(Word(Message.WParam), KeyDataToShiftState()); step != 0) {
+            SelectNextPage(step > 0);
+            Message.Result = 1;
+            return;
+        }
+        break;
     case CM_DIALOGKEY: {
         TCustomForm* form = GetParentForm();
         TWinControl* focused = form != nullptr ? form->ActiveControl() : nullptr;
@@ -1085,14 +1223,8 @@ void TExPageControl::MouseDown(TMouseButton Button, TShiftState Shift, Integer X
         if (tab >= 0) {
             if (CanFocus())
                 SetFocus();
-            if (tab != FTabIndex) {
-                const Integer to = PageIndexOfTab(tab);
-                bool allow = true;
-                if (OnCanChange)
-                    OnCanChange(this, ActivePageIndex(), to, allow);
-                if (allow && CanChange())
-                    SelectTab(tab);
-            }
+            if (tab != FTabIndex)
+                UserSelectsTab(tab);
         }
     }
     if (!FTabBorder3D && !HasState(csDesigning) && FActivePage != nullptr && FActivePage->FShowClose) {
@@ -1102,6 +1234,19 @@ void TExPageControl::MouseDown(TMouseButton Button, TShiftState Shift, Integer X
             DrawCloseButton(Canvas(), PageTabRect(active), cbPressed, true);
         }
     }
+}
+
+void TExPageControl::KeyDown(Word& Key, TShiftState Shift)
+{
+    TCustomControl::KeyDown(Key, Shift);
+    const Integer step = TabStepOfArrow(Key, Shift);
+    if (step == 0)
+        return;
+    // The row's ends stop the walk.
+    const Integer to = FTabIndex + step;
+    if (FTabIndex >= 0 && to >= 0 && to < Integer(FTabs.size()))
+        UserSelectsTab(to);
+    Key = 0;
 }
 
 void TExPageControl::MouseMove(TShiftState Shift, Integer X, Integer Y)

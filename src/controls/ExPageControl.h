@@ -11,6 +11,7 @@
 #include <vector>
 #include "platform/Control.h"
 #include "platform/DrawText.h"
+#include "platform/Graphics.h"
 #include "platform/PageControl.h"
 
 class TBitmap;
@@ -67,6 +68,8 @@ public:
     TExPageControl* PageControl() const { return FExPageControl; }
     // Attaches the sheet to a page control (null detaches it).
     void SetPageControl(TExPageControl* value);
+    // A page control hears of the sheets among its children.
+    void SetParent(TWinControl* AParent) override;
     // The tab shows the caption less its last two characters, or the
     // caption and one blank with a close button.
     void SetCaption(const QString& value);
@@ -255,6 +258,8 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void Dispatch(TMessage& Message) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    // The arrows of the focused control walk its tabs.
+    void KeyDown(Word& Key, TShiftState Shift) override;
     void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     TRect AlignRect() const override;
@@ -275,6 +280,27 @@ private:
         QString Text;
         TExTabSheet* Sheet = nullptr;
         bool Highlighted = false;
+        // Where the tab lies in the rows of tabs, worked out when first
+        // wanted: its length along the strip (-1: not measured yet), its
+        // row, and how far along its row it starts.
+        mutable Integer Length = -1;
+        mutable Integer Row = 0;
+        mutable Integer Along = 0;
+    };
+    // What the lengths and the rows of the tabs depend on besides their texts.
+    struct TTabLayKey {
+        Integer TabWidth = 0;
+        Integer Image = 0;
+        QString FontName;
+        Integer FontHeight = 0;
+        TFontStyles FontStyle;
+        Integer Avail = 0;
+        bool MultiLine = false;
+        bool SameLengths(const TTabLayKey& o) const
+        {
+            return TabWidth == o.TabWidth && Image == o.Image && FontName == o.FontName && FontHeight == o.FontHeight
+                   && FontStyle == o.FontStyle;
+        }
     };
     enum TCloseState { cbNormal, cbHover, cbPressed };
     struct TPaintState;
@@ -290,6 +316,8 @@ private:
     void SwitchPage(TExTabSheet* page);
     void SyncActivePage();
     void SelectTab(Integer tabIndex);
+    // The user chose the tab (a click, a key): the change is asked for first.
+    void UserSelectsTab(Integer tabIndex);
     void PadActiveTabText(TExTabSheet* page);
     void RefreshTabText(TExTabSheet* page);
     void TabsChanged();
@@ -304,8 +332,27 @@ private:
     // The control docked on the page of the tab at a client point, or null.
     TControl* GetDockClientFromMousePos(TPoint MousePos) const;
 
+    // The sheets among its children, and those of them on show (the page
+    // shown, as a rule): while its children are all sheets, aligning them
+    // places the sheets on show only (a sheet is placed when it shows), so
+    // that a page added costs the same however many there are.
+    void AlignControls(TControl* AControl, TRect& Rect) override;
+    void SheetJoins(TExTabSheet* sheet);
+    void SheetLeaves(TExTabSheet* sheet);
+    void SheetShown(TExTabSheet* sheet, bool shown);
+    Integer FSheetChildren = 0;
+    std::vector<TExTabSheet*> FShownSheets;
+
     // Tab layout: one rectangle per tab index.
     std::vector<TRect> TabRects() const;
+    // Lays the tabs out in rows: the first FLaid tabs stand as laid out
+    // before, the rest are laid out after them (a tab added at the end
+    // costs itself only).
+    void LayTabs() const;
+    // The rows of tabs (0 without tabs).
+    Integer TabRows() const;
+    // The layout of the tabs from index on no longer holds.
+    void TabsChangedFrom(Integer index);
     // The tab of every page from the tabs' rectangles, an empty rectangle
     // where a page's tab is hidden.
     std::vector<TRect> PageTabRects(const std::vector<TRect>& Tabs) const;
@@ -373,6 +420,8 @@ private:
 
     // The tab strip (what the platform's tab control keeps elsewhere).
     std::vector<TTabItem> FTabs;
+    mutable Integer FLaid = 0;
+    mutable TTabLayKey FLayKey;
     Integer FTabIndex = -1;
     TTabPosition FTabPosition = tpTop;
     Integer FTabHeight = 0;

@@ -135,6 +135,14 @@ void TFxButton::SetEnabled(bool value)
     PaintNow();
 }
 
+void TFxButton::Release()
+{
+    // A button hidden (it, or the window it is on) while a key or the mouse
+    // holds it down is let go: the key's later release, when it shows again,
+    // clicks nothing.
+    bDown = false;
+}
+
 void TFxButton::SetFlat(bool value)
 {
     FFlat = value;
@@ -497,7 +505,12 @@ void TFxButton::Dispatch(TMessage& Message)
             FHotTrackStep = 0;
             if (FThread && !FThread->Suspended())
                 FThread->Suspend();
+            Release();
         }
+        break;
+    case CM_VISIBLECHANGED:
+        if (Message.WParam == 0)
+            Release();
         break;
     case CM_MOUSEENTER:
         if (Message.LParam != 0 && Message.LParam != LPARAM(this))

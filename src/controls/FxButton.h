@@ -150,6 +150,8 @@ private:
     TCustomForm* FindOwnerForm() const;
     void StopThread();
     void UpdateTransparency();
+    // Lets go of a press that can no longer end in a click (the button hid).
+    void Release();
 
     TAlignment FAlignment = taCenter;
     TColor FShadowColor = RGB(128, 128, 128);

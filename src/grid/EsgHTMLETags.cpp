@@ -202,14 +202,8 @@ THTMLPicture* FindMarkupPicture(TCallState& s, const QString& source)
     THTMLPicture* picture = nullptr;
     if (!source.contains(QLatin1Char(':')) && req.PictureContainer)
         picture = req.PictureContainer->FindPicture(source);
-    if (source.contains(QLatin1String("://")) && req.PictureCache) {
-        if (!req.PictureCache->FindPicture(source)) {
-            THTMLPicture* added = req.PictureCache->AddPicture();
-            added->SetAsynch(false);
-            added->LoadFromURL(source);
-        }
-        picture = req.PictureCache->FindPicture(source);
-    }
+    if (source.contains(QLatin1String("://")) && req.PictureCache)
+        picture = req.PictureCache->PictureFor(source);
     return picture;
 }
 
@@ -218,12 +212,18 @@ bool Usable(const THTMLPicture* p)
     return p && !p->Empty() && p->Width() > 0 && p->Height() > 0;
 }
 
-// Tiles a picture over the rectangle from its top-left corner.
+// Tiles a picture over the rectangle from its top-left corner. The tile is
+// cut to the rectangle, so that a picture larger than the rectangle costs
+// what the rectangle shows.
 void TilePicture(TCanvas* c, const TRect& r, THTMLPicture* picture)
 {
+    const Integer pw = picture->Width(), ph = picture->Height();
+    if (r.Width() <= 0 || r.Height() <= 0)
+        return;
     TBitmap tile;
     tile.SetPixelFormat(pf32bit);
-    tile.SetImage(picture->ToImage());
+    tile.SetSize(std::min(pw, r.Width()), std::min(ph, r.Height()));
+    tile.Canvas()->Draw(0, 0, picture);
     TBrush* brush = c->Brush();
     const TPoint origin = c->BrushOrg();
     c->SetBrushOrg(r.TopLeft());

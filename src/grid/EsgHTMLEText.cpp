@@ -36,20 +36,26 @@ const std::array<TNamedChar, 51> NamedChars{{
     {QChar(0x20AC), "&euro;"}, {QChar(0xAB), "&laquo;"}, {QChar(0xBB), "&raquo;"},
 }};
 
-// Replaces every Old by New, again and again until Old no longer occurs,
-// so that an occurrence a replacement forms anew goes too.
-void ReplaceAllRepeated(QString& text, const QString& oldText, const QString& newText)
+// Replaces every Old by the character New, again and again until Old no
+// longer occurs, so that an occurrence a replacement forms anew goes too.
+// In one pass: the text is copied a character at a time and an occurrence
+// is replaced as soon as the copy ends with it, so a new one, which ends
+// after the character that formed it, is found as the copy goes on.
+void ReplaceAllRepeated(QString& text, QLatin1StringView oldText, QChar newChar)
 {
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype i = text.indexOf(oldText, from);
-        if (i < 0)
-            return;
-        text.replace(i, oldText.size(), newText);
-        // A new occurrence can only start where the replacement's own
-        // characters stand, or before them within the pattern's length.
-        from = std::max<qsizetype>(0, i - oldText.size() + 1);
+    if (!text.contains(oldText))
+        return;
+    const qsizetype m = oldText.size();
+    QString out;
+    out.reserve(text.size());
+    for (const QChar ch : std::as_const(text)) {
+        out += ch;
+        while (out.size() >= m && QStringView(out).right(m) == oldText) {
+            out.chop(m);
+            out += newChar;
+        }
     }
+    text = std::move(out);
 }
 
 // One control tag found in a text: where its "<" stands (0-based), how long
@@ -268,13 +274,13 @@ QString HTMLUnescape(const QString& Text, bool UseTable)
     if (!Text.contains(QLatin1Char('&')))
         return Text;
     QString s = Text;
-    ReplaceAllRepeated(s, QStringLiteral("&lt;"), QStringLiteral("<"));
-    ReplaceAllRepeated(s, QStringLiteral("&gt;"), QStringLiteral(">"));
-    ReplaceAllRepeated(s, QStringLiteral("&amp;"), QStringLiteral("&"));
-    ReplaceAllRepeated(s, QStringLiteral("&quot;"), QStringLiteral("\""));
+    ReplaceAllRepeated(s, QLatin1StringView("&lt;"), u'<');
+    ReplaceAllRepeated(s, QLatin1StringView("&gt;"), u'>');
+    ReplaceAllRepeated(s, QLatin1StringView("&amp;"), u'&');
+    ReplaceAllRepeated(s, QLatin1StringView("&quot;"), u'"');
     if (UseTable)
         for (const TNamedChar& n : NamedChars)
-            ReplaceAllRepeated(s, QLatin1String(n.Entity), QString(n.Char));
+            ReplaceAllRepeated(s, QLatin1StringView(n.Entity), n.Char);
     return s;
 }
 

@@ -4,6 +4,7 @@
 // the print settings in an INI file.
 
 #include "grid/ExGrid.h"
+#include "grid/exchange/ExchangeUtil.h"
 
 #include <QDir>
 #include <QFile>
@@ -192,14 +193,27 @@ void AddInt(TVisualProps& P, const QString& Key, std::function<Integer()> Get, s
     P.push_back({Key, [Get] { return QString::number(Get()); }, [Set](const QString& V) { Set(StrToInt(V)); }});
 }
 
+// A size in pixels (or a font size in points): beyond what a screen shows
+// it is no valid value, as a malformed integer is not.
+void AddSize(TVisualProps& P, const QString& Key, Integer Max, std::function<Integer()> Get,
+             std::function<void(Integer)> Set)
+{
+    P.push_back({Key, [Get] { return QString::number(Get()); }, [Set, Max](const QString& V) {
+                     const Integer v = StrToInt(V);
+                     if (v < -Max || v > Max)
+                         throw EConvertError(QStringLiteral("'%1' is not a valid size").arg(V.left(64)));
+                     Set(v);
+                 }});
+}
+
 void AddFont(TVisualProps& P, const QString& Prefix, TFont* Font)
 {
     AddColor(P, Prefix + QStringLiteral(".Color"), [Font] { return Font->Color(); },
              [Font](TColor C) { Font->SetColor(C); });
     P.push_back({Prefix + QStringLiteral(".Style"), [Font] { return StyleToString(Font->Style()); },
                  [Font](const QString& V) { Font->SetStyle(StringToStyle(V)); }});
-    AddInt(P, Prefix + QStringLiteral(".Size"), [Font] { return Font->Size(); },
-           [Font](Integer S) { Font->SetSize(S); });
+    AddSize(P, Prefix + QStringLiteral(".Size"), Max_File_Font_Size, [Font] { return Font->Size(); },
+            [Font](Integer S) { Font->SetSize(S); });
     P.push_back({Prefix + QStringLiteral(".Name"), [Font] { return Font->Name(); },
                  [Font](const QString& V) { Font->SetName(V); }});
 }
@@ -243,9 +257,10 @@ void TExGridSettingsFiles::LoadColSizes()
     TColumnStore store;
     if (!OpenStore(G.FColumnSize.get(), G.IsDesigning(), store))
         return;
+    // A width beyond what a screen shows is taken as no entry.
     for (Integer n = 0; n < G.ColCount(); ++n) {
         const Integer w = store.Ini->ReadInteger(store.Section, QStringLiteral("Col%1").arg(n), G.ColWidths(n));
-        if (w != G.ColWidths(n))
+        if (w != G.ColWidths(n) && w >= 0 && w <= Max_Screen_Extent)
             G.SetColWidths(n, w);
     }
 }
@@ -347,7 +362,7 @@ void TExGridSettingsFiles::StringToColumnStates(const QString& Value)
     if (total < 1 || total > std::max<qsizetype>(G.TotalColCount(), listed))
         refuse(QStringLiteral("column count"));
     for (Integer w : widths)
-        if (w < 0 || w > 32767)
+        if (w < 0 || w > Max_Screen_Extent)
             refuse(QStringLiteral("column width"));
     for (Integer p : positions)
         if (p < -1 || p >= total)
@@ -438,8 +453,8 @@ TVisualProps VisualProps(TExStringGrid* G)
     AddColor(P, "FloatingFooter.Color", [footer] { return footer->Color(); },
              [footer](TColor C) { footer->SetColor(C); });
     TControlLook* look = G->ControlLook();
-    AddInt(
-        P, "ControlLook.CheckSize", [look] { return look->CheckSize(); }, [look](Integer V) { look->SetCheckSize(V); });
+    AddSize(P, "ControlLook.CheckSize", Max_Screen_Extent, [look] { return look->CheckSize(); },
+            [look](Integer V) { look->SetCheckSize(V); });
     AddColor(P, "ControlLook.Color", [look] { return look->Color(); }, [look](TColor C) { look->SetColor(C); });
     AddColor(P, "ControlLook.CommentColor", [look] { return look->CommentColor(); },
              [look](TColor C) { look->SetCommentColor(C); });
@@ -451,8 +466,8 @@ TVisualProps VisualProps(TExStringGrid* G)
              [look](TColor C) { look->SetFixedGradientFrom(C); });
     AddColor(P, "ControlLook.FixedGradientTo", [look] { return look->FixedGradientTo(); },
              [look](TColor C) { look->SetFixedGradientTo(C); });
-    AddInt(
-        P, "ControlLook.RadioSize", [look] { return look->RadioSize(); }, [look](Integer V) { look->SetRadioSize(V); });
+    AddSize(P, "ControlLook.RadioSize", Max_Screen_Extent, [look] { return look->RadioSize(); },
+            [look](Integer V) { look->SetRadioSize(V); });
     AddBool(P, "ControlLook.FlatButton", [look] { return look->FlatButton(); },
             [look](bool B) { look->SetFlatButton(B); });
     AddColor(P, "ControlLook.ProgressBorderColor", [look] { return look->ProgressBorderColor; },
@@ -479,8 +494,8 @@ TVisualProps VisualProps(TExStringGrid* G)
             [gr](bool B) { gr->HeaderUnderline = B; });
     AddColor(P, "Grouping.HeaderLineColor", [gr] { return gr->HeaderLineColor; },
              [gr](TColor C) { gr->HeaderLineColor = C; });
-    AddInt(P, "Grouping.HeaderLineWidth", [gr] { return gr->HeaderLineWidth; },
-           [gr](Integer V) { gr->HeaderLineWidth = V; });
+    AddSize(P, "Grouping.HeaderLineWidth", Max_Screen_Extent, [gr] { return gr->HeaderLineWidth; },
+            [gr](Integer V) { gr->HeaderLineWidth = V; });
     AddColor(P, "Grouping.SummaryColor", [gr] { return gr->SummaryColor; }, [gr](TColor C) { gr->SummaryColor = C; });
     AddColor(P, "Grouping.SummaryColorTo", [gr] { return gr->SummaryColorTo; },
              [gr](TColor C) { gr->SummaryColorTo = C; });
@@ -489,14 +504,14 @@ TVisualProps VisualProps(TExStringGrid* G)
     AddBool(P, "Grouping.SummaryLine", [gr] { return gr->SummaryLine; }, [gr](bool B) { gr->SummaryLine = B; });
     AddColor(P, "Grouping.SummaryLineColor", [gr] { return gr->SummaryLineColor; },
              [gr](TColor C) { gr->SummaryLineColor = C; });
-    AddInt(P, "Grouping.SummaryLineWidth", [gr] { return gr->SummaryLineWidth; },
-           [gr](Integer V) { gr->SummaryLineWidth = V; });
+    AddSize(P, "Grouping.SummaryLineWidth", Max_Screen_Extent, [gr] { return gr->SummaryLineWidth; },
+            [gr](Integer V) { gr->SummaryLineWidth = V; });
     AddColor(P, "GridLineColor", [G] { return G->GridLineColor(); }, [G](TColor C) { G->SetGridLineColor(C); });
     AddColor(P, "GridFixedLineColor", [G] { return G->GridFixedLineColor(); },
              [G](TColor C) { G->SetGridFixedLineColor(C); });
     TBackGround* bg = G->BackGround();
-    AddInt(P, "BackGround.Top", [bg] { return bg->Top; }, [bg](Integer V) { bg->Top = V; });
-    AddInt(P, "BackGround.Left", [bg] { return bg->Left; }, [bg](Integer V) { bg->Left = V; });
+    AddSize(P, "BackGround.Top", Max_Screen_Extent, [bg] { return bg->Top; }, [bg](Integer V) { bg->Top = V; });
+    AddSize(P, "BackGround.Left", Max_Screen_Extent, [bg] { return bg->Left; }, [bg](Integer V) { bg->Left = V; });
     AddEnum<TBackGroundDisplay>(P, "BackGround.Display", {"bdTile", "bdFixed", "bdGradientHorz", "bdGradientVert"},
                                 [bg] { return bg->Display; }, [bg](TBackGroundDisplay D) { bg->Display = D; });
     AddEnum<TBackGroundCells>(P, "BackGround.Cells", {"bcNormal", "bcFixed", "bcAll"}, [bg] { return bg->Cells; },
@@ -629,13 +644,18 @@ void TExGridSettingsFiles::LoadPrintSettings(const QString& Key, const QString& 
     const TIniFile ini(Key);
     TPrintSettings* ps = G.FPrintSettings.get();
     const auto ri = [&](const char* K, Integer D) { return ini.ReadInteger(Section, QLatin1String(K), D); };
+    // Sizes and spacings: one beyond what a screen shows keeps the default.
+    const auto size = [&](const char* K, Integer D) {
+        const Integer v = ri(K, D);
+        return ScreenExtentAllowed(v) ? v : D;
+    };
     const auto rs = [&](const char* K, const QString& D) { return ini.ReadString(Section, QLatin1String(K), D); };
     const auto yn = [&](const char* K, const char* D) { return rs(K, QLatin1String(D)) == QStringLiteral("Y"); };
-    ps->ColumnSpacing = ri("ColumnSpacing", 20);
-    ps->RowSpacing = ri("RowSpacing", 20);
-    ps->TitleSpacing = ri("TitleSpacing", 20);
-    ps->FixedHeight = ri("FixedHeight", 0);
-    ps->FixedWidth = ri("FixedWidth", 0);
+    ps->ColumnSpacing = size("ColumnSpacing", 20);
+    ps->RowSpacing = size("RowSpacing", 20);
+    ps->TitleSpacing = size("TitleSpacing", 20);
+    ps->FixedHeight = size("FixedHeight", 0);
+    ps->FixedWidth = size("FixedWidth", 0);
     ps->Centered = yn("Centered", "Y");
     ps->NoAutoSize = yn("NoAutoSize", "N");
     ps->UseFixedHeight = yn("UseFixedHeight", "N");
@@ -659,16 +679,17 @@ void TExGridSettingsFiles::LoadPrintSettings(const QString& Key, const QString& 
     ps->Time = position("Time");
     ps->DateFormat = rs("DateFormat", QString());
     ps->TitleText = rs("TitleText", QString());
-    ps->FooterSize = ri("FooterSize", 100);
-    ps->HeaderSize = ri("HeaderSize", 100);
-    ps->LeftSize = ri("LeftSize", 100);
-    ps->RightSize = ri("RightSize", 100);
+    ps->FooterSize = size("FooterSize", 100);
+    ps->HeaderSize = size("HeaderSize", 100);
+    ps->LeftSize = size("LeftSize", 100);
+    ps->RightSize = size("RightSize", 100);
     if (const Integer v = ri("FitToPage", 0); v >= 0 && v <= 4)
         ps->FitToPage = TFitToPage(v);
     const auto font = [&](const char* Prefix, TFont* F) {
         const QString p = QLatin1String(Prefix);
         F->SetName(ini.ReadString(Section, p + QStringLiteral("Name"), QStringLiteral("Arial")));
-        F->SetSize(ini.ReadInteger(Section, p + QStringLiteral("Size"), 10));
+        const Integer size = ini.ReadInteger(Section, p + QStringLiteral("Size"), 10);
+        F->SetSize(size >= -Max_File_Font_Size && size <= Max_File_Font_Size ? size : 10);
         // The stored style bits are added to the present style.
         F->SetStyle(F->Style() | BitsToStyle(ini.ReadInteger(Section, p + QStringLiteral("Style"), 0)));
         F->SetColor(ini.ReadInteger(Section, p + QStringLiteral("Color"), 0));

@@ -7,10 +7,14 @@
 #include "platform/Text.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 
+#include <sys/stat.h>
+
 #include <functional>
+#include <list>
 
 namespace {
 
@@ -59,6 +63,7 @@ void THTMLPicture::Reset()
 {
     FIsEmpty = true;
     gpPicture.reset();
+    FMetafile.reset();
     FFrameCount = -1;
     FNextCount = -1;
     FTimerCount = -1;
@@ -86,26 +91,33 @@ void THTMLPicture::Assign(const TPersistent* Source)
 
 Integer THTMLPicture::Width() const
 {
-    return gpPicture ? gpPicture->width() : 0;
+    return gpPicture ? gpPicture->width() : FMetafile ? FMetafile->Width() : 0;
 }
 
 Integer THTMLPicture::Height() const
 {
-    return gpPicture ? gpPicture->height() : 0;
+    return gpPicture ? gpPicture->height() : FMetafile ? FMetafile->Height() : 0;
 }
 
 Integer THTMLPicture::MaxWidth() const
 {
-    if (!gpPicture)
+    if (!Decoded())
         return 0;
     return FAnimMaxX != 0 ? FAnimMaxX : Width();
 }
 
 Integer THTMLPicture::MaxHeight() const
 {
-    if (!gpPicture)
+    if (!Decoded())
         return 0;
     return FAnimMaxY != 0 ? FAnimMaxY : Height();
+}
+
+qint64 THTMLPicture::HeldBytes() const
+{
+    // A metafile's drawing is kept beside its bytes, about as large.
+    const qint64 pixels = gpPicture ? gpPicture->sizeInBytes() : 0;
+    return FDatastream.size() * (FMetafile ? 2 : 1) + pixels + 2 * (FURL.size() + FID.size());
 }
 
 void THTMLPicture::LoadData(const QByteArray& Data, bool Notify)
@@ -285,6 +297,7 @@ void THTMLPicture::LoadPictureData()
     FFrameXPos = FFrameYPos = FFrameXSize = FFrameYSize = 0;
     FAnimMaxX = FAnimMaxY = 0;
     gpPicture.reset();
+    FMetafile.reset();
 
     Integer frameToRead = 1;
     const Integer frames = FrameCount();
@@ -305,13 +318,12 @@ void THTMLPicture::LoadPictureData()
         frameToRead = FFrame;
     }
 
-    // Metafiles stay pictures of lines and shapes, drawn at any size.
-    FMetafile.reset();
+    // Metafiles stay pictures of lines and shapes, drawn at any size: no
+    // pixels of the size they name are made.
     if (TMetafile::IsMetafile(FDatastream)) {
         auto meta = std::make_unique<TMetafile>();
         if (!meta->LoadFromBytes(FDatastream))
             throw EHTMLPictureError("Could not load image. Invalid format");
-        gpPicture = std::make_unique<QImage>(meta->ToImage());
         FMetafile = std::move(meta);
         return;
     }
@@ -336,9 +348,9 @@ void THTMLPicture::LoadPictureData()
 
 void THTMLPicture::Draw(TCanvas* Canvas, const TRect& Rect)
 {
-    if (FIsEmpty || !gpPicture || !Canvas)
+    if (FIsEmpty || !Decoded() || !Canvas)
         return;
-    const TRect source(0, 0, gpPicture->width(), gpPicture->height());
+    const TRect source(0, 0, Width(), Height());
     const TRect dest = FStretched ? Rect : Bounds(Rect.Left, Rect.Top, source.Width(), source.Height());
     if (FMetafile) {
         FMetafile->Draw(Canvas, dest);
@@ -349,10 +361,107 @@ void THTMLPicture::Draw(TCanvas* Canvas, const TRect& Rect)
 
 QImage THTMLPicture::ToImage() const
 {
+    if (FMetafile)
+        return FMetafile->ToImage();
     return gpPicture ? gpPicture->convertToFormat(QImage::Format_ARGB32) : QImage();
 }
 
 // -------------------------------------------------------- THTMLPictureCache
+
+// The one budget of the pictures of every cache: the pictures in the order
+// they were last named, with the bytes each held then.
+class TPictureBudget {
+public:
+    static TPictureBudget& Instance()
+    {
+        // Never freed: caches may end after the program's static objects.
+        static auto* budget = new TPictureBudget;
+        return *budget;
+    }
+
+    void Add(THTMLPictureCache* Cache, THTMLPicture* Picture, const QString& Key)
+    {
+        FOrder.push_front({Cache, Picture, Key, Picture->HeldBytes()});
+        FWhere[Picture] = FOrder.begin();
+        FTotal += FOrder.front().Bytes;
+    }
+
+    // Named again: first in the order, with what it holds now.
+    void Touch(THTMLPicture* Picture)
+    {
+        const auto it = FWhere.find(Picture);
+        if (it == FWhere.end())
+            return;
+        FOrder.splice(FOrder.begin(), FOrder, it->second);
+        const qint64 bytes = Picture->HeldBytes();
+        FTotal += bytes - it->second->Bytes;
+        it->second->Bytes = bytes;
+    }
+
+    void Forget(THTMLPicture* Picture)
+    {
+        const auto it = FWhere.find(Picture);
+        if (it == FWhere.end())
+            return;
+        FTotal -= it->second->Bytes;
+        FOrder.erase(it->second);
+        FWhere.erase(it);
+    }
+
+    // Drops the pictures least recently named until the rest fit, but
+    // never Keep.
+    void Trim(const THTMLPicture* Keep)
+    {
+        while (FTotal > Max_Picture_Cache_Bytes && !FOrder.empty() && FOrder.back().Picture != Keep) {
+            THTMLPictureCache* cache = FOrder.back().Cache;
+            THTMLPicture* picture = FOrder.back().Picture;
+            cache->Forget(picture);
+            cache->Evict(picture);
+        }
+    }
+
+    const QString* KeyOf(const THTMLPicture* Picture) const
+    {
+        const auto it = FWhere.find(Picture);
+        return it == FWhere.end() ? nullptr : &it->second->Key;
+    }
+
+    qint64 Total() const { return FTotal; }
+
+private:
+    struct TEntry {
+        THTMLPictureCache* Cache;
+        THTMLPicture* Picture;
+        QString Key;
+        qint64 Bytes;
+    };
+    std::list<TEntry> FOrder;
+    std::unordered_map<const THTMLPicture*, std::list<TEntry>::iterator> FWhere;
+    qint64 FTotal = 0;
+};
+
+namespace {
+
+// What a picture's address is keyed by: a file by its identity on the disk
+// (device, node, size and time of change), so that every spelling of its
+// path (slashes, links) finds one picture and a changed file a new one;
+// anything else by the address itself.
+QString PictureKey(const QString& Address)
+{
+    if (!Address.startsWith(QLatin1String("FILE://"), Qt::CaseInsensitive))
+        return Address;
+    struct stat st {};
+    if (Address.size() == 7 || ::stat(QFile::encodeName(Address.mid(7)).constData(), &st) != 0)
+        return Address;
+    return QStringLiteral("file %1:%2:%3:%4.%5")
+        .arg(quint64(st.st_dev))
+        .arg(quint64(st.st_ino))
+        .arg(qint64(st.st_size))
+        .arg(qint64(st.st_mtim.tv_sec))
+        .arg(qint64(st.st_mtim.tv_nsec));
+}
+
+} // namespace
 
 THTMLPictureCache::~THTMLPictureCache()
 {
@@ -363,6 +472,7 @@ THTMLPicture* THTMLPictureCache::AddPicture()
 {
     auto* p = new THTMLPicture();
     Add(p);
+    TPictureBudget::Instance().Add(this, p, QString());
     return p;
 }
 
@@ -374,10 +484,47 @@ THTMLPicture* THTMLPictureCache::FindPicture(const QString& ID) const
     return nullptr;
 }
 
+THTMLPicture* THTMLPictureCache::PictureFor(const QString& Address)
+{
+    TPictureBudget& budget = TPictureBudget::Instance();
+    const QString key = PictureKey(Address);
+    if (const auto it = FByKey.find(key); it != FByKey.end()) {
+        budget.Touch(it->second);
+        return it->second;
+    }
+    auto* p = new THTMLPicture();
+    Add(p);
+    p->SetAsynch(false);
+    p->LoadFromURL(Address);
+    FByKey.emplace(key, p);
+    budget.Add(this, p, key);
+    budget.Trim(p);
+    return p;
+}
+
+void THTMLPictureCache::Forget(THTMLPicture* Picture)
+{
+    TPictureBudget& budget = TPictureBudget::Instance();
+    if (const QString* key = budget.KeyOf(Picture); key && !key->isEmpty()) {
+        const auto it = FByKey.find(*key);
+        if (it != FByKey.end() && it->second == Picture)
+            FByKey.erase(it);
+    }
+    budget.Forget(Picture);
+}
+
+void THTMLPictureCache::Evict(THTMLPicture* Picture)
+{
+    Remove(Picture);
+    delete Picture;
+}
+
 void THTMLPictureCache::ClearPictures()
 {
-    for (Integer i = 0; i < Count(); ++i)
+    for (Integer i = 0; i < Count(); ++i) {
+        Forget(GetPicture(i));
         delete GetPicture(i);
+    }
     Clear();
 }
 
@@ -387,6 +534,11 @@ bool THTMLPictureCache::Animate()
     for (Integer i = 0; i < Count(); ++i)
         changed = GetPicture(i)->Step() || changed;
     return changed;
+}
+
+qint64 THTMLPictureCache::HeldBytes()
+{
+    return TPictureBudget::Instance().Total();
 }
 
 // -------------------------------------------------------- picture container

@@ -6,12 +6,14 @@
 // time; a cache of pictures loaded by address; and TPictureContainer, the
 // component that keeps named pictures. Addresses "RES://name" (a resource of
 // the program) and "FILE://path" load; web addresses are remembered but never
-// fetched.
+// fetched. A metafile stays a drawing, drawn at the size asked: it is never
+// made into pixels of the size its header names.
 
 #include <QByteArray>
 #include <QString>
 #include <memory>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "platform/Bitmap.h"
 #include "platform/Component.h"
@@ -38,7 +40,8 @@ public:
     void Assign(const TPersistent* Source) override;
 
     bool Empty() const override { return FIsEmpty; }
-    // The decoded size in pixels; 0 without a decoded picture.
+    // The decoded size in pixels (a metafile's own size); 0 without a
+    // decoded picture.
     Integer Width() const override;
     Integer Height() const override;
     void SetWidth(Integer) override {}
@@ -74,6 +77,8 @@ public:
     const QString& ID() const { return FID; }
     bool IsDB() const { return FIsDB; }
     bool IsGIF() const;
+    // The bytes the picture holds: its file's and its decoded pixels.
+    qint64 HeldBytes() const;
 
     // Frames of an animated GIF, counted from 1.
     Integer Frame() const { return FFrame; }
@@ -97,6 +102,7 @@ public:
     TNotifyEvent OnFrameChange;
 
 private:
+    bool Decoded() const { return gpPicture || FMetafile; }
     void Reset();
     void LoadData(const QByteArray& Data, bool Notify);
     // Decodes the current frame of the data; raises EHTMLPictureError.
@@ -121,6 +127,12 @@ private:
     Integer FTimerCount = -1;
 };
 
+// The most bytes the pictures of all caches hold together (their files'
+// bytes and their decoded pixels). Past it the pictures least recently
+// named are dropped, to be loaded again when they are named again; the
+// picture just named stays, whatever it holds.
+constexpr qint64 Max_Picture_Cache_Bytes = qint64(128) * 1024 * 1024;
+
 // Pictures loaded by address; owns them.
 class THTMLPictureCache : public TList {
 public:
@@ -130,11 +142,28 @@ public:
     THTMLPicture* AddPicture();
     // The first picture whose identifier is exactly ID, or nullptr.
     THTMLPicture* FindPicture(const QString& ID) const;
+    // The picture an address names, loaded (synchronously) when none is
+    // held: every spelling of one file's address ("file://", any number
+    // of slashes, a link to it) names one picture, while the file stays
+    // as it was; other addresses name one picture each.
+    THTMLPicture* PictureFor(const QString& Address);
     void ClearPictures();
     // Steps every picture; true when any frame changed.
     bool Animate();
     THTMLPicture* GetPicture(Integer Index) const { return static_cast<THTMLPicture*>(Items(Index)); }
     void SetPicture(Integer Index, THTMLPicture* Value) { SetItems(Index, Value); }
+
+    // The bytes the pictures of all caches hold.
+    static qint64 HeldBytes();
+
+private:
+    friend class TPictureBudget;
+    // Drops a picture the budget gave up.
+    void Evict(THTMLPicture* Picture);
+    void Forget(THTMLPicture* Picture);
+
+    // The pictures by what PictureFor keyed them with.
+    std::unordered_map<QString, THTMLPicture*> FByKey;
 };
 
 class TPictureItem : public TCollectionItem {

@@ -941,7 +941,9 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params)
         }
     }
     w->setFocusPolicy(Qt::NoFocus);
-    w->setAttribute(Qt::WA_InputMethodEnabled, false);
+    // An input method serves the window while its control takes typed
+    // characters (the bridge answers Qt's query for it).
+    w->setAttribute(Qt::WA_InputMethodEnabled, true);
     // A window that is transparent to hit tests lets every mouse message
     // through to the window beneath.
     TMessage hit{WM_NCHITTEST, 0, 0, 0};
@@ -1253,10 +1255,17 @@ void TWinControl::Dispatch(TMessage& Message)
             DefaultHandler(Message);
         break;
     case CN_KEYDOWN: {
+        const Word key = Word(Message.WParam);
+        // The control and its parents hear the key first (a page control
+        // turns its pages with Ctrl+Tab whichever of its controls has the
+        // focus, and whatever that control does with Tab).
+        if (Perform(CM_CHILDKEY, key, LPARAM(this)) != 0) {
+            Message.Result = 1;
+            break;
+        }
         // Tab, the arrows, Enter and Escape are dialog keys unless the
         // control asks for them: the form moves the focus or clicks its
         // default or cancel button, and the key goes no further.
-        const Word key = Word(Message.WParam);
         LRESULT mask = 0;
         if (key == VK_TAB) mask = DLGC_WANTTAB;
         else if (key >= VK_LEFT && key <= VK_DOWN) mask = DLGC_WANTARROWS;
@@ -1280,6 +1289,9 @@ void TWinControl::Dispatch(TMessage& Message)
         break;
     }
     case CN_KEYUP: Message.Result = 0; break;
+    case CM_CHILDKEY:
+        Message.Result = Parent() != nullptr ? Parent()->Perform(CM_CHILDKEY, Message.WParam, Message.LParam) : 0;
+        break;
     case CM_DIALOGKEY:
     case CM_DIALOGCHAR:
     case CM_FOCUSCHANGED:

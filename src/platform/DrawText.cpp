@@ -844,6 +844,22 @@ bool DrawFrameControlDevice(TCanvas* Canvas, TRect& Rect, Cardinal Type, Cardina
 
 } // namespace
 
+namespace {
+
+// The part of Rect the canvas shows (its clip within its device), so that
+// what is drawn a pixel or a line at a time costs what is seen, however
+// large the rectangle; Rect itself where the canvas's units run otherwise.
+TRect ShownPart(TCanvas* Canvas, const TRect& Rect)
+{
+    const TRect clip = Canvas->ClipRect();
+    if (clip.Left > clip.Right || clip.Top > clip.Bottom)
+        return Rect;
+    return TRect(std::max(Rect.Left, clip.Left), std::max(Rect.Top, clip.Top), std::min(Rect.Right, clip.Right),
+                 std::min(Rect.Bottom, clip.Bottom));
+}
+
+} // namespace
+
 void DrawFocusRect(TCanvas* Canvas, const TRect& Rect)
 {
     if (Rect.IsEmpty())
@@ -858,15 +874,21 @@ void DrawFocusRect(TCanvas* Canvas, const TRect& Rect)
         if (((x + y) & 1) == parity)
             p->fillRect(QRect(x, y, 1, 1), white);
     };
-    // Each border pixel once, so that a second call undoes the first.
-    for (int x = Rect.Left; x < Rect.Right; ++x) {
-        dot(x, Rect.Top);
-        if (Rect.Bottom - 1 > Rect.Top)
+    // Each border pixel once, so that a second call undoes the first; only
+    // those of the part shown.
+    const TRect shown = ShownPart(Canvas, Rect);
+    const auto rowShown = [&](int y) { return y >= shown.Top && y < shown.Bottom; };
+    const auto colShown = [&](int x) { return x >= shown.Left && x < shown.Right; };
+    for (int x = std::max(Rect.Left, shown.Left); x < std::min(Rect.Right, shown.Right); ++x) {
+        if (rowShown(Rect.Top))
+            dot(x, Rect.Top);
+        if (Rect.Bottom - 1 > Rect.Top && rowShown(Rect.Bottom - 1))
             dot(x, Rect.Bottom - 1);
     }
-    for (int y = Rect.Top + 1; y < Rect.Bottom - 1; ++y) {
-        dot(Rect.Left, y);
-        if (Rect.Right - 1 > Rect.Left)
+    for (int y = std::max(Rect.Top + 1, shown.Top); y < std::min(Rect.Bottom - 1, shown.Bottom); ++y) {
+        if (colShown(Rect.Left))
+            dot(Rect.Left, y);
+        if (Rect.Right - 1 > Rect.Left && colShown(Rect.Right - 1))
             dot(Rect.Right - 1, y);
     }
     p->restore();
@@ -883,8 +905,12 @@ void GradientFillCanvas(TCanvas* Canvas, TColor Start, TColor Finish, const TRec
         return;
     const TColor a = ColorToRGB(Start), b = ColorToRGB(Finish);
     const int n = Direction == gdHorizontal ? Rect.Width() : Rect.Height();
-    auto mix = [&](int ca, int cb, int i) { return n > 1 ? ca + (cb - ca) * i / (n - 1) : ca; };
-    for (int i = 0; i < n; ++i) {
+    auto mix = [&](int ca, int cb, int i) { return n > 1 ? int(ca + qint64(cb - ca) * i / (n - 1)) : ca; };
+    // The bands the canvas shows, of the gradient over the whole rectangle.
+    const TRect shown = ShownPart(Canvas, Rect);
+    const int from = std::max(0, Direction == gdHorizontal ? shown.Left - Rect.Left : shown.Top - Rect.Top);
+    const int to = std::min(n, Direction == gdHorizontal ? shown.Right - Rect.Left : shown.Bottom - Rect.Top);
+    for (int i = from; i < to; ++i) {
         const QColor col(mix(GetRValue(a), GetRValue(b), i), mix(GetGValue(a), GetGValue(b), i), mix(GetBValue(a), GetBValue(b), i));
         if (Direction == gdHorizontal)
             p->fillRect(QRect(Rect.Left + i, Rect.Top, 1, Rect.Height()), col);

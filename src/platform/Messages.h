@@ -156,6 +156,10 @@ constexpr Cardinal CM_WANTSPECIALKEY = CM_BASE + 30;
 constexpr Cardinal CM_DIALOGKEY = CM_BASE + 31;
 constexpr Cardinal CM_DIALOGCHAR = CM_BASE + 32;
 constexpr Cardinal CM_RELEASE = CM_BASE + 33;
+// A key going down on a control, asked of the control and its parents in
+// turn before anything else (WParam the key, LParam the control): a result
+// other than 0 takes it.
+constexpr Cardinal CM_CHILDKEY = CM_BASE + 57;
 constexpr Cardinal CM_DRAG = CM_BASE + 47;
 // Docking (see TControl's docking). CM_DOCKCLIENT asks a dock site to take
 // a control: WParam the TDragDockObject*, LParam the pointer in the site's
@@ -306,6 +310,9 @@ constexpr Word VK_LCONTROL = 0xA2;
 constexpr Word VK_RCONTROL = 0xA3;
 constexpr Word VK_LMENU = 0xA4;
 constexpr Word VK_RMENU = 0xA5;
+// A character typed without a key of its own (a layout's letter the codes
+// above do not name, an input method's text): its WM_CHAR says which.
+constexpr Word VK_PACKET = 0xE7;
 
 // The hint request a control receives with CM_HINTSHOW (LParam points to it).
 class THintWindow;
@@ -409,6 +416,12 @@ void Reset();
 DWORD GetTickCount();
 // Key state of a virtual key as the last input event left it: high bit set when down.
 SmallInt GetKeyState(int vk);
+// The character the key now going down types, as the keyboard's layout (or
+// an input method) gives it: a control that reacts on a key's down to the
+// character it types asks here, not the key's code, which names no
+// character of most layouts. Empty outside a key-down's handling and for a
+// key that types none.
+QString KeyDownCharacter();
 // The system's number of lines to scroll per wheel notch.
 Integer WheelScrollLines();
 

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QTabBar>
 
+#include "platform/Form.h"
 #include "platform/Graphics.h"
 #include "platform/GraphicsQt.h"
 #include "platform/WidgetBridge.h"
@@ -15,6 +16,24 @@ QTabBar* TabBarOf(const TPageControl* pc)
     return w != nullptr ? w->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 } // namespace
+
+Integer PageStepOfKey(Word Key, TShiftState Shift)
+{
+    if (!Shift.Contains(ssCtrl) || Shift.Contains(ssAlt))
+        return 0;
+    if (Key == VK_TAB)
+        return Shift.Contains(ssShift) ? -1 : 1;
+    if (Key == VK_NEXT || Key == VK_PRIOR)
+        return Key == VK_NEXT ? 1 : -1;
+    return 0;
+}
+
+Integer TabStepOfArrow(Word Key, TShiftState Shift)
+{
+    if (Shift.Contains(ssCtrl) || Shift.Contains(ssAlt))
+        return 0;
+    return Key == VK_RIGHT || Key == VK_DOWN ? 1 : Key == VK_LEFT || Key == VK_UP ? -1 : 0;
+}
 
 // ------------------------------------------------------------ TTabSheet
 
@@ -126,6 +145,10 @@ void TPageControl::CreateWindowHandle(const TCreateParams& Params)
     bar->setExpanding(false);
     bar->setFocusPolicy(Qt::NoFocus);
     bar->show();
+    // The tab row is the control as the user meets it: its clicks, wheel
+    // and keys are the control's, and it shows the control's focus.
+    TWidgetBridge::AddSubWidget(this, bar, false);
+    w->setFocusProxy(bar);
     QObject::connect(bar, &QTabBar::currentChanged, [this, bar](int index) {
         if (FUpdatingTabs || index < 0)
             return;
@@ -242,9 +265,39 @@ void TPageControl::SetActivePage(TTabSheet* page)
 {
     if (page != nullptr && page->FPageControl != this)
         return;
+    // A control of the page left gives up the focus first, so that what it
+    // was editing ends (a grid's open editor takes no keys of the page that
+    // shows next); when it keeps the focus, the page stays.
+    TCustomForm* form = GetParentForm();
+    TTabSheet* old = FActivePage;
+    if (page != old && old != nullptr && form != nullptr && form->ActiveControl() != nullptr
+        && old->ContainsControl(form->ActiveControl())) {
+        form->SetActiveControl(old);
+        if (form->ActiveControl() != old) {
+            UpdateTabs();
+            return;
+        }
+    }
+    // The page shown takes the focus from the page left (before that one
+    // hides, which would send the focus anywhere), else the tab row does.
     FActivePage = page;
+    if (page != nullptr) {
+        page->BringToFront();
+        page->SetVisible(true);
+    }
+    const bool focusMoves = page != old && old != nullptr && form != nullptr && form->ActiveControl() == old;
+    if (focusMoves) {
+        if (page != nullptr && page->CanFocus())
+            form->SetActiveControl(page);
+        else if (CanFocus())
+            form->SetActiveControl(this);
+    }
     ShowActive();
     UpdateTabs();
+    // On the page, the focus goes to its first control.
+    if (focusMoves && page != nullptr && form->ActiveControl() == page)
+        if (TWinControl* first = page->FindNextControl(nullptr, true, true, false))
+            first->SetFocus();
 }
 
 void TPageControl::ShowActive()
@@ -292,6 +345,52 @@ void TPageControl::SelectNextPage(bool GoForward, bool CheckTabVisible)
 {
     if (TTabSheet* p = FindNextPage(FActivePage, GoForward, CheckTabVisible))
         UserSelects(p);
+}
+
+void TPageControl::Dispatch(TMessage& Message)
+{
+    if (Message.Msg == CM_CHILDKEY) {
+        if (const Integer step = PageStepOfKey(Word(Message.WParam), KeyDataToShiftState()); step != 0) {
+            SelectNextPage(step > 0);
+            Message.Result = 1;
+            return;
+        }
+    }
+    TWinControl::Dispatch(Message);
+}
+
+void TPageControl::DefaultHandler(TMessage& Message)
+{
+    if (PassWheelUnfocused(Message))
+        return;
+    TWinControl::DefaultHandler(Message);
+}
+
+void TPageControl::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y)
+{
+    TWinControl::MouseDown(Button, Shift, X, Y);
+    // A press on a tab (not on the row's empty end, nor on the frame).
+    QTabBar* bar = TabBarOf(this);
+    if (Button != mbLeft || bar == nullptr || bar->tabAt(bar->mapFromParent(QPoint(X, Y))) < 0)
+        return;
+    if (!Focused() && CanFocus())
+        SetFocus();
+}
+
+void TPageControl::KeyDown(Word& Key, TShiftState Shift)
+{
+    TWinControl::KeyDown(Key, Shift);
+    const Integer step = TabStepOfArrow(Key, Shift);
+    if (step == 0 || FActivePage == nullptr)
+        return;
+    // To the next visible tab that way; the row's ends stop the walk.
+    const Integer from = FActivePage->PageIndex();
+    for (Integer i = from + step; i >= 0 && i < PageCount(); i += step)
+        if (FPages[size_t(i)]->FTabVisible) {
+            UserSelects(FPages[size_t(i)]);
+            break;
+        }
+    Key = 0;
 }
 
 void TPageControl::UpdateTabs()

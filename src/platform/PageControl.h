@@ -7,6 +7,14 @@
 class TPageControl;
 
 enum TTabPosition { tpTop, tpBottom, tpLeft, tpRight };
+
+// The keys that turn the pages of a page control, whichever of its controls
+// has the focus: 1 for the next page (Ctrl+Tab, Ctrl+Page Down), -1 for the
+// one before (Ctrl+Shift+Tab, Ctrl+Page Up), 0 for any other key.
+Integer PageStepOfKey(Word Key, TShiftState Shift);
+// The arrows on a focused tab strip: 1 for the next tab (right, down), -1
+// for the one before (left, up), 0 for any other key.
+Integer TabStepOfArrow(Word Key, TShiftState Shift);
 enum TTabStyle { tsTabs, tsButtons, tsFlatButtons };
 
 class TTabSheet : public TWinControl {
@@ -78,6 +86,13 @@ protected:
     void CreateWnd() override;
     void AlignControls(TControl* AControl, TRect& Rect) override;
     void Resize() override;
+    void Dispatch(TMessage& Message) override;
+    // An unfocused tab strip lets the wheel go on to its parent.
+    void DefaultHandler(TMessage& Message) override;
+    // A click on a tab takes the focus; the arrows of a focused strip walk
+    // its tabs.
+    void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void KeyDown(Word& Key, TShiftState Shift) override;
     // The user picked a tab: OnChanging may refuse, then OnChange.
     bool UserSelects(TTabSheet* page);
     void InsertPage(TTabSheet* page);

@@ -8,7 +8,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QAbstractListModel>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -122,14 +124,108 @@ private:
     std::function<void(bool)> FEditing;
 };
 
+// The rows a list's window shows, read from the control's own items (and
+// check marks) as they are painted: a change of one item is told to the
+// window as that row coming, going or changing, whatever the list's length.
+class TItemRows : public QAbstractListModel {
+public:
+    TItemRows(QObject* parent, TStrings* items) : QAbstractListModel(parent), FItems(items) {}
+    // Check marks beside the rows: whether row i is ticked, the user ticking it.
+    std::function<bool(Integer)> Checked;
+    std::function<void(Integer, bool)> UserChecked;
+
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(FItems->Count()); }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        // A paint in the middle of a batch of changes may ask for rows gone.
+        if (!index.isValid() || index.row() >= FItems->Count())
+            return {};
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return FItems->Strings(index.row());
+        if (role == Qt::CheckStateRole && Checked)
+            return Checked(index.row()) ? Qt::Checked : Qt::Unchecked;
+        return {};
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+        if (Checked && index.isValid())
+            f |= Qt::ItemIsUserCheckable;
+        return f;
+    }
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        if (role != Qt::CheckStateRole || !UserChecked || !index.isValid() || index.row() >= FItems->Count())
+            return false;
+        UserChecked(index.row(), value.toInt() == Qt::Checked);
+        emit dataChanged(index, index, {Qt::CheckStateRole});
+        return true;
+    }
+    // A change of the items, told before it is made and after.
+    void Changing(const TItemChange& c)
+    {
+        if (c.Kind == TItemChange::Inserted)
+            beginInsertRows({}, int(c.Index), int(c.Index));
+        else if (c.Kind == TItemChange::Deleted)
+            beginRemoveRows({}, int(c.Index), int(c.Index));
+        else if (c.Kind == TItemChange::Reset)
+            beginResetModel();
+    }
+    void Changed(const TItemChange& c)
+    {
+        if (c.Kind == TItemChange::Inserted)
+            endInsertRows();
+        else if (c.Kind == TItemChange::Deleted)
+            endRemoveRows();
+        else if (c.Kind == TItemChange::Reset)
+            endResetModel();
+        else
+            RowChanged(c.Index);
+    }
+    void RowChanged(Integer Row)
+    {
+        const QModelIndex i = index(int(Row));
+        emit dataChanged(i, i);
+    }
+
+private:
+    TStrings* FItems;
+};
+
+// The list box's window: a view of its rows that an input method serves
+// (its text picks a row as typed letters do; Qt's view serves one only
+// while its current row can be edited).
+class TQListView : public QListView {
+public:
+    explicit TQListView(QWidget* parent) : QListView(parent) { setAttribute(Qt::WA_InputMethodEnabled); }
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
+    {
+        QListView::currentChanged(current, previous);
+        setAttribute(Qt::WA_InputMethodEnabled);
+    }
+    void focusInEvent(QFocusEvent* e) override
+    {
+        QListView::focusInEvent(e);
+        setAttribute(Qt::WA_InputMethodEnabled);
+    }
+};
+
+TItemRows* RowsOf(QAbstractItemModel* model)
+{
+    return dynamic_cast<TItemRows*>(model);
+}
+
 } // namespace
 
 namespace {
 
-// A string list that says, with each change it reports, which string the
-// change touched.
+// A string list that says, before and after each change, which string the
+// change touches.
 class TReportingList : public TStringList {
 public:
+    std::function<void(const TItemChange&)> Before;
     std::function<void(const TItemChange&)> Report;
 
     void InsertObject(Integer Index, const QString& S, TObject* AObject) override
@@ -139,11 +235,9 @@ public:
     }
     Integer AddObject(const QString& S, TObject* AObject) override
     {
-        // Where the list will put it: the end, or its place in a sorted list.
-        Integer at = Count();
-        if (Sorted())
-            Find(S, at);
-        const TPending p(this, {TItemChange::Inserted, at});
+        // The list says where it puts the string (the end, or its place in
+        // a sorted list) as it does so.
+        const TPending p(this, {TItemChange::Inserted, -1});
         return TStringList::AddObject(S, AObject);
     }
     void Delete(Integer Index) override
@@ -156,12 +250,23 @@ public:
         const TPending p(this, {TItemChange::Replaced, Index});
         TStringList::Put(Index, S);
     }
+    void PutObject(Integer Index, TObject* AObject) override
+    {
+        const TPending p(this, {TItemChange::Replaced, Index});
+        TStringList::PutObject(Index, AObject);
+    }
 
 protected:
+    void Changing() override
+    {
+        if (UpdateCount() == 0 && Before)
+            Before(Pending());
+        TStringList::Changing();
+    }
     void Changed() override
     {
         if (UpdateCount() == 0 && Report)
-            Report(FPending);
+            Report(Pending());
         TStringList::Changed();
     }
 
@@ -175,6 +280,13 @@ private:
         TReportingList* List;
     };
     TItemChange FPending;
+    TItemChange Pending() const
+    {
+        TItemChange c = FPending;
+        if (c.Kind == TItemChange::Inserted && c.Index < 0)
+            c.Index = InsertingAt();
+        return c;
+    }
 };
 
 } // namespace
@@ -184,15 +296,19 @@ TItemList::TItemList(std::function<void()> changed)
 {
 }
 
-TItemList::TItemList(std::function<void(const TItemChange&)> changed)
+TItemList::TItemList(std::function<void(const TItemChange&)> changed) : TItemList(nullptr, std::move(changed)) {}
+
+TItemList::TItemList(std::function<void(const TItemChange&)> changing, std::function<void(const TItemChange&)> changed)
 {
     auto list = std::make_unique<TReportingList>();
+    list->Before = std::move(changing);
     list->Report = std::move(changed);
     FList = std::move(list);
 }
 
 TItemList::~TItemList()
 {
+    static_cast<TReportingList*>(FList.get())->Before = nullptr;
     static_cast<TReportingList*>(FList.get())->Report = nullptr;
 }
 
@@ -544,11 +660,26 @@ void TCustomEdit::CreateWnd()
 
 QString TCustomEdit::ApplyCase(const QString& s) const
 {
-    switch (FCharCase) {
-    case ecUpperCase: return s.toUpper();
-    case ecLowerCase: return s.toLower();
-    default: return s;
+    if (FCharCase == ecNormal)
+        return s;
+    // Character by character, so that the text keeps its length and the
+    // caret its place.
+    const bool upper = FCharCase == ecUpperCase;
+    QString out = s;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (out[i].isHighSurrogate() && i + 1 < out.size() && out[i + 1].isLowSurrogate()) {
+            const char32_t c = QChar::surrogateToUcs4(out[i], out[i + 1]);
+            const char32_t m = upper ? QChar::toUpper(c) : QChar::toLower(c);
+            if (QChar::requiresSurrogates(m)) {
+                out[i] = QChar(QChar::highSurrogate(m));
+                out[i + 1] = QChar(QChar::lowSurrogate(m));
+            }
+            ++i;
+            continue;
+        }
+        out[i] = upper ? out[i].toUpper() : out[i].toLower();
     }
+    return out;
 }
 
 QString TCustomEdit::GetText() const
@@ -571,6 +702,30 @@ void TCustomEdit::StoreText(const QString& value)
     }
 }
 
+void TCustomEdit::ShowCased(const QString& cased)
+{
+    // The case keeps the text's length: the caret and the selection stay.
+    if (auto* w = dynamic_cast<QLineEdit*>(TWidgetBridge::Widget(this))) {
+        const QSignalBlocker block(w);
+        const int cursor = w->cursorPosition();
+        const int start = w->selectionStart(), length = w->selectionLength();
+        w->setText(cased);
+        if (length > 0)
+            w->setSelection(start == cursor ? start + length : start, start == cursor ? -length : length);
+        else
+            w->setCursorPosition(cursor);
+    } else if (QPlainTextEdit* m = LinesWidget(this)) {
+        const QSignalBlocker block(m);
+        QTextCursor c = m->textCursor();
+        const int anchor = c.anchor(), position = c.position();
+        m->setPlainText(WidgetTextOf(cased));
+        c = m->textCursor();
+        c.setPosition(anchor);
+        c.setPosition(position, QTextCursor::KeepAnchor);
+        m->setTextCursor(c);
+    }
+}
+
 void TCustomEdit::SetTextValue(const QString& value)
 {
     StoreText(value);
@@ -586,7 +741,12 @@ void TCustomEdit::SetTypedText(const QString& value, Integer caret)
 
 void TCustomEdit::TextEdited(const QString& text)
 {
-    FText = text;
+    // Whatever the window changed (a paste, a drop, its menu, an undo)
+    // takes the edit's case, as typed keys and code do.
+    const QString cased = ApplyCase(text);
+    if (cased != text)
+        ShowCased(cased);
+    FText = cased;
     FModified = true;
     Perform(CN_COMMAND, MAKEWPARAM(0, EN_CHANGE));
 }
@@ -763,7 +923,9 @@ void TCustomEdit::Dispatch(TMessage& Message)
     }
     switch (Message.Msg) {
     case WM_CHAR:
-        // The handlers see the key first; the edit then types it in its case.
+        // The handlers see the key first; the edit then types it in its case
+        // (so that the window's undo keeps the key; what the window changes
+        // by itself takes the case when it is told, TextEdited).
         if (DoKeyPress(Message)) {
             const QChar ch(char16_t(Message.WParam));
             if (!FReadOnly && ch.isLetter())
@@ -937,7 +1099,8 @@ void TMemo::Dispatch(TMessage& Message)
 
 // ------------------------------------------------------------ TComboBox
 
-TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner), FItems([this](const TItemChange& c) { ItemsChanged(c); })
+TCustomComboBox::TCustomComboBox(TComponent* AOwner)
+    : TWinControl(AOwner), FItems([this](const TItemChange& c) { ItemsChanging(c); }, [this](const TItemChange& c) { ItemsChanged(c); })
 {
     FDlgCode = DLGC_WANTARROWS | DLGC_WANTCHARS;
     FControlStyle &= ~csClickEvents;
@@ -972,6 +1135,9 @@ void TCustomComboBox::CreateWindowHandle(const TCreateParams&)
     if (FStyle == csDropDown || FStyle == csSimple)
         w->setLineEdit(new TQComboEdit(w, [this](bool begins) { TWidgetBridge::Guard(this, [&] { KeyEditing(begins); }); }));
     w->setInsertPolicy(QComboBox::NoInsert);
+    w->setModel(new TItemRows(w, FItems.get()));
+    // An input method serves a list too: its text picks an item as typed letters do.
+    w->setAttribute(Qt::WA_InputMethodEnabled);
     QObject::connect(w, &QComboBox::activated, [this](int i) { TWidgetBridge::Guard(this, [&] { UserPicked(i); }); });
     if (QLineEdit* e = w->lineEdit()) {
         // Every change the user makes counts, the completion Qt adds included.
@@ -1004,18 +1170,27 @@ void TCustomComboBox::CreateWnd()
 
 void TCustomComboBox::PushItems()
 {
+    // The window reads every item again.
+    ItemsChanging({});
+    ItemsChanged({});
+}
+
+void TCustomComboBox::ShowChoice()
+{
     auto* w = TWidgetBridge::WidgetAs<QComboBox>(this);
-    if (w == nullptr)
-        return;
-    const QSignalBlocker block(w);
-    FPushing = true;
-    w->clear();
-    for (Integer i = 0; i < FItems->Count(); ++i)
-        w->addItem(FItems->Strings(i));
-    w->setCurrentIndex(FItemIndex);
+    if (w->currentIndex() != FItemIndex)
+        w->setCurrentIndex(FItemIndex);
     if (w->isEditable())
         w->setEditText(FItemIndex >= 0 ? FItems->Strings(FItemIndex) : FText);
-    FPushing = false;
+}
+
+void TCustomComboBox::ItemsChanging(const TItemChange& Change)
+{
+    if (auto* w = TWidgetBridge::WidgetAs<QComboBox>(this)) {
+        const QSignalBlocker block(w);
+        FPushing = true;
+        RowsOf(w->model())->Changing(Change);
+    }
 }
 
 void TCustomComboBox::ItemsChanged(const TItemChange& Change)
@@ -1025,25 +1200,14 @@ void TCustomComboBox::ItemsChanged(const TItemChange& Change)
     if (FStyle == csDropDownList)
         FText = FItemIndex >= 0 ? FItems->Strings(FItemIndex) : QString();
     auto* w = TWidgetBridge::WidgetAs<QComboBox>(this);
-    if (Change.Kind == TItemChange::Reset || w == nullptr) {
-        PushItems();
+    if (w == nullptr)
         return;
-    }
-    // One item changed: the window's list is mended there, not filled again,
-    // and shows the same choice and text as a fill would.
+    // The window's list is told of the one item changed (or to read them
+    // all again), and shows the same choice and text as a fill would.
     const QSignalBlocker block(w);
     FPushing = true;
-    const int i = int(Change.Index);
-    if (Change.Kind == TItemChange::Inserted)
-        w->insertItem(i, FItems->Strings(i));
-    else if (Change.Kind == TItemChange::Deleted)
-        w->removeItem(i);
-    else
-        w->setItemText(i, FItems->Strings(i));
-    if (w->currentIndex() != FItemIndex)
-        w->setCurrentIndex(FItemIndex);
-    if (w->isEditable())
-        w->setEditText(FItemIndex >= 0 ? FItems->Strings(FItemIndex) : FText);
+    RowsOf(w->model())->Changed(Change);
+    ShowChoice();
     FPushing = false;
 }
 
@@ -1475,7 +1639,8 @@ void TRadioButton::SetChecked(bool v)
 
 // ------------------------------------------------------------ TListBox
 
-TListBox::TListBox(TComponent* AOwner) : TWinControl(AOwner), FItems([this](const TItemChange& c) { ItemsChanged(c); })
+TListBox::TListBox(TComponent* AOwner)
+    : TWinControl(AOwner), FItems([this](const TItemChange& c) { ItemsChanging(c); }, [this](const TItemChange& c) { ItemsChanged(c); })
 {
     FDlgCode = DLGC_WANTARROWS | DLGC_WANTCHARS;
     FControlStyle &= ~csClickEvents;
@@ -1499,13 +1664,32 @@ void TListBox::Clear()
     FItems->Clear();
 }
 
+namespace {
+QListView* ViewOf(const TListBox* List)
+{
+    return TWidgetBridge::WidgetAs<QListView>(List);
+}
+} // namespace
+
 void TListBox::CreateWindowHandle(const TCreateParams&)
 {
-    auto* w = new QListWidget(TWidgetBridge::ParentWidget(this));
-    QObject::connect(w, &QListWidget::itemSelectionChanged, [this] {
+    auto* w = new TQListView(TWidgetBridge::ParentWidget(this));
+    auto* rows = new TItemRows(w, FItems.get());
+    if (ShowsChecks()) {
+        rows->Checked = [this](Integer i) { return ItemChecked(i); };
+        rows->UserChecked = [this](Integer i, bool v) { TWidgetBridge::Guard(this, [&] { UserChecked(i, v); }); };
+    }
+    w->setModel(rows);
+    // The user's marks come back as the rows they changed.
+    QObject::connect(w->selectionModel(), &QItemSelectionModel::selectionChanged, [this, w](const QItemSelection& on, const QItemSelection& off) {
         if (FPushing)
             return;
-        SelectionFromWidget();
+        for (const QItemSelectionRange& r : off)
+            MarksFromWidget(r.top(), r.bottom(), false);
+        for (const QItemSelectionRange& r : on)
+            MarksFromWidget(r.top(), r.bottom(), true);
+        FItemIndex = w->currentIndex().isValid() ? w->currentIndex().row() : -1;
+        FSelectionSettled = false;
         TWidgetBridge::Guard(this, [this] { Click(); });
     });
     TWidgetBridge::Attach(this, w);
@@ -1515,27 +1699,69 @@ void TListBox::CreateWindowHandle(const TCreateParams&)
 void TListBox::CreateWnd()
 {
     TWinControl::CreateWnd();
-    if (auto* w = TWidgetBridge::WidgetAs<QListWidget>(this)) {
-        SetTabFocus(w, TabStop());
-        w->setSelectionMode(FMultiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
-        PushItems();
-    }
-}
-
-void TListBox::PushItems()
-{
-    auto* w = TWidgetBridge::WidgetAs<QListWidget>(this);
+    QListView* w = ViewOf(this);
     if (w == nullptr)
         return;
+    SetTabFocus(w, TabStop());
+    w->setSelectionMode(FMultiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    // The marks set before the window was made, as runs of rows.
     FPushing = true;
-    w->clear();
-    for (Integer i = 0; i < FItems->Count(); ++i)
-        w->addItem(FItems->Strings(i));
-    for (Integer i = 0; i < Integer(FSelected.size()) && i < w->count(); ++i)
-        w->item(i)->setSelected(FSelected[size_t(i)]);
-    if (FItemIndex >= 0 && FItemIndex < w->count())
-        w->setCurrentRow(FItemIndex, FMultiSelect ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect);
+    QItemSelection marks;
+    if (FSelectedCount > 0) {
+        Integer row = 0, start = -1;
+        const auto close = [&](Integer end) {
+            if (start >= 0)
+                marks.select(w->model()->index(int(start), 0), w->model()->index(int(end), 0));
+            start = -1;
+        };
+        FSelected.for_each([&](unsigned char m) {
+            if (m != 0 && start < 0)
+                start = row;
+            else if (m == 0)
+                close(row - 1);
+            ++row;
+        });
+        close(row - 1);
+    }
+    w->selectionModel()->select(marks, QItemSelectionModel::ClearAndSelect);
     FPushing = false;
+    PushSelection();
+}
+
+void TListBox::SetMark(Integer Index, bool v)
+{
+    FSelectedCount += Integer(v) - Integer(FSelected[size_t(Index)] != 0);
+    FSelected.set(size_t(Index), v ? 1 : 0);
+}
+
+void TListBox::ClearMarks()
+{
+    FSelected.assign(size_t(FItems->Count()), 0);
+    FSelectedCount = 0;
+}
+
+void TListBox::ClearSingleMark()
+{
+    // Settled, a single-choice list has no mark but ItemIndex's.
+    if (!FSelectionSettled)
+        ClearMarks();
+    else if (FItemIndex >= 0 && FItemIndex < Integer(FSelected.size()))
+        SetMark(FItemIndex, false);
+}
+
+void TListBox::MarksFromWidget(Integer From, Integer To, bool Selected)
+{
+    for (Integer i = std::max<Integer>(From, 0); i <= To && i < Integer(FSelected.size()); ++i)
+        SetMark(i, Selected);
+}
+
+void TListBox::ItemsChanging(const TItemChange& Change)
+{
+    if (QListView* w = ViewOf(this)) {
+        FPushing = true;
+        RowsOf(w->model())->Changing(Change);
+        FPushing = false;
+    }
 }
 
 void TListBox::ItemsChanged(const TItemChange& Change)
@@ -1545,21 +1771,28 @@ void TListBox::ItemsChanged(const TItemChange& Change)
     const Integer before = FItemIndex;
     if (FItemIndex >= FItems->Count())
         FItemIndex = -1;
-    if (Change.Kind == TItemChange::Reset || !FSelectionSettled || !PushesItemByItem(Change)) {
-        FSelected.assign(size_t(FItems->Count()), false);
+    if (QListView* w = ViewOf(this)) {
+        FPushing = true;
+        RowsOf(w->model())->Changed(Change);
+        FPushing = false;
+    }
+    if (Change.Kind == TItemChange::Reset || !FSelectionSettled) {
+        ClearMarks();
         if (FItemIndex >= 0 && !FMultiSelect)
-            FSelected[size_t(FItemIndex)] = true;
+            SetMark(FItemIndex, true);
         FSelectionSettled = true;
-        PushItems();
+        PushSelection();
         return;
     }
     // One item changed and the marks are as a change leaves them: the one
     // mark of a single-choice list moves back to ItemIndex, the rest stays.
     const Integer i = Change.Index;
-    if (Change.Kind == TItemChange::Inserted)
-        FSelected.insert(FSelected.begin() + i, false);
-    else if (Change.Kind == TItemChange::Deleted)
-        FSelected.erase(FSelected.begin() + i);
+    if (Change.Kind == TItemChange::Inserted) {
+        FSelected.insert(size_t(i), 0);
+    } else if (Change.Kind == TItemChange::Deleted) {
+        FSelectedCount -= Integer(FSelected[size_t(i)] != 0);
+        FSelected.erase(size_t(i));
+    }
     if (!FMultiSelect) {
         Integer moved = before;
         if (Change.Kind == TItemChange::Inserted && i <= before)
@@ -1567,53 +1800,41 @@ void TListBox::ItemsChanged(const TItemChange& Change)
         else if (Change.Kind == TItemChange::Deleted && i <= before)
             moved = i < before ? before - 1 : -1;
         if (moved >= 0)
-            FSelected[size_t(moved)] = false;
+            SetMark(moved, false);
         if (FItemIndex >= 0)
-            FSelected[size_t(FItemIndex)] = true;
+            SetMark(FItemIndex, true);
     }
-    auto* w = TWidgetBridge::WidgetAs<QListWidget>(this);
-    if (w == nullptr)
-        return;
-    FPushing = true;
-    if (Change.Kind == TItemChange::Inserted)
-        w->insertItem(int(i), FItems->Strings(i));
-    else if (Change.Kind == TItemChange::Deleted)
-        delete w->takeItem(int(i));
-    else
-        w->item(int(i))->setText(FItems->Strings(i));
-    if (Change.Kind == TItemChange::Inserted)
-        ItemPushed(i);
-    FPushing = false;
     PushSelection();
+}
+
+void TListBox::ItemLooksChanged(Integer Index)
+{
+    if (QListView* w = ViewOf(this); w != nullptr && Index >= 0 && Index < Count())
+        RowsOf(w->model())->RowChanged(Index);
 }
 
 void TListBox::PushSelection()
 {
-    auto* w = TWidgetBridge::WidgetAs<QListWidget>(this);
+    QListView* w = ViewOf(this);
     if (w == nullptr)
         return;
+    QItemSelectionModel* sm = w->selectionModel();
+    const QModelIndex current = FItemIndex >= 0 ? w->model()->index(int(FItemIndex), 0) : QModelIndex();
     FPushing = true;
     if (FMultiSelect) {
-        if (w->currentRow() != FItemIndex)
-            w->setCurrentRow(FItemIndex, QItemSelectionModel::NoUpdate);
-    } else if (FItemIndex >= 0) {
-        if (w->currentRow() != FItemIndex || w->selectedItems().size() != 1 || !w->item(FItemIndex)->isSelected())
-            w->setCurrentRow(FItemIndex, QItemSelectionModel::ClearAndSelect);
+        if (FSelectedCount == 0 && sm->hasSelection())
+            sm->clearSelection();
+        if (sm->currentIndex() != current)
+            sm->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    } else if (current.isValid()) {
+        const QModelIndexList shown = sm->selectedIndexes();
+        if (sm->currentIndex() != current || shown.size() != 1 || shown.front() != current)
+            sm->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
     } else {
-        w->clearSelection();
-        w->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
+        sm->clearSelection();
+        sm->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     }
     FPushing = false;
-}
-
-void TListBox::SelectionFromWidget()
-{
-    auto* w = TWidgetBridge::WidgetAs<QListWidget>(this);
-    FSelected.assign(size_t(FItems->Count()), false);
-    for (Integer i = 0; i < w->count() && i < FItems->Count(); ++i)
-        FSelected[size_t(i)] = w->item(i)->isSelected();
-    FItemIndex = w->currentRow();
-    FSelectionSettled = false;
 }
 
 Integer TListBox::ItemIndex() const
@@ -1625,13 +1846,13 @@ void TListBox::SetItemIndex(Integer v)
 {
     if (v < -1 || v >= FItems->Count())
         v = -1;
-    FItemIndex = v;
     if (!FMultiSelect) {
-        FSelected.assign(size_t(FItems->Count()), false);
+        ClearSingleMark();
         if (v >= 0)
-            FSelected[size_t(v)] = true;
+            SetMark(v, true);
         FSelectionSettled = true;
     }
+    FItemIndex = v;
     PushSelection();
 }
 
@@ -1639,13 +1860,13 @@ void TListBox::SetMultiSelect(bool v)
 {
     FMultiSelect = v;
     FSelectionSettled = false;
-    if (auto* w = TWidgetBridge::WidgetAs<QListWidget>(this))
+    if (QListView* w = ViewOf(this))
         w->setSelectionMode(v ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
 }
 
 bool TListBox::Selected(Integer index) const
 {
-    return index >= 0 && index < Integer(FSelected.size()) && FSelected[size_t(index)];
+    return index >= 0 && index < Integer(FSelected.size()) && FSelected[size_t(index)] != 0;
 }
 
 void TListBox::SetSelected(Integer index, bool v)
@@ -1653,13 +1874,13 @@ void TListBox::SetSelected(Integer index, bool v)
     if (index < 0 || index >= FItems->Count())
         return;
     if (!FMultiSelect && v)
-        FSelected.assign(size_t(FItems->Count()), false);
-    FSelected[size_t(index)] = v;
+        ClearSingleMark();
+    SetMark(index, v);
     if (FMultiSelect) {
         FSelectionSettled = false;
-        if (auto* w = TWidgetBridge::WidgetAs<QListWidget>(this)) {
+        if (QListView* w = ViewOf(this)) {
             FPushing = true;
-            w->item(int(index))->setSelected(v);
+            w->selectionModel()->select(w->model()->index(int(index), 0), v ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
             FPushing = false;
         }
         return;
@@ -1672,16 +1893,14 @@ void TListBox::SetSelected(Integer index, bool v)
 
 Integer TListBox::SelCount() const
 {
-    if (!FMultiSelect)
-        return -1;
-    return Integer(std::count(FSelected.begin(), FSelected.end(), true));
+    return FMultiSelect ? FSelectedCount : -1;
 }
 
 Integer TListBox::TopIndex() const
 {
-    if (auto* w = TWidgetBridge::WidgetAs<QListWidget>(this)) {
-        QListWidgetItem* it = w->itemAt(2, 2);
-        return it != nullptr ? w->row(it) : 0;
+    if (QListView* w = ViewOf(this)) {
+        const QModelIndex top = w->indexAt(QPoint(2, 2));
+        return top.isValid() ? top.row() : 0;
     }
     return FTopIndex;
 }
@@ -1689,8 +1908,8 @@ Integer TListBox::TopIndex() const
 void TListBox::SetTopIndex(Integer v)
 {
     FTopIndex = std::max<Integer>(v, 0);
-    if (auto* w = TWidgetBridge::WidgetAs<QListWidget>(this); w != nullptr && v >= 0 && v < w->count())
-        w->scrollToItem(w->item(v), QAbstractItemView::PositionAtTop);
+    if (QListView* w = ViewOf(this); w != nullptr && v >= 0 && v < Count())
+        w->scrollTo(w->model()->index(int(v), 0), QAbstractItemView::PositionAtTop);
 }
 
 void TListBox::SetSorted(bool v)
@@ -1701,19 +1920,18 @@ void TListBox::SetSorted(bool v)
 
 Integer TListBox::ItemHeight() const
 {
-    if (auto* w = TWidgetBridge::WidgetAs<QListWidget>(this); w != nullptr && w->count() > 0)
+    if (QListView* w = ViewOf(this); w != nullptr && Count() > 0)
         return w->sizeHintForRow(0);
     return FontMetricsOf(*Font()).height() + 2;
 }
 
 Integer TListBox::ItemAtPos(TPoint Pos, bool Existing) const
 {
-    if (auto* w = TWidgetBridge::WidgetAs<QListWidget>(this)) {
-        const QPoint vp = w->viewport()->mapFrom(w, QPoint(Pos.X, Pos.Y));
-        QListWidgetItem* it = w->itemAt(vp);
-        if (it != nullptr)
-            return w->row(it);
-        return Existing ? -1 : w->count();
+    if (QListView* w = ViewOf(this)) {
+        const QModelIndex at = w->indexAt(w->viewport()->mapFrom(w, QPoint(Pos.X, Pos.Y)));
+        if (at.isValid())
+            return at.row();
+        return Existing ? -1 : Count();
     }
     const Integer i = TopIndex() + Pos.Y / std::max<Integer>(ItemHeight(), 1);
     if (i < Count())
@@ -1732,70 +1950,21 @@ void TCheckListBox::SetChecked(Integer index, bool v)
 {
     if (index < 0 || index >= Count())
         return;
-    if (Integer(FChecked.size()) < Count())
-        FChecked.resize(size_t(Count()), false);
+    if (Integer(FChecked.size()) <= index)
+        FChecked.resize(size_t(index) + 1, false);
     FChecked[size_t(index)] = v;
-    if (auto* w = TWidgetBridge::WidgetAs<QListWidget>(this); w != nullptr && index < w->count()) {
-        FApplying = true;
-        w->item(int(index))->setCheckState(v ? Qt::Checked : Qt::Unchecked);
-        FApplying = false;
-    }
+    ItemLooksChanged(index);
 }
 
-void TCheckListBox::CreateWindowHandle(const TCreateParams& Params)
+void TCheckListBox::UserChecked(Integer Index, bool v)
 {
-    TListBox::CreateWindowHandle(Params);
-    if (auto* w = TWidgetBridge::WidgetAs<QListWidget>(this))
-        QObject::connect(w, &QListWidget::itemChanged, [this, w](QListWidgetItem* item) {
-            if (FApplying)
-                return;
-            const Integer i = w->row(item);
-            if (i < 0 || i >= Count())
-                return;
-            if (Integer(FChecked.size()) < Count())
-                FChecked.resize(size_t(Count()), false);
-            const bool v = item->checkState() == Qt::Checked;
-            if (FChecked[size_t(i)] == v)
-                return;
-            FChecked[size_t(i)] = v;
-            TWidgetBridge::Guard(this, [this] {
-                if (OnClickCheck)
-                    OnClickCheck(this);
-            });
-        });
-}
-
-bool TCheckListBox::PushesItemByItem(const TItemChange& Change) const
-{
-    return Change.Kind == TItemChange::Replaced || (Change.Kind == TItemChange::Inserted && Change.Index == Count() - 1);
-}
-
-void TCheckListBox::ItemPushed(Integer Index)
-{
-    if (Integer(FChecked.size()) != Count())
-        FChecked.resize(size_t(Count()), false);
-    auto* w = TWidgetBridge::WidgetAs<QListWidget>(this);
-    if (w == nullptr || Index >= w->count())
+    if (Checked(Index) == v)
         return;
-    FApplying = true;
-    QListWidgetItem* item = w->item(int(Index));
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(Checked(Index) ? Qt::Checked : Qt::Unchecked);
-    FApplying = false;
-}
-
-void TCheckListBox::PushItems()
-{
-    if (Integer(FChecked.size()) != Count())
-        FChecked.resize(size_t(Count()), false);
-    FApplying = true;
-    TListBox::PushItems();
-    if (auto* w = TWidgetBridge::WidgetAs<QListWidget>(this))
-        for (Integer i = 0; i < w->count(); ++i) {
-            w->item(i)->setFlags(w->item(i)->flags() | Qt::ItemIsUserCheckable);
-            w->item(i)->setCheckState(Checked(i) ? Qt::Checked : Qt::Unchecked);
-        }
-    FApplying = false;
+    if (Integer(FChecked.size()) <= Index)
+        FChecked.resize(size_t(Index) + 1, false);
+    FChecked[size_t(Index)] = v;
+    if (OnClickCheck)
+        OnClickCheck(this);
 }
 
 // ------------------------------------------------------------ TGroupBox

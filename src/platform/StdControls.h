@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include "platform/Control.h"
+#include "platform/ListsChunked.h"
 
 class TStrings;
 class TStringList;
@@ -48,6 +49,8 @@ class TItemList {
 public:
     explicit TItemList(std::function<void()> changed);
     explicit TItemList(std::function<void(const TItemChange&)> changed);
+    // changing is told of each change before it is made, changed after.
+    TItemList(std::function<void(const TItemChange&)> changing, std::function<void(const TItemChange&)> changed);
     ~TItemList();
     TItemList(const TItemList&) = delete;
     TItemList& operator=(const TItemList&) = delete;
@@ -186,7 +189,8 @@ protected:
     void SetTypedText(const QString& value, Integer caret);
     virtual void Change();
     QString ApplyCase(const QString& s) const;
-    // The text the widget shows now (after the user typed).
+    // The text the widget shows now (after the user typed, pasted, dropped
+    // or undid); it takes the edit's case.
     void TextEdited(const QString& text);
 
     Integer FMaxLength = 0;
@@ -209,6 +213,8 @@ protected:
 private:
     // The text after case and length rules, shown in the window.
     void StoreText(const QString& value);
+    // Shows the text in its case in the window, the caret where it was.
+    void ShowCased(const QString& cased);
     // Types a line break over the selection (multi-line windows).
     void TypeLineBreak();
 };
@@ -302,12 +308,15 @@ protected:
     virtual void CloseUp();
 
 private:
+    void ItemsChanging(const TItemChange& Change);
     void ItemsChanged(const TItemChange& Change);
     void UserPicked(int index);
     void UserTyped(const QString& text);
     // A key's handling in the edit begins or ends.
     void KeyEditing(bool begins);
     void PushItems();
+    // Shows ItemIndex and the text in the window.
+    void ShowChoice();
     TItemList FItems;
     TComboBoxStyle FStyle = csDropDown;
     Integer FItemIndex = -1;
@@ -421,20 +430,26 @@ public:
 protected:
     void CreateWindowHandle(const TCreateParams& Params) override;
     void CreateWnd() override;
-    // Fills the window's list from the items.
-    virtual void PushItems();
-    // Whether a change can be made in the window item by item (else the
-    // window's list is filled again); ItemPushed dresses an item so added.
-    virtual bool PushesItemByItem(const TItemChange& Change) const { return true; }
-    virtual void ItemPushed(Integer Index) {}
+    // Check marks beside the items (a check list box): whether the list
+    // shows them, whether item Index is ticked, and the user ticking it.
+    virtual bool ShowsChecks() const { return false; }
+    virtual bool ItemChecked(Integer Index) const { return false; }
+    virtual void UserChecked(Integer Index, bool Checked) {}
+    // Item Index looks otherwise now (its check mark).
+    void ItemLooksChanged(Integer Index);
 
 private:
+    void ItemsChanging(const TItemChange& Change);
     void ItemsChanged(const TItemChange& Change);
-    void SelectionFromWidget();
-    // Shows ItemIndex and the marks of FSelected in the window.
+    // The user changed the marks of rows From..To (and the current row).
+    void MarksFromWidget(Integer From, Integer To, bool Selected);
+    // Shows ItemIndex and the marks in the window.
     void PushSelection();
     TItemList FItems;
-    std::vector<bool> FSelected;
+    // The items' marks, kept beside them: one goes into or out of the middle
+    // with its item without moving the rest.
+    TChunkedList<unsigned char> FSelected;
+    Integer FSelectedCount = 0;
     Integer FItemIndex = -1;
     // FSelected holds just what a change of the items leaves (no mark, or
     // the one of ItemIndex in a single-choice list), so that a change can
@@ -444,6 +459,10 @@ private:
     bool FSorted = false;
     bool FPushing = false;
     Integer FTopIndex = 0;
+    void SetMark(Integer Index, bool v);
+    void ClearMarks();
+    // Takes the one mark of a single-choice list away.
+    void ClearSingleMark();
 };
 
 // A list box whose items carry check marks the user ticks.
@@ -458,16 +477,14 @@ public:
     TNotifyEvent OnClickCheck;
 
 protected:
-    void CreateWindowHandle(const TCreateParams& Params) override;
-    void PushItems() override;
-    // Marks stay by position: only an item added at the end or renamed is
-    // made alone.
-    bool PushesItemByItem(const TItemChange& Change) const override;
-    void ItemPushed(Integer Index) override;
+    // The marks stay by position: a change of the items leaves them where
+    // they are.
+    bool ShowsChecks() const override { return true; }
+    bool ItemChecked(Integer Index) const override { return Checked(Index); }
+    void UserChecked(Integer Index, bool Checked) override;
 
 private:
     std::vector<bool> FChecked;
-    bool FApplying = false;
 };
 
 class TGroupBox : public TWinControl {

@@ -388,8 +388,7 @@ TStringList::~TStringList()
     OnChange = nullptr;
     OnChanging = nullptr;
     if (ownsObjects_)
-        for (Item& it : items_)
-            delete it.object;
+        items_.for_each([](const Item& it) { delete it.object; });
 }
 
 void TStringList::CheckIndex(Integer Index, bool AllowEnd) const
@@ -416,7 +415,7 @@ void TStringList::Put(Integer Index, const QString& S)
         Error(QStringLiteral("Operation not allowed on sorted list"), Index);
     CheckIndex(Index);
     Changing();
-    items_[size_t(Index)].text = S;
+    items_.update(size_t(Index), [&](Item& it) { it.text = S; });
     Changed();
 }
 
@@ -430,7 +429,7 @@ void TStringList::PutObject(Integer Index, TObject* AObject)
 {
     CheckIndex(Index);
     Changing();
-    items_[size_t(Index)].object = AObject;
+    items_.update(size_t(Index), [&](Item& it) { it.object = AObject; });
     Changed();
 }
 
@@ -449,9 +448,11 @@ void TStringList::InsertObject(Integer Index, const QString& S, TObject* AObject
 
 void TStringList::InsertItem(Integer Index, const QString& S, TObject* AObject)
 {
+    insertingAt_ = Index;
     Changing();
-    items_.insert(items_.begin() + Index, Item{S, AObject});
+    items_.insert(size_t(Index), Item{S, AObject});
     Changed();
+    insertingAt_ = -1;
 }
 
 void TStringList::Delete(Integer Index)
@@ -459,7 +460,7 @@ void TStringList::Delete(Integer Index)
     CheckIndex(Index);
     Changing();
     TObject* obj = items_[size_t(Index)].object;
-    items_.erase(items_.begin() + Index);
+    items_.erase(size_t(Index));
     if (ownsObjects_)
         delete obj;
     Changed();
@@ -470,8 +471,7 @@ void TStringList::Clear()
     if (items_.empty())
         return;
     Changing();
-    std::vector<Item> old;
-    old.swap(items_);
+    std::vector<Item> old = items_.take();
     if (ownsObjects_)
         for (Item& it : old)
             delete it.object;
@@ -483,7 +483,7 @@ void TStringList::Exchange(Integer Index1, Integer Index2)
     CheckIndex(Index1);
     CheckIndex(Index2);
     Changing();
-    std::swap(items_[size_t(Index1)], items_[size_t(Index2)]);
+    items_.swap(size_t(Index1), size_t(Index2));
     Changed();
 }
 
@@ -517,21 +517,10 @@ Integer TStringList::IndexOf(const QString& S) const
 
 bool TStringList::Find(const QString& S, Integer& Index) const
 {
-    Integer lo = 0, hi = GetCount() - 1;
-    bool found = false;
-    while (lo <= hi) {
-        const Integer mid = lo + (hi - lo) / 2;
-        const int c = CompareStrings(items_[size_t(mid)].text, S);
-        if (c < 0) {
-            lo = mid + 1;
-        } else {
-            hi = mid - 1;
-            if (c == 0)
-                found = true; // keep going left: the first of equal strings
-        }
-    }
-    Index = lo;
-    return found;
+    // The first string not before S: the first of equal strings when S is there.
+    const size_t at = items_.partition_point([&](const Item& it) { return CompareStrings(it.text, S) < 0; });
+    Index = Integer(at);
+    return at < items_.size() && CompareStrings(items_[at].text, S) == 0;
 }
 
 int TStringList::CompareStrings(const QString& S1, const QString& S2) const
@@ -542,7 +531,9 @@ int TStringList::CompareStrings(const QString& S1, const QString& S2) const
 void TStringList::SortItems(const std::function<bool(const Item&, const Item&)>& Less)
 {
     Changing();
-    std::stable_sort(items_.begin(), items_.end(), Less);
+    std::vector<Item> all = items_.take();
+    std::stable_sort(all.begin(), all.end(), Less);
+    items_.assign(std::move(all));
     Changed();
 }
 
@@ -562,12 +553,13 @@ void TStringList::CustomSort(const TStringListSortCompare& Compare)
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = Integer(i);
     std::stable_sort(order.begin(), order.end(), [&](Integer a, Integer b) { return Compare(this, a, b) < 0; });
+    std::vector<Item> all = items_.take();
     std::vector<Item> sorted;
-    sorted.reserve(items_.size());
+    sorted.reserve(all.size());
     for (Integer i : order)
-        sorted.push_back(items_[size_t(i)]);
+        sorted.push_back(std::move(all[size_t(i)]));
     Changing();
-    items_.swap(sorted);
+    items_.assign(std::move(sorted));
     Changed();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 #include <stdexcept>
 
+#include "ListsChunked.h"
 #include "Object.h"
 #include "Text.h"
 #include "Types.h"
@@ -195,6 +196,9 @@ protected:
     void SetUpdateState(bool Updating) override;
     virtual void Changed();
     virtual void Changing();
+    // Where the insertion under way puts its string (-1 outside one), for
+    // a list that tells what each change touches.
+    Integer InsertingAt() const { return insertingAt_; }
 
 private:
     struct Item {
@@ -205,9 +209,11 @@ private:
     void InsertItem(Integer Index, const QString& S, TObject* AObject);
     void SortItems(const std::function<bool(const Item&, const Item&)>& Less);
 
-    std::vector<Item> items_;
+    // A string goes into or out of the middle without moving the rest.
+    TChunkedList<Item> items_;
     bool sorted_ = false;
     TDuplicates duplicates_ = dupIgnore;
     bool caseSensitive_ = false;
     bool ownsObjects_ = false;
+    Integer insertingAt_ = -1;
 };

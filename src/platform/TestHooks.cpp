@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -238,6 +239,20 @@ bool FocusKeyDown(Word vk, TShiftState shift, const QString& text)
 bool FocusKeyUp(Word vk, TShiftState shift)
 {
     return SendToFocus(QEvent::KeyRelease, vk, shift, QString());
+}
+
+bool FocusCommitText(const QString& text)
+{
+    QWidget* w = FocusTarget();
+    if (w == nullptr)
+        return false;
+    // Qt gives the text to the focus object: the window's focus widget.
+    if (w->isWindow() && w->focusWidget() != nullptr)
+        w = w->focusWidget();
+    QInputMethodEvent e;
+    e.setCommitString(text);
+    QApplication::sendEvent(w, &e);
+    return true;
 }
 
 void RoutedMouse(TControl* control, TRoutedMouse what, TPoint pos)

@@ -42,6 +42,9 @@ Word KeyOfChar(QChar Ch);
 // active window when no widget in it does. False when no window is active.
 bool FocusKeyDown(Word vk, TShiftState shift = {}, const QString& text = QString());
 bool FocusKeyUp(Word vk, TShiftState shift = {});
+// What an input method sends when the user commits composed text: one
+// event with the text, to the widget that holds the focus (as for keys).
+bool FocusCommitText(const QString& text);
 // Left-button input sent to the window the control sits on, at pos in the
 // control's client coordinates, and routed by Qt as it routes the window
 // system's: to the control under the point, or to the one holding the mouse.

@@ -13,6 +13,7 @@
 #include <QFocusEvent>
 #include <QHash>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -31,6 +32,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/Form.h"
@@ -152,6 +154,8 @@ public:
 
 TControl* g_capture = nullptr;
 bool g_keyDown[256] = {};
+// What the key whose down is being handled types (KeyDownCharacter).
+QString g_downCharacter;
 
 class TEventFilter : public QObject {
 public:
@@ -230,7 +234,7 @@ void NativeEvent(QWidget* widget, QEvent* event)
 // Translates one key event; true when it was consumed (Qt must not see it).
 bool TranslateKey(TControl* control, QWidget* widget, QKeyEvent* ke, bool press)
 {
-    const Word vk = TWidgetBridge::VirtualKey(ke->key(), ke->modifiers());
+    const Word vk = TWidgetBridge::VirtualKey(ke->key(), ke->modifiers(), ke->text());
     NoteModifiers(ke->modifiers());
     if (vk < 256 && vk != VK_SHIFT && vk != VK_CONTROL && vk != VK_MENU)
         g_keyDown[vk] = press;
@@ -253,11 +257,13 @@ bool TranslateKey(TControl* control, QWidget* widget, QKeyEvent* ke, bool press)
             NativeEvent(widget, ke);
         return true;
     }
+    const QString text = (ke->modifiers() & Qt::AltModifier) ? QString() : KeyText(ke);
     TMessage down{WM_KEYDOWN, vk, ke->isAutoRepeat() ? LPARAM(0x40000000) : 0, 0};
+    const QString outer = std::exchange(g_downCharacter, text);
     const bool passDown = Deliver(wc, down);
+    g_downCharacter = outer;
     if (!alive())
         return true;
-    const QString text = (ke->modifiers() & Qt::AltModifier) ? QString() : KeyText(ke);
     QString passed;
     bool changed = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -303,6 +309,37 @@ bool TranslateKey(TControl* control, QWidget* widget, QKeyEvent* ke, bool press)
         NativeEvent(widget, &replaced);
     }
     return true;
+}
+
+// Types what an input method committed as the characters of keys without a
+// code of their own (VK_PACKET), one character at a time, each to the
+// control that holds the window's focus when it comes: the first character
+// may open an editor that takes the rest, as the keys of a typist would.
+void TypeCommittedText(QWidget* widget, const QString& text)
+{
+    QPointer<QWidget> origin(widget);
+    QPointer<QWidget> window(widget->window());
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const QString ch = text.mid(i, n);
+        i += n;
+        QWidget* focus = window ? window->focusWidget() : nullptr;
+        QPointer<QWidget> target(focus != nullptr && TWidgetBridge::ControlOf(focus) != nullptr ? focus : origin.data());
+        if (!target)
+            return;
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, ch);
+        QCoreApplication::sendEvent(target, &press);
+        if (!target)
+            continue;
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, ch);
+        QCoreApplication::sendEvent(target, &release);
+    }
+}
+
+// Whether the control takes typed characters (an input method serves it).
+bool TakesText(TControl* control)
+{
+    return (control->Perform(WM_GETDLGCODE) & DLGC_WANTCHARS) != 0;
 }
 
 bool TEventFilter::eventFilter(QObject* watched, QEvent* event)
@@ -398,6 +435,39 @@ bool TWidgetBridge::FilterEvent(QObject* watched, QEvent* event)
         TranslateKey(control, widget, static_cast<QKeyEvent*>(event), event->type() == QEvent::KeyPress);
         event->accept();
         return true;
+    case QEvent::InputMethod: {
+        if (mouseOnly)
+            return false;
+        auto* ie = static_cast<QInputMethodEvent*>(event);
+        const TWinHandle* handle = HandleOf(control);
+        const bool native = handle != nullptr && !handle->PaintsItself && widget == main;
+        if (ie->commitString().isEmpty())
+            return !native;  // a composition under way: a Qt widget shows it, ours none
+        if (native) {
+            // The widget ends the composition it shows (and replaces what
+            // the input method asked for); the text comes as keys.
+            QInputMethodEvent rest(QString(), ie->attributes());
+            rest.setCommitString(QString(), ie->replacementStart(), ie->replacementLength());
+            NativeEvent(widget, &rest);
+        }
+        TypeCommittedText(widget, ie->commitString());
+        event->accept();
+        return true;
+    }
+    case QEvent::InputMethodQuery: {
+        if (mouseOnly || widget != main)
+            return false;
+        // An input method serves a control that takes typed characters.
+        auto* query = static_cast<QInputMethodQueryEvent*>(event);
+        const TWinHandle* handle = HandleOf(control);
+        if (handle != nullptr && !handle->PaintsItself)
+            return false;  // a Qt widget answers for itself
+        NativeEvent(widget, event);
+        if (query->queries() & Qt::ImEnabled)
+            query->setValue(Qt::ImEnabled, control->Enabled() && TakesText(control));
+        query->accept();
+        return true;
+    }
     case QEvent::FocusIn:
     case QEvent::FocusOut: {
         if (mouseOnly)
@@ -908,7 +978,20 @@ void TWidgetBridge::DropBacking(TControl* control)
     }
 }
 
-Word TWidgetBridge::VirtualKey(int key, unsigned modifiers)
+Word TWidgetBridge::VirtualKey(int key, unsigned modifiers, const QString& text)
+{
+    const Word named = NamedVirtualKey(key, modifiers);
+    if (named != 0)
+        return named;
+    // A key that types a character, or whose Qt code is one (its release
+    // may come without the text), is a character key of its own: the
+    // layouts of other scripts, and text that came with no key at all.
+    const bool typesCharacter = !text.isEmpty() && (text[0].unicode() >= 0x20 && text[0].unicode() != 0x7F);
+    const bool characterCode = key > 0x20 && key < 0x01000000 && !QChar::isSurrogate(char32_t(key));
+    return typesCharacter || characterCode ? VK_PACKET : Word(0);
+}
+
+Word TWidgetBridge::NamedVirtualKey(int key, unsigned modifiers)
 {
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
         return Word('A' + (key - Qt::Key_A));
@@ -969,7 +1052,7 @@ int TWidgetBridge::QtKey(Word vk)
                   int(Qt::Key_Space), int(Qt::Key_PageUp), int(Qt::Key_PageDown), int(Qt::Key_End), int(Qt::Key_Home),
                   int(Qt::Key_Left), int(Qt::Key_Up), int(Qt::Key_Right), int(Qt::Key_Down), int(Qt::Key_Insert),
                   int(Qt::Key_Delete), int(Qt::Key_Menu), int(Qt::Key_Comma)})
-        if (VirtualKey(k, 0) == vk)
+        if (NamedVirtualKey(k, 0) == vk)
             return k;
     switch (vk) {
     case 0xBB: return Qt::Key_Plus;
@@ -1212,6 +1295,11 @@ void Reset() { g_beeps = 0; }
 DWORD GetTickCount()
 {
     return DWORD(Clock().elapsed());
+}
+
+QString KeyDownCharacter()
+{
+    return g_downCharacter;
 }
 
 SmallInt GetKeyState(int vk)

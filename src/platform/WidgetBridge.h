@@ -91,8 +91,13 @@ public:
     static void DropBacking(TControl* control);
     // The widget a control's widget goes into (its parent's), or nullptr.
     static QWidget* ParentWidget(const TControl* control);
-    // Qt key to virtual-key code; 0 for keys that have none.
-    static Word VirtualKey(int qtKey, unsigned modifiers);
+    // Qt key to virtual-key code. A key that types a character but has no
+    // code of its own (a letter of another script, text with no key) is
+    // VK_PACKET, so that it reaches every control as a character key; 0 for
+    // the other keys that have none.
+    static Word VirtualKey(int qtKey, unsigned modifiers, const QString& text = QString());
+    // The code of a key the table names; 0 for the others.
+    static Word NamedVirtualKey(int qtKey, unsigned modifiers);
     static int QtKey(Word vk);
     // The control holding the mouse capture (nullptr for none). With grab,
     // Qt sends it the mouse's events; without, Qt's own hold of a pressed

@@ -744,7 +744,9 @@ protected:
     virtual bool DoNodeHeightTracking(PDataNode Node, TColumnIndex Column, TShiftState Shift, TPoint& TrackPoint, TPoint P);
     virtual bool DoNodeHeightDblClickResize(PDataNode Node, TColumnIndex Column, TShiftState Shift, TPoint P);
     virtual void DoGetCursor(TCursor& Cursor);
-    virtual void HandleIncrementalSearch(Word CharCode);
+    // Trail: the second UTF-16 unit of a character beyond the Basic
+    // Multilingual Plane (0 for the others).
+    virtual void HandleIncrementalSearch(Word CharCode, Word Trail = 0);
     virtual Integer DoIncrementalSearch(PDataNode Node, const QString& Text);
     virtual bool DoKeyAction(Word& CharCode, TShiftState& Shift);
     virtual void DoHotChange(PDataNode Old, PDataNode New);

@@ -148,7 +148,9 @@ void TBaseNodeTree::Dispatch(TMessage& Message)
         break;
     case WM_CHAR:
         if (HasTreeState(tsIncrementalSearchPending)) {
-            HandleIncrementalSearch(Word(Message.WParam));
+            // A character beyond the Basic Multilingual Plane is searched whole.
+            const QString typed = CharOfMessage(Message);
+            HandleIncrementalSearch(Word(Message.WParam), typed.size() == 2 ? Word(typed[1].unicode()) : Word(0));
             DoStateChange(0, tsIncrementalSearchPending);
         }
         break;
@@ -513,7 +515,18 @@ void TBaseNodeTree::KeyDown(Word& Key, TShiftState Shift)
             Invalidate();
         return;
     }
-    // Other keys; the main keyboard's + and - (0xBB, 0xBD) act like the numeric pad's.
+    // Other keys. The characters *, +, - and / act like the numeric pad's
+    // keys, whichever key of the layout types them; the main keyboard's +
+    // and - keys (0xBB, 0xBD) do too where they type no character (Ctrl).
+    if (const QString typed = KeyDownCharacter(); typed.size() == 1) {
+        switch (typed[0].unicode()) {
+        case u'*': charCode = VK_MULTIPLY; break;
+        case u'+': charCode = VK_ADD; break;
+        case u'-': charCode = VK_SUBTRACT; break;
+        case u'/': charCode = VK_DIVIDE; break;
+        default: break;
+        }
+    }
     switch (charCode) {
     case VK_F2:
         if (Shift.Empty() && FFocusedNode && CanEdit(FFocusedNode, FFocusedColumn)) {
@@ -681,7 +694,7 @@ PDataNode TBaseNodeTree::TInputSteps::NextSearchCandidate(TBaseNodeTree& T, PDat
     }
 }
 
-void TBaseNodeTree::HandleIncrementalSearch(Word CharCode)
+void TBaseNodeTree::HandleIncrementalSearch(Word CharCode, Word Trail)
 {
     KillTreeTimer(SearchTimer);
     if (FIncrementalSearch == isNone)
@@ -704,15 +717,19 @@ void TBaseNodeTree::HandleIncrementalSearch(Word CharCode)
             };
             const TKeptNode start(this, from);
             const bool forward = (FSearchDirection == sdForward) != back;
-            const QChar ch = QChar(char16_t(CharCode));
-            bool repeat = !back && FSearchBuffer.size() == 1 && FSearchBuffer[0] == ch;
+            QString ch = QChar(char16_t(CharCode));
+            if (Trail != 0)
+                ch += QChar(char16_t(Trail));
+            bool repeat = !back && FSearchBuffer == ch;
             if (repeat && start && compare(start, FSearchBuffer + ch) == 0)
                 repeat = false;
             QString text;
             if (repeat)
                 text = FSearchBuffer;
             else if (back) {
-                FSearchBuffer.chop(1);
+                const bool pair = FSearchBuffer.size() >= 2 && FSearchBuffer.back().isLowSurrogate()
+                                  && FSearchBuffer[FSearchBuffer.size() - 2].isHighSurrogate();
+                FSearchBuffer.chop(pair ? 2 : 1);
                 text = FSearchBuffer;
             } else
                 text = FSearchBuffer + ch;

@@ -6,10 +6,15 @@
 
 #include <QImage>
 
+#include <algorithm>
+#include <functional>
+
+#include "Keys.h"
 #include "Screenshot.h"
 #include "controls/ExPageControl.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
+#include "platform/DrawGrid.h"
 #include "platform/Form.h"
 #include "platform/Lists.h"
 #include "platform/StringList.h"
@@ -159,6 +164,107 @@ TEST(ExPageControl, ClickAndCtrlTabSwitchPagesSkippingHiddenTabs)
     EXPECT_EQ(t.tabs->ActivePage(), t.pages[0]);
     EXPECT_EQ(from, 0);
     EXPECT_EQ(to, 2);
+}
+
+TEST(ExPageControl, KeysTurnThePagesFromAControlThatTakesTabsAndArrowsWalkTheFocusedStrip)
+{
+    TTabForm t({"One  ", "Two  ", "Three  "});
+    TestInput::ActivateWindow(&t.form);
+    // A grid that takes Tab itself (its cells) on the first page.
+    auto* grid = new TStringGrid(&t.form);
+    grid->SetParent(t.pages[0]);
+    grid->SetAlign(alClient);
+    grid->SetOptions(grid->Options() | goTabs);
+    grid->SetFocus();
+    keys::Turn();
+    keys::Press(VK_TAB, ssCtrl, QStringLiteral("\t"));
+    EXPECT_EQ(t.tabs->ActivePage(), t.pages[1]);
+    keys::Press(VK_NEXT, ssCtrl);
+    EXPECT_EQ(t.tabs->ActivePage(), t.pages[2]);
+    keys::Press(VK_PRIOR, ssCtrl);
+    EXPECT_EQ(t.tabs->ActivePage(), t.pages[1]);
+    // The strip with the focus: the arrows walk its tabs, asking first, and
+    // stop at its ends.
+    keys::Click(t.tabs, CenterPoint(t.tabs->PageTabRect(0)));
+    ASSERT_TRUE(t.tabs->Focused());
+    Integer asked = 0;
+    t.tabs->OnCanChange = [&](TObject*, Integer, Integer, bool&) { ++asked; };
+    keys::Press(VK_RIGHT);
+    EXPECT_EQ(t.tabs->ActivePage(), t.pages[1]);
+    keys::Press(VK_DOWN);
+    EXPECT_EQ(t.tabs->ActivePage(), t.pages[2]);
+    keys::Press(VK_RIGHT);
+    EXPECT_EQ(t.tabs->ActivePage(), t.pages[2]);
+    keys::Press(VK_LEFT);
+    EXPECT_EQ(t.tabs->ActivePage(), t.pages[1]);
+    EXPECT_EQ(asked, 3);
+    EXPECT_TRUE(t.tabs->Focused());
+}
+
+// A multi-line strip changed a page at a time (pages added, a caption
+// changed, a page taken out, another put in front, the control narrowed, its
+// font made larger, a tab hidden) lays its tabs and its page out as a twin
+// given the same pages at once.
+TEST(ExPageControl, AStripChangedPageByPageLaysOutAsOneBuiltAtOnce)
+{
+    struct TStep {
+        const char* what;
+        std::function<void(TExPageControl*, std::vector<TExTabSheet*>&, TForm*)> change;
+    };
+    const auto add = [](TExPageControl* t, std::vector<TExTabSheet*>& pages, TForm* f, const QString& caption) {
+        auto* p = new TExTabSheet(f);
+        p->SetPageControl(t);
+        p->SetCaption(caption);
+        pages.push_back(p);
+    };
+    const TStep steps[] = {
+        {"pages added", [&](TExPageControl* t, std::vector<TExTabSheet*>& pages, TForm* f) {
+             for (int i = 0; i < 30; ++i)
+                 add(t, pages, f, QStringLiteral("Page %1  ").arg(i));
+         }},
+        {"a caption in the middle made longer", [](TExPageControl*, std::vector<TExTabSheet*>& pages, TForm*) {
+             pages[7]->SetCaption(QStringLiteral("A much longer caption  "));
+         }},
+        {"a page in the middle taken out", [](TExPageControl*, std::vector<TExTabSheet*>& pages, TForm*) {
+             pages[3]->SetPageControl(nullptr);
+             pages.erase(pages.begin() + 3);
+         }},
+        {"a page moved to the front", [](TExPageControl*, std::vector<TExTabSheet*>& pages, TForm*) {
+             pages[20]->SetPageIndex(0);
+             std::rotate(pages.begin(), pages.begin() + 20, pages.begin() + 21);
+         }},
+        {"the control narrowed", [](TExPageControl* t, std::vector<TExTabSheet*>&, TForm*) { t->SetBounds(10, 10, 250, 240); }},
+        {"a larger font", [](TExPageControl* t, std::vector<TExTabSheet*>&, TForm*) { t->Font()->SetSize(12); }},
+        {"a tab hidden", [](TExPageControl*, std::vector<TExTabSheet*>& pages, TForm*) { pages[5]->SetTabVisible(false); }},
+        {"the last page chosen", [](TExPageControl* t, std::vector<TExTabSheet*>& pages, TForm*) { t->SetActivePage(pages.back()); }},
+    };
+    TTabForm stepped({});
+    stepped.tabs->SetMultiLine(true);
+    std::vector<TExTabSheet*> pages;
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change(stepped.tabs, pages, &stepped.form);
+        // The twin: the same control made again, its pages given at once,
+        // each with its caption and tab as they stand.
+        TTabForm twin({});
+        twin.tabs->SetBounds(stepped.tabs->Left(), stepped.tabs->Top(), stepped.tabs->Width(), stepped.tabs->Height());
+        twin.tabs->Font()->Assign(stepped.tabs->Font());
+        twin.tabs->SetMultiLine(true);
+        for (TExTabSheet* p : pages) {
+            auto* copy = new TExTabSheet(&twin.form);
+            copy->SetCaption(p->Caption());
+            copy->SetTabVisible(p->TabVisible());
+            copy->SetPageControl(twin.tabs);
+        }
+        twin.tabs->SetActivePageIndex(stepped.tabs->ActivePageIndex());
+        ASSERT_EQ(twin.tabs->PageCount(), stepped.tabs->PageCount());
+        for (Integer i = 0; i < stepped.tabs->PageCount(); ++i)
+            ASSERT_EQ(stepped.tabs->PageTabRect(i), twin.tabs->PageTabRect(i)) << i;
+        ASSERT_NE(stepped.tabs->ActivePage(), nullptr);
+        EXPECT_EQ(stepped.tabs->ActivePage()->BoundsRect(), twin.tabs->ActivePage()->BoundsRect());
+        EXPECT_EQ(GrabControl(stepped.tabs), GrabControl(twin.tabs));
+    }
+    testsupport::SaveScreenshot(GrabControl(stepped.tabs), QStringLiteral("TExPageControl-multiline-changed-page-by-page"));
 }
 
 // The page lies 4 pixels inside the tab strip on every side, one row of

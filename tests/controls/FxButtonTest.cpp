@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QThread>
 #include <QTimer>
+#include <functional>
 #include <vector>
 
 #include "EditFormTest.h"
@@ -21,6 +22,7 @@
 #include "platform/Bitmap.h"
 #include "platform/ImageList.h"
 #include "platform/Canvas.h"
+#include "platform/ExtCtrls.h"
 #include "platform/Form.h"
 #include "platform/Menus.h"
 #include "platform/StdControls.h"
@@ -455,6 +457,62 @@ TEST(FxButton, FocusLostWhileAKeyIsDownReleasesTheButton)
         // The next press and release clicks as ever.
         keys::Press(key, {}, key == VK_SPACE ? QStringLiteral(" ") : QStringLiteral("\r"));
         EXPECT_EQ(clicks, 1);
+    }
+}
+
+// Enter or Space went down on the button, then the button stopped showing
+// (hidden, its panel or its window hidden, disabled) and came back: it is
+// not pressed, and the key's lone release clicks nothing. The window holds
+// no other control that could take the focus from the button.
+TEST(FxButton, AButtonHiddenOrDisabledWhileAKeyHoldsItIsReleased)
+{
+    struct TRoad {
+        const char* what;
+        std::function<void(TFxButton*, TPanel*, TForm*, bool)> set;
+    };
+    const TRoad roads[] = {
+        {"the button hidden", [](TFxButton* b, TPanel*, TForm*, bool on) { b->SetVisible(on); }},
+        {"its panel hidden", [](TFxButton*, TPanel* p, TForm*, bool on) { p->SetVisible(on); }},
+        {"its window hidden", [](TFxButton*, TPanel*, TForm* f, bool on) { on ? f->Show() : f->Hide(); }},
+        {"the button disabled", [](TFxButton* b, TPanel*, TForm*, bool on) { b->SetEnabled(on); }},
+    };
+    for (const TRoad& road : roads) {
+        for (Word key : {VK_SPACE, VK_RETURN}) {
+            SCOPED_TRACE(std::string(road.what) + (key == VK_SPACE ? ", Space" : ", Enter"));
+            TForm form(Application);
+            form.SetClientSize(220, 120);
+            auto* panel = new TPanel(&form);
+            panel->SetParent(&form);
+            panel->SetBounds(0, 0, 200, 100);
+            auto* b = new TFxButton(&form);
+            b->SetParent(panel);
+            b->SetBounds(10, 10, 100, 23);
+            b->SetCaption(QStringLiteral("OK"));
+            int clicks = 0;
+            b->OnClick = [&](TObject*) { ++clicks; };
+            form.Show();
+            TestInput::ActivateWindow(&form);
+            b->SetFocus();
+            keys::Turn();
+            const QString text = key == VK_SPACE ? QStringLiteral(" ") : QStringLiteral("\r");
+            keys::Down(key, {}, text);
+            keys::Turn();
+            ASSERT_TRUE(b->Down());
+            road.set(b, panel, &form, false);
+            keys::Turn();
+            road.set(b, panel, &form, true);
+            TestInput::ActivateWindow(&form);
+            b->SetFocus();
+            keys::Turn();
+            EXPECT_FALSE(b->Down());
+            TestInput::KeyUp(b, key);
+            keys::Turn();
+            EXPECT_EQ(clicks, 0);
+            // The next press and release clicks as ever.
+            TestInput::KeyDown(b, key, {}, text);
+            TestInput::KeyUp(b, key);
+            EXPECT_EQ(clicks, 1);
+        }
     }
 }
 

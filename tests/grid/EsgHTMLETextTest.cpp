@@ -38,12 +38,17 @@ TEST(MiniHTMLText, EscapeAndUnescape)
         {u"&amp;amp;", u"&"},                    // repeated until none is left
         {u"&amp;lt;", u"&lt;"},                  // "&lt;" was replaced before "&amp;" made it
         {u"&AMP;", u"&AMP;"},                    // exact case only
+        {u"&&amp;amp;;", u"&&;"},                // a new "&amp;" formed within a run of them
+        {u"a&amp;amp;amp;b&amp;c", u"a&b&c"},
+        {u"&amp;am&amp;p;", u"&am&p;"},          // what a replacement leaves before it forms nothing
     };
     for (const TextCase& c : unescape)
         EXPECT_EQ(HTMLUnescape(Q(c.In), false), Q(c.Out)) << Q(c.In).toStdString();
 
     EXPECT_EQ(HTMLUnescape(QStringLiteral("&Eacute;t&eacute; &EACUTE;"), true), Q(u"\u00C9t\u00E9 &EACUTE;"));
     EXPECT_EQ(HTMLUnescape(QStringLiteral("&eacute;"), false), QStringLiteral("&eacute;"));
+    // The table's entities are replaced after "&amp;", so one it forms goes too.
+    EXPECT_EQ(HTMLUnescape(QStringLiteral("&amp;amp;eacute;&amp;copy"), true), Q(u"\u00E9&copy"));
     // Escaping with the table and unescaping with it gives the text back.
     const QString mixed = Q(u"<\u00E7a & \u00D8\u00E5 \"q\" \u00AE>");
     EXPECT_EQ(HTMLUnescape(EscapeHTML(mixed, true), true), mixed);

@@ -17,6 +17,23 @@ struct TPathGuard {
     ~TPathGuard() { qputenv("PATH", Saved); }
 };
 
+// A stand-in for the Access database tool (mdb-sql) in Dir running Script,
+// found first on the PATH while the guard lives; the database it is asked
+// about, an empty file, is returned.
+QString StandInDatabase(const QTemporaryDir& Dir, const QByteArray& Script)
+{
+    QFile tool(Dir.filePath(QStringLiteral("mdb-sql")));
+    if (!tool.open(QIODevice::WriteOnly))
+        return {};
+    tool.write(Script);
+    tool.close();
+    tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString db = Dir.filePath(QStringLiteral("meters.mdb"));
+    QFile(db).open(QIODevice::WriteOnly);
+    qputenv("PATH", Dir.path().toLocal8Bit());
+    return db;
+}
+
 } // namespace
 
 TEST(ExGridOffice, MissingServersAndDatabasesGiveErrors)
@@ -54,20 +71,14 @@ TEST(ExGridOffice, DatabaseQueryFillsTheGridBelowTheFieldNames)
     // empty value, separated by the character the grid asks for.
     QTemporaryDir dir;
     const QString query = dir.filePath(QStringLiteral("query.txt"));
-    QFile tool(dir.filePath(QStringLiteral("mdb-sql")));
-    ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
-    tool.write(QStringLiteral("#!/bin/sh\n"
-                              "[ \"$1 $2 $3\" = \"-P -F -d\" ] || exit 3\n"
-                              "/bin/cat > '%1'\n"
-                              "printf 'Id\\037Name\\037Note\\n1\\037Flow\\037line one\\nline two\\n2\\037\\320\\242\\037\\n'\n")
-                   .arg(query)
-                   .toUtf8());
-    tool.close();
-    tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString db = dir.filePath(QStringLiteral("meters.mdb"));
-    QFile(db).open(QIODevice::WriteOnly);
     const TPathGuard path;
-    qputenv("PATH", dir.path().toLocal8Bit());
+    const QString db = StandInDatabase(
+        dir, QStringLiteral("#!/bin/sh\n"
+                            "[ \"$1 $2 $3\" = \"-P -F -d\" ] || exit 3\n"
+                            "/bin/cat > '%1'\n"
+                            "printf 'Id\\037Name\\037Note\\n1\\037Flow\\037line one\\nline two\\n2\\037\\320\\242\\037\\n'\n")
+                 .arg(query)
+                 .toUtf8());
 
     TExStringGrid g(nullptr);
     g.SetFixedCols(0);
@@ -86,4 +97,25 @@ TEST(ExGridOffice, DatabaseQueryFillsTheGridBelowTheFieldNames)
     for (Integer r = 0; r < 3; ++r)
         for (Integer c = 0; c < 3; ++c)
             EXPECT_EQ(g.Cells(c, r), expected[r][c]) << c << "," << r;
+}
+
+// A database answering 70,000 fields, more than a grid may hold, is refused
+// before the grid changes: the names of the fields are not written.
+TEST(ExGridOffice, DatabaseQueryOfMoreFieldsThanAGridHoldsIsRefused)
+{
+    QTemporaryDir dir;
+    const TPathGuard path;
+    const QString db = StandInDatabase(
+        dir, "#!/bin/sh\n/bin/cat > /dev/null\n"
+             "i=0; while [ $i -lt 70000 ]; do printf 'F%d\\037' $i; i=$((i + 1)); done; printf 'last\\n1\\n'\n");
+    TExStringGrid g(nullptr);
+    g.SetFixedCols(0);
+    g.SetFixedRows(1);
+    g.SetColCount(2);
+    g.SetRowCount(3);
+    g.SetCells(1, 0, QStringLiteral("held"));
+    EXPECT_THROW(g.LoadFromMDBTable(db, QStringLiteral("Wide")), DOzeDidoRivar);
+    EXPECT_EQ(g.ColCount(), 2);
+    EXPECT_EQ(g.RowCount(), 3);
+    EXPECT_EQ(g.Cells(1, 0), QStringLiteral("held"));
 }

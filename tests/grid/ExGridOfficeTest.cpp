@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -77,6 +79,26 @@ QStringList DocumentCells(const QString& File)
     p.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, File});
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// The text of a document as LibreOffice gives it (its plain-text export,
+// run apart from the exchange's own office process), one line a paragraph.
+QStringList OfficeText(const QString& File)
+{
+    QTemporaryDir out;
+    QProcess p;
+    p.start(QStringLiteral("soffice"),
+            {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(out.filePath(QStringLiteral("profile"))).toString(),
+             QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("txt:Text (encoded):UTF8"),
+             QStringLiteral("--outdir"), out.path(), File});
+    p.waitForFinished(120000);
+    QFile text(out.filePath(QFileInfo(File).completeBaseName() + QStringLiteral(".txt")));
+    if (!text.open(QIODevice::ReadOnly))
+        return {};
+    QString t = QString::fromUtf8(text.readAll());
+    if (t.startsWith(QChar(0xFEFF)))
+        t.remove(0, 1);
+    return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
 }
 
 // The cells of a workbook's first sheet as an independent reader sees them
@@ -233,7 +255,13 @@ TEST(ExGridOffice, DocumentTableCellsKeepTheirTextsAndAlignments)
                            QStringLiteral("0.0.2=Unit|center"), QStringLiteral("0.1.0=first|left"),
                            QStringLiteral("0.1.1=42|right"), QStringLiteral("0.1.2=3,5|center"),
                            QStringLiteral("0.2.0=x|left"), QStringLiteral("0.2.1=|right"),
-                           QStringLiteral("0.2.2=two/\\nlines|center/center")}));
+                           QStringLiteral("0.2.2=two/lines|center/center")}));
+    // The cell of two lines shows them, one after the other, as LibreOffice
+    // reads the file.
+    const QStringList lines = OfficeText(file);
+    const qsizetype two = lines.indexOf(QStringLiteral("two"));
+    ASSERT_GE(two, 0) << lines.join(u'|').toStdString();
+    EXPECT_EQ(lines.value(two + 1), QStringLiteral("lines")) << lines.join(u'|').toStdString();
 }
 
 // A workbook LibreOffice wrote, whose cells break lines with LF alone, reads
@@ -300,8 +328,9 @@ TEST(ExGridOffice, WorkbookGetsTheCellsThatHoldSomethingWithTheirLineBreaks)
                                              QStringLiteral("H21=two\\n\\nbreaks"), QStringLiteral("AD40=lf\\nend")}));
 }
 
-// A workbook whose used area spans 200 columns by 200,000 rows around six
-// cells reads as those cells: the grid takes the area's size, each cell
+// A workbook whose used area spans 200 columns by 20,000 rows (the most
+// cells a grid may hold) around six cells reads as those cells: the grid
+// takes the area's size, each cell
 // lands at its place (a formula gives its value, an error value is skipped
 // and leaves the grid's text), and a text the grid held where the sheet
 // holds nothing is emptied.
@@ -318,14 +347,37 @@ TEST(ExGridOffice, WorkbookOfAFewCellsFarApartReadsAsThoseCells)
     g.SetCells(1, 1, QStringLiteral("held too"));
     g.LoadFromXLS(QStringLiteral(TEST_DATA_DIR "/grid/exchange/far-apart.xlsx"));
     ASSERT_EQ(g.ColCount(), 200);
-    ASSERT_EQ(g.RowCount(), 200000);
+    ASSERT_EQ(g.RowCount(), 20000);
     EXPECT_EQ(g.Cells(0, 0), QStringLiteral("first"));
-    EXPECT_EQ(g.Cells(199, 199999), QStringLiteral("last"));
+    EXPECT_EQ(g.Cells(199, 19999), QStringLiteral("last"));
     EXPECT_EQ(g.Cells(2, 2), QStringLiteral("42"));
     EXPECT_EQ(g.Cells(3, 3), QStringLiteral("3") + FormatSettings().DecimalSeparator + u'5');
     EXPECT_EQ(g.Cells(4, 4), QStringLiteral("line1\r\nline2"));
     EXPECT_EQ(g.Cells(5, 5), QString());
     EXPECT_EQ(g.Cells(1, 1), QStringLiteral("held too"));  // an error value is skipped
+}
+
+// A workbook of two cells, A1 and its last cell XFD1048576 (4,806 bytes),
+// asks for a grid of 16,384 x 1,048,576 cells: it is refused with the
+// grid's error before the grid changes.
+TEST(ExGridOffice, WorkbookAskingForMoreCellsThanAGridHoldsIsRefused)
+{
+    if (!OfficeInstalled())
+        GTEST_SKIP() << "LibreOffice is not installed (scripts/install-deps installs it)";
+    TExStringGrid g(nullptr);
+    g.SetColCount(3);
+    g.SetRowCount(2);
+    g.SetCells(1, 1, QStringLiteral("held"));
+    try {
+        g.LoadFromXLS(QStringLiteral(TEST_DATA_DIR "/grid/exchange/far-cells.xlsx"));
+        ADD_FAILURE() << "read";
+    } catch (const DOzeDidoRivar& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("$A$1:$XFD$1048576"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("more than a grid may hold")));
+    }
+    EXPECT_EQ(g.ColCount(), 3);
+    EXPECT_EQ(g.RowCount(), 2);
+    EXPECT_EQ(g.Cells(1, 1), QStringLiteral("held"));
 }
 
 // Workbooks LibreOffice made from CSV, whose numbers have formats of their

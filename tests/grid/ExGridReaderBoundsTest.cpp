@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "GridSnapshot.h"
+#include "ShownReaderGrid.h"
 
 #include <memory>
 
@@ -72,19 +73,9 @@ TEST(ExGridReaderBounds, CellBlocksDeclaringMoreThanTheyCarryAreRefusedOnEveryRo
         {"cells past the columns declared", WithHeader(part, "ColCount", 1), "Invalid cell position"},
     };
     QTemporaryDir dir;
-    auto form = std::make_unique<TForm>(nullptr);
-    form->SetBounds(0, 0, 400, 300);
-    auto* g = new TExStringGrid(form.get());
-    g->SetParent(form.get());
-    g->SetBounds(0, 0, 400, 300);
-    g->SetColCount(4);
-    g->SetRowCount(5);
-    g->SetOptions(g->Options() | goEditing);
-    g->Navigation()->SetAllowClipboardShortCuts(true);
+    TShownReaderGrid shown;
+    TExStringGrid* g = shown.Grid;
     g->Navigation()->SetAllowFmtClipboard(true);
-    g->DragDropSettings()->SetOleDropTarget(true);
-    g->SetCells(1, 1, QStringLiteral("kept"));
-    form->Show();
     const QString before = GridSnapshot(g);
     for (const auto& b : blocks) {
         // A file.
@@ -105,10 +96,7 @@ TEST(ExGridReaderBounds, CellBlocksDeclaringMoreThanTheyCarryAreRefusedOnEveryRo
         Clipboard()->SetAsText(QStringLiteral("text"));
         Clipboard()->AddFormat(QStringLiteral("TExStringGrid Cells"), b.block);
         g->SetFocus();
-        TestInput::Click(g, [&] {
-            const TRect r = g->CellRect(2, 2);
-            return TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-        }());
+        TestInput::Click(g, shown.Middle(2, 2));
         DialogSeam::Clear();
         DialogSeam::QueueAnswer(IDOK);
         TestInput::KeyDown(g, 'V', TShiftState(ssCtrl));
@@ -122,8 +110,7 @@ TEST(ExGridReaderBounds, CellBlocksDeclaringMoreThanTheyCarryAreRefusedOnEveryRo
         QByteArray dragged(8, '\0');
         qToLittleEndian<quint32>(quint32(b.block.size()), dragged.data());
         mime.setData(ClipboardFormatMime(QStringLiteral("TExStringGrid Cells")), dragged + b.block);
-        const TRect r = g->CellRect(1, 2);
-        const TPoint at((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        const TPoint at = shown.Middle(1, 2);
         DialogSeam::Clear();
         DialogSeam::QueueAnswer(IDOK);
         ASSERT_TRUE(TestInput::RoutedDrag(g, TestInput::rdEnter, at, &mime));

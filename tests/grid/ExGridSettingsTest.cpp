@@ -367,3 +367,110 @@ TEST(GridSettings, PrintSettings)
     EXPECT_EQ(r->TitleLines()->Strings(1), QStringLiteral("second"));
     EXPECT_TRUE(r->Font()->Style().Contains(fsItalic));
 }
+
+// A size read from a file beyond what a screen shows (2^30 pixels, as a
+// broken or hostile file may hold) is not taken, on every road a file sets
+// one: the column-size store keeps the width the column has, the other
+// readers refuse the file or keep their default; a size within it is taken.
+TEST(GridSettings, SizesBeyondWhatAScreenShowsAreNotTakenFromFiles)
+{
+    Folder f;
+    const QString huge = QString::number(1 << 30);
+    auto fresh = [] {
+        auto g = std::make_unique<TExStringGrid>(nullptr);
+        g->SetColCount(3);
+        g->SetDefaultColWidth(64);
+        return g;
+    };
+    {
+        SCOPED_TRACE("column-size store");
+        const QString ini = f.Path("sizes.ini");
+        TIniFile(ini).WriteString("Main", "Col0", huge);
+        TIniFile(ini).WriteInteger("Main", "Col1", -5);
+        TIniFile(ini).WriteInteger("Main", "Col2", 300);
+        auto g = fresh();
+        UseIni(*g, ini);
+        g->LoadColSizes();
+        EXPECT_EQ(g->ColWidths(0), 64);
+        EXPECT_EQ(g->ColWidths(1), 64);
+        EXPECT_EQ(g->ColWidths(2), 300);
+    }
+    {
+        SCOPED_TRACE("column states");
+        auto g = fresh();
+        EXPECT_THROW(g->StringToColumnStates(QStringLiteral("3#%1,64,64#0,1,2#1,1,1").arg(huge)), EConvertError);
+        EXPECT_EQ(g->ColWidths(0), 64);
+    }
+    for (const char* line : {"ControlLook.CheckSize", "Font.Size", "Grouping.HeaderLineWidth", "BackGround.Left"}) {
+        SCOPED_TRACE(line);
+        auto g = fresh();
+        const QString file = f.Path("look.txt");
+        g->SaveVisualProps(file);
+        QFile in(file);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        QString text = QString::fromLatin1(in.readAll());
+        in.close();
+        const QString key = QLatin1String(line) + u'=';
+        const qsizetype at = text.indexOf(QStringLiteral("\n") + key) + 1;
+        ASSERT_GT(at, 0);
+        text.replace(at + key.size(), text.indexOf(u'\r', at) - at - key.size(), huge);
+        ASSERT_TRUE(in.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        in.write(text.toLatin1());
+        in.close();
+        const Integer check = g->ControlLook()->CheckSize(), size = g->Font()->Size();
+        EXPECT_THROW(g->LoadVisualProps(file), EConvertError);
+        EXPECT_EQ(g->ControlLook()->CheckSize(), check);
+        EXPECT_EQ(g->Font()->Size(), size);
+    }
+    {
+        SCOPED_TRACE("print settings");
+        const QString ini = f.Path("print.ini");
+        TIniFile(ini).WriteString("Print", "ColumnSpacing", huge);
+        TIniFile(ini).WriteString("Print", "LeftSize", huge);
+        TIniFile(ini).WriteString("Print", "FontSize", huge);
+        TIniFile(ini).WriteInteger("Print", "RowSpacing", 30);
+        auto g = fresh();
+        g->LoadPrintSettings(ini, "Print");
+        EXPECT_EQ(g->PrintSettings()->ColumnSpacing, 20);
+        EXPECT_EQ(g->PrintSettings()->LeftSize, 100);
+        EXPECT_EQ(g->PrintSettings()->Font()->Size(), 10);
+        EXPECT_EQ(g->PrintSettings()->RowSpacing, 30);
+    }
+    {
+        SCOPED_TRACE("cell list");
+        const QString file = f.Path("cells.txt");
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QStringLiteral("3,1\r\ncw 0,%1\r\ncw 1,90\r\n0,0,a\r\n").arg(huge).toLatin1());
+        out.close();
+        auto g = fresh();
+        g->LoadFromFile(file);
+        EXPECT_EQ(g->ColWidths(0), 64);
+        EXPECT_EQ(g->ColWidths(1), 90);
+        EXPECT_EQ(g->Cells(0, 0), QStringLiteral("a"));
+    }
+    {
+        SCOPED_TRACE("cell block");
+        auto source = fresh();
+        source->SetColWidths(1, 32767);
+        TMemoryStream ms;
+        source->SaveToBinStream(&ms);
+        auto g = fresh();
+        ms.SetPosition(0);
+        g->LoadFromBinStream(&ms);
+        EXPECT_EQ(g->ColWidths(1), 32767);
+        // The widths are a text of 16-bit characters in the block.
+        const auto wide = [](const QString& T) {
+            return QByteArray(reinterpret_cast<const char*>(T.utf16()), T.size() * 2);
+        };
+        QByteArray bytes = ms.Bytes();
+        ASSERT_TRUE(bytes.contains(wide(QStringLiteral("32767"))));
+        bytes.replace(wide(QStringLiteral("32767")), wide(QStringLiteral("99999")));
+        TMemoryStream broken;
+        broken.WriteBuffer(bytes);
+        broken.SetPosition(0);
+        auto h = fresh();
+        EXPECT_THROW(h->LoadFromBinStream(&broken), EReadError);
+        EXPECT_EQ(h->ColWidths(1), 64);
+    }
+}

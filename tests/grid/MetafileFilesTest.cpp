@@ -4,39 +4,13 @@
 // frame or window extent. Each draws what it holds, where it holds it.
 #include "platform/Metafile.h"
 
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
-
-#include <QFile>
-#include <QImage>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include "MetafileFixture.h"
 #include "Screenshot.h"
 
 namespace {
-
-QByteArray Fixture(const char* Name)
-{
-    QFile f(QStringLiteral(TEST_DATA_DIR "/grid/metafile/") + QLatin1String(Name));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The metafile drawn at W x H on white.
-QImage Drawn(TMetafile& M, Integer W, Integer H)
-{
-    TBitmap bmp;
-    bmp.SetSize(W, H);
-    bmp.Canvas()->Brush()->SetColor(clWhite);
-    bmp.Canvas()->FillRect(TRect(0, 0, W, H));
-    bmp.Canvas()->StretchDraw(TRect(0, 0, W, H), &M);
-    return bmp.Image();
-}
-
-bool Is(QRgb P, QColor C)
-{
-    return std::abs(qRed(P) - C.red()) < 40 && std::abs(qGreen(P) - C.green()) < 40 && std::abs(qBlue(P) - C.blue()) < 40;
-}
 
 // The same WMF without its placeable header and with a window of no extent.
 QByteArray WithoutFrame(const QByteArray& Placeable)
@@ -60,16 +34,16 @@ QByteArray WithoutFrame(const QByteArray& Placeable)
 TEST(MetafileFiles, AnEmfScaledThroughItsWindowDrawsItsShapes)
 {
     TMetafile m;
-    ASSERT_TRUE(m.LoadFromBytes(Fixture("pstoedit-shapes.emf"))) << m.LastError().toStdString();
+    ASSERT_TRUE(m.LoadFromBytes(MetafileFixture("pstoedit-shapes.emf"))) << m.LastError().toStdString();
     // 200 x 100 points at 96 pixels an inch.
     EXPECT_NEAR(m.Width(), 267, 3);
     EXPECT_NEAR(m.Height(), 133, 3);
-    const QImage img = Drawn(m, 400, 200);
+    const QImage img = MetafileDrawn(m, 400, 200);
     testsupport::SaveScreenshot(img, QStringLiteral("TMetafile-pstoedit-emf"));
-    EXPECT_TRUE(Is(img.pixel(100, 100), Qt::red));
-    EXPECT_TRUE(Is(img.pixel(300, 100), Qt::blue));
-    EXPECT_TRUE(Is(img.pixel(205, 5), Qt::white));  // outside the disc
-    EXPECT_TRUE(Is(img.pixel(300, 195), Qt::blue) || Is(img.pixel(300, 190), Qt::blue));
+    EXPECT_TRUE(ColourNear(img.pixel(100, 100), Qt::red));
+    EXPECT_TRUE(ColourNear(img.pixel(300, 100), Qt::blue));
+    EXPECT_TRUE(ColourNear(img.pixel(205, 5), Qt::white));  // outside the disc
+    EXPECT_TRUE(ColourNear(img.pixel(300, 195), Qt::blue) || ColourNear(img.pixel(300, 190), Qt::blue));
 }
 
 TEST(MetafileFiles, AWmfOfOneBitmapDrawsTheBitmap)
@@ -79,10 +53,10 @@ TEST(MetafileFiles, AWmfOfOneBitmapDrawsTheBitmap)
         QByteArray bytes;
         QSize size;  // at 96 pixels an inch
     } cases[] = {
-        {"the bitmap's own frame", Fixture("libreoffice-bitmap.wmf"), {38, 18}},
+        {"the bitmap's own frame", MetafileFixture("libreoffice-bitmap.wmf"), {38, 18}},
         // Without a frame the picture is as large as its drawing, a unit a
         // point: the bitmap is stretched over 1058 x 529 units.
-        {"no frame and a window of no extent", WithoutFrame(Fixture("libreoffice-bitmap.wmf")), {1411, 705}},
+        {"no frame and a window of no extent", WithoutFrame(MetafileFixture("libreoffice-bitmap.wmf")), {1411, 705}},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
@@ -90,31 +64,31 @@ TEST(MetafileFiles, AWmfOfOneBitmapDrawsTheBitmap)
         ASSERT_TRUE(m.LoadFromBytes(k.bytes)) << m.LastError().toStdString();
         EXPECT_NEAR(m.Width(), k.size.width(), 2);
         EXPECT_NEAR(m.Height(), k.size.height(), 2);
-        const QImage img = Drawn(m, 200, 100);
-        EXPECT_TRUE(Is(img.pixel(50, 50), Qt::red));
-        EXPECT_TRUE(Is(img.pixel(150, 50), Qt::blue));
-        EXPECT_TRUE(Is(img.pixel(20, 20), Qt::red));
-        EXPECT_TRUE(Is(img.pixel(180, 80), Qt::blue));
+        const QImage img = MetafileDrawn(m, 200, 100);
+        EXPECT_TRUE(ColourNear(img.pixel(50, 50), Qt::red));
+        EXPECT_TRUE(ColourNear(img.pixel(150, 50), Qt::blue));
+        EXPECT_TRUE(ColourNear(img.pixel(20, 20), Qt::red));
+        EXPECT_TRUE(ColourNear(img.pixel(180, 80), Qt::blue));
     }
 }
 
 TEST(MetafileFiles, AWmfPageShowsItsBitmapWhereThePageHoldsIt)
 {
     TMetafile m;
-    ASSERT_TRUE(m.LoadFromBytes(Fixture("libreoffice-page.wmf"))) << m.LastError().toStdString();
+    ASSERT_TRUE(m.LoadFromBytes(MetafileFixture("libreoffice-page.wmf"))) << m.LastError().toStdString();
     // An A4 page less LibreOffice's margins: 190 x 277 mm.
     EXPECT_NEAR(m.Width(), 718, 2);
     EXPECT_NEAR(m.Height(), 1047, 2);
-    const QImage img = Drawn(m, m.Width(), m.Height());
+    const QImage img = MetafileDrawn(m, m.Width(), m.Height());
     testsupport::SaveScreenshot(img, QStringLiteral("TMetafile-libreoffice-wmf-page"));
     // The bitmap of 14.1 x 7.05 mm, 87.9 mm from the left and 135 mm from
     // the top: 53 x 27 pixels at (332, 510).
-    EXPECT_TRUE(Is(img.pixel(345, 523), Qt::red));
-    EXPECT_TRUE(Is(img.pixel(372, 523), Qt::blue));
-    EXPECT_TRUE(Is(img.pixel(325, 523), Qt::white));
-    EXPECT_TRUE(Is(img.pixel(392, 523), Qt::white));
-    EXPECT_TRUE(Is(img.pixel(358, 500), Qt::white));
-    EXPECT_TRUE(Is(img.pixel(358, 545), Qt::white));
+    EXPECT_TRUE(ColourNear(img.pixel(345, 523), Qt::red));
+    EXPECT_TRUE(ColourNear(img.pixel(372, 523), Qt::blue));
+    EXPECT_TRUE(ColourNear(img.pixel(325, 523), Qt::white));
+    EXPECT_TRUE(ColourNear(img.pixel(392, 523), Qt::white));
+    EXPECT_TRUE(ColourNear(img.pixel(358, 500), Qt::white));
+    EXPECT_TRUE(ColourNear(img.pixel(358, 545), Qt::white));
 }
 
 // A WMF LibreOffice wrote from an SVG holding a text, and its EMF twin
@@ -123,10 +97,10 @@ TEST(MetafileFiles, AWmfPageShowsItsBitmapWhereThePageHoldsIt)
 TEST(MetafileFiles, AWmfsTextStandsWhereItsEmfTwinPutsIt)
 {
     TMetafile wmf, emf;
-    ASSERT_TRUE(wmf.LoadFromBytes(Fixture("libreoffice-text.wmf"))) << wmf.LastError().toStdString();
-    ASSERT_TRUE(emf.LoadFromBytes(Fixture("libreoffice-text.emf"))) << emf.LastError().toStdString();
+    ASSERT_TRUE(wmf.LoadFromBytes(MetafileFixture("libreoffice-text.wmf"))) << wmf.LastError().toStdString();
+    ASSERT_TRUE(emf.LoadFromBytes(MetafileFixture("libreoffice-text.emf"))) << emf.LastError().toStdString();
     const Integer W = 400, H = 200;
-    const QImage w = Drawn(wmf, W, H), e = Drawn(emf, W, H);
+    const QImage w = MetafileDrawn(wmf, W, H), e = MetafileDrawn(emf, W, H);
     testsupport::SaveScreenshot(w, QStringLiteral("TMetafile-libreoffice-wmf-text"));
     testsupport::SaveScreenshot(e, QStringLiteral("TMetafile-libreoffice-emf-text"));
     // The box of the text's dark pixels.

@@ -4,6 +4,7 @@
 #include "platform/DrawText.h"
 #include "platform/GraphicsQt.h"
 
+#include "ChildRun.h"
 #include "Screenshot.h"
 
 #include <QImage>
@@ -545,6 +546,43 @@ TEST(DrawFocusRect, DottedAndUndoneBySecondCall)
     EXPECT_EQ(c.Ink(c.Whole()), Rect(2, 2, 12, 10));
     DrawFocusRect(&c.canvas, Rect(2, 2, 12, 10));
     EXPECT_EQ(c.image, before);
+}
+
+// A frame or a gradient over a rectangle far larger than the canvas (a
+// column 2^30 pixels wide) draws the part the canvas shows, at once: the
+// frame's edges shown are dotted as on a frame of any size, and a second
+// frame undoes the first. Run in a child bounded to 20 s.
+TEST(DrawFocusRect, ARectangleFarLargerThanTheCanvasDrawsItsShownPart)
+{
+    const char* const mark = "ARVINTO_LARGE_FRAME_CHILD";
+    if (!testsupport::In_Child(mark)) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(mark), QStringLiteral("1"));
+        testsupport::Run_In_Child(env, 20000);
+        return;
+    }
+    ImageCanvas c(40, 30);
+    const QImage before = c.image.copy();
+    const Integer far = 1 << 30;
+    DrawFocusRect(&c.canvas, Rect(5, 4, far, far));
+    EXPECT_EQ(c.At(5, 4), clBlack);
+    EXPECT_EQ(c.At(6, 4), clWhite);
+    EXPECT_EQ(c.At(39, 4), clBlack);
+    EXPECT_EQ(c.At(5, 29), clWhite);
+    EXPECT_EQ(c.At(5, 28), clBlack);
+    EXPECT_EQ(c.Ink(c.Whole()), Rect(5, 4, 40, 29));
+    DrawFocusRect(&c.canvas, Rect(5, 4, far, far));
+    EXPECT_EQ(c.image, before);
+    // The right and bottom edges of a frame from far up and left, dotted
+    // from its own corner.
+    DrawFocusRect(&c.canvas, Rect(-far, -far, 20, 15));
+    EXPECT_EQ(c.Ink(c.Whole()), Rect(0, 1, 20, 15));
+    EXPECT_EQ(c.At(19, 1), clBlack);
+    EXPECT_EQ(c.At(19, 2), clWhite);
+    GradientFillCanvas(&c.canvas, clRed, clBlue, Rect(0, 0, far, 10), gdHorizontal);
+    EXPECT_EQ(c.At(39, 5), clRed);
+    GradientFillCanvas(&c.canvas, clRed, clBlue, Rect(-far, 10, 40, 20), gdHorizontal);
+    EXPECT_EQ(c.At(39, 15), clBlue);
 }
 
 TEST(Gradient, EndsTakeTheTwoColours)

@@ -2,7 +2,12 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
 #include "platform/Lists.h"
+#include "platform/ListsChunked.h"
 
 namespace {
 
@@ -195,6 +200,72 @@ TEST(CollectionTest, AssignCopiesAndItemsMoveBetweenCollections)
     EXPECT_THROW(dst.Assign(&lone), EConvertError);
     src.Clear();
     EXPECT_EQ(src.Count(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The chunked sequence against a plain array, through a long run of random
+// changes that split chunks, empty them and put entries back, with the
+// lookups of a kept order between.
+TEST(ChunkedListTest, EveryChangeAndLookupAgreesWithAPlainArray)
+{
+    for (const unsigned seed : {1u, 7u, 2024u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        TChunkedList<int> list;
+        std::vector<int> plain;
+        auto pick = [&](size_t n) { return size_t(random() % (n + 1)); };
+        for (int step = 0; step < 20000; ++step) {
+            const unsigned op = random() % 10;
+            if (op < 4 || plain.empty()) {
+                // Most goes in at one end or the other, the rest anywhere.
+                const size_t at = op == 0 ? 0 : op == 1 ? plain.size() : pick(plain.size());
+                const int v = int(random() % 1000);
+                list.insert(at, v);
+                plain.insert(plain.begin() + std::ptrdiff_t(at), v);
+            } else if (op < 7) {
+                const size_t at = op == 4 ? 0 : pick(plain.size() - 1);
+                list.erase(at);
+                plain.erase(plain.begin() + std::ptrdiff_t(at));
+            } else if (op == 7) {
+                const size_t at = pick(plain.size() - 1);
+                list.set(at, -step);
+                plain[at] = -step;
+            } else if (op == 8) {
+                const size_t a = pick(plain.size() - 1), b = pick(plain.size() - 1);
+                list.swap(a, b);
+                std::swap(plain[a], plain[b]);
+            } else if (step % 50 == 9) {
+                // A sorted copy: the first place not before each key.
+                std::vector<int> sorted = plain;
+                std::sort(sorted.begin(), sorted.end());
+                TChunkedList<int> kept;
+                for (int v : sorted)
+                    kept.insert(kept.size(), v);
+                for (const int key : {-1, 0, 250, 500, 999, 1000}) {
+                    const size_t want = size_t(std::lower_bound(sorted.begin(), sorted.end(), key) - sorted.begin());
+                    ASSERT_EQ(kept.partition_point([&](int v) { return v < key; }), want) << key;
+                }
+            }
+            ASSERT_EQ(list.size(), plain.size());
+            if (step % 97 == 0) {
+                std::vector<int> seen;
+                list.for_each([&](int v) { seen.push_back(v); });
+                ASSERT_EQ(seen, plain);
+                for (size_t i = 0; i < plain.size(); i += 13)
+                    ASSERT_EQ(list[i], plain[i]) << i;
+            }
+        }
+        // Taken out whole and put back.
+        std::vector<int> all = list.take();
+        EXPECT_EQ(all, plain);
+        EXPECT_TRUE(list.empty());
+        list.assign(std::move(all));
+        for (size_t i = 0; i < plain.size(); ++i)
+            ASSERT_EQ(list[i], plain[i]);
+    }
 }
 
 } // namespace

@@ -10,9 +10,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QWidget>
 
+#include "Keys.h"
 #include "Screenshot.h"
+#include "platform/Clipboard.h"
 #include "platform/Bitmap.h"
 #include "platform/Buttons.h"
 #include "platform/Canvas.h"
@@ -104,6 +109,71 @@ TEST_F(TShownForm, EditCaseLengthReadOnlyAndPassword)
     pw->SetText(QStringLiteral("secret"));
     EXPECT_EQ(pw->Text(), QStringLiteral("secret"));
     testsupport::SaveScreenshot(GrabControl(pw), QStringLiteral("TEdit-password"));
+}
+
+TEST_F(TShownForm, EditCaseAppliesToEveryRoadTextTakesIntoTheEdit)
+{
+    // Each road puts "ab" (or "aB") between "x" and "y" of an edit in upper
+    // and in lower case; what the edit then holds is in its case, the caret
+    // behind what came in.
+    struct TRoad {
+        const char* what;
+        std::function<void(TEdit*)> put;
+        bool caretAfter = true;  // a menu gives the focus back (the edit selects all); a drop selects
+    };
+    const auto menuPaste = [](TEdit* e) {
+        TestInput::ContextMenu(e);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << "the edit shows its own menu";
+        QAction* paste = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text().remove(u'&').startsWith(QStringLiteral("Paste")))
+                paste = a;
+        ASSERT_NE(paste, nullptr);
+        paste->trigger();
+        menu->close();
+    };
+    const TRoad roads[] = {
+        {"typed keys", [](TEdit*) { keys::Type(QStringLiteral("aB")); }},
+        {"input method", [](TEdit*) { EXPECT_TRUE(TestInput::FocusCommitText(QStringLiteral("aB"))); }},
+        {"Ctrl+V", [](TEdit*) { keys::Press(Word('V'), ssCtrl, QStringLiteral("\x16")); }},
+        {"the edit's menu", menuPaste, false},
+        {"a drop", [](TEdit* e) {
+             QMimeData data;
+             data.setText(QStringLiteral("aB"));
+             // Between the x and the y: the drop lands where the pointer is.
+             const TPoint at{Integer(LOWORD(std::uintptr_t(e->Perform(EM_POSFROMCHAR, 1)))) - 1, e->Height() / 2};
+             TestInput::RoutedDrag(e, TestInput::rdEnter, at, &data);
+             TestInput::RoutedDrag(e, TestInput::rdMove, at, &data);
+             EXPECT_TRUE(TestInput::RoutedDrag(e, TestInput::rdDrop, at, &data));
+         }, false},
+        {"code", [](TEdit* e) { e->SetSelText(QStringLiteral("aB")); }},
+    };
+    for (TEditCharCase charCase : {ecUpperCase, ecLowerCase}) {
+        for (const TRoad& road : roads) {
+            SCOPED_TRACE(std::string(road.what) + (charCase == ecUpperCase ? ", upper case" : ", lower case"));
+            auto* e = Add<TEdit>(10, 10);
+            e->SetCharCase(charCase);
+            e->SetText(QStringLiteral("xY"));
+            const QString xy = charCase == ecUpperCase ? QStringLiteral("XY") : QStringLiteral("xy");
+            EXPECT_EQ(e->Text(), xy);
+            TestInput::ActivateWindow(form);
+            e->SetFocus();
+            e->SetSelStart(1);
+            Clipboard()->SetAsText(QStringLiteral("aB"));
+            Integer changes = 0;
+            e->OnChange = [&](TObject*) { ++changes; };
+            road.put(e);
+            keys::Turn();
+            const QString ab = charCase == ecUpperCase ? QStringLiteral("AB") : QStringLiteral("ab");
+            EXPECT_EQ(e->Text(), xy.left(1) + ab + xy.mid(1));
+            EXPECT_EQ(TWidgetBridge::WidgetAs<QLineEdit>(e)->text(), e->Text()) << "the window shows what the edit holds";
+            EXPECT_GE(changes, 1);
+            if (road.caretAfter)
+                EXPECT_EQ(e->SelStart(), 3);
+            delete e;
+        }
+    }
 }
 
 TEST(StdControls, EditConfiguredWithoutAWindowKeepsItsStateWhenShown)
@@ -611,6 +681,58 @@ TEST_F(TShownForm, ListBoxSelectsByClickAndByCode)
     EXPECT_EQ(lb->ItemIndex(), 0);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(lb->ItemAtPos({10, row + row / 2 + 2}), 1);
+}
+
+TEST_F(TShownForm, ListBoxMarksAndCheckMarksByTheUserAndByCode)
+{
+    auto* lb = Add<TListBox>(10, 10);
+    lb->SetBounds(10, 10, 150, 200);
+    lb->SetMultiSelect(true);
+    lb->Items()->SetText(QStringLiteral("a\nb\nc\nd"));
+    Integer clicks = 0;
+    lb->OnClick = [&](TObject*) { ++clicks; };
+    const Integer row = lb->ItemHeight();
+    const auto at = [&](Integer i) { return TPoint{20, i * row + row / 2}; };
+    // The user marks b, then d with Ctrl, then c with Shift (the block
+    // from d); the list's marks are what the window shows.
+    TestInput::Click(lb, at(1));
+    TestInput::Click(lb, at(3), mbLeft, ssCtrl);
+    EXPECT_EQ(lb->SelCount(), 2);
+    EXPECT_TRUE(lb->Selected(1) && lb->Selected(3) && !lb->Selected(2));
+    EXPECT_EQ(lb->ItemIndex(), 3);
+    TestInput::Click(lb, at(2), mbLeft, ssShift);
+    EXPECT_EQ(lb->SelCount(), 3);
+    EXPECT_TRUE(lb->Selected(1) && lb->Selected(2) && lb->Selected(3) && !lb->Selected(0));
+    EXPECT_EQ(lb->ItemIndex(), 2);
+    EXPECT_EQ(clicks, 3);
+    // By code; a change of the items leaves no mark but the choice stays.
+    lb->SetSelected(0, true);
+    EXPECT_EQ(lb->SelCount(), 4);
+    lb->Items()->Insert(0, QStringLiteral("top"));
+    EXPECT_EQ(lb->SelCount(), 0);
+    EXPECT_EQ(lb->Count(), 5);
+    EXPECT_EQ(lb->ItemAtPos(at(4)), 4);
+    EXPECT_EQ(lb->ItemAtPos({20, 5 * row + 5}), -1);
+    EXPECT_EQ(clicks, 3);
+
+    // The check marks: the user's click on a box ticks it (and tells), code
+    // ticks silently; the marks stay by position when items come in front.
+    auto* cl = Add<TCheckListBox>(200, 10);
+    cl->SetBounds(200, 10, 150, 200);
+    cl->Items()->SetText(QStringLiteral("one\ntwo\nthree"));
+    Integer ticks = 0;
+    cl->OnClickCheck = [&](TObject*) { ++ticks; };
+    cl->SetChecked(2, true);
+    EXPECT_EQ(ticks, 0);
+    const QImage before = GrabControl(cl);
+    const Integer crow = cl->ItemHeight();
+    TestInput::Click(cl, {10, crow / 2});
+    EXPECT_TRUE(cl->Checked(0));
+    EXPECT_EQ(ticks, 1);
+    EXPECT_NE(GrabControl(cl), before);
+    testsupport::SaveScreenshot(GrabControl(cl), QStringLiteral("TCheckListBox-ticked"));
+    cl->Items()->Insert(0, QStringLiteral("zero"));
+    EXPECT_TRUE(cl->Checked(0) && !cl->Checked(1) && cl->Checked(2) && !cl->Checked(3));
 }
 
 TEST_F(TShownForm, ListsChangedItemByItemShowWhatAFillOfTheirItemsShows)

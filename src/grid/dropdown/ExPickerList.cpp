@@ -126,7 +126,11 @@ void TPickerSearch::AddKey(Word Key, TExCustomItemSelector* List, bool& Internal
 {
     if (List == nullptr)
         return;
-    FCurSearch += QChar(char16_t(Key));
+    // The character the key types, a letter in its capital (as the key's
+    // code gives A to Z), whatever the layout's script; the key's code where
+    // the key types none.
+    const QString typed = KeyDownCharacter();
+    FCurSearch += typed.isEmpty() || typed[0].unicode() < 0x20 ? QString(QChar(char16_t(Key))) : typed.toUpper();
     InternalCall = true;
     List->LookupItem(FCurSearch);
     InternalCall = false;

@@ -181,7 +181,7 @@ void TExGridDataExchange::LoadFromFile(const QString& FileName)
             const qsizetype comma = line.indexOf(u',');
             const Integer c = LenientInt(line.mid(3, comma < 0 ? -1 : comma - 3));
             const Integer w = comma < 0 ? 0 : LenientInt(line.mid(comma + 1));
-            if (c >= 0 && c < G.ColCount())
+            if (c >= 0 && c < G.ColCount() && ScreenExtentAllowed(w))
                 G.SetColWidths(c, w);
             continue;
         }
@@ -295,7 +295,7 @@ void TExGridDataExchange::LoadFromStream(TStream* Stream)
     }
     for (const TItem& it : items) {
         if (it.Width) {
-            if (it.A >= 0 && it.A < G.ColCount())
+            if (it.A >= 0 && it.A < G.ColCount() && ScreenExtentAllowed(it.B))
                 G.SetColWidths(it.A, it.B);
         } else if (it.A >= 0 && it.B >= 0 && it.A < G.ColCount() - G.SaveStartCol()
                    && it.B < G.RowCount() - G.SaveStartRow()) {
@@ -402,6 +402,8 @@ void TExGridDataExchange::LoadFromFixed(const QString& FileName, TIntList* Posit
     const Integer n = Positions->Count();
     if (n < 2)
         return;
+    RequireGridExtent(G, Int64(G.FixedCols()) + n - 1, std::max<Int64>(G.RowCount(), Int64(G.SaveStartRow()) + lines.Count() + 1),
+                      QStringLiteral("The text file"));
     G.SetColCount(G.FixedCols() + n - 1);
     std::vector<Integer> p;
     for (Integer i = 0; i < n; ++i)

@@ -599,6 +599,11 @@ void TExGridDataExchange::ReadBlock(TPoint Point, TStream* Stream, bool Apply)
     if (full) {
         const std::vector<Integer> widths = IntegerList(StrOf(head, "ColWidths"));
         const std::vector<Integer> heights = IntegerList(StrOf(head, "RowHeights"));
+        // Sizes beyond what a screen shows mark a broken block.
+        for (const std::vector<Integer>* sizes : {&widths, &heights})
+            for (Integer v : *sizes)
+                if (!ScreenExtentAllowed(v))
+                    throw EReadError(QStringLiteral("Invalid column width or row height"));
         if (Apply) {
             G.Clear();
             G.SetRowCount(rows);

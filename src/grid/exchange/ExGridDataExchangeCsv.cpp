@@ -20,9 +20,16 @@ void TExGridDataExchange::WriteCSVFile(const QString& FileName, bool Append, boo
     TExStringGrid& G = Grid();
     const QChar D = G.Delimiter().isNull() ? QChar(u',') : G.Delimiter();
     const Integer H = G.SaveHiddenCells() ? G.NumHiddenColumns() : 0;
+    // The lines go to the file as they are made, after those of the file
+    // appended to: UTF-8 for Unicode, else the appended file's encoding or
+    // the 8-bit code page (UTF-8 where the text does not fit it).
     TStringList lines;
     if (Append && FileExists(FileName))
         LoadExchangeLines(lines, FileName);
+    TExchangeWriter out(FileName, Unicode ? TTextEncoding::UTF8 : lines.Encoding(), Unicode);
+    for (Integer i = 0; i < lines.Count(); ++i)
+        out.Line(lines.Strings(i));
+    lines.Clear();
     G.ExportNotification(esExportStart, G.SaveStartRow());
     G.FLastProgress = -1;
     for (Integer r = G.SaveStartRow(); r <= G.SaveEndRow(); ++r) {
@@ -65,18 +72,12 @@ void TExGridDataExchange::WriteCSVFile(const QString& FileName, bool Append, boo
             }
             line += t;
         }
-        lines.Add(line);
+        out.Line(line);
         if (G.OnFileProgress)
             FileProgress(qRound(double(r) / std::max(1, G.RowCount() - 1) * 100));
     }
     G.ExportNotification(esExportDone, -1);
-    if (Unicode) {
-        QString err;
-        if (!lines.SaveToFile(FileName, TTextEncoding::UTF8, &err))
-            throw EFCreateError(err);
-    } else {
-        SaveExchangeLines(lines, FileName, false);
-    }
+    out.Commit();
 }
 
 void TExGridDataExchange::ReadCSVFile(const QString& FileName, bool Insert, Integer MaxRows)
@@ -123,6 +124,47 @@ QChar DetectDelimiter(const QStringList& Lines)
 
 } // namespace
 
+namespace {
+
+// The field of a record that starts at I: its text in Field (when given)
+// and where the next field starts, -1 after the last. A field whose first
+// character after blanks is a double quote is quoted: its text runs to the
+// closing quote ("" inside for one quote), and what follows that quote up
+// to the delimiter is dropped; without a closing quote the field is empty
+// and reading goes on after the next delimiter. The last field is all that
+// follows its opening quote, less a quote at its very end. A bare field
+// keeps its blanks.
+qsizetype CsvField(const QString& Line, qsizetype I, QChar D, TQuoteFinder& Quotes, QString* Field)
+{
+    const qsizetype n = Line.size();
+    qsizetype k = I;
+    while (k < n && Line.at(k) == u' ')
+        ++k;
+    qsizetype next;  // the delimiter after the field, -1 for none
+    if (k < n && Line.at(k) == Quote) {
+        const qsizetype close = Quotes.Closing(k + 1);
+        next = D.isNull() ? -1 : Line.indexOf(D, close >= 0 ? close + 1 : k + 1);
+        if (Field != nullptr) {
+            Field->clear();
+            if (next < 0) {
+                *Field = Line.mid(k + 1);
+                if (Field->endsWith(Quote))
+                    Field->chop(1);
+            } else if (close >= 0) {
+                *Field = Line.mid(k + 1, close - k - 1);
+            }
+            Field->replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        }
+    } else {
+        next = D.isNull() ? -1 : Line.indexOf(D, I);
+        if (Field != nullptr)
+            *Field = Line.mid(I, next < 0 ? -1 : next - I);
+    }
+    return next < 0 ? -1 : next + 1;
+}
+
+} // namespace
+
 void TExGridDataExchange::ReadCSVStream(TStream* Stream, bool Insert, Integer MaxRows)
 {
     TExStringGrid& G = Grid();
@@ -133,49 +175,66 @@ void TExGridDataExchange::ReadCSVStream(TStream* Stream, bool Insert, Integer Ma
     bytes.clear();
     // The delimiter is detected on the first two records, cut where any
     // candidate could end a field; the records are then cut at the one found.
-    const QChar D0 = G.Delimiter().isNull() ? DetectDelimiter(DelimitedRecords(text, Candidates, 2)) : G.Delimiter();
-    const QStringList lines = DelimitedRecords(text, D0.isNull() ? QString() : QString(D0));
+    const QChar D = G.Delimiter().isNull() ? DetectDelimiter(DelimitedRecords(text, Candidates, 2)) : G.Delimiter();
+    QStringList lines = DelimitedRecords(text, D.isNull() ? QString() : QString(D));
     if (lines.isEmpty())
         throw std::runtime_error("File is empty");
-    const QChar oldDelimiter = G.Delimiter();
-    Integer W = Insert ? G.RowCount() : G.SaveStartRow();
-    QStringList footer;
+    const Integer first = G.LoadFirstRow() ? 0 : 1;
+    Integer toRead = std::max<Integer>(0, Integer(lines.size()) - first);
+    if (MaxRows > 0)
+        toRead = std::min(toRead, MaxRows);
+    if (G.OemConvert())
+        for (Integer li = first; li < first + toRead; ++li)
+            OemToString(lines[li]);
+
+    // The extent the records ask for is known before the grid changes: a
+    // file asking for more than a grid may hold is refused as it stands.
     const bool keepFooter = Insert && G.FFloatingFooter->Visible();
+    const Integer H = G.SaveHiddenCells() ? G.NumHiddenColumns() : 0;
+    qsizetype widest = 0;
+    for (Integer li = first; li < first + toRead; ++li) {
+        const QString& line = lines[li];
+        TQuoteFinder quotes(line);
+        qsizetype fields = 0;
+        for (qsizetype i = 0; !line.isEmpty() && i >= 0; i = CsvField(line, i, D, quotes, nullptr))
+            ++fields;
+        widest = std::max(widest, fields);
+    }
+    Integer W = Insert ? (keepFooter ? G.RowCount() - 1 : G.RowCount()) : G.SaveStartRow();
+    // The shown footer row is the fixed footer: counted once.
+    const Integer footerRows = std::max<Integer>(G.FixedFooters(), keepFooter ? 1 : 0);
+    const Int64 need = Int64(W) + toRead + footerRows;
+    const Int64 progressRows = G.OnFileProgress ? (Insert ? Int64(G.RowCount()) + lines.size()
+                                                          : Int64(G.SaveStartRow()) + lines.size() + G.FixedFooters())
+                                                : 0;
+    RequireGridExtent(G, std::max<Int64>(G.ColCount(), Int64(G.SaveStartCol()) + widest - H),
+                      std::max({Int64(G.RowCount()), need, progressRows}), QStringLiteral("The CSV text"));
+
+    const QChar oldDelimiter = G.Delimiter();
+    QStringList footer;
     if (keepFooter) {
         for (Integer c = 0; c < G.ColCount() + G.NumHiddenColumns(); ++c)
             footer << G.GetGridCell(c, G.RowCount() - 1);
         G.ResetRow(G.RowCount() - 1);
         for (Integer c = 0; c < G.ColCount() + G.NumHiddenColumns(); ++c)
             G.SetGridCell(c, G.RowCount() - 1, QString());
-        W = G.RowCount() - 1;
     }
-    G.SetDelimiter(D0);
-    const QChar D = G.Delimiter();
+    G.SetDelimiter(D);
     struct TRestore {
         TExStringGrid* G;
         QChar D;
         ~TRestore() { G->SetDelimiter(D); }
     } restore{&G, oldDelimiter};
 
-    const Integer first = G.LoadFirstRow() ? 0 : 1;
     const Integer N = Integer(lines.size()) - first;
     if (G.OnFileProgress)
-        G.SetRowCount(Insert ? G.RowCount() + Integer(lines.size())
-                             : G.SaveStartRow() + Integer(lines.size()) + G.FixedFooters());
+        G.SetRowCount(Integer(progressRows));
     // Rows for every line to be read, made at once: a visible footer row
     // then moves once, before any row is written.
-    {
-        Integer toRead = Integer(lines.size()) - first;
-        if (MaxRows > 0)
-            toRead = std::min(toRead, MaxRows);
-        // The shown footer row is the fixed footer: counted once.
-        const Integer need = W + toRead + std::max<Integer>(G.FixedFooters(), keepFooter ? 1 : 0);
-        if (G.RowCount() < need)
-            G.SetRowCount(need);
-    }
+    if (G.RowCount() < need)
+        G.SetRowCount(Integer(need));
     G.FLastProgress = -1;
     Integer read = 0;
-    const Integer H = G.SaveHiddenCells() ? G.NumHiddenColumns() : 0;
     auto convert = [this](QString F) {
         if (Grid().JavaCSV()) {
             F.replace(QChar(u'~'), QStringLiteral("\r\n"));
@@ -191,52 +250,18 @@ void TExGridDataExchange::ReadCSVStream(TStream* Stream, bool Insert, Integer Ma
     // the reading ends.
     std::optional<TGridGrowth> growth(std::in_place, G);
     auto grow = [&growth, H](Integer C) { growth->NeedCols(C + 1 - H); };
-    for (Integer li = first; li < Integer(lines.size()); ++li) {
-        if (MaxRows > 0 && read >= MaxRows)
-            break;
-        QString line = lines[li];
-        if (G.OemConvert())
-            OemToString(line);
+    QString field;
+    for (Integer li = first; li < first + toRead; ++li) {
+        const QString& line = lines[li];
         if (W >= G.RowCount() - G.FixedFooters())
             G.SetRowCount(W + 1000);
-        // The record's fields, left to right. A field whose first character
-        // after blanks is a double quote is quoted: its text runs to the
-        // closing quote ("" inside for one quote), and what follows that
-        // quote up to the delimiter is dropped; without a closing quote
-        // the field is empty and reading goes on after the next delimiter.
-        // The last field is all that follows its opening quote, less a
-        // quote at its very end. A bare field keeps its blanks.
+        // The record's fields, left to right.
         Integer C = G.SaveStartCol();
-        const qsizetype n = line.size();
         TQuoteFinder quotes(line);
-        qsizetype i = 0;
-        while (n > 0) {
-            qsizetype k = i;
-            while (k < n && line.at(k) == u' ')
-                ++k;
-            QString field;
-            qsizetype next;  // the delimiter after the field, -1 for none
-            if (k < n && line.at(k) == Quote) {
-                const qsizetype close = quotes.Closing(k + 1);
-                next = D.isNull() ? -1 : line.indexOf(D, close >= 0 ? close + 1 : k + 1);
-                if (next < 0) {
-                    field = line.mid(k + 1);
-                    if (field.endsWith(Quote))
-                        field.chop(1);
-                } else if (close >= 0) {
-                    field = line.mid(k + 1, close - k - 1);
-                }
-                field.replace(QStringLiteral("\"\""), QStringLiteral("\""));
-            } else {
-                next = D.isNull() ? -1 : line.indexOf(D, i);
-                field = line.mid(i, next < 0 ? -1 : next - i);
-            }
+        for (qsizetype i = 0; !line.isEmpty() && i >= 0; ++C) {
+            i = CsvField(line, i, D, quotes, &field);
             G.LoadCell(C, W, convert(field));
             grow(C);
-            ++C;
-            if (next < 0)
-                break;
-            i = next + 1;
         }
         ++W;
         ++read;
@@ -246,7 +271,7 @@ void TExGridDataExchange::ReadCSVStream(TStream* Stream, bool Insert, Integer Ma
     growth.reset();
     // The footer kept aside gets a row of its own after the new ones; the
     // rows grown in steps are gone.
-    G.SetRowCount(W + std::max<Integer>(G.FixedFooters(), keepFooter ? 1 : 0));
+    G.SetRowCount(W + footerRows);
     G.FMaxRowCount = G.RowCount();
     if (keepFooter) {
         for (qsizetype c = 0; c < footer.size(); ++c)

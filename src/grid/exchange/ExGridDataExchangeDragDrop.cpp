@@ -273,6 +273,10 @@ void TExStringGrid::TOleSteps::OleDropText(TExStringGrid& G, TPoint Pt, const QS
         if (ARow == 0 && G.FixedRowAlways() && G.RowCount() == 1)
             ++ARow;
         if (G.FDragDropSettings->OleInsertRows) {
+            // The rows the drop makes room for and the cells the paste then
+            // writes, checked before the grid changes.
+            RequireGridExtent(G, std::max<Int64>(G.ColCount(), Int64(ACol) + C), Int64(G.RowCount()) + R + 1,
+                              QStringLiteral("The dropped text"));
             const Integer top = G.TopRow();
             if (atEnd) {
                 G.SetRowCount(G.RowCount() + R);

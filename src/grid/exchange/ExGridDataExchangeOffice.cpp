@@ -145,6 +145,17 @@ void TExGridDataExchange::ReadXLSFile(const QString& FileName, const QString& Sh
     const QString address = sheet.GetObject(QStringLiteral("UsedRange")).Get(QStringLiteral("Address")).ToString();
     Integer C1, C2, R1, R2;
     ParseAddress(address, C1, C2, R1, R2);
+    // The counts the used area makes are known now: an area larger than a
+    // grid may hold (a workbook of two cells far apart) is refused before
+    // its values are read and before the grid changes.
+    {
+        const bool area = C1 > 0 && C2 > 0 && R1 > 0 && R2 > 0;
+        const Int64 cols = (area ? Int64(C2) - C1 + 1 : G.ColCount())
+                           + (G.SaveFixedCells() || G.SaveFixedCols() ? 0 : G.FixedCols());
+        const Int64 rows = (area ? Int64(R2) - R1 + 1 : G.RowCount())
+                           + (G.SaveFixedCells() || G.SaveFixedRows() ? 0 : G.FixedRows());
+        RequireGridExtent(G, cols, rows, QStringLiteral("The worksheet's used area ") + address);
+    }
 
     // Everything is read before the grid changes, so that a workbook that
     // cannot be read leaves the grid as it was.
@@ -378,28 +389,43 @@ void TExGridDataExchange::LoadFromMDBSQL(const QString& FileName, const QString&
     records.Call(QStringLiteral("Open"), {SQL});
     const TOleObject fields = records.GetObject(QStringLiteral("Fields"));
     const Integer N = Integer(fields.Get(QStringLiteral("Count")).ToInt());
-    G.SetColCount(N + G.FixedCols());
-    if (G.FixedRows() > 0)
-        for (Integer i = 0; i < N; ++i)
-            G.SetCells(G.FixedCols() + i, G.FixedRows() - 1,
-                       records.GetObject(QStringLiteral("Fields"), {i}).Get(QStringLiteral("Name")).ToString());
+    // The records are read whole before the grid changes, each checked
+    // against what a grid may hold: a query that fails, or one that asks
+    // for more, leaves the grid as it was.
+    const QString what = QStringLiteral("The query's result");
     const Int64 count = records.Get(QStringLiteral("RecordCount")).ToInt();
+    RequireGridExtent(G, Int64(N) + G.FixedCols(), std::max<Int64>(G.RowCount(), G.FixedRows() + std::max<Int64>(count, 0)),
+                      what);
+    QStringList names;
+    for (Integer i = 0; i < N && G.FixedRows() > 0; ++i)
+        names << records.GetObject(QStringLiteral("Fields"), {i}).Get(QStringLiteral("Name")).ToString();
+    std::vector<QStringList> rows;
+    while (!records.Get(QStringLiteral("Eof")).ToBool()) {
+        RequireGridExtent(G, Int64(N) + G.FixedCols(), Int64(G.FixedRows()) + Int64(rows.size()) + 1, what);
+        QStringList row;
+        for (Integer i = 0; i < N; ++i) {
+            const TOleObject f = records.GetObject(QStringLiteral("Fields"), {i});
+            row << (f.Get(QStringLiteral("ActualSize")).ToInt() > 0
+                        ? NormalizeLineBreaks(f.Get(QStringLiteral("Value")).ToString())
+                        : QString());
+        }
+        rows.push_back(std::move(row));
+        records.Call(QStringLiteral("MoveNext"));
+    }
+    records.Call(QStringLiteral("Close"));
+    connection.Call(QStringLiteral("Close"));
+
+    G.SetColCount(N + G.FixedCols());
+    for (qsizetype i = 0; i < names.size(); ++i)
+        G.SetCells(G.FixedCols() + Integer(i), G.FixedRows() - 1, names[i]);
     if (count > 0)
         G.SetRowCount(G.FixedRows() + Integer(count));
     Integer R = G.FixedRows();
-    while (!records.Get(QStringLiteral("Eof")).ToBool()) {
-        for (Integer i = 0; i < N; ++i) {
-            const TOleObject f = records.GetObject(QStringLiteral("Fields"), {i});
-            G.LoadCell(G.FixedCols() + i, R,
-                     f.Get(QStringLiteral("ActualSize")).ToInt() > 0
-                         ? NormalizeLineBreaks(f.Get(QStringLiteral("Value")).ToString())
-                         : QString());
-        }
-        records.Call(QStringLiteral("MoveNext"));
+    for (const QStringList& row : rows) {
+        for (Integer i = 0; i < N; ++i)
+            G.LoadCell(G.FixedCols() + i, R, row[i]);
         ++R;
         if (G.RowCount() < R)
             G.SetRowCount(G.RowCount() + 1);
     }
-    records.Call(QStringLiteral("Close"));
-    connection.Call(QStringLiteral("Close"));
 }

@@ -74,6 +74,22 @@ Integer TExGridDataExchange::PasteTextAt(Integer ACol, Integer ARow, Integer& Ro
         || ((G.Options() & goEditing) == 0 && !G.FNavigation->AllowClipboardAlways()
             && !G.FMouseActions->RangeSelectAndEdit()))
         return 0;
+    const std::vector<TClipRow> lines = ClipTextRows(Text);
+    // What the text would grow the grid to is known before anything is
+    // pasted: a text asking for more than a grid may hold is refused.
+    {
+        qsizetype widest = 0, filled = 0;
+        for (const TClipRow& line : lines) {
+            widest = std::max(widest, line.Fields.size());
+            filled += line.Empty ? 0 : 1;
+        }
+        const TNavigation* nav = G.FNavigation.get();
+        Int64 rows = G.RowCount() + (nav->ClipboardPasteAction() == paInsert ? filled : 0);
+        if (nav->AllowClipboardRowGrow())
+            rows = std::max<Int64>(rows, Int64(ARow) + Int64(lines.size()) + 1);
+        const Int64 cols = nav->AllowClipboardColGrow() ? std::max<Int64>(G.ColCount(), Int64(ACol) + widest) : G.ColCount();
+        RequireGridExtent(G, cols, rows, QStringLiteral("The pasted text"));
+    }
     if (G.UndoRedo() != nullptr)
         G.UndoRedo()->StartSequence();
     RowsPasted = 0;
@@ -81,7 +97,6 @@ Integer TExGridDataExchange::PasteTextAt(Integer ACol, Integer ARow, Integer& Ro
     Integer count = 0;
     TGridRect pasted{ACol, ARow, ACol, ARow};
     const bool always = G.FNavigation->AllowClipboardAlways();
-    const std::vector<TClipRow> lines = ClipTextRows(Text);
     // The columns grow in steps, trimmed to the widest line pasted.
     std::optional<TGridGrowth> growth(std::in_place, G);
     Integer r = ARow;
@@ -172,6 +187,14 @@ Integer TExGridDataExchange::PasteFromClipboardAt(Integer ACol, Integer ARow, In
         BeginPaste();
         const bool grow = G.FNavigation->AllowClipboardRowGrow() || G.FNavigation->AllowClipboardColGrow()
                           || G.FNavigation->ClipboardPasteAction() == paInsert;
+        if (grow) {
+            const TNavigation* nav = G.FNavigation.get();
+            RequireGridExtent(
+                G, nav->AllowClipboardColGrow() ? std::max<Int64>(G.ColCount(), Int64(ACol) + bc) : G.ColCount(),
+                (nav->AllowClipboardRowGrow() ? std::max<Int64>(G.RowCount(), Int64(ARow) + br) : G.RowCount())
+                    + (nav->ClipboardPasteAction() == paInsert ? br : 0),
+                QStringLiteral("The pasted cells"));
+        }
         if (grow) {
             if (ACol + bc >= G.ColCount() && G.FNavigation->AllowClipboardColGrow())
                 G.SetColCount(ACol + bc);
@@ -371,6 +394,11 @@ void TExGridDataExchange::SetSelectionAsText(const QString& Value)
     Integer r = S.Top, maxC = S.Left;
     // A final line break ends the last row: the empty end is no row.
     const size_t count = lines.size() > 1 && lines.back().Empty ? lines.size() - 1 : lines.size();
+    qsizetype widest = 0;
+    for (size_t li = 0; li < count; ++li)
+        widest = std::max(widest, lines[li].Fields.size());
+    RequireGridExtent(G, std::max<Int64>(G.ColCount(), Int64(S.Left) + widest),
+                      std::max<Int64>(G.RowCount(), Int64(S.Top) + Int64(count) + 1), QStringLiteral("The text"));
     for (size_t li = 0; li < count; ++li) {
         Integer c = S.Left;
         for (const QString& f : lines[li].Fields) {

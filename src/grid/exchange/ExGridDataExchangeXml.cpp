@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <optional>
+
 #include "grid/exchange/ExchangeUtil.h"
 #include "platform/FileSystem.h"
 #include "platform/Streams.h"
@@ -92,14 +94,18 @@ void TExGridDataExchange::SaveToXML(const QString& FileName, const QString& List
 {
     TExStringGrid& G = Grid();
     const QString CRLF = QStringLiteral("\r\n");
-    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\" ?>").arg(G.XMLEncoding()) + CRLF;
-    text += u'<' + ListDescr + u'>' + CRLF;
+    // Each record goes to the file as it is made, in the encoding the
+    // declaration names.
+    TExchangeWriter out(FileName, TTextEncoding::UTF8, true, false);
+    const auto put = [&out, &G](const QString& Text) { out.Raw(EncodeXML(Text, G.XMLEncoding())); };
+    put(QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\" ?>").arg(G.XMLEncoding()) + CRLF);
+    put(u'<' + ListDescr + u'>' + CRLF);
     const Integer H = G.SaveHiddenCells() ? G.NumHiddenColumns() : 0;
     G.ExportNotification(esExportStart, G.SaveStartRow());
     G.FLastProgress = -1;
     for (Integer r = G.SaveStartRow(); r <= G.SaveEndRow(); ++r) {
         G.ExportNotification(esExportNextRow, r);
-        text += u'<' + RecordDescr + u'>' + CRLF;
+        QString text = u'<' + RecordDescr + u'>' + CRLF;
         for (Integer c = G.SaveStartCol(); c <= G.SaveEndCol() + H; ++c) {
             const Integer rc = G.SaveHiddenCells() ? c : G.RealColIndex(c);
             if (!G.IsBaseCell(rc, r))
@@ -116,15 +122,14 @@ void TExGridDataExchange::SaveToXML(const QString& FileName, const QString& List
             text += u'<' + name + u'>' + EscapeXMLText(t) + QStringLiteral("</") + name + u'>' + CRLF;
         }
         text += QStringLiteral("</") + RecordDescr + u'>' + CRLF;
+        put(text);
         if (G.OnFileProgress)
             FileProgress(qRound(double(r) / std::max(1, G.SaveEndRow() - G.SaveStartRow()) * 100));
     }
     G.ExportNotification(esExportDone, -1);
-    text += QStringLiteral("</") + ListDescr + u'>' + CRLF;
-    TMemoryStream ms;
-    ms.WriteBuffer(EncodeXML(text, G.XMLEncoding()));
+    put(QStringLiteral("</") + ListDescr + u'>' + CRLF);
     try {
-        ms.SaveToFile(FileName);
+        out.Commit();
     } catch (const EStreamError&) {
         throw DOzeDidoRivar(QStringLiteral("Cannot Create file ") + FileName);
     }
@@ -157,22 +162,27 @@ void TExGridDataExchange::LoadFromXML(const QString& FileName, bool LevelToRow, 
     const Integer SR = fixedSaved && !LoadFieldDescr ? 0 : G.FixedRows();
     Integer maxC = SC, maxR = SR, row = 0, col = 0, level = 1;
 
-    struct TFooters {
-        TExStringGrid* G;
-        ~TFooters() { G->RecalcFooters(); }
-    } footers{&G};
-    // The grid grows in steps while the walk fills it; the counts are set
-    // to what was read at the end.
-    TGridGrowth growth(G);
-    auto growTo = [&growth](Integer C, Integer R) {
-        growth.NeedCols(C + 1);
-        growth.NeedRows(R + 1);
+    // The walk runs twice: once to learn the extent the document asks for
+    // (where its texts go follows the document alone, not the grid), then,
+    // when a grid may hold that, to fill the grid, which grows in steps
+    // while the walk goes on; the counts are set to what was read at the end.
+    bool apply = false;
+    Int64 peakC = 0, peakR = 0;
+    std::optional<TGridGrowth> growth;
+    auto growTo = [&](Integer C, Integer R) {
+        peakC = std::max<Int64>(peakC, Int64(C) + 1);
+        peakR = std::max<Int64>(peakR, Int64(R) + 1);
+        if (apply) {
+            growth->NeedCols(C + 1);
+            growth->NeedRows(R + 1);
+        }
     };
     auto put = [&](Integer C, Integer R, const QString& T) {
         if (C < 0 || R < 0)
             return;
         // A parser hands line breaks over as LF: the grid's break is CR LF.
-        G.LoadCell(C, R, NormalizeLineBreaks(T));
+        if (apply)
+            G.LoadCell(C, R, NormalizeLineBreaks(T));
         maxC = std::max(maxC, C);
         maxR = std::max(maxR, R);
     };
@@ -186,7 +196,7 @@ void TExGridDataExchange::LoadFromXML(const QString& FileName, bool LevelToRow, 
             attrs = N.AttributeCount();
             for (Integer k = 0; k < attrs; ++k) {
                 growTo(SC + col, SR + row);
-                if (fixedSaved && G.GetGridCell(SC + col, 0).isEmpty())
+                if (apply && fixedSaved && G.GetGridCell(SC + col, 0).isEmpty())
                     G.LoadCell(SC + col, 0, N.AttributeName(k));
                 put(SC + col, SR + row, UnescapeXMLText(N.AttributeValue(k)));
                 ++col;
@@ -207,37 +217,54 @@ void TExGridDataExchange::LoadFromXML(const QString& FileName, bool LevelToRow, 
             pending.insert(pending.end(), children.rbegin(), children.rend());
         } else if (K == 1) {
             growTo(SC + col, SR + row);
-            if (G.GetGridCell(SC + col, 0).isEmpty() && fixedSaved && LoadFieldDescr)
+            if (apply && G.GetGridCell(SC + col, 0).isEmpty() && fixedSaved && LoadFieldDescr)
                 G.LoadCell(SC + col, 0, N.NodeName());
-            QString t = UnescapeXMLText(DeepText(N));
+            QString t = apply ? UnescapeXMLText(DeepText(N)) : QString();
             if (G.QuoteEmptyCells() && t == QLatin1String("\"\""))
                 t.clear();
             put(SC + col, SR + row, t);
             ++col;
         } else {
-            if (SC + col < growth.Cols() + G.NumHiddenColumns() && SR + row < growth.Rows())
+            if (apply && SC + col < growth->Cols() + G.NumHiddenColumns() && SR + row < growth->Rows())
                 G.LoadCell(SC + col, SR + row, QString());
             ++col;
         }
     };
     const std::vector<TXMLNode> top = root.IsNull() ? std::vector<TXMLNode>() : Children(root);
-    for (size_t i = 0; i < top.size(); ++i) {
-        const TXMLNode& e = top[i];
-        if (e.NodeType() != ntElement)
-            continue;
-        col = 0;
+    auto walkAll = [&] {
+        row = col = 0;
         level = 1;
-        if (LevelToRow && i == 0 && e.AttributeCount() == 0)
-            row = -1;
-        pending.assign(1, e);
-        while (!pending.empty()) {
-            const TXMLNode n = pending.back();
-            pending.pop_back();
-            walk(n);
+        maxC = SC;
+        maxR = SR;
+        for (size_t i = 0; i < top.size(); ++i) {
+            const TXMLNode& e = top[i];
+            if (e.NodeType() != ntElement)
+                continue;
+            col = 0;
+            level = 1;
+            if (LevelToRow && i == 0 && e.AttributeCount() == 0)
+                row = -1;
+            pending.assign(1, e);
+            while (!pending.empty()) {
+                const TXMLNode n = pending.back();
+                pending.pop_back();
+                walk(n);
+            }
+            if (!LevelToRow)
+                ++row;
         }
-        if (!LevelToRow)
-            ++row;
-    }
+    };
+    walkAll();
+    RequireGridExtent(G, std::max({Int64(G.ColCount()), peakC, Int64(maxC) + 1}),
+                      std::max({Int64(G.RowCount()), peakR, Int64(maxR) + 1}), QStringLiteral("The XML file"));
+    struct TFooters {
+        TExStringGrid* G;
+        ~TFooters() { G->RecalcFooters(); }
+    } footers{&G};
+    apply = true;
+    growth.emplace(G);
+    walkAll();
+    growth.reset();
     G.SetColCount(maxC + 1);
     G.SetRowCount(maxR + 1);
 }

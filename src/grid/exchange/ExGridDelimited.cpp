@@ -3,10 +3,14 @@
 
 #include "grid/exchange/ExchangeUtil.h"
 
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QStringDecoder>
+#include <QTemporaryFile>
 
 #include "grid/ExGrid.h"
 #include "grid/ExUtil.h"
+#include "platform/Streams.h"
 #include "platform/Text.h"
 
 namespace {
@@ -27,6 +31,16 @@ qsizetype SkipBreak(const QString& Text, qsizetype Pos)
 }
 
 } // namespace
+
+void RequireGridExtent(const TExStringGrid& Grid, Int64 Cols, Int64 Rows, const QString& What)
+{
+    const bool grows = Cols > Grid.ColCount() || Rows > Grid.RowCount();
+    if (grows && !File_Grid_Allowed(Cols, Rows))
+        throw DOzeDidoRivar(QStringLiteral("%1 asks for a grid of %2 columns and %3 rows, more than a grid may hold")
+                                .arg(What)
+                                .arg(Cols)
+                                .arg(Rows));
+}
 
 TGridGrowth::TGridGrowth(TExStringGrid& Grid) : FGrid(Grid), FCols(Grid.ColCount()), FRows(Grid.RowCount()) {}
 
@@ -195,4 +209,82 @@ QString DecodeExchangeText(const QByteArray& Bytes)
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString u = utf8(Bytes);
     return utf8.hasError() ? text : u;
+}
+
+// ------------------------------------------------------------------ writer
+
+struct TExchangeWriter::TSpill {
+    QTemporaryFile File;
+    // Where the lines in UTF-8 start, when the 8-bit ones had to give way.
+    qint64 Utf8From = -1;
+    QString Error;
+};
+
+TExchangeWriter::TExchangeWriter(const QString& FileName, TTextEncoding Encoding, bool Explicit, bool WithBOM)
+    : FFileName(FileName), FEncoding(Encoding), FExplicit(Explicit), FWithBOM(WithBOM), FSpill(std::make_unique<TSpill>())
+{
+    FSpill->File.setFileTemplate(FileName + QStringLiteral(".XXXXXX"));
+    if (!FSpill->File.open())
+        FSpill->Error = FSpill->File.errorString();
+}
+
+TExchangeWriter::~TExchangeWriter() = default;
+
+void TExchangeWriter::Line(const QString& Text)
+{
+    if (!FSpill->Error.isEmpty())
+        return;
+    const QString line = Text + QStringLiteral("\r\n");
+    TTextEncoding encoding = FEncoding;
+    if (FEncoding == TTextEncoding::ANSI && FSpill->Utf8From >= 0)
+        encoding = TTextEncoding::UTF8;
+    else if (FEncoding == TTextEncoding::ANSI && !FExplicit && !FitsAnsi(line)) {
+        FSpill->Utf8From = FSpill->File.pos();
+        encoding = TTextEncoding::UTF8;
+    }
+    const QByteArray bytes = EncodeText(line, encoding, false);
+    if (FSpill->File.write(bytes) != bytes.size())
+        FSpill->Error = FSpill->File.errorString();
+}
+
+void TExchangeWriter::Raw(const QByteArray& Bytes)
+{
+    if (FSpill->Error.isEmpty() && FSpill->File.write(Bytes) != Bytes.size())
+        FSpill->Error = FSpill->File.errorString();
+}
+
+void TExchangeWriter::Commit()
+{
+    const auto fail = [this](const QString& Why) {
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FFileName, Why));
+    };
+    if (!FSpill->Error.isEmpty())
+        fail(FSpill->Error);
+    const QFileInfo target(FFileName);
+    if (target.isDir())
+        fail(QStringLiteral("It is a folder."));
+    if (target.exists() && !(target.permissions() & QFileDevice::WriteOwner))
+        fail(QStringLiteral("Access is denied: the file is read-only."));
+    QSaveFile out(FFileName);
+    if (!out.open(QIODevice::WriteOnly))
+        fail(out.errorString());
+    const qint64 utf8From = FSpill->Utf8From;
+    const TTextEncoding encoding = utf8From >= 0 ? TTextEncoding::UTF8 : FEncoding;
+    QByteArray chunk = EncodeText(QString(), encoding, FWithBOM || utf8From >= 0);
+    // The 8-bit lines before a line that did not fit them go over in UTF-8
+    // (decoded behind a plain character, which no byte-order mark starts).
+    FSpill->File.seek(0);
+    for (;;) {
+        if (!chunk.isEmpty() && out.write(chunk) != chunk.size())
+            fail(out.errorString());
+        const qint64 at = FSpill->File.pos();
+        const qint64 take = utf8From > at ? std::min<qint64>(utf8From - at, 1 << 20) : 1 << 20;
+        chunk = FSpill->File.read(take);
+        if (chunk.isEmpty())
+            break;
+        if (at < utf8From)
+            chunk = DecodeText(QByteArray(1, ' ') + chunk).mid(1).toUtf8();
+    }
+    if (!out.commit())
+        fail(out.errorString());
 }

@@ -4,9 +4,11 @@
 #include <QString>
 #include <QStringList>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "platform/Form.h"
+#include "platform/Text.h"
 
 class TExStringGrid;
 class TStringList;
@@ -19,10 +21,31 @@ constexpr Int64 Max_File_Cells = Int64(1) << 22;
 // written or not, so a line of a few bytes must not ask for hundreds of
 // thousands (the cell block's 16-bit positions reach as far).
 constexpr Integer Max_File_Cols = 65536;
-inline bool File_Grid_Allowed(Integer Cols, Integer Rows)
+inline bool File_Grid_Allowed(Int64 Cols, Int64 Rows)
 {
-    return Cols >= 0 && Rows >= 0 && Cols <= Max_File_Cols && Int64(Cols) * Rows <= Max_File_Cells;
+    return Cols >= 0 && Rows >= 0 && Cols <= Max_File_Cols && Rows <= Max_File_Cells
+           && Cols * Rows <= Max_File_Cells;
 }
+
+// The largest size (a column's width, a row's height, a mark's or a line's
+// size, an offset) a file may set: what a screen can show, whose
+// coordinates are 16-bit. Beyond it a size only makes painting and layout
+// cost more than any screen shows.
+constexpr Integer Max_Screen_Extent = 32767;
+inline bool ScreenExtentAllowed(Int64 Size)
+{
+    return Size >= -Max_Screen_Extent && Size <= Max_Screen_Extent;
+}
+// Font sizes read from a file, in points (negative: in pixels).
+constexpr Integer Max_File_Font_Size = 1000;
+
+// The gate of every reader that sets the grid's counts (its own files, CSV,
+// workbooks, databases, XML, the fixed-width text, paste and drops): Cols x
+// Rows, the counts the reading would make the grid pass through, must be
+// within the bound above where they grow it. Else DOzeDidoRivar, naming
+// What, before anything changed. A grid made larger by code is not refused
+// a reading that does not grow it.
+void RequireGridExtent(const TExStringGrid& Grid, Int64 Cols, Int64 Rows, const QString& What);
 
 // Grows a grid while a reader or a paste fills it. Each change of a count
 // costs in proportion to the grid, so the column and row counts go up by
@@ -70,6 +93,34 @@ public:
 
 private:
     TCursor FOld;
+};
+
+// Writes a text file a line at a time, each line ended by CR LF, whole or
+// not at all: the lines go to a file beside the target, which Commit puts
+// in its place, so that the text is never held whole. In Encoding, with its
+// byte-order mark (WithBOM); ANSI, the 8-bit code page, becomes UTF-8 with
+// a byte-order mark, the lines before too, once a line holds a character
+// the code page lacks (unless Explicit), so that nothing is lost.
+class TExchangeWriter {
+public:
+    TExchangeWriter(const QString& FileName, TTextEncoding Encoding, bool Explicit, bool WithBOM = true);
+    ~TExchangeWriter();
+    TExchangeWriter(const TExchangeWriter&) = delete;
+    TExchangeWriter& operator=(const TExchangeWriter&) = delete;
+    void Line(const QString& Text);
+    // Bytes already encoded, as they are (a writer with an encoding of its
+    // own; Explicit, without a byte-order mark).
+    void Raw(const QByteArray& Bytes);
+    // Raises EFCreateError; the target stays as it was.
+    void Commit();
+
+private:
+    struct TSpill;
+    QString FFileName;
+    TTextEncoding FEncoding;
+    bool FExplicit;
+    bool FWithBOM;
+    std::unique_ptr<TSpill> FSpill;
 };
 
 // Saves a text file whole: UTF-16 with byte-order mark for Unicode, else the

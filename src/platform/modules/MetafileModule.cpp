@@ -4,12 +4,17 @@
 
 #include "platform/Modules.h"
 
+#include "MetafileBitmaps.h"
+
+#include <QBuffer>
 #include <QByteArray>
+#include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -26,7 +31,9 @@ namespace {
 
 // Bitmap records (the DIB blits and stretches): libwmf's own SVG image
 // element scales a bitmap twice, so the module writes it itself, as an
-// inline PNG placed as the SVG device places every other shape.
+// inline PNG placed as the SVG device places every other shape. The PNG is
+// made here from the reader's pixels, their opacity kept: the pixels a
+// run-length bitmap leaves out stay clear.
 void DrawBitmap(wmfAPI* API, wmfBMP_Draw_t* Draw)
 {
     wmf_svg_t* d = WMF_SVG_GetData(API);
@@ -46,18 +53,33 @@ void DrawBitmap(wmfAPI* API, wmfBMP_Draw_t* Draw)
         y += h;
         h = -h;
     }
+    QImage pixels(Draw->crop.w, Draw->crop.h, QImage::Format_ARGB32);
+    if (pixels.isNull())
+        return;
+    // The reader's rows count from the bitmap's bottom.
+    for (int py = 0; py < pixels.height(); ++py) {
+        auto* line = reinterpret_cast<QRgb*>(pixels.scanLine(pixels.height() - 1 - py));
+        for (int px = 0; px < pixels.width(); ++px) {
+            wmfRGB rgb{};
+            const int opacity = wmf_ipa_bmp_color(API, &Draw->bmp, &rgb, Draw->crop.x + unsigned(px), Draw->crop.y + unsigned(py));
+            line[px] = qRgba(rgb.r, rgb.g, rgb.b, std::clamp(opacity, 0, 255));
+        }
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    pixels.save(&buffer, "PNG");
     // Formatted here and put as it is: the stream's own formatting reads
     // its arguments a second time for a long line.
-    const QByteArray head = QStringLiteral("<image x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" "
-                                           "preserveAspectRatio=\"none\" xlink:href=\"data:image/png;base64,")
-                                .arg(x)
-                                .arg(y)
-                                .arg(w)
-                                .arg(h)
-                                .toLatin1();
-    d->out->sputs(const_cast<char*>(head.constData()), d->out->context);
-    wmf_ipa_bmp_b64(API, Draw, d->out);
-    d->out->sputs(const_cast<char*>("\"/>\n"), d->out->context);
+    const QByteArray element = QStringLiteral("<image x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" "
+                                              "preserveAspectRatio=\"none\" xlink:href=\"data:image/png;base64,")
+                                   .arg(x)
+                                   .arg(y)
+                                   .arg(w)
+                                   .arg(h)
+                                   .toLatin1()
+                               + png.toBase64() + "\"/>\n";
+    d->out->sputs(const_cast<char*>(element.constData()), d->out->context);
 }
 
 // The frame a placeable metafile names (in points, from its origin), or an
@@ -155,8 +177,14 @@ QByteArray WmfToSvg(const QByteArray& Data, QString& Error)
     }
     static_cast<wmfFunctionReference*>(api->function_reference)->bmp_draw = DrawBitmap;
     QByteArray svg;
-    // The reader takes its input as it is; it only reads from it.
-    QByteArray input = KeepTextAlignment(Data);
+    // The reader takes its input as it is; it only reads from it. Its
+    // bitmaps are decoded here first, within what the frame shows.
+    QByteArray input = KeepTextAlignment(metafile_bitmaps::BoundWmfBitmaps(Data));
+    if (input.isEmpty()) {
+        wmf_api_destroy(api);
+        Error = QStringLiteral("The file is not a readable WMF metafile");
+        return {};
+    }
     wmf_error_t err = wmf_mem_open(api, reinterpret_cast<unsigned char*>(input.data()), long(input.size()));
     wmfD_Rect bbox{};
     if (err == wmf_E_None)
@@ -227,7 +255,13 @@ QByteArray EmfToSvg(const QByteArray& Data, QString& Error)
     options.svgDelimiter = true;
     char* out = nullptr;
     size_t length = 0;
-    QByteArray input = Data;
+    // The converter reads no run-length bitmap and makes any bitmap into
+    // pixels of the size it names: its bitmaps are decoded here first.
+    QByteArray input = metafile_bitmaps::BoundEmfBitmaps(Data);
+    if (input.isEmpty()) {
+        Error = QStringLiteral("The file is not a readable EMF metafile");
+        return {};
+    }
     const int ok = emf2svg(input.data(), size_t(input.size()), &out, &length, &options);
     QByteArray svg;
     if (ok != 0 && out != nullptr)

@@ -318,9 +318,27 @@ def number_parts(rng):
 def shown_texts(doc, block, rows, cols):
     """The texts a rectangle of number cells shows, row by row: the block
     copied as text in one call. A number's text holds no tab and no line
-    break, so the copy splits into the cells; a copy that does not (rows
-    an autofilter hides are left out of it) gives None."""
+    break, so the copy splits into the cells. A copy leaves out the rows
+    and columns the sheet hides (an autofilter's): those of the block are
+    shown for the copy and hidden again after it, by undoing the showing in
+    one step. A copy that does not split gives None."""
     try:
+        visible = block.queryVisibleCells().getRangeAddresses()
+        a = block.getRangeAddress()
+        hidden = not (len(visible) == 1 and visible[0].StartRow == a.StartRow and visible[0].EndRow == a.EndRow
+                      and visible[0].StartColumn == a.StartColumn and visible[0].EndColumn == a.EndColumn)
+    except Exception:
+        hidden = False
+    undo = doc.getUndoManager() if hidden else None
+    modified = doc.isModified()
+    try:
+        if undo is not None:
+            undo.enterUndoContext("arvinto-shown-texts")
+            try:
+                block.getRows().IsVisible = True
+                block.getColumns().IsVisible = True
+            finally:
+                undo.leaveUndoContext()
         view = doc.getCurrentController()
         view.select(block)
         copy = view.getTransferable()
@@ -328,6 +346,13 @@ def shown_texts(doc, block, rows, cols):
         text = copy.getTransferData(flavor)
     except Exception:
         return None
+    finally:
+        if undo is not None:
+            try:
+                undo.undo()
+                doc.setModified(modified)
+            except Exception:
+                pass
     if not isinstance(text, str):
         return None
     lines = text.replace("\r\n", "\n").split("\n")
@@ -667,10 +692,15 @@ class Table:
         inside = [(k, v) for k, v in array_elements(value) if 1 <= k[0] <= rows and 1 <= k[1] <= cols]
         if name == "Values":
             # Every cell's text in one call: each text is put in as typed,
-            # as a cell's InsertAfter puts it.
+            # as a cell's InsertAfter puts it. A line break of the grid (CR
+            # LF) is one paragraph break: the document takes CR as one and
+            # LF as a line break besides.
             data = [[""] * cols for _ in range(rows)]
             for (r, c), v in inside:
-                data[r - 1][c - 1] = v if isinstance(v, str) else cell_data(v)
+                if isinstance(v, str):
+                    data[r - 1][c - 1] = v.replace("\r\n", "\r").replace("\n", "\r")
+                else:
+                    data[r - 1][c - 1] = cell_data(v)
             self.table.setDataArray(tuple(tuple(row) for row in data))
             return
         if name == "Alignments":
