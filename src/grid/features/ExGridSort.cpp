@@ -811,15 +811,6 @@ void SplitTornMerges(TExStringGrid& G, const TSortSettings* S, Integer Left, Int
     }
 }
 
-void SetEntry(TIntList* L, Integer Index, Integer Value)
-{
-    L->TList::SetItems(Index, reinterpret_cast<void*>(intptr_t(Value)));
-}
-
-void SetEntry(TRowIntList* L, Integer Index, Integer Value)
-{
-    L->SetItems(Index, Value);
-}
 
 } // namespace
 
@@ -852,7 +843,7 @@ void TExStringGrid::TSortSteps::ApplyRowOrder(TExStringGrid& G, Integer Left, co
         for (Integer i = 0; i < n; ++i)
             old[size_t(i)] = L->Items(First + i);
         for (Integer i = 0; i < n; ++i)
-            SetEntry(L, First + i, old[size_t(Order[size_t(i)])]);
+            L->SetItems(First + i, old[size_t(Order[size_t(i)])]);
     };
     permuteInts(G.FSortRowXRef.get(), Left);
 
