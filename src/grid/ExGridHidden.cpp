@@ -1009,21 +1009,25 @@ void TExStringGrid::UnHideRowList()
         --oldRow;
         --pos;
     }
-    // The rows of level L in real order, each with the display row it gets
-    // back: its real index less the rows that stay hidden above it.
-    std::vector<Integer> staying;
+    // The rows of level L in real order (the order of the records), each
+    // with the display row it gets back: its real index less the rows that
+    // stay hidden above it.
     std::vector<std::pair<Integer, TGridItem*>> back;
+    Integer below = 0;      // records staying at real rows below the current one
+    Integer atCurrent = 0;  // records staying at the current real row
+    Integer current = std::numeric_limits<Integer>::min();
     for (Integer i = 0; i < NumHiddenRows(); ++i) {
         auto* it = FGridItems->ItemsAs<TGridItem>(i);
-        if (it->Level() == L)
-            back.emplace_back(it->Idx(), it);
+        if (it->Idx() != current) {
+            below += atCurrent;
+            atCurrent = 0;
+            current = it->Idx();
+        }
+        if (it->Level() != L)
+            ++atCurrent;
         else
-            staying.push_back(it->Idx());
+            back.emplace_back(it->Idx() - below, it);
     }
-    std::sort(staying.begin(), staying.end());
-    std::sort(back.begin(), back.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
-    for (auto& [at, it] : back)
-        at -= Integer(std::lower_bound(staying.begin(), staying.end(), at) - staying.begin());
     Integer item = Integer(back.size()) - 1;
     for (; pos >= 0 && item >= 0; --pos) {
         TGridItem* it = back[size_t(item)].second;
