@@ -7,6 +7,7 @@
 #include "Growth.h"
 
 #include <memory>
+#include <vector>
 
 #include <QMimeData>
 
@@ -440,6 +441,58 @@ const bool nodes = Register({"nodes-contract-all", 2000, 200, 1 << 20, [](Intege
     });
 }});
 
+// Every third row hidden (a filter's way) before the grid is grouped.
+std::shared_ptr<TExStringGrid> ThirdHidden(Integer N)
+{
+    auto g = RowGrid(N);
+    TIntList rows(0, 0);
+    for (Integer r = 3; r <= N; r += 3)
+        rows.Add(r);
+    g->HideRowList(&rows);
+    return g;
+}
+
+const bool groupingHidden = Register({"group-hidden", 2000, 200, 1 << 20, [](Integer n) {
+    auto g = ThirdHidden(n);
+    return TStep([g, n] {
+        g->Group(1);
+        Require(g->GroupColumn() == 1 && g->NumHiddenRows() == n / 3, "group-hidden", "grouped, the rows still hidden");
+    });
+}}) && Register({"ungroup-hidden", 2000, 200, 1 << 20, [](Integer n) {
+    auto g = ThirdHidden(n);
+    g->Group(1);
+    return TStep([g, n] {
+        g->UnGroup();
+        Require(g->GroupColumn() <= 0 && g->RowCount() + g->NumHiddenRows() == n + 1, "ungroup-hidden",
+                "the rows are back without headers");
+    });
+}});
+
+const bool nodesEach = Register({"nodes-expand-each", 2000, 200, 1 << 20, [](Integer n) {
+    // Every node expanded by its own call, from the top.
+    auto g = NodeGrid(n);
+    g->ContractAll();
+    return TStep([g, n] {
+        for (Integer r = 1; r + 3 <= n; r += 4)
+            g->ExpandNode(r);
+        RequireRows("nodes-expand-each", g.get(), n, 0);
+    });
+}}) && Register({"nodes-click-each", 1000, 100, 1 << 18, [](Integer n) {
+    // Every node's button clicked once, each scrolled to the top first.
+    auto g = NodeGrid(n);
+    g->ContractAll();
+    return TStep([g, n] {
+        for (Integer d = 1; d < g->RowCount(); ++d) {
+            if (!g->IsNode(d))
+                continue;
+            g->SetTopRow(d);
+            const TRect r = g->CellRect(0, d);
+            TestInput::Click(g.get(), TPoint(r.Left + 10, (r.Top + r.Bottom) / 2));
+        }
+        RequireRows("nodes-click-each", g.get(), n, 0);
+    });
+}});
+
 const bool grouping = Register({"group", 2000, 200, 1 << 20, [](Integer n) {
     auto g = RowGrid(n);
     return TStep([g, n] {
@@ -465,6 +518,57 @@ const bool sorting = Register({"sort", 2000, 200, 1 << 20, [](Integer n) {
     });
 }});
 
+// The rows of RowGrid in a shuffled order (a fixed one), filled in that
+// order as a file read would: the label column holds texts of differing
+// length, the key column runs of equal keys.
+std::shared_ptr<TExStringGrid> ShuffledRowGrid(Integer N)
+{
+    std::vector<Integer> order(static_cast<size_t>(N));
+    for (Integer i = 0; i < N; ++i)
+        order[size_t(i)] = i + 1;
+    uint32_t x = 12345;
+    for (Integer i = N - 1; i > 0; --i) {
+        x = x * 1103515245u + 12345u;
+        std::swap(order[size_t(i)], order[size_t((x >> 8) % uint32_t(i + 1))]);
+    }
+    auto g = NewGrid();
+    g->SetColCount(3);
+    g->SetRowCount(N + 1);
+    for (Integer r = 1; r <= N; ++r) {
+        const Integer k = order[size_t(r - 1)];
+        g->SetCells(0, r, QStringLiteral("r%1").arg(k));
+        g->SetCells(1, r, QStringLiteral("k%1").arg(k % 16));
+        g->SetCells(2, r, QString::number(N - k));
+    }
+    return g;
+}
+
+const bool sortingMore = Register({"sort-text", 2000, 200, 1 << 20, [](Integer n) {
+    auto g = ShuffledRowGrid(n);
+    return TStep([g, n] {
+        g->Sort(0, sdAscending);
+        Require(g->Cells(0, 1) == QStringLiteral("r1") && g->Cells(0, 2) == QStringLiteral("r10")
+                    && g->Cells(0, n - 1) < g->Cells(0, n),
+                "sort-text", "the labels are in order");
+    });
+}}) && Register({"sort-ties", 2000, 200, 1 << 20, [](Integer n) {
+    // By the key of 16 values, ties broken by the number after it.
+    auto g = ShuffledRowGrid(n);
+    return TStep([g, n] {
+        g->Sort(1, sdAscending);
+        Require(g->Cells(1, 1) == QStringLiteral("k0") && g->Cells(1, n) == QStringLiteral("k9"), "sort-ties",
+                "the keys are in order");
+    });
+}}) && Register({"sort-filtered", 2000, 200, 1 << 20, [](Integer n) {
+    // With half the rows filtered out, which keep their places.
+    auto g = ShuffledRowGrid(n);
+    FilterHalf(g.get());
+    return TStep([g, n] {
+        g->Sort(2, sdAscending);
+        Require(g->NumHiddenRows() >= n / 2 - 1, "sort-filtered", "the rows filtered out stay hidden");
+    });
+}});
+
 const bool deleting = Register({"rows-delete-top", 2000, 200, 1 << 20, [](Integer n) {
     // Every row deleted one call at a time, the first normal row each time.
     auto g = RowGrid(n);
@@ -473,6 +577,146 @@ const bool deleting = Register({"rows-delete-top", 2000, 200, 1 << 20, [](Intege
             g->RemoveRows(1, 1);
         Require(g->RowCount() == 2 && g->Cells(0, 1) == QStringLiteral("r%1").arg(n), "rows-delete-top",
                 "the last row is left");
+    });
+}}) && Register({"rows-delete-top-sorted", 2000, 200, 1 << 20, [](Integer n) {
+    // The same after a sort, with rows marked modified and disabled: the
+    // order before the sort and the marks follow every row.
+    auto g = RowGrid(n);
+    g->SortByColumn(2);
+    g->ShowModified()->SetEnabled(true);
+    g->SetRowModified(n, true);
+    g->SetRowEnabled(n, false);
+    return TStep([g, n] {
+        for (Integer r = 1; r < n; ++r)
+            g->RemoveRows(1, 1);
+        g->QUnSort();
+        Require(g->RowCount() == 2 && g->Cells(0, 1) == QStringLiteral("r1"), "rows-delete-top-sorted",
+                "the first row is left");
+    });
+}}) && Register({"rows-delete-top-filtered", 2000, 200, 1 << 20, [](Integer n) {
+    // The same under a filter that hid half the rows: every hidden row
+    // keeps its place below the rows deleted.
+    auto g = RowGrid(n);
+    FilterHalf(g.get());
+    return TStep([g, n] {
+        while (g->RowCount() > 2)
+            g->RemoveRows(1, 1);
+        g->RemoveLastFilter();
+        Require(g->Cells(0, g->RowCount() - 1) == QStringLiteral("r%1").arg(n), "rows-delete-top-filtered",
+                "the rows hidden come back after the row left");
+    });
+}});
+
+// ------------------------------------------------------ blocks of rows
+
+// Each a single call over half the rows (or a quarter), as a program that
+// deletes, inserts, hides or moves a block does.
+bool RowLabelsFrom(TExStringGrid* G, Integer From, Integer First, Integer Count)
+{
+    for (Integer i = 0; i < Count; ++i)
+        if (G->Cells(0, From + i) != QStringLiteral("r%1").arg(First + i))
+            return false;
+    return true;
+}
+
+const bool blocks = Register({"rows-remove-block", 2000, 200, 1 << 20, [](Integer n) {
+    auto g = RowGrid(n);
+    return TStep([g, n] {
+        g->RemoveRows(1, n / 2);
+        Require(g->RowCount() == n - n / 2 + 1 && g->Cells(0, 1) == QStringLiteral("r%1").arg(n / 2 + 1),
+                "rows-remove-block", "the rows after the block move up");
+    });
+}}) && Register({"rows-remove-ex-block", 2000, 200, 1 << 20, [](Integer n) {
+    auto g = RowGrid(n);
+    return TStep([g, n] {
+        g->RemoveRowsEx(1, n / 2);
+        Require(g->RowCount() == n - n / 2 + 1 && g->Cells(0, 1) == QStringLiteral("r%1").arg(n / 2 + 1),
+                "rows-remove-ex-block", "the rows after the block move up");
+    });
+}}) && Register({"rows-insert-block", 2000, 200, 1 << 20, [](Integer n) {
+    auto g = RowGrid(n);
+    return TStep([g, n] {
+        g->InsertRows(1, n);
+        Require(g->RowCount() == 2 * n + 1 && g->Cells(0, n + 1) == QStringLiteral("r1"), "rows-insert-block",
+                "the rows after the new ones move down");
+    });
+}}) && Register({"rows-hide-block", 2000, 200, 1 << 20, [](Integer n) {
+    auto g = RowGrid(n);
+    return TStep([g, n] {
+        g->HideRows(1, n / 2);
+        RequireRows("rows-hide-block", g.get(), n - n / 2, n / 2);
+        Require(g->Cells(0, 1) == QStringLiteral("r%1").arg(n / 2 + 1), "rows-hide-block",
+                "the first row shown follows the block");
+    });
+}}) && Register({"rows-remove-selected", 2000, 200, 1 << 20, [](Integer n) {
+    auto g = RowGrid(n);
+    g->SetSelection(TGridRect{1, 1, 2, n / 2});
+    return TStep([g, n] {
+        g->RemoveSelectedRows();
+        Require(g->RowCount() == n - n / 2 + 1 && g->Cells(0, 1) == QStringLiteral("r%1").arg(n / 2 + 1),
+                "rows-remove-selected", "the rows after the selection move up");
+    });
+}}) && Register({"rows-remove-selected-disjunct", 1000, 100, 1 << 14, [](Integer n) {
+    // Every other row selected by itself (a selection made row by row costs
+    // the square of its rows to make: the sizes stay small).
+    auto g = RowGrid(n);
+    g->MouseActions()->SetDisjunctRowSelect(true);
+    for (Integer r = 1; r <= n; r += 2)
+        g->SetRowSelect(r, true);
+    return TStep([g, n] {
+        g->RemoveSelectedRows();
+        Require(g->RowCount() == n / 2 + 1 && g->Cells(0, 1) == QStringLiteral("r2"), "rows-remove-selected-disjunct",
+                "the rows not selected are left");
+    });
+}}) && Register({"rows-move-block", 2000, 200, 1 << 20, [](Integer n) {
+    auto g = RowGrid(n);
+    return TStep([g, n] {
+        // A quarter of the rows from the top to the middle.
+        g->MoveRows(1, n / 2, n / 4);
+        Require(RowLabelsFrom(g.get(), n / 2 - n / 4, 1, n / 4) && g->Cells(0, 1) == QStringLiteral("r%1").arg(n / 4 + 1),
+                "rows-move-block", "the block stands before the middle row");
+    });
+}});
+
+// Rows of their own height (every fourth one taller), hidden and shown
+// one by one: their heights go and come with them.
+std::shared_ptr<TExStringGrid> TallRowGrid(Integer N)
+{
+    auto g = RowGrid(N);
+    for (Integer r = 1; r <= N; r += 4)
+        g->SetRowHeights(r, 31);
+    return g;
+}
+
+const bool tall = Register({"rows-hide-each-tall", 2000, 200, 1 << 20, [](Integer n) {
+    auto g = TallRowGrid(n);
+    return TStep([g, n] {
+        for (Integer r = 2; r <= n; r += 2)
+            g->HideRow(r);
+        RequireRows("rows-hide-each-tall", g.get(), n - n / 2, n / 2);
+    });
+}}) && Register({"rows-unhide-each-tall", 2000, 200, 1 << 20, [](Integer n) {
+    auto g = TallRowGrid(n);
+    TIntList rows(0, 0);
+    for (Integer r = 2; r <= n; r += 2)
+        rows.Add(r);
+    g->HideRowList(&rows);
+    return TStep([g, n] {
+        for (Integer r = 2; r <= n; r += 2)
+            g->UnHideRow(r);
+        RequireRows("rows-unhide-each-tall", g.get(), n, 0);
+        Require(g->RowHeights(1) == 31 && g->RowHeights(5) == 31 && g->RowHeights(2) != 31, "rows-unhide-each-tall",
+                "each row keeps its height");
+    });
+}}) && Register({"rows-unhide-each-merged", 2000, 200, 1 << 20, [](Integer n) {
+    // One merged area anywhere (over the first two rows' last columns).
+    auto g = HalfHidden(n);
+    g->MergeCells(1, 1, 2, 1);
+    return TStep([g, n] {
+        for (Integer r = 2; r <= n; r += 2)
+            g->UnHideRow(r);
+        RequireRows("rows-unhide-each-merged", g.get(), n, 0);
+        Require(g->IsMergedCell(2, 1), "rows-unhide-each-merged", "the area stays merged");
     });
 }});
 

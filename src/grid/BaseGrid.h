@@ -110,6 +110,12 @@ public:
     {
         FRestingArea = Value != nullptr ? std::make_unique<TRestingArea>(*Value) : nullptr;
     }
+    // The text of the grouping column a row keeps while the grid is grouped
+    // and the column is out (a row that was hidden when it was grouped),
+    // kept in the properties of one of the row's cells so that it goes
+    // wherever the row goes.
+    const QString* GroupKey() const { return FGroupKey.get(); }
+    void SetGroupKey(const QString* Value) { FGroupKey = Value != nullptr ? std::make_unique<QString>(*Value) : nullptr; }
 
 private:
     friend class TBaseGrid;
@@ -144,6 +150,7 @@ private:
     TCellGradientDirection FGradientDirection = GradientVertical;
     TControl* FControl = nullptr;
     std::unique_ptr<TRestingArea> FRestingArea;
+    std::unique_ptr<QString> FGroupKey;
 };
 
 // One recorded change, or a marker that opens or closes a sequence.
@@ -300,6 +307,9 @@ public:
     // its base, and a covered cell whose base does not cover it, are split,
     // so that no row shows another row's text.
     void MendMergedAreas();
+    // The same after Count rows went in at row From, looking only at the
+    // areas with a cell in those rows or in the row above them.
+    void MendMergedAreasAt(Integer From, Integer Count);
 
     // ---- geometry and painting
     // A cell out of view still has its rectangle (where it would stand):
@@ -463,6 +473,14 @@ protected:
     // The last tag given to an area split by hiding; whether any was.
     Integer FRestingTag = 0;
     bool FRestingAreas = false;
+    // The steps of mending areas: a cell's properties made plain (its own
+    // area no more); the area based at (C, R) split when its cells do not
+    // all name it (after Count rows went in at From, also its cells below
+    // them), true when it was; a covered cell whose base does not cover it
+    // made plain.
+    void PlainCell(Integer C, Integer R);
+    bool MendArea(Integer C, Integer R, Integer From, Integer Count);
+    void MendCoveredCell(Integer C, Integer R);
     Integer FRepaintsHeld = 0;
 
 private:

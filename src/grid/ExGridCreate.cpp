@@ -113,14 +113,14 @@ TExStringGrid::TExStringGrid(TComponent* AOwner) : TBaseGrid(AOwner)
     FRowSelect = std::make_unique<TList>();
     FColSelect = std::make_unique<TList>();
     FSortIndexes = std::make_unique<TSortIndexList>();
-    FSortRowXRef = std::make_unique<TIntList>(0, 0);
+    FSortRowXRef = std::make_unique<TRowIntList>();
     FUnSortRowXRef = std::make_unique<TIntList>(0, 0);
     FMergedColumns = std::make_unique<TIntList>(0, 0);
     FMergedColumns->OnChange = [this](TObject*, Integer, Integer) { Invalidate(); };
     FSelectedCells = std::make_unique<TIntList>(0, 0);
     FSelectedRows = std::make_unique<TIntList>(0, 0);
-    FModifiedRows = std::make_unique<TIntList>(0, 0);
-    FEnabledRows = std::make_unique<TIntList>(0, 0);
+    FModifiedRows = std::make_unique<TRowIntList>();
+    FEnabledRows = std::make_unique<TRowIntList>();
     FRowIndicator = std::make_unique<TBitmap>();
     FBackGround = std::make_unique<TBackGround>(this);
     FShowModified = std::make_unique<TShowModified>();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/GapArray.h"
 #include "platform/Graphics.h"
 #include "platform/Lists.h"
 #include "platform/Printers.h"
@@ -686,8 +687,10 @@ public:
     ~TGridItem() override;
     QString ClassName() const override { return QStringLiteral("TGridItem"); }
 
-    Integer Idx() const { return FIdx; }
-    void SetIdx(Integer Value) { FIdx = Value; }
+    // In a record store, the real index of a record after its gap is kept
+    // less the store's shift of those records (THiddenRecords).
+    Integer Idx() const { return FAfterGap ? FIdx + *FShift : FIdx; }
+    void SetIdx(Integer Value) { FIdx = FAfterGap ? Value - *FShift : Value; }
     Integer Height() const { return FHeight; }
     void SetHeight(Integer Value) { FHeight = Value; }
     Integer Level() const { return FLevel; }
@@ -698,18 +701,100 @@ public:
     // The row's place before sorting, kept while it is hidden; -1 for none.
     Integer SortEntry() const { return FSortEntry; }
     void SetSortEntry(Integer Value) { FSortEntry = Value; }
-    // The text of the grouping column, taken out of the row while the grid
-    // is grouped and the row hidden; given back when the grid is ungrouped.
-    const std::optional<QString>& GroupText() const { return FGroupText; }
-    void SetGroupText(std::optional<QString> Value) { FGroupText = std::move(Value); }
 
 private:
+    friend class THiddenRecords;
+    // Which side of its store's gap the record stands on.
+    void SetSide(bool AfterGap, const Integer* Shift)
+    {
+        const Integer idx = Idx();
+        FShift = Shift;
+        FAfterGap = AfterGap && Shift != nullptr;
+        SetIdx(idx);
+    }
+
     Integer FIdx = 0;
     Integer FHeight = 0;
     std::unique_ptr<TStringList> FItems;
     Integer FLevel = 0;
     Integer FSortEntry = -1;
-    std::optional<QString> FGroupText;
+    const Integer* FShift = nullptr;
+    bool FAfterGap = false;
+};
+
+// One whole number for each row (the place a row had before sorting, its
+// modified or enabled mark), kept in a gap array: entries go in or out where the last ones did without
+// moving the entries after them.
+class TRowIntList {
+public:
+    Integer Count() const { return Integer(FItems.Count()); }
+    Integer Items(Integer Index) const { return FItems[size_t(Index)]; }
+    void SetItems(Integer Index, Integer Value) { FItems[size_t(Index)] = Value; }
+    void SetInteger(Integer Index, Integer Value) { SetItems(Index, Value); }
+    void Add(Integer Value) { FItems.Add(Value); }
+    void Clear() { FItems.Clear(); }
+    // Grows with zeros, or drops entries from the end.
+    void SetCount(Integer N) { FItems.Resize(size_t(std::max<Integer>(N, 0)), 0); }
+    // N entries of Value before entry Index; N entries from Index out.
+    void Insert(Integer Index, Integer N, Integer Value) { FItems.Insert(size_t(Index), size_t(N), Value); }
+    void Delete(Integer Index, Integer N = 1) { FItems.Erase(size_t(Index), size_t(N)); }
+    // Entry From goes to To, the entries between shifting by one.
+    void Move(Integer From, Integer To) { FItems.Move(size_t(From), size_t(To)); }
+
+private:
+    TGapArray<Integer> FItems;
+};
+
+// The records of a grid's hidden rows, in rising order of their real rows
+// (rows of equal index in the order they were hidden), owned. A record goes
+// in or out, or the real rows of every record from one on move by a count,
+// at the cost of the records between that place and the last place of
+// change: the records stand in a gap array, and those after its gap take
+// one shift kept for them all.
+class THiddenRecords {
+public:
+    THiddenRecords();
+    THiddenRecords(const THiddenRecords&) = delete;
+    THiddenRecords& operator=(const THiddenRecords&) = delete;
+    ~THiddenRecords();
+
+    Integer Count() const { return Integer(FItems.Count()); }
+    TGridItem* Items(Integer Index) const { return FItems[size_t(Index)]; }
+    template <class T> T* ItemsAs(Integer Index) const { return static_cast<T*>(Items(Index)); }
+    // A new record at Index (its real row given), or where its real row
+    // puts it: after the records of that row or a lower one.
+    TGridItem* Insert(Integer Index, Integer Idx);
+    TGridItem* AddInOrder(Integer Idx);
+    // The first record at a real row of Idx or more.
+    Integer LowerBound(Integer Idx) const;
+    void Delete(Integer Index) { Erase(Index, 1); }
+    // Takes the N records from Index out and frees them.
+    void Erase(Integer Index, Integer N);
+    void Clear();
+    // Every record from Index on gets its real row plus Delta.
+    void ShiftFrom(Integer Index, Integer Delta);
+    // The same records in a new order, each with its new real row (rising
+    // as they are given).
+    void Replace(const std::vector<std::pair<TGridItem*, Integer>>& InOrder);
+    // Whether the real rows rise strictly (each row once): lookups go by
+    // halves then. Kept by every change.
+    bool Strict() const { return FStrict; }
+    // Told that a record's real row may now equal its neighbour's.
+    void Unsure() { FStrict = false; }
+    // Checks the order by a walk and notes it.
+    bool CheckStrict();
+
+private:
+    struct TSideNote {
+        THiddenRecords* Owner = nullptr;
+        void Placed(TGridItem*& Item, size_t, bool AfterGap) { Item->SetSide(AfterGap, &Owner->FShift); }
+        void Moved(TGridItem*& Item, size_t, size_t, bool AfterGap) { Item->SetSide(AfterGap, &Owner->FShift); }
+        void Dropped(TGridItem*&, size_t) {}
+        void Rebuilt(size_t) {}
+    };
+    TGapArray<TGridItem*, TSideNote> FItems{TSideNote{this}};
+    Integer FShift = 0;
+    bool FStrict = true;
 };
 
 // ------------------------------------------------------------ row filters

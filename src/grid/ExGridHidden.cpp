@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
-#include <map>
 #include <set>
 #include <vector>
 
@@ -182,32 +181,30 @@ void TExStringGrid::UnHideSelection()
 
 // ---------------------------------------------------------------- row store
 
-Integer TExStringGrid::NumHiddenRows() const
+THiddenRecords::THiddenRecords() = default;
+
+THiddenRecords::~THiddenRecords()
 {
-    return FGridItems ? FGridItems->Count() : 0;
+    Clear();
 }
 
-// While the records stand in rising order of their real rows (as hiding
-// rows keeps them), a row is found by halves; otherwise by a walk, which
-// also notes when the order is back.
-
-bool TExStringGrid::THiddenSteps::CheckOrder(const TExStringGrid& G)
+TGridItem* THiddenRecords::Insert(Integer Index, Integer Idx)
 {
-    if (Store(G).InOrder)
-        return true;
-    for (Integer i = 1; i < G.NumHiddenRows(); ++i)
-        if (G.FGridItems->ItemsAs<TGridItem>(i - 1)->Idx() >= G.FGridItems->ItemsAs<TGridItem>(i)->Idx())
-            return false;
-    Store(G).InOrder = true;
-    return true;
+    auto* item = new TGridItem(nullptr);
+    item->SetIdx(Idx);
+    FItems.Insert(size_t(Index), 1, item);
+    // A row hidden twice: lookups can no longer go by halves.
+    if ((Index > 0 && Items(Index - 1)->Idx() >= Idx) || (Index + 1 < Count() && Items(Index + 1)->Idx() <= Idx))
+        FStrict = false;
+    return item;
 }
 
-Integer TExStringGrid::THiddenSteps::OrderedBelow(const TExStringGrid& G, Integer ARow)
+Integer THiddenRecords::LowerBound(Integer Idx) const
 {
-    Integer lo = 0, hi = G.NumHiddenRows();
+    Integer lo = 0, hi = Count();
     while (lo < hi) {
         const Integer mid = lo + (hi - lo) / 2;
-        if (G.FGridItems->ItemsAs<TGridItem>(mid)->Idx() < ARow)
+        if (Items(mid)->Idx() < Idx)
             lo = mid + 1;
         else
             hi = mid;
@@ -215,29 +212,105 @@ Integer TExStringGrid::THiddenSteps::OrderedBelow(const TExStringGrid& G, Intege
     return lo;
 }
 
-THiddenRecords& TExStringGrid::THiddenSteps::Store(const TExStringGrid& G)
+TGridItem* THiddenRecords::AddInOrder(Integer Idx)
 {
-    return static_cast<THiddenRecords&>(*G.FGridItems);
+    // After the records of that row: the first one above it.
+    Integer lo = LowerBound(Idx);
+    while (lo < Count() && Items(lo)->Idx() == Idx)
+        ++lo;
+    return Insert(lo, Idx);
 }
 
-void TExStringGrid::THiddenSteps::OrderChanged(const TExStringGrid& G)
+void THiddenRecords::Erase(Integer Index, Integer N)
 {
-    Store(G).InOrder = false;
+    std::vector<TGridItem*> gone;
+    gone.reserve(size_t(N));
+    for (Integer i = 0; i < N; ++i)
+        gone.push_back(Items(Index + i));
+    FItems.Erase(size_t(Index), size_t(N));
+    for (TGridItem* item : gone)
+        delete item;
+    if (Count() == 0)
+        FStrict = true;
+}
+
+void THiddenRecords::Clear()
+{
+    for (Integer i = 0; i < Count(); ++i)
+        delete Items(i);
+    FItems.Clear();
+    FShift = 0;
+    FStrict = true;
+}
+
+void THiddenRecords::ShiftFrom(Integer Index, Integer Delta)
+{
+    if (Delta == 0 || Index >= Count())
+        return;
+    FItems.MoveGapTo(size_t(Index));
+    FShift += Delta;
+    // Rows that came closer may meet the record before.
+    if (Index > 0 && Delta < 0 && Items(Index - 1)->Idx() >= Items(Index)->Idx())
+        FStrict = false;
+}
+
+void THiddenRecords::Replace(const std::vector<std::pair<TGridItem*, Integer>>& InOrder)
+{
+    // Every record leaves the store with its real row whole, then joins it
+    // again in its place.
+    for (const auto& [item, idx] : InOrder)
+        item->SetSide(false, nullptr);
+    FItems.Clear();
+    FShift = 0;
+    FItems.Reserve(InOrder.size());
+    FStrict = true;
+    for (size_t i = 0; i < InOrder.size(); ++i) {
+        InOrder[i].first->SetIdx(InOrder[i].second);
+        FItems.Add(InOrder[i].first);
+        FStrict = FStrict && (i == 0 || InOrder[i - 1].second < InOrder[i].second);
+    }
+}
+
+bool THiddenRecords::CheckStrict()
+{
+    if (FStrict)
+        return true;
+    for (Integer i = 1; i < Count(); ++i)
+        if (Items(i - 1)->Idx() >= Items(i)->Idx())
+            return false;
+    FStrict = true;
+    return true;
+}
+
+Integer TExStringGrid::NumHiddenRows() const
+{
+    return FGridItems ? FGridItems->Count() : 0;
+}
+
+// The records stand in rising order of their real rows. While each row is
+// there once, a row is found by halves; otherwise (a row hidden twice) by
+// a walk, which also notes when the order is strict again.
+
+bool TExStringGrid::THiddenSteps::CheckOrder(const TExStringGrid& G)
+{
+    return G.FGridItems->CheckStrict();
 }
 
 void TExStringGrid::THiddenSteps::DropRecords(TExStringGrid& G, const std::function<bool(const TGridItem*)>& Gone)
 {
-    // Every record leaves the list from its end (found there at once); the
-    // ones kept join it again in their order.
-    std::vector<TGridItem*> all = Records(G);
-    for (auto it = all.rbegin(); it != all.rend(); ++it)
-        (*it)->SetCollection(nullptr);
-    for (TGridItem* item : all) {
-        if (Gone(item))
-            delete item;
-        else
-            item->SetCollection(G.FGridItems.get());
-    }
+    // The records kept, in their order, into a store made anew.
+    THiddenRecords& store = *G.FGridItems;
+    std::vector<std::pair<Integer, Integer>> runs;  // (first, count) of records that go
+    for (Integer i = 0; i < store.Count(); ++i)
+        if (Gone(store.Items(i))) {
+            if (!runs.empty() && runs.back().first + runs.back().second == i)
+                ++runs.back().second;
+            else
+                runs.emplace_back(i, 1);
+        }
+    // From the last run, so that the places of the runs before hold.
+    for (auto it = runs.rbegin(); it != runs.rend(); ++it)
+        store.Erase(it->first, it->second);
 }
 
 std::vector<TGridItem*> TExStringGrid::THiddenSteps::Records(const TExStringGrid& G)
@@ -251,25 +324,13 @@ std::vector<TGridItem*> TExStringGrid::THiddenSteps::Records(const TExStringGrid
 
 Integer TExStringGrid::FindHiddenRow(Integer ARow) const
 {
-    if (THiddenSteps::CheckOrder(*this)) {
-        const Integer i = THiddenSteps::OrderedBelow(*this, ARow);
-        return i < NumHiddenRows() && FGridItems->ItemsAs<TGridItem>(i)->Idx() == ARow ? i : -1;
-    }
-    for (Integer i = 0; i < NumHiddenRows(); ++i)
-        if (FGridItems->ItemsAs<TGridItem>(i)->Idx() == ARow)
-            return i;
-    return -1;
+    const Integer i = FGridItems->LowerBound(ARow);
+    return i < NumHiddenRows() && FGridItems->Items(i)->Idx() == ARow ? i : -1;
 }
 
 Integer TExStringGrid::THiddenSteps::HiddenRowsBelow(const TExStringGrid& G, Integer ARow)
 {
-    if (CheckOrder(G))
-        return OrderedBelow(G, ARow);
-    Integer n = 0;
-    for (Integer i = 0; i < G.NumHiddenRows(); ++i)
-        if (G.FGridItems->ItemsAs<TGridItem>(i)->Idx() < ARow)
-            ++n;
-    return n;
+    return G.FGridItems->LowerBound(ARow);
 }
 
 bool TExStringGrid::IsHiddenRow(Integer ARow) const
@@ -306,16 +367,15 @@ Integer TExStringGrid::RealRowIndex(Integer DisplRow) const
         }
         return DisplRow + lo;
     }
-    // The hidden rows sorted once per call; each one at or before the row
-    // found so far pushes it one further.
-    std::vector<Integer> hidden;
-    hidden.reserve(size_t(NumHiddenRows()));
-    for (Integer i = 0; i < NumHiddenRows(); ++i)
-        hidden.push_back(FGridItems->ItemsAs<TGridItem>(i)->Idx());
-    std::sort(hidden.begin(), hidden.end());
-    hidden.erase(std::unique(hidden.begin(), hidden.end()), hidden.end());
+    // Each row once (the records stand in order); each one at or before
+    // the row found so far pushes it one further.
     Integer real = DisplRow;
-    for (Integer h : hidden) {
+    Integer last = std::numeric_limits<Integer>::min();
+    for (Integer i = 0; i < NumHiddenRows(); ++i) {
+        const Integer h = FGridItems->ItemsAs<TGridItem>(i)->Idx();
+        if (h == last)
+            continue;
+        last = h;
         if (h > real)
             break;
         ++real;
@@ -335,29 +395,28 @@ void TExStringGrid::ShiftHiddenRowsForRemoval(Integer DisplRow, Integer ACount)
 {
     if (NumHiddenRows() == 0 || ACount <= 0 || DisplRow < 0)
         return;
-    std::vector<Integer> hidden;
-    hidden.reserve(size_t(NumHiddenRows()));
-    for (Integer i = 0; i < NumHiddenRows(); ++i)
-        hidden.push_back(FGridItems->ItemsAs<TGridItem>(i)->Idx());
-    std::sort(hidden.begin(), hidden.end());
-    // The real rows of display rows DisplRow .. DisplRow + ACount - 1.
-    std::vector<Integer> removed;
-    removed.reserve(size_t(ACount));
+    THiddenRecords& store = *FGridItems;
+    // The real rows of display rows DisplRow .. DisplRow + ACount - 1: the
+    // rows from the first one on that no record holds. A record among them
+    // moves up by the removed rows before it; those after all of them by
+    // ACount, in one step.
     Integer real = RealRowIndex(DisplRow);
-    auto h = std::upper_bound(hidden.begin(), hidden.end(), real - 1);
-    while (Integer(removed.size()) < ACount) {
-        if (h != hidden.end() && *h == real) {
-            ++h;
+    Integer i = store.LowerBound(real);
+    Integer removed = 0;
+    while (removed < ACount) {
+        if (i < store.Count() && store.Items(i)->Idx() == real) {
+            // Hidden rows of this real row (one, or a row hidden twice).
+            while (i < store.Count() && store.Items(i)->Idx() == real) {
+                if (removed > 0)
+                    store.Items(i)->SetIdx(real - removed);
+                ++i;
+            }
         } else {
-            removed.push_back(real);
+            ++removed;
         }
         ++real;
     }
-    for (Integer i = 0; i < NumHiddenRows(); ++i) {
-        auto* item = FGridItems->ItemsAs<TGridItem>(i);
-        const auto before = std::lower_bound(removed.begin(), removed.end(), item->Idx()) - removed.begin();
-        item->SetIdx(item->Idx() - Integer(before));
-    }
+    store.ShiftFrom(i, -ACount);
 }
 
 void TExStringGrid::ShiftHiddenRowsForInsertion(Integer DisplRow, Integer ACount)
@@ -367,11 +426,7 @@ void TExStringGrid::ShiftHiddenRowsForInsertion(Integer DisplRow, Integer ACount
     // The new rows take the real place of the row shown at DisplRow (after
     // the hidden rows just above it), or come after every row.
     const Integer at = RealRowIndex(DisplRow);
-    for (Integer i = 0; i < NumHiddenRows(); ++i) {
-        auto* item = FGridItems->ItemsAs<TGridItem>(i);
-        if (item->Idx() >= at)
-            item->SetIdx(item->Idx() + ACount);
-    }
+    FGridItems->ShiftFrom(FGridItems->LowerBound(at), ACount);
 }
 
 void TExStringGrid::THiddenSteps::StoreRow(TExStringGrid& G, TGridItem* Item, Integer ARow)
@@ -401,7 +456,7 @@ void TExStringGrid::THiddenSteps::RestoreRow(TExStringGrid& G, TGridItem* Item, 
     // The row takes its place before sorting back (the insertion gave it
     // the one of the row above).
     if (Item->SortEntry() >= 0 && ARow < G.FSortRowXRef->Count())
-        G.FSortRowXRef->TList::SetItems(ARow, reinterpret_cast<void*>(std::intptr_t(Item->SortEntry())));
+        G.FSortRowXRef->SetItems(ARow, Item->SortEntry());
 }
 
 void TExStringGrid::THiddenSteps::CopyRow(TExStringGrid& G, Integer From, Integer To)
@@ -425,16 +480,10 @@ void TExStringGrid::DoDeleteRows(Integer ARow, Integer ACount, bool DropControls
         ShiftHiddenRowsForRemoval(ARow, ACount);
     const std::vector<TMergeArea> merges = MergesIn(this, true, ARow, ARow + ACount - 1);
     SortXRefRowsRemoved(ARow, ACount);
-    // The deleted rows' objects go with them.
+    // The deleted rows' objects go with them; the rows go out in one step.
     FreeCellGraphics(0, ARow, TotalColCount() - 1, ARow + ACount - 1);
-    for (Integer r = ARow; r < ARow + ACount; ++r)
-        ResetRow(r);
     const Integer topRow = TopRow();
-    FRowGapMove = true;
-    for (Integer i = 0; i < ACount; ++i)
-        MoveRow(ARow, RowCount() - 1);
-    FRowGapMove = false;
-    TCustomGrid::SetRowCount(RowCount() - ACount);
+    DeleteRowsAt(ARow, ACount);
     FNormalRowCount = RowCount();
     if (topRow < RowCount())
         TCustomGrid::SetTopRow(std::max(topRow, FixedRows()));
@@ -447,21 +496,10 @@ void TExStringGrid::DoInsertRows(Integer ARow, Integer ACount)
 {
     if (ACount <= 0 || ARow < 0 || ARow > RowCount())
         return;
-    const Integer old = RowCount();
-    TCustomGrid::SetRowCount(old + ACount);
+    // Empty rows of the default height, in one step.
+    InsertRowsAt(ARow, ACount);
     FMaxRowCount = std::max(FMaxRowCount, RowCount());
     FNormalRowCount = RowCount();
-    // Rows beyond the old count may still hold what was there before.
-    FreeCellGraphics(0, old, TotalColCount() - 1, old + ACount - 1);
-    for (Integer r = old; r < old + ACount; ++r) {
-        ResetRow(r);
-        SetRowHeights(r, DefaultRowHeight());
-    }
-    FRowGapMove = true;
-    for (Integer i = 0; i < ACount; ++i)
-        if (old + i != ARow + i)
-            MoveRow(old + i, ARow + i);
-    FRowGapMove = false;
     SortXRefRowsInserted(ARow, ACount);
 }
 
@@ -495,21 +533,56 @@ void TExStringGrid::HiddenRowCellsExchanged(Integer ACol1, Integer ACol2)
     }
 }
 
+void TExStringGrid::SpliceRowEntries(TList* L, Integer Index, Integer Remove, Integer Add, void* Value)
+{
+    if (L == nullptr || Index < 0 || Index > L->Count())
+        return;
+    Remove = std::min(Remove, L->Count() - Index);
+    // One row: the list's own step.
+    if (Remove == 1 && Add <= 0) {
+        L->TList::Delete(Index);
+        return;
+    }
+    if (Add == 1 && Remove <= 0) {
+        L->TList::Insert(Index, Value);
+        return;
+    }
+    if (Remove > 0) {
+        const Integer n = L->Count();
+        for (Integer i = Index; i + Remove < n; ++i)
+            L->TList::SetItems(i, L->TList::Items(i + Remove));
+        L->SetCount(n - Remove);
+    }
+    if (Add > 0) {
+        const Integer n = L->Count();
+        L->SetCount(n + Add);
+        for (Integer i = n + Add - 1; i >= Index + Add; --i)
+            L->TList::SetItems(i, L->TList::Items(i - Add));
+        for (Integer i = Index; i < Index + Add; ++i)
+            L->TList::SetItems(i, Value);
+    }
+}
+
+void TExStringGrid::SpliceRowEntries(TRowIntList* L, Integer Index, Integer Remove, Integer Add, Integer Value)
+{
+    if (L == nullptr || Index < 0 || Index > L->Count())
+        return;
+    L->Delete(Index, std::max<Integer>(0, std::min(Remove, L->Count() - Index)));
+    L->Insert(Index, std::max<Integer>(0, Add), Value);
+}
+
 void TExStringGrid::SortXRefRowsRemoved(Integer DisplRow, Integer ACount)
 {
-    TIntList* x = FSortRowXRef.get();
-    for (Integer i = 0; i < ACount && DisplRow >= 0 && DisplRow < x->Count(); ++i)
-        x->TList::Delete(DisplRow);
+    if (DisplRow >= 0 && DisplRow < FSortRowXRef->Count())
+        FSortRowXRef->Delete(DisplRow, std::min(ACount, FSortRowXRef->Count() - DisplRow));
 }
 
 void TExStringGrid::SortXRefRowsInserted(Integer DisplRow, Integer ACount)
 {
-    TIntList* x = FSortRowXRef.get();
-    if (x->Count() == 0 || DisplRow < 0 || DisplRow > x->Count())
+    TRowIntList* x = FSortRowXRef.get();
+    if (x->Count() == 0 || DisplRow < 0 || DisplRow > x->Count() || ACount <= 0)
         return;
-    const Integer entry = DisplRow > 0 ? x->Items(DisplRow - 1) : -1;
-    for (Integer i = 0; i < ACount; ++i)
-        x->TList::Insert(DisplRow, reinterpret_cast<void*>(std::intptr_t(entry)));
+    x->Insert(DisplRow, ACount, DisplRow > 0 ? x->Items(DisplRow - 1) : -1);
 }
 
 void TExStringGrid::RemoveRowsEx(Integer RowIndex, Integer RCount)
@@ -528,34 +601,31 @@ void TExStringGrid::HideRows(Integer FromRow, Integer ToRow)
     ToRow = std::min(ToRow, AllRowCount() - 1);
     if (ToRow < FromRow)
         return;
-    RowsAboutToMove(FromRow - THiddenSteps::HiddenRowsBelow(*this, FromRow));
-    Integer P = THiddenSteps::HiddenRowsBelow(*this, FromRow);
-    const Integer displFrom = FromRow - P;
+    THiddenRecords& store = *FGridItems;
+    RowsAboutToMove(FromRow - store.LowerBound(FromRow));
+    const Integer displFrom = FromRow - store.LowerBound(FromRow);
+    // The rows of the range not hidden yet, found beside the records.
     std::vector<Integer> rows;
-    for (Integer r = FromRow; r <= ToRow; ++r)
-        if (!IsHiddenRow(r))
+    for (Integer r = FromRow, q = store.LowerBound(FromRow); r <= ToRow; ++r) {
+        while (q < store.Count() && store.Items(q)->Idx() < r)
+            ++q;
+        if (q >= store.Count() || store.Items(q)->Idx() != r)
             rows.push_back(r);
+    }
     if (rows.empty())
         return;
     // An area over rows that part cannot stay: its cells keep their texts.
     SplitTallMerges(displFrom, displFrom + Integer(rows.size()) - 1, true);
-    // The rows to hide stand one after another on screen from displFrom.
-    const Integer firstItem = P;
+    // The rows to hide stand one after another on screen from displFrom;
+    // each record goes in at its row's place among the others.
     Integer d = displFrom;
     for (Integer r : rows) {
         if (d >= RowCount())
             break;
-        auto* item = static_cast<TGridItem*>(FGridItems->Insert(P++));
-        item->SetIdx(r);
+        TGridItem* item = store.Insert(store.LowerBound(r), r);
         item->SetLevel(0);
         THiddenSteps::StoreRow(*this, item, d++);
     }
-    // The new records keep the rising order unless hidden rows stood
-    // among the rows of the range.
-    if (P > firstItem
-        && ((firstItem > 0 && FGridItems->ItemsAs<TGridItem>(firstItem - 1)->Idx() >= rows.front())
-            || (P < NumHiddenRows() && FGridItems->ItemsAs<TGridItem>(P)->Idx() <= rows[size_t(P - firstItem - 1)])))
-        THiddenSteps::Store(*this).InOrder = false;
     DoDeleteRows(displFrom, d - displFrom, false);
 }
 
@@ -569,13 +639,8 @@ void TExStringGrid::HideRowsEx(Integer FromRow, Integer ToRow)
     RowsAboutToMove(d);
     const Integer count = std::min(ToRow - FromRow + 1, RowCount() - d);
     SplitTallMerges(d, d + count - 1, true);
-    for (Integer i = 0; i < count; ++i) {
-        auto* item = static_cast<TGridItem*>(FGridItems->Add());
-        item->SetIdx(FromRow + i);
-        THiddenSteps::StoreRow(*this, item, d + i);
-    }
-    if (count > 0)
-        THiddenSteps::Store(*this).InOrder = false;
+    for (Integer i = 0; i < count; ++i)
+        THiddenSteps::StoreRow(*this, FGridItems->AddInOrder(FromRow + i), d + i);
     // Hiding changes no real index of the rows hidden before.
     DoDeleteRows(d, count, false);
 }
@@ -592,43 +657,26 @@ void TExStringGrid::HideRowList(TIntList* RowList)
     // Every record holds the real index of its row, whatever level hid it
     // (the index conversions and the row operations count on it).
     std::vector<Integer> real(size_t(RowList->Count()));
-    if (NumHiddenRows() == 0 || THiddenSteps::CheckOrder(*this)) {
-        for (Integer i = 0; i < RowList->Count(); ++i)
-            real[size_t(i)] = RealRowIndex(RowList->Items(i));
-    } else {
-        // The hidden rows sorted once for the whole list.
-        std::vector<Integer> hidden;
-        for (Integer i = 0; i < NumHiddenRows(); ++i)
-            hidden.push_back(FGridItems->ItemsAs<TGridItem>(i)->Idx());
-        std::sort(hidden.begin(), hidden.end());
-        hidden.erase(std::unique(hidden.begin(), hidden.end()), hidden.end());
-        // As RealRowIndex: the first j whose row less j passes the row.
-        for (Integer i = 0; i < RowList->Count(); ++i) {
-            const Integer r = RowList->Items(i);
-            size_t lo = 0, hi = hidden.size();
-            while (lo < hi) {
-                const size_t mid = lo + (hi - lo) / 2;
-                if (hidden[mid] - Integer(mid) <= r)
-                    lo = mid + 1;
-                else
-                    hi = mid;
-            }
-            real[size_t(i)] = r + Integer(lo);
-        }
-    }
+    for (Integer i = 0; i < RowList->Count(); ++i)
+        real[size_t(i)] = RealRowIndex(RowList->Items(i));
     for (Integer i = 0; i < RowList->Count(); ++i)
         if (RowList->Items(i) >= 0 && RowList->Items(i) < RowCount())
             SplitTallMerges(RowList->Items(i), RowList->Items(i), true);
+    // The records go in at their rows' places, found from the top (the
+    // list rising, as a filter's does, walks the store once).
+    std::vector<std::pair<Integer, Integer>> order;  // (real row, place in the list)
     for (Integer i = 0; i < RowList->Count(); ++i) {
         const Integer r = RowList->Items(i);
         if (r < 0 || r >= RowCount() || listed[size_t(r)])
             continue;
         listed[size_t(r)] = true;
-        auto* item = static_cast<TGridItem*>(FGridItems->Add());
-        item->SetIdx(real[size_t(i)]);
+        order.emplace_back(real[size_t(i)], i);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+    for (const auto& [idx, i] : order) {
+        TGridItem* item = FGridItems->AddInOrder(idx);
         item->SetLevel(FFilterLevel);
-        THiddenSteps::StoreRow(*this, item, r);
-        THiddenSteps::Store(*this).InOrder = false;
+        THiddenSteps::StoreRow(*this, item, RowList->Items(i));
     }
     ++FFilterLevel;
     // Close the gaps: the rows left move up in their order.
@@ -642,66 +690,99 @@ void TExStringGrid::HideRowList(TIntList* RowList)
         }
         ++dst;
     }
-    for (Integer r = Integer(listed.size()) - 1; r >= 0; --r)
-        if (listed[size_t(r)])
-            SortXRefRowsRemoved(r, 1);
+    // The order before sorting loses the rows' entries, in one pass.
+    if (TRowIntList* x = FSortRowXRef.get(); x->Count() > 0) {
+        Integer to = 0;
+        for (Integer from = 0; from < x->Count(); ++from)
+            if (from >= Integer(listed.size()) || !listed[size_t(from)])
+                x->SetItems(to++, x->Items(from));
+        x->SetCount(to);
+    }
     TCustomGrid::SetRowCount(dst);
     FNormalRowCount = RowCount();
 }
 
-void TExStringGrid::THiddenSteps::UnHideOne(TExStringGrid& G, Integer ARow)
+Integer TExStringGrid::THiddenSteps::UnHideOne(TExStringGrid& G, Integer ARow)
 {
     const Integer i = G.FindHiddenRow(ARow);
     if (i < 0)
-        return;
+        return -1;
     // A row hidden beyond a row count lowered since comes back last.
-    const Integer pos = std::min(ARow - HiddenRowsBelow(G, ARow), G.RowCount());
+    const Integer pos = std::min(ARow - i, G.RowCount());
     G.RowsAboutToMove(pos);
-    auto* item = G.FGridItems->ItemsAs<TGridItem>(i);
-    G.DoInsertRows(pos, 1);
-    RestoreRow(G, item, pos);
-    G.FGridItems->Delete(i);
+    // The handlers of the edit that ended may have changed the rows.
+    const Integer k = G.FindHiddenRow(ARow);
+    if (k < 0)
+        return -1;
+    const Integer at = std::min(ARow - k, G.RowCount());
+    TGridItem* item = G.FGridItems->Items(k);
+    G.DoInsertRows(at, 1);
+    RestoreRow(G, item, at);
+    G.FGridItems->Delete(k);
+    return at;
 }
 
 void TExStringGrid::THiddenSteps::MendAreas(TExStringGrid& G)
 {
     G.MendMergedAreas();
+    MendRestingAreas(G, 0, G.RowCount() - 1);
+}
+
+void TExStringGrid::THiddenSteps::MendAreasAt(TExStringGrid& G, Integer ARow)
+{
+    G.MendMergedAreasAt(ARow, 1);
+    MendRestingAreas(G, ARow, ARow);
+}
+
+bool TExStringGrid::THiddenSteps::Remerge(TExStringGrid& G, Integer ACol, Integer ARow,
+                                          const TCellProperties::TRestingArea& A)
+{
+    const Integer bx = ACol - A.DX, by = ARow - A.DY;
+    if (bx < 0 || by < 0 || bx + A.Cols > G.TotalColCount() || by + A.Rows > G.RowCount())
+        return false;
+    // Every cell in its place, none taken by another area since; the far
+    // corner first, which fails at once while rows are still away.
+    auto inPlace = [&](Integer I, Integer J) {
+        const TCellProperties* p = G.PropsOf(bx + I, by + J);
+        const TCellProperties::TRestingArea* a = p != nullptr ? p->RestingArea() : nullptr;
+        return a != nullptr && a->Tag == A.Tag && a->DX == I && a->DY == J && !G.IsMergedCell(bx + I, by + J);
+    };
+    if (!inPlace(A.Cols - 1, A.Rows - 1) || !inPlace(0, 0))
+        return false;
+    for (Integer j = 0; j < A.Rows; ++j)
+        for (Integer i = 0; i < A.Cols; ++i)
+            if (!inPlace(i, j))
+                return false;
+    const Integer cols = A.Cols, rows = A.Rows;
+    G.MergeCells(bx, by, cols, rows);
+    // Merged again: its cells wait for no other mend.
+    for (Integer j = 0; j < rows; ++j)
+        for (Integer i = 0; i < cols; ++i)
+            if (TCellProperties* p = G.PropsOf(bx + i, by + j))
+                p->SetRestingArea(nullptr);
+    return true;
+}
+
+void TExStringGrid::THiddenSteps::MendRestingAreas(TExStringGrid& G, Integer From, Integer To)
+{
     if (!G.FRestingAreas)
         return;
-    // The cells of each area by its tag.
-    struct TFound {
-        TPoint Base{-1, -1};
-        Integer Cells = 0;
-        bool Whole = true;
-    };
-    std::map<Integer, TFound> found;
-    const Integer cols = G.TotalColCount(), rows = G.RowCount();
-    for (Integer r = 0; r < rows; ++r)
+    // The areas with a cell in the rows that came back, each tried once.
+    std::set<Integer> tried;
+    const Integer cols = G.TotalColCount();
+    for (Integer r = std::max<Integer>(From, 0); r <= To && r < G.RowCount(); ++r)
         for (Integer c = 0; c < cols; ++c) {
             const TCellProperties* p = G.PropsOf(c, r);
             const TCellProperties::TRestingArea* a = p != nullptr ? p->RestingArea() : nullptr;
-            if (a == nullptr)
-                continue;
-            TFound& f = found[a->Tag];
-            const TPoint base{c - a->DX, r - a->DY};
-            // Every cell in its place, none taken by another area since.
-            if (f.Cells == 0)
-                f.Base = base;
-            f.Whole = f.Whole && base == f.Base && !G.IsMergedCell(c, r);
-            ++f.Cells;
+            if (a != nullptr && tried.insert(a->Tag).second) {
+                const TCellProperties::TRestingArea area = *a;
+                Remerge(G, c, r, area);
+            }
         }
-    for (const auto& [tag, f] : found) {
-        if (!f.Whole || f.Base.X < 0 || f.Base.Y < 0)
-            continue;
-        const TCellProperties* base = G.PropsOf(f.Base.X, f.Base.Y);
-        const TCellProperties::TRestingArea* a = base != nullptr ? base->RestingArea() : nullptr;
-        if (a != nullptr && a->Tag == tag && f.Cells == a->Cols * a->Rows)
-            G.MergeCells(f.Base.X, f.Base.Y, a->Cols, a->Rows);
-    }
     if (G.NumHiddenRows() > 0)
         return;
     // Every row is back: an area not merged again by now never will be.
-    for (Integer r = 0; r < rows; ++r)
+    for (Integer r = 0; r < G.RowCount(); ++r)
         for (Integer c = 0; c < cols; ++c)
             if (TCellProperties* p = G.PropsOf(c, r))
                 p->SetRestingArea(nullptr);
@@ -710,26 +791,25 @@ void TExStringGrid::THiddenSteps::MendAreas(TExStringGrid& G)
 
 void TExStringGrid::UnHideRow(Integer ARow)
 {
-    if (FindHiddenRow(ARow) < 0)
-        return;
-    THiddenSteps::UnHideOne(*this, ARow);
-    THiddenSteps::MendAreas(*this);
+    const Integer at = THiddenSteps::UnHideOne(*this, ARow);
+    if (at >= 0)
+        THiddenSteps::MendAreasAt(*this, at);
 }
 
 bool TExStringGrid::THiddenSteps::UnHideMany(TExStringGrid& G, const std::vector<TGridItem*>& Items)
 {
     const Integer m = Integer(Items.size());
     const Integer rows0 = G.RowCount();
-    TIntList* xref = G.FSortRowXRef.get();
+    TRowIntList* xref = G.FSortRowXRef.get();
     if (m == 0 || (xref->Count() != 0 && xref->Count() != rows0))
         return false;
     // The place each row takes as it comes back, as one by one: its real
     // index less the rows hidden before it still, at most after the last.
     std::vector<Integer> values;
     values.reserve(size_t(G.NumHiddenRows()));
+    // (the records stand in order of their real rows)
     for (Integer i = 0; i < G.NumHiddenRows(); ++i)
         values.push_back(G.FGridItems->ItemsAs<TGridItem>(i)->Idx());
-    std::sort(values.begin(), values.end());
     auto rank = [&values](Integer Idx) {
         return size_t(std::lower_bound(values.begin(), values.end(), Idx) - values.begin());
     };
@@ -821,7 +901,7 @@ bool TExStringGrid::THiddenSteps::UnHideMany(TExStringGrid& G, const std::vector
         }
         xref->Clear();
         for (Integer v : newX)
-            xref->TList::Add(reinterpret_cast<void*>(std::intptr_t(v)));
+            xref->Add(v);
     }
     std::set<const TGridItem*> gone(Items.begin(), Items.end());
     if (Integer(gone.size()) == G.NumHiddenRows())
@@ -833,10 +913,20 @@ bool TExStringGrid::THiddenSteps::UnHideMany(TExStringGrid& G, const std::vector
 
 void TExStringGrid::THiddenSteps::UnHideItems(TExStringGrid& G, const std::vector<TGridItem*>& Items)
 {
-    if (UnHideMany(G, Items))
+    // Many rows: one pass over the grid, its areas mended all over. A few:
+    // each row by its own step, the areas mended where it went in, at the
+    // cost of the rows shown.
+    if (Items.size() * 16 > size_t(G.RowCount()) && UnHideMany(G, Items)) {
+        MendAreas(G);
         return;
-    for (TGridItem* it : Items)
-        UnHideOne(G, it->Idx());
+    }
+    std::vector<Integer> rows;
+    rows.reserve(Items.size());
+    for (const TGridItem* it : Items)
+        rows.push_back(it->Idx());
+    for (Integer r : rows)
+        if (const Integer at = UnHideOne(G, r); at >= 0)
+            MendAreasAt(G, at);
 }
 
 void TExStringGrid::UnHideRows(Integer FromRow, Integer ToRow)
@@ -846,37 +936,28 @@ void TExStringGrid::UnHideRows(Integer FromRow, Integer ToRow)
     // The hidden rows of the range, wherever a lowered row count left them,
     // from the top (a row hidden twice in list order).
     std::vector<TGridItem*> items;
-    for (TGridItem* it : THiddenSteps::Records(*this))
-        if (it->Idx() >= FromRow && it->Idx() <= ToRow)
-            items.push_back(it);
-    std::stable_sort(items.begin(), items.end(), [](const TGridItem* A, const TGridItem* B) { return A->Idx() < B->Idx(); });
+    for (Integer i = FGridItems->LowerBound(FromRow); i < NumHiddenRows() && FGridItems->Items(i)->Idx() <= ToRow; ++i)
+        items.push_back(FGridItems->Items(i));
     THiddenSteps::UnHideItems(*this, items);
-    THiddenSteps::MendAreas(*this);
 }
 
 void TExStringGrid::THiddenSteps::UnHideRowsIn(TExStringGrid& G, const std::vector<std::pair<Integer, Integer>>& Ranges)
 {
-    // The first record of each hidden row of the ranges, from the top.
+    // The first record of each hidden row of the ranges, from the top:
+    // each range's records found by halves.
     std::vector<std::pair<Integer, Integer>> ranges = Ranges;
     std::sort(ranges.begin(), ranges.end());
-    // The greatest end of the ranges from the first to each.
-    std::vector<Integer> reach;
-    for (const auto& [from, to] : ranges)
-        reach.push_back(reach.empty() ? to : std::max(reach.back(), to));
+    const THiddenRecords& store = *G.FGridItems;
     std::vector<TGridItem*> items;
-    for (TGridItem* it : Records(G)) {
-        const auto after = std::upper_bound(ranges.begin(), ranges.end(), std::pair(it->Idx(), std::numeric_limits<Integer>::max()));
-        if (after != ranges.begin() && reach[size_t(after - ranges.begin() - 1)] >= it->Idx())
-            items.push_back(it);
+    Integer next = std::numeric_limits<Integer>::min();  // the first row not taken yet
+    for (const auto& [from, to] : ranges) {
+        for (Integer i = store.LowerBound(std::max(from, next)); i < store.Count() && store.Items(i)->Idx() <= to; ++i)
+            if (items.empty() || items.back()->Idx() != store.Items(i)->Idx())
+                items.push_back(store.Items(i));
+        next = std::max(next, to + 1);
     }
-    if (items.empty())
-        return;
-    std::stable_sort(items.begin(), items.end(), [](const TGridItem* A, const TGridItem* B) { return A->Idx() < B->Idx(); });
-    items.erase(std::unique(items.begin(), items.end(),
-                            [](const TGridItem* A, const TGridItem* B) { return A->Idx() == B->Idx(); }),
-                items.end());
-    UnHideItems(G, items);
-    MendAreas(G);
+    if (!items.empty())
+        UnHideItems(G, items);
 }
 
 void TExStringGrid::UnHideRowsAll()
@@ -884,7 +965,6 @@ void TExStringGrid::UnHideRowsAll()
     // In list order, as the rows were shown one by one from the first
     // record.
     THiddenSteps::UnHideItems(*this, THiddenSteps::Records(*this));
-    THiddenSteps::MendAreas(*this);
 }
 
 void TExStringGrid::UnHideRowList()
@@ -904,7 +984,7 @@ void TExStringGrid::UnHideRowList()
     const bool footer = FFloatingFooter->Visible() && FFloatingFooter->FooterStyle() == fsFixedLastRow && oldCount > 0;
     // The order before sorting, rebuilt with the rows as they come back
     // (kept only while it has an entry for every row).
-    TIntList* xref = FSortRowXRef.get();
+    TRowIntList* xref = FSortRowXRef.get();
     const bool keepXRef = xref->Count() == oldCount && oldCount > 0;
     std::vector<Integer> oldX, newX;
     if (keepXRef) {
@@ -931,21 +1011,25 @@ void TExStringGrid::UnHideRowList()
         --oldRow;
         --pos;
     }
-    // The rows of level L in real order, each with the display row it gets
-    // back: its real index less the rows that stay hidden above it.
-    std::vector<Integer> staying;
+    // The rows of level L in real order (the order of the records), each
+    // with the display row it gets back: its real index less the rows that
+    // stay hidden above it.
     std::vector<std::pair<Integer, TGridItem*>> back;
+    Integer below = 0;      // records staying at real rows below the current one
+    Integer atCurrent = 0;  // records staying at the current real row
+    Integer current = std::numeric_limits<Integer>::min();
     for (Integer i = 0; i < NumHiddenRows(); ++i) {
         auto* it = FGridItems->ItemsAs<TGridItem>(i);
-        if (it->Level() == L)
-            back.emplace_back(it->Idx(), it);
+        if (it->Idx() != current) {
+            below += atCurrent;
+            atCurrent = 0;
+            current = it->Idx();
+        }
+        if (it->Level() != L)
+            ++atCurrent;
         else
-            staying.push_back(it->Idx());
+            back.emplace_back(it->Idx() - below, it);
     }
-    std::sort(staying.begin(), staying.end());
-    std::sort(back.begin(), back.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
-    for (auto& [at, it] : back)
-        at -= Integer(std::lower_bound(staying.begin(), staying.end(), at) - staying.begin());
     Integer item = Integer(back.size()) - 1;
     for (; pos >= 0 && item >= 0; --pos) {
         TGridItem* it = back[size_t(item)].second;
@@ -973,11 +1057,11 @@ void TExStringGrid::UnHideRowList()
                 newX[i] = i > 0 ? newX[i - 1] : -1;
         xref->Clear();
         for (Integer v : newX)
-            xref->TList::Add(reinterpret_cast<void*>(std::intptr_t(v)));
+            xref->Add(v);
     }
-    if (FFilterLevel < 2)
-        FGridItems->Clear();
-    else
-        THiddenSteps::DropRecords(*this, [L](const TGridItem* It) { return It->Level() == L; });
+    // The records of the rows back go; those of rows a node or another
+    // level hid stay (with one level left, they are the rows hidden apart
+    // from filters, which must not be lost).
+    THiddenSteps::DropRecords(*this, [L](const TGridItem* It) { return It->Level() == L; });
     THiddenSteps::MendAreas(*this);
 }

@@ -30,6 +30,8 @@ class TFont;
 class TGridDropTarget;
 class TGridProgressAppearance;
 class TGrouping;
+class THiddenRecords;
+class TRowIntList;
 class THTMLPictureCache;
 class THTMLSettings;
 class TIntList;
@@ -47,7 +49,7 @@ class TSyncGrid;
 
 class TExGridOwned {
 public:
-    TCollection* GridItems() const { return FGridItems.get(); }
+    THiddenRecords* GridItems() const { return FGridItems.get(); }
     TIntList* IgnoreColumns() const { return FIgnoreColumns.get(); }
     TIntList* ColumnOrder() const { return FColumnOrder.get(); }
     TShowModified* ShowModified() const { return FShowModified.get(); }
@@ -56,7 +58,7 @@ public:
     TSizeWhileTyping* SizeWhileTyping() const { return FSizeWhileTyping.get(); }
     TFilterDropDown* FilterDropDown() const { return FFilterDropDown.get(); }
     TCellNode* CellNode() const { return FCellNode.get(); }
-    TIntList* SortRowXRef() const { return FSortRowXRef.get(); }
+    TRowIntList* SortRowXRef() const { return FSortRowXRef.get(); }
     TSearchFooter* SearchFooter() const { return FSearchFooter.get(); }
     TPrintSettings* PrintSettings() const { return FPrintSettings.get(); }
     TSortSettings* SortSettings() const { return FSortSettings.get(); }
@@ -93,13 +95,13 @@ protected:
     Integer FPrintRowCacheRow = -1;
     Integer FPrintRowCacheHeight = 0;
     // ---- index lists (owned, created empty)
-    std::unique_ptr<TIntList> FSortRowXRef;
+    std::unique_ptr<TRowIntList> FSortRowXRef;
     std::unique_ptr<TIntList> FUnSortRowXRef;
     std::unique_ptr<TIntList> FMergedColumns;
     std::unique_ptr<TIntList> FSelectedCells;
     std::unique_ptr<TIntList> FSelectedRows;
-    std::unique_ptr<TIntList> FModifiedRows;
-    std::unique_ptr<TIntList> FEnabledRows;
+    std::unique_ptr<TRowIntList> FModifiedRows;
+    std::unique_ptr<TRowIntList> FEnabledRows;
     // ---- hints, highlighting, indicator, background, move arrows
     std::unique_ptr<TBalloonTip> FBalloonTip, FEntryBalloon;
     std::unique_ptr<TBitmap> FRowIndicator;
@@ -126,7 +128,7 @@ protected:
     std::array<Integer, MAX_COLUMNS + 1> MaxWidths{};
     std::array<Integer, MAX_COLUMNS + 1> Indents{};
     // ---- hidden rows and filtering
-    std::unique_ptr<TCollection> FGridItems;
+    std::unique_ptr<THiddenRecords> FGridItems;
     std::unique_ptr<TStringList> FFilterList;
     std::unique_ptr<TList> FNotifierList;
     // ---- active cell, sizing state, options, settings objects, platform flags

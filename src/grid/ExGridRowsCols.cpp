@@ -62,23 +62,15 @@ void TExGridRowsCols::RemoveRows(Integer RowIndex, Integer RCount)
         const Integer oldRow = G.Row();
         G.ShiftHiddenRowsForRemoval(RowIndex, RCount);
         G.SortXRefRowsRemoved(RowIndex, RCount);
-        for (Integer i = 0; i < RCount; ++i) {
-            if (G.FShowModified->Enabled())
-                DeleteEntry(G.FModifiedRows.get(), RowIndex);
-            if (G.FUseEnabledRows)
-                DeleteEntry(G.FEnabledRows.get(), RowIndex);
-            if (G.FMouseActions->DisjunctRowSelect())
-                DeleteEntry(G.FRowSelect.get(), RowIndex);
-        }
-        // Whole rows (hidden columns included) move up with their heights;
-        // the emptied rows end up past the new count.
-        for (Integer r = RowIndex; r < RowIndex + RCount; ++r)
-            G.ResetRow(r);
-        G.FRowGapMove = true;
-        for (Integer i = 0; i < RCount; ++i)
-            G.MoveRow(RowIndex, G.RowCount() - 1);
-        G.FRowGapMove = false;
-        G.TCustomGrid::SetRowCount(G.RowCount() - RCount);
+        if (G.FShowModified->Enabled())
+            G.SpliceRowEntries(G.FModifiedRows.get(), RowIndex, RCount, 0);
+        if (G.FUseEnabledRows)
+            G.SpliceRowEntries(G.FEnabledRows.get(), RowIndex, RCount, 0);
+        if (G.FMouseActions->DisjunctRowSelect())
+            G.SpliceRowEntries(G.FRowSelect.get(), RowIndex, RCount, 0);
+        // Whole rows (hidden columns included) go out with their heights,
+        // the rows after them moving up, in one step.
+        G.DeleteRowsAt(RowIndex, RCount);
         G.FNormalRowCount = G.RowCount();
         G.FMaxRowCount = std::max(G.RowCount(), G.FMaxRowCount - RCount);
         if (oldRow < G.RowCount() - G.FixedFooters()) {
@@ -120,8 +112,7 @@ void TExGridRowsCols::DoRemoveRows(Integer RowIndex, Integer RCount)
     };
     const bool persistent = G.FMouseActions->RowSelectPersistent();
     if (G.FMouseActions->DisjunctRowSelect() && !persistent)
-        for (Integer i = 0; i < RCount; ++i)
-            DeleteEntry(G.FRowSelect.get(), RowIndex);
+        G.SpliceRowEntries(G.FRowSelect.get(), RowIndex, RCount, 0);
     const Integer oldRow = G.Row();
     // The removal shrinks the merged areas it cuts through.
     G.DoDeleteRows(RowIndex, RCount, true);
@@ -152,14 +143,10 @@ void TExGridRowsCols::InsertRows(Integer RowIndex, Integer RCount, bool UpdateCe
     GrowMerges(&G, true, merges, std::max(at, 0), RCount);
     if (showSelection)
         G.UnHideSelection();
-    if (G.FShowModified->Enabled())
-        for (Integer i = 0; i < RCount; ++i)
-            if (RowIndex < G.FModifiedRows->Count())
-                G.FModifiedRows->Insert(RowIndex, 0);
-    if (G.FUseEnabledRows)
-        for (Integer i = 0; i < RCount; ++i)
-            if (RowIndex < G.FEnabledRows->Count())
-                G.FEnabledRows->Insert(RowIndex, 0);
+    if (G.FShowModified->Enabled() && RowIndex < G.FModifiedRows->Count())
+        G.SpliceRowEntries(G.FModifiedRows.get(), RowIndex, 0, RCount);
+    if (G.FUseEnabledRows && RowIndex < G.FEnabledRows->Count())
+        G.SpliceRowEntries(G.FEnabledRows.get(), RowIndex, 0, RCount);
     G.SetColWidths(G.ColCount() - 1, lastWidth);
     (void)UpdateCellControls;
     if (!G.IsDestroying())
@@ -306,6 +293,15 @@ void TExGridRowsCols::RemoveDuplicates(Integer ACol, bool DoCase)
     G.EndUpdate();
 }
 
+void TExGridRowsCols::DropRowSelectFrom(Integer ARow)
+{
+    // The flags of the rows a walk from the bottom is done with, which it
+    // clears at its end: rows removed above them need not move them.
+    TExStringGrid& G = Grid();
+    if (!G.FMouseActions->RowSelectPersistent() && ARow < G.FRowSelect->Count())
+        G.FRowSelect->SetCount(ARow);
+}
+
 void TExGridRowsCols::RemoveSelectedRows()
 {
     TExStringGrid& G = Grid();
@@ -314,8 +310,10 @@ void TExGridRowsCols::RemoveSelectedRows()
         for (Integer r = G.RowCount() - G.FixedFooters() - 1; r >= G.FixedRows(); --r)
             if (G.RowSelect(G.FMouseActions->RowSelectPersistent() ? G.RealRowIndex(r) : r))
                 rows.push_back(r);
-        for (Integer r : rows)
+        for (Integer r : rows) {
+            DropRowSelectFrom(r + 1);
             DoRemoveRows(r, 1);
+        }
         G.ClearRowSelect();
         return;
     }
@@ -330,8 +328,10 @@ void TExGridRowsCols::RemoveUnSelectedRows()
 {
     TExStringGrid& G = Grid();
     for (Integer r = G.RowCount() - G.FixedFooters() - 1; r >= G.FixedRows(); --r)
-        if (!G.RowSelect(G.FMouseActions->RowSelectPersistent() ? G.RealRowIndex(r) : r))
+        if (!G.RowSelect(G.FMouseActions->RowSelectPersistent() ? G.RealRowIndex(r) : r)) {
+            DropRowSelectFrom(r + 1);
             DoRemoveRows(r, 1);
+        }
     if (G.FMouseActions->RowSelectPersistent())
         G.SelectRows(G.FixedRows(), G.RowCount() - G.FixedRows());
     else

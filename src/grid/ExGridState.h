@@ -173,9 +173,6 @@ public:
     Integer PrintPageTo() const { return FPrintPageTo; }
     double FontScaleFactor() const { return Fontscalefactor; }
 protected:
-    // Set while the row primitives move rows to make or close a gap: those
-    // moves are no user's and leave the hidden rows alone.
-    bool FRowGapMove = false;
     // ---- style and own scroll controls
     TKavroStyle FStyle = tsWindowsXP;
     // ---- filter, move and grouping state

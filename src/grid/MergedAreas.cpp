@@ -97,58 +97,107 @@ void TBaseGrid::SplitMergesIn(const TRect& Cells)
             SplitCells(a.Col, a.Row);
 }
 
+namespace {
+
+bool Merged(const TCellProperties* P)
+{
+    return P != nullptr && (P->CellSpanX() > 0 || P->CellSpanY() > 0);
+}
+
+} // namespace
+
+void TBaseGrid::PlainCell(Integer C, Integer R)
+{
+    TCellProperties* p = PropsOf(C, R);
+    p->SetIsBaseCell(true);
+    p->SetCellSpanX(-1);
+    p->SetCellSpanY(-1);
+    RepaintCell(C, R);
+}
+
+bool TBaseGrid::MendArea(Integer C, Integer R, Integer From, Integer Count)
+{
+    const TCellProperties* p = PropsOf(C, R);
+    if (!Merged(p) || !p->IsBaseCell())
+        return false;
+    const Integer cols = TotalColCount(), rows = RowCount();
+    // Spans a file brought may be any value: worked out wide.
+    const Int64 sx = p->CellSpanX(), sy = p->CellSpanY();
+    auto names = [&](Integer I, Integer J, Int64 DY) {
+        const TCellProperties* q = PropsOf(I, J);
+        return q != nullptr && !q->IsBaseCell() && q->CellSpanX() == I - C && q->CellSpanY() == DY;
+    };
+    bool whole = C + sx < cols && R + sy < rows;
+    for (Integer j = R; whole && j <= R + sy; ++j)
+        for (Integer i = C; whole && i <= C + sx; ++i)
+            whole = (i == C && j == R) || names(i, j, j - R);
+    if (whole)
+        return false;
+    for (Integer j = R; j <= std::min<Int64>(R + sy, rows - 1); ++j)
+        for (Integer i = C; i <= std::min<Int64>(C + sx, cols - 1); ++i)
+            if ((i == C && j == R) || names(i, j, j - R))
+                PlainCell(i, j);
+    // Rows that went in inside the area moved its cells below them down.
+    if (Count > 0 && R < From && R + sy >= From)
+        for (Integer j = From + Count; j <= std::min<Int64>(R + sy + Count, rows - 1); ++j)
+            for (Integer i = C; i <= std::min<Int64>(C + sx, cols - 1); ++i)
+                if (names(i, j, j - Count - R))
+                    PlainCell(i, j);
+    if (FMergeCount > 0)
+        --FMergeCount;
+    return true;
+}
+
+void TBaseGrid::MendCoveredCell(Integer C, Integer R)
+{
+    const TCellProperties* p = PropsOf(C, R);
+    if (!Merged(p) || p->IsBaseCell())
+        return;
+    const Integer cols = TotalColCount(), rows = RowCount();
+    const Int64 bc = Int64(C) - p->CellSpanX(), br = Int64(R) - p->CellSpanY();
+    const TCellProperties* b = bc >= 0 && br >= 0 && bc < cols && br < rows ? PropsOf(Integer(bc), Integer(br)) : nullptr;
+    if (b == nullptr || !b->IsBaseCell() || !Merged(b) || bc + b->CellSpanX() < C || br + b->CellSpanY() < R)
+        PlainCell(C, R);
+}
+
+void TBaseGrid::MendMergedAreasAt(Integer From, Integer Count)
+{
+    if (FMergeCount <= 0 || !FHasCellProps || Count <= 0)
+        return;
+    const Integer cols = TotalColCount();
+    const Integer first = std::max<Integer>(From - 1, 0), last = std::min(From + Count - 1, RowCount() - 1);
+    // The areas with a cell in the rows that went in or in the row above
+    // them, each checked once: one that took the rows in, or that came with
+    // them and no longer fits, is split.
+    std::set<std::pair<Integer, Integer>> seen;
+    for (Integer r = first; r <= last; ++r)
+        for (Integer c = 0; c < cols; ++c) {
+            const TCellProperties* p = PropsOf(c, r);
+            if (!Merged(p))
+                continue;
+            const Int64 bx = p->IsBaseCell() ? c : Int64(c) - p->CellSpanX();
+            const Int64 by = p->IsBaseCell() ? r : Int64(r) - p->CellSpanY();
+            if (bx >= 0 && by >= 0 && bx < cols && by < RowCount() && seen.insert({Integer(bx), Integer(by)}).second)
+                MendArea(Integer(bx), Integer(by), From, Count);
+        }
+    // Then covered cells there whose base is no longer an area over them.
+    for (Integer r = std::max<Integer>(From, 0); r <= last; ++r)
+        for (Integer c = 0; c < cols; ++c)
+            MendCoveredCell(c, r);
+}
+
 void TBaseGrid::MendMergedAreas()
 {
     if (FMergeCount <= 0 || !FHasCellProps)
         return;
     const Integer cols = TotalColCount(), rows = RowCount();
-    auto plain = [this](Integer C, Integer R) {
-        TCellProperties* p = PropsOf(C, R);
-        p->SetIsBaseCell(true);
-        p->SetCellSpanX(-1);
-        p->SetCellSpanY(-1);
-        RepaintCell(C, R);
-    };
-    auto merged = [](const TCellProperties* P) { return P != nullptr && (P->CellSpanX() > 0 || P->CellSpanY() > 0); };
     // Areas first: a base whose span leaves the grid or meets a cell that
     // does not name it is split with the cells that do.
     for (Integer r = 0; r < rows; ++r)
-        for (Integer c = 0; c < cols; ++c) {
-            const TCellProperties* p = PropsOf(c, r);
-            if (!merged(p) || !p->IsBaseCell())
-                continue;
-            // Spans a file brought may be any value: worked out wide.
-            const Int64 sx = p->CellSpanX(), sy = p->CellSpanY();
-            bool whole = c + sx < cols && r + sy < rows;
-            for (Integer j = r; whole && j <= r + sy; ++j)
-                for (Integer i = c; whole && i <= c + sx; ++i) {
-                    if (i == c && j == r)
-                        continue;
-                    const TCellProperties* q = PropsOf(i, j);
-                    whole = q != nullptr && !q->IsBaseCell() && q->CellSpanX() == i - c && q->CellSpanY() == j - r;
-                }
-            if (whole)
-                continue;
-            for (Integer j = r; j <= std::min<Int64>(r + sy, rows - 1); ++j)
-                for (Integer i = c; i <= std::min<Int64>(c + sx, cols - 1); ++i) {
-                    const TCellProperties* q = PropsOf(i, j);
-                    if ((i == c && j == r)
-                        || (q != nullptr && !q->IsBaseCell() && q->CellSpanX() == i - c && q->CellSpanY() == j - r))
-                        plain(i, j);
-                }
-            if (FMergeCount > 0)
-                --FMergeCount;
-        }
+        for (Integer c = 0; c < cols; ++c)
+            MendArea(c, r, 0, 0);
     // Then covered cells whose base is no longer an area over them.
     for (Integer r = 0; r < rows; ++r)
-        for (Integer c = 0; c < cols; ++c) {
-            const TCellProperties* p = PropsOf(c, r);
-            if (!merged(p) || p->IsBaseCell())
-                continue;
-            const Int64 bc = Int64(c) - p->CellSpanX(), br = Int64(r) - p->CellSpanY();
-            const TCellProperties* b =
-                bc >= 0 && br >= 0 && bc < cols && br < rows ? PropsOf(Integer(bc), Integer(br)) : nullptr;
-            if (b == nullptr || !b->IsBaseCell() || !merged(b) || bc + b->CellSpanX() < c || br + b->CellSpanY() < r)
-                plain(c, r);
-        }
+        for (Integer c = 0; c < cols; ++c)
+            MendCoveredCell(c, r);
 }

@@ -1131,6 +1131,50 @@ void TCustomGrid::DeleteRow(Integer ARow)
     SetRowCount(RowCount() - 1);
 }
 
+void TCustomGrid::InsertRowsAt(Integer ARow, Integer Count)
+{
+    if (Count > 0 && ARow >= 0 && ARow <= RowCount())
+        SpliceRows(ARow, Count);
+}
+
+void TCustomGrid::DeleteRowsAt(Integer ARow, Integer Count)
+{
+    Count = std::min(Count, RowCount() - ARow);
+    if (Count > 0 && ARow >= 0)
+        SpliceRows(ARow, -Count);
+}
+
+void TCustomGrid::SpliceRows(Integer ARow, Integer Delta)
+{
+    // The editor's cell moves or goes: its text goes back first.
+    if (FInplaceRow >= ARow)
+        HideEdit();
+    const Integer oldRows = RowCount();
+    if (Delta > 0)
+        FRowHeights.Insert(ARow, Delta);
+    else
+        FRowHeights.Erase(ARow, -Delta);
+    // A row that went leaves the current cell (the anchor) on the last row.
+    auto follow = [&](Integer& Y) {
+        if (Y >= ARow - std::min<Integer>(Delta, 0))
+            Y += Delta;
+        else if (Y >= ARow && Delta < 0)
+            Y = RowCount() - 1;
+    };
+    follow(FCurrent.Y);
+    follow(FAnchor.Y);
+    if (Delta > 0)
+        RowsInserted(ARow, Delta);
+    else
+        RowsDeleted(ARow, -Delta);
+    SetCurrentRaw(FCurrent.X, FCurrent.Y);
+    SizeChanged(ColCount(), oldRows);
+    UpdateScrollRange();
+    Invalidate();
+    if (FEditorMode)
+        UpdateEdit();
+}
+
 // ------------------------------------------------------------ TCustomDrawGrid
 
 void TCustomDrawGrid::DrawCell(Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState)

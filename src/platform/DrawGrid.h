@@ -18,6 +18,7 @@
 
 #include <QImage>
 
+#include "platform/GapArray.h"
 #include "platform/GridCellTable.h"
 #include "platform/Control.h"
 
@@ -81,15 +82,20 @@ constexpr TGridRect GridRect(TGridCoord A, TGridCoord B)
 
 // The sizes of a grid's columns or rows: every one has the default size
 // until it is given its own. Sums and the cell at a pixel offset cost
-// O(log n) (constant time while all sizes are the default).
+// O(log n) (constant time while all sizes are the default); cells put in or
+// taken out near the place of the last such change cost O(log n) each.
 class TGridAxisSizes {
 public:
+    TGridAxisSizes() = default;
+    TGridAxisSizes(const TGridAxisSizes&) = delete;
+    TGridAxisSizes& operator=(const TGridAxisSizes&) = delete;
+
     Integer Count() const { return FCount; }
     void SetCount(Integer Value);
     Integer DefaultSize() const { return FDefault; }
     // Gives every cell the new default size.
     void SetDefaultSize(Integer Value);
-    Integer Size(Integer Index) const { return FSizes.empty() ? FDefault : FSizes[size_t(Index)]; }
+    Integer Size(Integer Index) const { return FStored ? FSizes[size_t(Index)] : FDefault; }
     void SetSize(Integer Index, Integer Value);
     // Sum of the sizes of cells [From, To).
     Int64 Sum(Integer From, Integer To) const;
@@ -102,15 +108,37 @@ public:
     // Cell From + i takes the size cell From + Order[i] had (Order is a
     // permutation of 0 .. Order.size() - 1).
     void Permute(Integer From, const std::vector<Integer>& Order);
+    // N cells of the default size go in before cell At; N cells from At
+    // go out.
+    void Insert(Integer At, Integer N);
+    void Erase(Integer At, Integer N);
 
 private:
+    // Keeps the sums over the slots of the sizes (a Fenwick tree, the gap's
+    // slots counting 0) in step with every size that changes slot.
+    struct TSumNote {
+        TGridAxisSizes* Owner = nullptr;
+        void Placed(Integer& Size, size_t Slot, bool) { Owner->AddAt(Slot, Size); }
+        void Moved(Integer& Size, size_t From, size_t To, bool)
+        {
+            Owner->AddAt(From, -Int64(Size));
+            Owner->AddAt(To, Size);
+        }
+        void Dropped(Integer& Size, size_t Slot) { Owner->AddAt(Slot, -Int64(Size)); }
+        void Rebuilt(size_t Slots) { Owner->FTree.assign(Slots + 1, 0); }
+    };
+    void AddAt(size_t Slot, Int64 Delta);
+    // The sum over the slots before Slot.
+    Int64 SlotPrefix(size_t Slot) const;
     Int64 Prefix(Integer End) const;
-    void Rebuild();
+    // Every size stored (all the default so far).
+    void Store();
 
     Integer FCount = 0;
     Integer FDefault = 0;
-    std::vector<Integer> FSizes;  // empty while every size is the default
-    std::vector<Int64> FTree;     // Fenwick tree over FSizes
+    bool FStored = false;  // false while every size is the default
+    TGapArray<Integer, TSumNote> FSizes{TSumNote{this}};
+    std::vector<Int64> FTree;  // Fenwick tree over the slots of FSizes
 };
 
 // Where the cells of one direction lie on screen (see CalcDrawInfo).
@@ -261,6 +289,12 @@ public:
     void MoveRow(Integer FromIndex, Integer ToIndex);
     void DeleteColumn(Integer ACol);
     void DeleteRow(Integer ARow);
+    // Count rows go in before row ARow (0 .. RowCount), or go out from
+    // ARow, in one pass: the rows after them move with their heights, the
+    // current cell and the anchor stay on their rows (one on a row that
+    // went lands on the last row).
+    void InsertRowsAt(Integer ARow, Integer Count);
+    void DeleteRowsAt(Integer ARow, Integer Count);
     void InvalidateCell(Integer ACol, Integer ARow)
     {
         // Rows below the view (most of a long grid being filled) cost one test.
@@ -301,6 +335,10 @@ protected:
     void Paint() override;
     virtual void ColumnMoved(Integer FromIndex, Integer ToIndex);
     virtual void RowMoved(Integer FromIndex, Integer ToIndex);
+    // Rows went in or out (InsertRowsAt, DeleteRowsAt): the descendant
+    // moves its data the same way.
+    virtual void RowsInserted(Integer ARow, Integer Count) {}
+    virtual void RowsDeleted(Integer ARow, Integer Count) {}
     virtual void ColWidthsChanged();
     virtual void RowHeightsChanged();
     virtual void TopLeftChanged();
@@ -402,6 +440,8 @@ private:
     void InvalidateCellInView(Integer ACol, Integer ARow);
     void ChangeSize(Integer NewColCount, Integer NewRowCount);
     void MoveLine(bool Cols, Integer FromIndex, Integer ToIndex);
+    // Delta rows in at ARow (out from ARow when negative).
+    void SpliceRows(Integer ARow, Integer Delta);
     void MoveCurrent(Integer ACol, Integer ARow, bool MoveAnchor, bool Show);
     void MoveAnchor(TGridCoord NewAnchor);
     void MoveTopLeft(Integer ALeft, Integer ATop);
@@ -550,6 +590,8 @@ protected:
     void SetEditText(Integer ACol, Integer ARow, const QString& Value) override;
     void ColumnMoved(Integer FromIndex, Integer ToIndex) override;
     void RowMoved(Integer FromIndex, Integer ToIndex) override;
+    void RowsInserted(Integer ARow, Integer Count) override;
+    void RowsDeleted(Integer ARow, Integer Count) override;
     // The column on screen of the cells kept in column StoredCol; -1 while
     // they are not shown. A grid that hides columns keeps their cells where
     // they are, so the columns after them show one place further left for

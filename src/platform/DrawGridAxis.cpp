@@ -1,7 +1,8 @@
 // Column widths and row heights of a grid. While every size is the default
 // nothing is stored and lookups are arithmetic; once one size differs, the
-// sizes live in a vector with a Fenwick tree beside it, so sums and the cell
-// at a pixel offset take O(log n) for grids of any length.
+// sizes live in a gap array with a Fenwick tree over its slots beside it,
+// so sums and the cell at a pixel offset take O(log n) for grids of any
+// length, and cells go in or out where the last ones did at O(log n) each.
 
 #include "platform/DrawGridWalk.h"
 
@@ -22,18 +23,26 @@ void TGridAxisSizes::SetCount(Integer Value)
     Value = std::max<Integer>(Value, 0);
     if (Value == FCount)
         return;
+    if (FStored)
+        FSizes.Resize(size_t(Value), FDefault);
     FCount = Value;
-    if (!FSizes.empty()) {
-        FSizes.resize(size_t(Value), FDefault);
-        Rebuild();
-    }
 }
 
 void TGridAxisSizes::SetDefaultSize(Integer Value)
 {
     FDefault = std::max<Integer>(Value, 0);
-    FSizes.clear();
+    FStored = false;
+    FSizes.Clear();
     FTree.clear();
+}
+
+void TGridAxisSizes::Store()
+{
+    if (FStored)
+        return;
+    FSizes.Clear();
+    FSizes.Insert(0, size_t(FCount), FDefault);
+    FStored = true;
 }
 
 void TGridAxisSizes::SetSize(Integer Index, Integer Value)
@@ -41,24 +50,31 @@ void TGridAxisSizes::SetSize(Integer Index, Integer Value)
     Value = std::max<Integer>(Value, 0);
     if (Index < 0 || Index >= FCount || Value == Size(Index))
         return;
-    if (FSizes.empty()) {
-        FSizes.assign(size_t(FCount), FDefault);
-        Rebuild();
-    }
-    const Int64 delta = Int64(Value) - FSizes[size_t(Index)];
-    FSizes[size_t(Index)] = Value;
-    for (size_t i = size_t(Index) + 1; i <= FTree.size() - 1; i += i & (~i + 1))
-        FTree[i] += delta;
+    Store();
+    Integer& size = FSizes[size_t(Index)];
+    AddAt(FSizes.Slot(size_t(Index)), Int64(Value) - size);
+    size = Value;
+}
+
+void TGridAxisSizes::AddAt(size_t Slot, Int64 Delta)
+{
+    for (size_t i = Slot + 1; i < FTree.size(); i += i & (~i + 1))
+        FTree[i] += Delta;
+}
+
+Int64 TGridAxisSizes::SlotPrefix(size_t Slot) const
+{
+    Int64 sum = 0;
+    for (size_t i = std::min(Slot, FTree.size() - 1); i > 0; i -= i & (~i + 1))
+        sum += FTree[i];
+    return sum;
 }
 
 Int64 TGridAxisSizes::Prefix(Integer End) const
 {
-    if (FSizes.empty())
+    if (!FStored)
         return Int64(FDefault) * End;
-    Int64 sum = 0;
-    for (size_t i = size_t(End); i > 0; i -= i & (~i + 1))
-        sum += FTree[i];
-    return sum;
+    return End <= 0 ? 0 : SlotPrefix(FSizes.Slot(size_t(End)));
 }
 
 Int64 TGridAxisSizes::Sum(Integer From, Integer To) const
@@ -74,56 +90,68 @@ Integer TGridAxisSizes::IndexAt(Integer From, Int64 Offset, Integer LineWidth) c
 {
     if (From < 0 || From >= FCount || Offset < 0)
         return FCount;
-    if (FSizes.empty()) {
+    if (!FStored) {
         const Int64 step = Int64(FDefault) + LineWidth;
         if (step <= 0)
             return FCount;
         const Int64 k = From + Offset / step;
         return k >= FCount ? FCount : Integer(k);
     }
-    // The largest m with Prefix(m) + m * LineWidth <= target is the cell
-    // holding the offset (sizes are never negative, so that sum only grows).
+    // The last slot m with the sizes and lines of the cells before it at
+    // most the target holds the offset (sizes are never negative, so that
+    // sum only grows; the gap's slots add nothing).
     const Int64 target = Offset + Prefix(From) + Int64(From) * LineWidth;
-    Integer pos = 0;
+    const size_t last = FTree.size() - 1;
+    size_t pos = 0;
     Int64 acc = 0;
-    for (Integer step = HighestPowerOfTwo(FCount); step > 0; step /= 2) {
-        const Integer next = pos + step;
-        if (next <= FCount && acc + FTree[size_t(next)] + Int64(next) * LineWidth <= target) {
+    for (size_t step = size_t(HighestPowerOfTwo(Integer(std::max<size_t>(last, 1)))); step > 0; step /= 2) {
+        const size_t next = pos + step;
+        if (next <= last && acc + FTree[next] + Int64(FSizes.ItemsBefore(next)) * LineWidth <= target) {
             pos = next;
-            acc += FTree[size_t(next)];
+            acc += FTree[next];
         }
     }
-    return pos >= FCount ? FCount : pos;
+    const Integer k = Integer(FSizes.ItemsBefore(pos));
+    return k >= FCount ? FCount : k;
 }
 
 void TGridAxisSizes::Move(Integer From, Integer To)
 {
-    if (FSizes.empty() || From == To || From < 0 || To < 0 || From >= FCount || To >= FCount)
+    if (!FStored || From == To || From < 0 || To < 0 || From >= FCount || To >= FCount)
         return;
-    MoveItem(FSizes, From, To);
-    Rebuild();
+    FSizes.Move(size_t(From), size_t(To));
 }
 
 void TGridAxisSizes::Permute(Integer From, const std::vector<Integer>& Order)
 {
     const Integer n = Integer(Order.size());
-    if (FSizes.empty() || From < 0 || From + n > FCount)
+    if (!FStored || From < 0 || From + n > FCount)
         return;
     std::vector<Integer> moved(Order.size());
     for (Integer i = 0; i < n; ++i)
         moved[size_t(i)] = FSizes[size_t(From + Order[size_t(i)])];
-    std::copy(moved.begin(), moved.end(), FSizes.begin() + From);
-    Rebuild();
+    for (Integer i = 0; i < n; ++i) {
+        Integer& size = FSizes[size_t(From + i)];
+        AddAt(FSizes.Slot(size_t(From + i)), Int64(moved[size_t(i)]) - size);
+        size = moved[size_t(i)];
+    }
 }
 
-void TGridAxisSizes::Rebuild()
+void TGridAxisSizes::Insert(Integer At, Integer N)
 {
-    // Linear build: each node passes its sum on to its parent.
-    FTree.assign(FSizes.size() + 1, 0);
-    for (size_t i = 1; i < FTree.size(); ++i) {
-        FTree[i] += FSizes[i - 1];
-        const size_t parent = i + (i & (~i + 1));
-        if (parent < FTree.size())
-            FTree[parent] += FTree[i];
-    }
+    if (N <= 0 || At < 0 || At > FCount)
+        return;
+    if (FStored)
+        FSizes.Insert(size_t(At), size_t(N), FDefault);
+    FCount += N;
+}
+
+void TGridAxisSizes::Erase(Integer At, Integer N)
+{
+    N = std::min(N, FCount - At);
+    if (N <= 0 || At < 0)
+        return;
+    if (FStored)
+        FSizes.Erase(size_t(At), size_t(N));
+    FCount -= N;
 }

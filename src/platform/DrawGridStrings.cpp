@@ -271,6 +271,21 @@ void TStringGrid::PermuteRows(Integer From, const std::vector<Integer>& Order)
     Invalidate();
 }
 
+void TStringGrid::RowsInserted(Integer ARow, Integer Count)
+{
+    // Rows past the table are empty: only held ones move.
+    if (size_t(ARow) < FCells.RowsHeld())
+        FCells.InsertRows(size_t(ARow), size_t(Count));
+    TDrawGrid::RowsInserted(ARow, Count);
+}
+
+void TStringGrid::RowsDeleted(Integer ARow, Integer Count)
+{
+    if (size_t(ARow) < FCells.RowsHeld())
+        FCells.EraseRows(size_t(ARow), std::min(size_t(Count), FCells.RowsHeld() - size_t(ARow)));
+    TDrawGrid::RowsDeleted(ARow, Count);
+}
+
 void TStringGrid::RowMoved(Integer FromIndex, Integer ToIndex)
 {
     if (size_t(std::min(FromIndex, ToIndex)) < FCells.RowsHeld()) {

@@ -2,9 +2,11 @@
 // The cells of a string grid: a text and an object per cell, kept in one
 // block of rows, each row Stride() cells long. Rows are reached through a
 // row map (logical row to stored row), so that moving or reordering rows
-// moves indices, never texts. The table only grows: cells past the grid's
-// counts keep what they hold. Objects take room only once a cell has held
-// one.
+// moves indices, never texts; the map keeps a gap where rows last went in
+// or out, so that rows taken out of or put into the middle move no others
+// (a stored row taken out waits, empty, for the next row put in). The
+// block only grows: cells past the grid's counts keep what they hold.
+// Objects take room only once a cell has held one.
 //
 // A long grid is filled once and then read: its block is taken zero-filled
 // (a null text is all zero bits, checked once at run time) and texts move
@@ -22,6 +24,8 @@
 #include <vector>
 
 #include <QString>
+
+#include "platform/GapArray.h"
 
 class TObject;
 
@@ -65,47 +69,41 @@ public:
     void Grow(std::size_t Cols, std::size_t Rows)
     {
         const std::size_t rows = std::max(FRows, Rows);
-        const std::size_t stride = std::max(FStride, Cols);
-        if (rows == FRows && stride == FStride)
+        if (rows == FRows && Cols <= FStride)
             return;
-        if (stride != 0 && rows > std::size_t(PTRDIFF_MAX) / sizeof(QString) / stride)
-            throw std::bad_alloc();
-        // All room is taken before any text moves: past it, nothing fails.
-        // The row map grows by half again at least, as the block does, so
-        // that rows added one at a time cost one each.
-        if (rows > FRowMap.capacity())
-            FRowMap.reserve(std::max(rows, FRowMap.capacity() + FRowMap.capacity() / 2));
-        const std::size_t cells = rows * stride;
-        if (stride == FStride) {
-            if (cells > FCapacity) {
-                const std::size_t capacity = std::max(cells, std::min(2 * FCapacity, std::size_t(PTRDIFF_MAX) / sizeof(QString)));
-                if (FObjectsKept)
-                    FObjects.resize(capacity, nullptr);
-                QString* texts = NewTexts(capacity);
-                Relocate(texts, FTexts, FCapacity);
-                std::free(FTexts);
-                FTexts = texts;
-                FCapacity = capacity;
-            }
-        } else {
-            std::vector<TObject*> objects(FObjectsKept ? cells : 0, nullptr);
-            QString* texts = NewTexts(cells);
-            for (std::size_t r = 0; r < FRows; ++r) {
-                Relocate(texts + r * stride, FTexts + r * FStride, FStride);
-                if (FObjectsKept)
-                    std::copy_n(FObjects.begin() + std::ptrdiff_t(r * FStride), FStride, objects.begin() + std::ptrdiff_t(r * stride));
-            }
-            // What lies past the stored rows holds no text.
-            std::destroy_n(FTexts + FRows * FStride, FCapacity - FRows * FStride);
-            std::free(FTexts);
-            FTexts = texts;
-            FCapacity = cells;
-            FObjects.swap(objects);
-            FStride = stride;
+        Room(Cols, rows - FRows);
+        AppendRows(rows - FRows);
+    }
+
+    // N empty rows go in before row At (0 .. RowsHeld()), the rows from At
+    // on moving down by N.
+    void InsertRows(std::size_t At, std::size_t N)
+    {
+        if (N == 0)
+            return;
+        Room(0, N);
+        FRowMap.Reserve(FRows + N);
+        for (std::size_t i = 0; i < N; ++i) {
+            const std::uint32_t stored = TakeStoredRow();
+            FRowMap.Insert(At + i, 1, stored);
         }
-        FRowMap.resize(rows);
-        std::iota(FRowMap.begin() + std::ptrdiff_t(FRows), FRowMap.end(), std::uint32_t(FRows));
-        FRows = rows;
+        FRows += N;
+    }
+    // Takes rows At .. At + N - 1 (all held) out, emptied, the rows after
+    // them moving up by N. Their objects are the caller's to have freed.
+    void EraseRows(std::size_t At, std::size_t N)
+    {
+        if (N == 0)
+            return;
+        for (std::size_t i = 0; i < N; ++i) {
+            const std::size_t stored = FRowMap[At + i];
+            std::fill_n(FTexts + stored * FStride, FStride, QString());
+            if (FObjectsKept)
+                std::fill_n(FObjects.begin() + std::ptrdiff_t(stored * FStride), FStride, nullptr);
+            FFree.push_back(std::uint32_t(stored));
+        }
+        FRowMap.Erase(At, N);
+        FRows -= N;
     }
 
     // Gives every held cell an object slot.
@@ -118,7 +116,7 @@ public:
     }
 
     // Row From goes to To, the rows between shifting by one (both held).
-    void MoveRow(std::size_t From, std::size_t To) { MoveWithin(FRowMap.begin(), From, To); }
+    void MoveRow(std::size_t From, std::size_t To) { FRowMap.Move(From, To); }
 
     // Row From + i takes what row From + Order[i] held (all held).
     template <class TIndex>
@@ -127,13 +125,14 @@ public:
         std::vector<std::uint32_t> moved(Order.size());
         for (std::size_t i = 0; i < Order.size(); ++i)
             moved[i] = FRowMap[From + std::size_t(Order[i])];
-        std::copy(moved.begin(), moved.end(), FRowMap.begin() + std::ptrdiff_t(From));
+        for (std::size_t i = 0; i < Order.size(); ++i)
+            FRowMap[From + i] = moved[i];
     }
 
     // Column From goes to To in every row (both below the stride).
     void MoveColumn(std::size_t From, std::size_t To)
     {
-        for (std::size_t r = 0; r < FRows; ++r) {
+        for (std::size_t r = 0; r < FStored; ++r) {
             MoveWithin(FTexts + r * FStride, From, To);
             if (FObjectsKept)
                 MoveWithin(FObjects.begin() + std::ptrdiff_t(r * FStride), From, To);
@@ -141,6 +140,71 @@ public:
     }
 
 private:
+    // Room for Cols columns and N more rows: the stride widened (every
+    // stored row moved to a block of the new width), and stored rows for
+    // those of the N that no row taken out can serve. All room is taken
+    // before any text moves: past it, nothing fails.
+    void Room(std::size_t Cols, std::size_t N)
+    {
+        const std::size_t stride = std::max(FStride, Cols);
+        const std::size_t fresh = N > FFree.size() ? N - FFree.size() : 0;
+        const std::size_t stored = FStored + fresh;
+        if (stride != 0 && stored > std::size_t(PTRDIFF_MAX) / sizeof(QString) / stride)
+            throw std::bad_alloc();
+        FRowMap.Reserve(FRows + N);
+        FFree.reserve(FStored + fresh);
+        const std::size_t cells = stored * stride;
+        if (stride == FStride) {
+            if (cells > FCapacity) {
+                // The block grows by half again at least, as the row map
+                // does, so that rows added one at a time cost one each.
+                const std::size_t capacity =
+                    std::max(cells, std::min(FCapacity + FCapacity / 2, std::size_t(PTRDIFF_MAX) / sizeof(QString)));
+                if (FObjectsKept)
+                    FObjects.resize(capacity, nullptr);
+                QString* texts = NewTexts(capacity);
+                Relocate(texts, FTexts, FCapacity);
+                std::free(FTexts);
+                FTexts = texts;
+                FCapacity = capacity;
+            }
+            return;
+        }
+        std::vector<TObject*> objects(FObjectsKept ? cells : 0, nullptr);
+        QString* texts = NewTexts(cells);
+        for (std::size_t r = 0; r < FStored; ++r) {
+            Relocate(texts + r * stride, FTexts + r * FStride, FStride);
+            if (FObjectsKept)
+                std::copy_n(FObjects.begin() + std::ptrdiff_t(r * FStride), FStride, objects.begin() + std::ptrdiff_t(r * stride));
+        }
+        // What lies past the stored rows holds no text.
+        std::destroy_n(FTexts + FStored * FStride, FCapacity - FStored * FStride);
+        std::free(FTexts);
+        FTexts = texts;
+        FCapacity = cells;
+        FObjects.swap(objects);
+        FStride = stride;
+    }
+
+    // A stored row for a row that goes in: one taken out before, else a new
+    // one of the block (Room made it).
+    std::uint32_t TakeStoredRow()
+    {
+        if (!FFree.empty()) {
+            const std::uint32_t r = FFree.back();
+            FFree.pop_back();
+            return r;
+        }
+        return std::uint32_t(FStored++);
+    }
+
+    void AppendRows(std::size_t N)
+    {
+        for (std::size_t i = 0; i < N; ++i)
+            FRowMap.Add(TakeStoredRow());
+        FRows += N;
+    }
+
     // Item From of the run at First goes to To, the items between shifting.
     template <class It>
     static void MoveWithin(It First, std::size_t From, std::size_t To)
@@ -186,8 +250,10 @@ private:
     QString* FTexts = nullptr;
     std::size_t FCapacity = 0;  // texts in the block, all of them live
     std::vector<TObject*> FObjects;  // as many as FCapacity once kept
-    std::vector<std::uint32_t> FRowMap;
-    std::size_t FRows = 0;  // FRowMap.size()
+    TGapArray<std::uint32_t> FRowMap;
+    std::size_t FRows = 0;  // FRowMap.Count()
+    std::size_t FStored = 0;  // rows of the block in use, in the map or free
+    std::vector<std::uint32_t> FFree;  // stored rows out of the map, empty
     std::size_t FStride = 0;
     bool FObjectsKept = false;
 };

@@ -35,6 +35,22 @@ struct GroupTable : ::testing::Test {
             for (Integer c = 0; c < 3; ++c)
                 g->SetCells(c + 1, r, QString::fromLatin1(rows[r][c]));
     }
+    // Every row's kind by its name, and the kinds the rows were given.
+    std::map<QString, QString> Kinds()
+    {
+        std::map<QString, QString> kinds;
+        for (Integer r = 1; r < g->RowCount(); ++r)
+            kinds[g->Cells(1, r)] = g->Cells(2, r);
+        return kinds;
+    }
+    static std::map<QString, QString> OwnKinds()
+    {
+        return {{QStringLiteral("Boiler"), QStringLiteral("meter")},
+                {QStringLiteral("Fan"), QStringLiteral("meter")},
+                {QStringLiteral("Pump"), QStringLiteral("meter")},
+                {QStringLiteral("Tap"), QStringLiteral("valve")},
+                {QStringLiteral("Vent"), QStringLiteral("valve")}};
+    }
     QString Column(Integer C)
     {
         QStringList s;
@@ -197,21 +213,94 @@ TEST_F(GroupTable, HiddenRowsKeepTheirValueThroughGrouping)
         g->UnGroup();
         k.show(g);
         ASSERT_EQ(g->NumHiddenRows(), 0);
-        std::map<QString, QString> kinds;
-        for (Integer r = 1; r < g->RowCount(); ++r)
-            kinds[g->Cells(1, r)] = g->Cells(2, r);
-        EXPECT_EQ(kinds, (std::map<QString, QString>{{QStringLiteral("Boiler"), QStringLiteral("meter")},
-                                                     {QStringLiteral("Fan"), QStringLiteral("meter")},
-                                                     {QStringLiteral("Pump"), QStringLiteral("meter")},
-                                                     {QStringLiteral("Tap"), QStringLiteral("valve")},
-                                                     {QStringLiteral("Vent"), QStringLiteral("valve")}}));
+        EXPECT_EQ(Kinds(), OwnKinds());
     }
+}
+
+// A row hidden or filtered out before grouping and shown while the grid is
+// grouped lands in whatever group its place falls in; ungrouping gives it
+// its own value back, not that group's. By every road that shows rows
+// while grouped, and after it is hidden again.
+TEST_F(GroupTable, RowsShownWhileGroupedKeepTheirOwnValue)
+{
+    auto hideVent = [](TExStringGrid* t) { t->HideRow(2); };
+    auto filterVent = [](TExStringGrid* t) {
+        TFilterData* f = t->Filter()->Add();
+        f->Column = 1;
+        f->Condition = QStringLiteral("Pump|Fan|Tap|Boiler");
+        t->ApplyFilter();
+    };
+    auto unHideVent = [](TExStringGrid* t) {
+        for (Integer r = 0; r < t->AllRowCount(); ++r)
+            if (t->IsHiddenRow(r))
+                t->UnHideRow(r);
+    };
+    auto contractExpand = [](TExStringGrid* t) {
+        t->ContractAll();
+        t->ExpandAll();
+    };
+    auto hideShownVent = [](TExStringGrid* t) {
+        for (Integer r = 1; r < t->RowCount(); ++r)
+            if (t->Cells(1, r) == QStringLiteral("Vent"))
+                t->HideRow(t->RealRowIndex(r));
+    };
+    const struct {
+        const char* what;
+        std::function<void(TExStringGrid*)> hide, shownWhileGrouped;
+    } cases[] = {
+        {"UnHideRowsAll", hideVent, [](TExStringGrid* t) { t->UnHideRowsAll(); }},
+        {"UnHideRow", hideVent, unHideVent},
+        {"RemoveAllFilters", filterVent, [](TExStringGrid* t) { t->RemoveAllFilters(); }},
+        {"ContractAll then ExpandAll", hideVent, contractExpand},
+        {"a filtered row by ContractAll then ExpandAll", filterVent, contractExpand},
+        {"shown, hidden and shown again",
+         hideVent,
+         [&](TExStringGrid* t) {
+             t->UnHideRowsAll();
+             hideShownVent(t);
+             t->UnHideRowsAll();
+         }},
+        {"shown and hidden again until ungrouped",
+         hideVent,
+         [&](TExStringGrid* t) {
+             t->UnHideRowsAll();
+             hideShownVent(t);
+         }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        delete g;
+        SetUp();
+        k.hide(g);
+        g->Group(2);
+        k.shownWhileGrouped(g);
+        g->UnGroup();
+        g->UnHideRowsAll();
+        g->RemoveAllFilters();
+        ASSERT_EQ(g->NumHiddenRows(), 0);
+        EXPECT_EQ(Kinds(), OwnKinds());
+    }
+}
+
+// A row moved into another group while grouped keeps its own value; a row
+// that came in while grouped takes its group's.
+TEST_F(GroupTable, MovedRowsKeepTheirValueAndNewRowsTakeTheirGroups)
+{
+    g->Group(2);
+    ASSERT_EQ(Column(1), QStringLiteral("meter,Fan,Pump,Boiler,valve,Tap,Vent"));
+    g->MoveRow(2, 6);  // Fan among the valves
+    g->InsertRows(3, 1);
+    g->SetCells(1, 3, QStringLiteral("Drain"));  // a new row among the meters
+    g->UnGroup();
+    auto kinds = OwnKinds();
+    kinds[QStringLiteral("Drain")] = QStringLiteral("meter");
+    EXPECT_EQ(Kinds(), kinds);
 }
 
 // The grouping column comes back where it was taken out, also after
 // columns were put in or taken out before it while the grid was grouped,
-// with the values of the group headers wherever their column went; the one
-// column a grid shows is not taken out.
+// with every row's own value, whatever became of the headers' column; the
+// one column a grid shows is not taken out.
 TEST_F(GroupTable, TheGroupingColumnComesBackInItsPlace)
 {
     const QString kinds = QStringLiteral("meter,meter,meter,valve,valve");
@@ -226,9 +315,7 @@ TEST_F(GroupTable, TheGroupingColumnComesBackInItsPlace)
         {"a column put in before it", [](TExStringGrid* t) { t->InsertCols(2, 1); }, 4, kinds},
         {"a column put in before the headers", [](TExStringGrid* t) { t->InsertCols(1, 1); }, 4, kinds},
         {"the last column taken out", [](TExStringGrid* t) { t->RemoveCols(3, 1); }, 3, kinds},
-        // The values go with the column that held them.
-        {"the headers' column taken out", [](TExStringGrid* t) { t->RemoveCols(1, 1); }, 2,
-         QStringLiteral(",,,,")},
+        {"the headers' column taken out", [](TExStringGrid* t) { t->RemoveCols(1, 1); }, 2, kinds},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);

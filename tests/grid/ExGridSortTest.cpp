@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <memory>
 #include <numeric>
+#include <random>
 #include <vector>
 
 #include "Screenshot.h"
@@ -361,4 +362,60 @@ TEST(ExGridSort, HeaderClicksSortToggleAndShowTheIndicator)
     EXPECT_EQ(column(1), QStringLiteral("Pump,Fan,Heater,Valve,Boiler"));
     EXPECT_EQ(g->SortSettings()->Column, -1);
     EXPECT_EQ(clicked, (std::vector<Integer>{2, 2, -1}));
+}
+
+// The sort orders rows by flat keys of one column at a time (the ties by the
+// next column); whatever the texts (long shared beginnings, units past
+// Latin-1, a zero unit, blanks, numbers of every sign, classes mixed in one
+// column) and the settings (direction, blanks placed, ties decided or not,
+// case, a column ignored, one compared by the application), it gives the
+// order a stable sort by the cell comparison gives.
+TEST(ExGridSort, FlatKeysOrderRowsAsTheCellComparisonDoes)
+{
+    const QString pool[] = {QStringLiteral("abcdefghij1"), QStringLiteral("abcdefghij2"), QStringLiteral("abcdefgh"),
+                            QStringLiteral("abcd"), QStringLiteral("ABCD"), QStringLiteral("abc"),
+                            QStringLiteral("\u03A9mega"), QStringLiteral("\u4E2D\u6587\u4E2D\u6587x"),
+                            QStringLiteral("\u4E2D\u6587\u4E2D\u6587y"), QString::fromUtf16(u"ab\0c", 4),
+                            QString::fromUtf16(u"ab\0", 3), QStringLiteral("ab"), QString(), QStringLiteral("0"),
+                            QStringLiteral("-0"), QStringLiteral("12"), QStringLiteral("-3.5"), QStringLiteral("7e3"),
+                            QStringLiteral("12.0")};
+    constexpr Integer kRowsN = 300, kCols = 5;
+    for (uint32_t seed = 1; seed <= 24; ++seed) {
+        std::mt19937 rng(seed);
+        auto g = std::make_unique<TExStringGrid>(nullptr);
+        g->SetColCount(kCols);
+        g->SetRowCount(kRowsN + 1);
+        // Few values per column, so that ties go on to the next columns.
+        for (Integer r = 1; r <= kRowsN; ++r) {
+            g->SetCells(0, r, QStringLiteral("t%1").arg(r));
+            for (Integer c = 1; c < kCols; ++c)
+                g->SetCells(c, r, pool[rng() % (3 + 4 * c) % std::size(pool)]);
+        }
+        TSortSettings* s = g->SortSettings();
+        const TSortDirection dir = rng() % 2 ? sdDescending : sdAscending;
+        s->IgnoreBlanks = rng() % 2;
+        s->BlankPos = rng() % 2 ? blLast : blFirst;
+        s->Full = rng() % 4 != 0;
+        s->IgnoreCase = rng() % 2;
+        s->AutoFormat = rng() % 3 != 0;
+        if (rng() % 3 == 0)
+            g->IgnoreColumns()->Add(2 + Integer(rng() % 2));
+        const Integer custom = rng() % 3 == 0 ? 3 : -1;
+        g->OnGetFormat = [custom](TObject*, Integer ACol, TSortStyle& Style, QString&, QString&) {
+            if (ACol == custom)
+                Style = ssCustom;
+        };
+        g->OnCustomCompare = [](TObject*, const QString& A, const QString& B, Integer& Res) {
+            Res = A.size() < B.size() ? -1 : (A.size() > B.size() ? 1 : 0);
+        };
+        const Integer col = 1 + Integer(rng() % 2);
+        s->Direction = dir;
+        std::vector<Integer> want(kRowsN);
+        std::iota(want.begin(), want.end(), 1);
+        const Integer sign = dir == sdDescending ? -1 : 1;
+        std::stable_sort(want.begin(), want.end(), [&](Integer a, Integer b) { return sign * g->CompareRows(col, a, b) < 0; });
+        g->Sort(col, dir);
+        for (Integer r = 1; r <= kRowsN; ++r)
+            ASSERT_EQ(g->Cells(0, r), QStringLiteral("t%1").arg(want[size_t(r - 1)])) << "seed " << seed << " row " << r;
+    }
 }

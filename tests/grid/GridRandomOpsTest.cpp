@@ -5,13 +5,17 @@
 // that hides every row too), the search bar's highlight and Find next, the
 // fixed counts, the Insert key, copying and pasting cell blocks, a wheel
 // turn, and a text or list editor open in a cell while it all happens;
-// and, under an open edit, the current cell moved by code (FocusCell, Find
-// with go-to) and by the user (a right click, text dropped on a cell),
-// cells cleared and loaded by code, and an application handler that
-// reloads every row's text as each edit ends.
+// under an open edit, the current cell moved by code (FocusCell, Find with
+// go-to) and by the user (a right click, text dropped on a cell), cells
+// cleared and loaded by code, and an application handler that reloads
+// every row's text as each edit ends; and rows shown while grouped (every
+// filter removed, every node contracted or expanded, a click on a node's
+// button).
 // After every step: every cell of every row, shown or hidden, holds the
 // text the row had there (each column known by its header), changed only
-// by what was typed into it or pasted over it; every merged area lies in
+// by what was typed into it or pasted over it, kept outside the grid (the
+// grouping column's too: each row gets its own back when the grid is
+// ungrouped, a row new since then its group's); every merged area lies in
 // the grid with its covered cells; the HTML export writes a whole table;
 // an open editor stands on a row that is there; the focus is on a control
 // that shows; the grid paints; no box was shown; showing every row brings
@@ -72,10 +76,12 @@ struct TOpsGrid {
     bool UnHidAll = false;  // the last step showed every row
     TEditWatch Edit;
     bool ListEditor = false;  // the editor opened next is a list
-    // Grouped by the key: the rows hidden since, never shown, keep their keys.
+    // Grouped by the key: each row's own key while the column is out (the
+    // texts an edit open as it was grouped could leave there); the rows
+    // labelled since have none (they take their group's).
     bool Grouped = false;
-    std::set<QString> HiddenThrough;
-    std::map<QString, QString> KeysAtGroup;
+    std::map<QString, std::set<QString>> KeysAtGroup;
+    std::set<QString> HeaderTexts;
     // The block last copied: its texts, row by row.
     std::vector<std::vector<QString>> Clip;
 
@@ -493,10 +499,57 @@ void RecoverActivation(TOpsGrid& S)
         TestInput::ActivateWindow(S.G);
 }
 
+// Steps that show rows while the grid may be grouped: every filter
+// removed, every node contracted or expanded, a click (slow or quick) on
+// the button of a node shown.
+const std::vector<std::string> kShowOps = {"RemoveAllFilters", "ContractAll", "ExpandAll", "NodeClick"};
+
+void ApplyShow(TOpsGrid& S, size_t Op, uint32_t A)
+{
+    TExStringGrid* G = S.G;
+    switch (Op) {
+    case 0:
+        G->RemoveAllFilters();
+        break;
+    case 1:
+        G->ContractAll();
+        break;
+    case 2:
+        G->ExpandAll();
+        break;
+    case 3: {
+        std::vector<Integer> nodes;
+        for (Integer r = G->FixedRows(); r < G->RowCount(); ++r)
+            if (G->IsNode(r))
+                nodes.push_back(r);
+        if (nodes.empty() || G->IsHiddenColumn(0) || G->ColCount() < 2)
+            break;
+        const Integer r = nodes[size_t(Pick(A, Integer(nodes.size())))];
+        G->SetTopRow(std::max(G->FixedRows(), r));
+        const TRect cell = G->CellRect(0, r);
+        // On the button, indented by the node's level.
+        const TPoint at(cell.Left + (std::max(G->GetNodeLevel(r), 1) - 1) * G->NodeIndent() + 10,
+                        (cell.Top + cell.Bottom) / 2);
+        if (Pick(A, 2) == 0)
+            keys::Click(G, at);
+        else
+            keys::QuickClick(G, at);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 void Apply(TOpsGrid& S, const randomops::Step& Step)
 {
     TExStringGrid* G = S.G;
     uint32_t a = Step.Arg;
+    if (size_t(Step.Op) >= kOps.size() + kEditOps.size()) {
+        S.UnHidAll = false;
+        ApplyShow(S, size_t(Step.Op) - kOps.size() - kEditOps.size(), a);
+        return;
+    }
     const Integer rows = DataRows(G);
     const Integer first = G->FixedRows();
     S.UnHidAll = false;
@@ -641,18 +694,25 @@ void Apply(TOpsGrid& S, const randomops::Step& Step)
             break;
         S.Grouped = true;
         S.Headers.erase(kKey);
-        S.HiddenThrough.clear();
         S.KeysAtGroup.clear();
         for (auto& [label, texts] : S.Texts) {
-            S.KeysAtGroup[label] = texts[kKey];
+            S.KeysAtGroup[label] = {texts[kKey]};
             texts.erase(kKey);
         }
-        for (Integer r = 0; r < G->AllRowCount(); ++r)
-            if (G->IsHiddenRow(r) && !G->AllGridCells(0, r).isEmpty())
-                S.HiddenThrough.insert(G->AllGridCells(0, r));
+        // An edit open in a key ended as the grid was grouped.
+        if (const TEditWatch& e = S.Edit; e.Open && e.Header == kKey) {
+            S.KeysAtGroup[e.Label].insert(e.Taken.begin(), e.Taken.end());
+            S.Edit.Open = false;
+        }
         break;
     }
     case 20: {  // UnGroup
+        // The values of the groups: the texts of the rows without a label.
+        S.HeaderTexts.clear();
+        for (Integer r = 1; r < G->AllRowCount(); ++r)
+            if (G->AllGridCells(0, r).isEmpty())
+                for (Integer c = 1; c < G->AllColCount(); ++c)
+                    S.HeaderTexts.insert(G->AllGridCells(c, r));
         G->UnGroup();
         if (!S.Grouped || G->GroupColumn() > 0)
             break;
@@ -662,11 +722,23 @@ void Apply(TOpsGrid& S, const randomops::Step& Step)
         for (Integer c = 1; c < G->AllColCount(); ++c)
             if (G->GridCells(c, 0) == kKey)
                 key = c;
-        for (Integer r = 0; r < G->AllRowCount(); ++r) {
+        // Each row its own key; a row labelled while grouped, the value of
+        // a group (the header it stood under, which only the grid knows).
+        std::set<QString> values{QString()};
+        for (const auto& [label, k] : S.KeysAtGroup)
+            values.insert(k.begin(), k.end());
+        for (const QString& h : S.HeaderTexts)
+            values.insert(h);
+        for (Integer r = 1; r < G->AllRowCount(); ++r) {
             const QString label = G->AllGridCells(0, r);
-            if (label.isEmpty() || r == 0)
+            if (label.isEmpty())
                 continue;
-            S.Texts[label][kKey] = S.HiddenThrough.count(label) > 0 ? S.KeysAtGroup[label] : G->AllGridCells(key, r);
+            const auto own = S.KeysAtGroup.find(label);
+            const QString got = G->AllGridCells(key, r);
+            const bool fits = own != S.KeysAtGroup.end() ? own->second.count(got) > 0 : values.count(got) > 0;
+            S.Texts[label][kKey] = fits ? got
+                                   : own != S.KeysAtGroup.end() ? *own->second.begin()
+                                                                : QStringLiteral("(no group's value)");
         }
         break;
     }
@@ -847,10 +919,6 @@ std::string Check(TOpsGrid& S)
     }
     // Every cell's own text.
     SettleEdit(S);
-    if (S.Grouped)
-        for (Integer r = 1; r < G->AllRowCount(); ++r)
-            if (!G->IsHiddenRow(r))
-                S.HiddenThrough.erase(G->AllGridCells(0, r));
     for (Integer r = 1; r < G->AllRowCount(); ++r) {
         const QString label = G->AllGridCells(0, r);
         if (label.isEmpty())
@@ -883,6 +951,7 @@ TEST(GridRandomOps, EveryCellKeepsItsTextThroughAnyOperations)
     randomops::Suite<TOpsGrid> suite;
     suite.OpNames = kOps;
     suite.OpNames.insert(suite.OpNames.end(), kEditOps.begin(), kEditOps.end());
+    suite.OpNames.insert(suite.OpNames.end(), kShowOps.begin(), kShowOps.end());
     suite.Make = [] {
         DialogSeam::Clear();
         return MakeState();

@@ -1,7 +1,9 @@
 // Hidden rows at the grid's edges: inserting with every normal row hidden,
 // a row hidden beyond a row count lowered since, and unsorting while rows
 // hidden since the sort stay hidden; every row comes back in its place.
-// And a grid with every column hidden that can be.
+// And a grid with every column hidden that can be; the rows a node hid
+// through the removal of a filter; the merged areas where rows come back,
+// and an edit open on one.
 #include "grid/ExGrid.h"
 #include "grid/ExObjLists.h"
 
@@ -13,7 +15,12 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include "GridInvariants.h"
 
 namespace {
 
@@ -268,4 +275,124 @@ TEST(HiddenRowEdges, AFilterThatLeavesNoRowLeavesNoEditor)
     g->RemoveLastFilter();
     EXPECT_EQ(Labels(*g), QStringLiteral("ABCD"));
     EXPECT_EQ(g->Cells(1, 2), QStringLiteral("B.1"));
+}
+
+// Removing the only filter shows its rows and no others: the rows a
+// contracted node hid stay hidden, and come back with the node.
+TEST(HiddenRowEdges, RemovingTheOnlyFilterKeepsTheRowsANodeHid)
+{
+    TExStringGrid* g = nullptr;
+    auto form = ShownGrid(g, 8);
+    g->AddNode(1, 4);  // A over B C D
+    g->ContractNode(1);
+    TFilterData* f = g->Filter()->Add();
+    f->Column = 0;
+    f->Condition = QStringLiteral("!G");
+    g->ApplyFilter();
+    ASSERT_EQ(Labels(*g), QStringLiteral("AEFH"));
+    g->RemoveLastFilter();
+    EXPECT_EQ(Labels(*g), QStringLiteral("AEFGH"));
+    EXPECT_EQ(g->NumHiddenRows(), 3);
+    g->ExpandNode(1);
+    EXPECT_EQ(Labels(*g), QStringLiteral("ABCDEFGH"));
+    for (Integer r = 1; r <= 8; ++r)
+        EXPECT_EQ(g->Cells(1, r), g->Cells(0, r) + QStringLiteral(".1")) << r;
+}
+
+// A row that comes back splits an area merged over its place since it was
+// hidden (its neighbours' cells keep their own texts), and an area it
+// brings that a column removal left too wide; areas elsewhere stay whole.
+// By every road that shows a row.
+// The roads that show a row again, each with how the row is hidden first.
+struct TShowRoad {
+    const char* Name;
+    std::function<void(TExStringGrid*)> Hide, Show;
+};
+
+std::vector<TShowRoad> ShowRoads()
+{
+    return {
+        {"UnHideRow", [](TExStringGrid* g) { g->HideRow(4); }, [](TExStringGrid* g) { g->UnHideRow(4); }},
+        {"UnHideRows", [](TExStringGrid* g) { g->HideRow(4); }, [](TExStringGrid* g) { g->UnHideRows(4, 6); }},
+        {"UnHideRowsAll", [](TExStringGrid* g) { g->HideRow(4); }, [](TExStringGrid* g) { g->UnHideRowsAll(); }},
+        {"RemoveLastFilter",
+         [](TExStringGrid* g) {
+             TIntList rows(0, 0);
+             rows.Add(4);
+             g->HideRowList(&rows);
+         },
+         [](TExStringGrid* g) { g->RemoveLastFilter(); }},
+        {"ExpandNode",
+         [](TExStringGrid* g) {
+             g->AddNode(3, 2);  // C over D
+             g->ContractNode(3);
+         },
+         [](TExStringGrid* g) { g->ExpandNode(3); }},
+    };
+}
+
+TEST(HiddenRowEdges, AreasAreMendedWhereRowsComeBack)
+{
+    for (const auto& road : ShowRoads()) {
+        SCOPED_TRACE(road.Name);
+        TExStringGrid* g = nullptr;
+        auto form = ShownGrid(g, 8);
+        g->SetColCount(5);
+        for (Integer r = 1; r <= 8; ++r)
+            for (Integer c = 3; c < 5; ++c)
+                g->SetCells(c, r, g->Cells(0, r) + QStringLiteral(".%1").arg(c));
+        g->MergeCells(3, 4, 2, 1);  // D's own area over its last two columns
+        g->MergeCells(1, 7, 2, 2);  // an area over G and H, away from D
+        road.Hide(g);
+        ASSERT_EQ(g->Cells(0, 4), QStringLiteral("E"));
+        g->MergeCells(1, 3, 1, 2);  // C and E, over the place D comes back to
+        g->RemoveCols(4, 1);        // D's area leaves with the column but for its base
+        road.Show(g);
+        ASSERT_EQ(Labels(*g), QStringLiteral("ABCDEFGH"));
+        EXPECT_EQ(gridcheck::MergeFaults(g), "");
+        EXPECT_FALSE(g->IsMergedCell(1, 3));
+        EXPECT_FALSE(g->IsMergedCell(3, 4));
+        EXPECT_TRUE(g->IsMergedCell(2, 8));
+        // Every cell's own text, covered or not.
+        for (Integer r = 1; r <= 8; ++r) {
+            EXPECT_EQ(g->GridCells(1, r), g->Cells(0, r) + QStringLiteral(".1")) << r;
+            EXPECT_EQ(g->GridCells(3, r), g->Cells(0, r) + QStringLiteral(".3")) << r;
+        }
+    }
+}
+
+// A row that comes back into a merged area under edit splits the area: the
+// edit ends first and its text goes to the area's base, not to the cell the
+// current cell stands on once the area is gone.
+TEST(HiddenRowEdges, AnEditOnAnAreaARowComesBackIntoEndsInTheAreasBase)
+{
+    for (const auto& road : ShowRoads()) {
+        // The current cell in the area's second column (the first one
+        // hidden), in its first row and in the one below it.
+        for (Integer on : {3, 4}) {
+            SCOPED_TRACE(std::string(road.Name) + (on == 3 ? " in the base's row" : " below the base's row"));
+            TExStringGrid* g = nullptr;
+            auto form = ShownGrid(g, 6);
+            road.Hide(g);
+            ASSERT_EQ(g->Cells(0, 4), QStringLiteral("E"));
+            g->MergeCells(1, 3, 2, 2);  // C and E over columns 1 and 2
+            g->HideColumn(1);           // the base's column out of view
+            const TRect cell = g->CellRect(1, on);
+            TestInput::Click(g, {cell.Right - 3, (cell.Top + cell.Bottom) / 2});
+            TestInput::TypeText(Screen->ActiveControl(), QStringLiteral("x"));
+            ASSERT_TRUE(g->EditorMode() || g->InEditMode());
+            road.Show(g);
+            if (TWinControl* at = Screen->ActiveControl())
+                TestInput::PressKey(at, VK_RETURN, {}, QStringLiteral("\r"));
+            ASSERT_EQ(Labels(*g), QStringLiteral("ABCDEF"));
+            EXPECT_EQ(gridcheck::MergeFaults(g), "");
+            // C's cell the edit's text, every other cell its own.
+            for (Integer r = 1; r <= 6; ++r) {
+                const QString label = g->Cells(0, r);
+                EXPECT_EQ(g->GridCells(1, r), label == QStringLiteral("C") ? QStringLiteral("x") : label + QStringLiteral(".1"))
+                    << r;
+                EXPECT_EQ(g->GridCells(2, r), QString::number(100 - (label.at(0).unicode() - u'A' + 1))) << r;
+            }
+        }
+    }
 }

@@ -32,6 +32,7 @@ constexpr Integer kDataRows = 12;  // under one fixed row
 struct TModelRow {
     QString Label;
     bool Hidden = false;
+    Integer Height = 0;  // 0: the default height
 };
 
 struct TModel {
@@ -68,6 +69,26 @@ struct TModel {
         const size_t at = size_t(To) < w.size() ? w[size_t(To)] : Rows.size();
         Rows.insert(Rows.begin() + std::ptrdiff_t(at), moved);
     }
+    // MoveRows: the N rows shown from From go out, and come in as new rows
+    // at To (less N when To lies below them) with their cells and heights.
+    void MoveBlock(Integer From, Integer To, Integer N)
+    {
+        const std::vector<size_t> v = Visible();
+        std::vector<TModelRow> moved;
+        for (Integer k = 0; k < N; ++k)
+            moved.push_back(Rows[v[size_t(From + k)]]);
+        Remove(From, N);
+        const Integer to = From + N < To ? To - N : To;
+        Insert(to, N);
+        const std::vector<size_t> w = Visible();
+        for (Integer k = 0; k < N; ++k)
+            Rows[w[size_t(to + k)]] = moved[size_t(k)];
+    }
+    void HideReal(Integer From, Integer To)
+    {
+        for (Integer r = From; r <= To && r < Integer(Rows.size()); ++r)
+            Rows[size_t(r)].Hidden = true;
+    }
 };
 
 QString CellText(const QString& Label, Integer Col)
@@ -100,9 +121,12 @@ struct THiddenRows : ::testing::Test {
         model.Rows.clear();
         for (Integer r = 0; r <= kDataRows; ++r) {
             const QString label = r == 0 ? QStringLiteral("H") : QStringLiteral("R%1").arg(r);
-            model.Rows.push_back({label, false});
+            // Rows of their own heights among rows of the default one.
+            const Integer height = r % 3 == 1 ? 20 + r : 0;
+            model.Rows.push_back({label, false, height});
             for (Integer c = 0; c < kRealCols; ++c)
                 grid->SetCells(c, r, CellText(label, c));
+            grid->SetRowHeights(r, height > 0 ? height : grid->DefaultRowHeight());
         }
         grid->HideColumn(3);
     }
@@ -147,6 +171,7 @@ struct THiddenRows : ::testing::Test {
                 grid->UnHideRowList();
                 grid->SetFilterLevel(grid->FilterLevel() - 1);
             }
+            grid->UnHideRowsAll();  // rows an operation hid apart from the filters
         }
         for (TModelRow& row : model.Rows)
             row.Hidden = false;
@@ -169,6 +194,8 @@ struct THiddenRows : ::testing::Test {
             }
             ASSERT_EQ(got.join(u'|'), want.join(u'|')) << "display row " << d;
             ASSERT_EQ(grid->RealRowIndex(d), Integer(v[size_t(d)])) << "display row " << d;
+            const Integer height = model.Rows[v[size_t(d)]].Height;
+            ASSERT_EQ(grid->RowHeights(d), height > 0 ? height : grid->DefaultRowHeight()) << "display row " << d;
         }
     }
 };
@@ -205,6 +232,23 @@ std::vector<TOp> Operations()
          [](TModel& m) { m.Insert(Integer(m.Visible().size()), 1); }},
         {"MoveRow 2 to 6", [](THiddenRows& t) { t.grid->MoveRow(2, 6); }, [](TModel& m) { m.Move(2, 6); }},
         {"MoveRow 6 to 2", [](THiddenRows& t) { t.grid->MoveRow(6, 2); }, [](TModel& m) { m.Move(6, 2); }},
+        // Blocks of rows by one call each.
+        {"RemoveRows 2..5", [](THiddenRows& t) { t.grid->RemoveRows(2, 4); }, [](TModel& m) { m.Remove(2, 4); }},
+        {"RemoveRowsEx to the end",
+         [](THiddenRows& t) { t.grid->RemoveRowsEx(3, t.grid->RowCount() - 3); },
+         [](TModel& m) { m.Remove(3, Integer(m.Visible().size()) - 3); }},
+        {"InsertRows 5 at 2", [](THiddenRows& t) { t.grid->InsertRows(2, 5); }, [](TModel& m) { m.Insert(2, 5); }},
+        {"MoveRows 2..4 down to 6", [](THiddenRows& t) { t.grid->MoveRows(2, 6, 3); },
+         [](TModel& m) { m.MoveBlock(2, 6, 3); }},
+        {"MoveRows 4..6 up to 1", [](THiddenRows& t) { t.grid->MoveRows(4, 1, 3); },
+         [](TModel& m) { m.MoveBlock(4, 1, 3); }},
+        {"RemoveSelectedRows 3..6",
+         [](THiddenRows& t) {
+             t.grid->SetSelection(TGridRect{1, 3, 2, 6});
+             t.grid->RemoveSelectedRows();
+         },
+         [](TModel& m) { m.Remove(3, 4); }},
+        {"HideRows 3..9", [](THiddenRows& t) { t.grid->HideRows(3, 9); }, [](TModel& m) { m.HideReal(3, 9); }},
     };
 }
 

@@ -501,8 +501,10 @@ void TExStringGrid::RowsAboutToMove(Integer From, Integer GoneFrom, Integer Gone
 {
     if (!TEditorSteps::EditOpen(*this))
         return;
+    // Rows moving inside the merged area of the edited cell change the
+    // area, and with it the cell the edit writes.
     const Integer row = Row();
-    if (row < From)
+    if (FullCell(RealColIndex(Col()), row).Bottom < From)
         return;
     TEditorSteps::EndEditForMove(*this, row >= GoneFrom && row - GoneFrom < Gone);
 }
@@ -512,7 +514,7 @@ void TExStringGrid::ColumnsAboutToMove(Integer From, Integer GoneFrom, Integer G
     if (!TEditorSteps::EditOpen(*this))
         return;
     const Integer col = RealColIndex(Col());
-    if (col < From)
+    if (FullCell(col, Row()).Right < From)
         return;
     TEditorSteps::EndEditForMove(*this, col >= GoneFrom && col - GoneFrom < Gone);
 }

@@ -1,12 +1,14 @@
 // TExStringGrid: grouping. Rows sharing the value of one column become
 // groups, each with a header row above it (a node showing the value) and
 // optionally a summary row after it; the grouping column is taken out while
-// the grid is grouped and comes back with its values on UnGroup.
+// the grid is grouped and comes back with its values on UnGroup, each row's
+// own (kept with the row), a row new since taking its group's.
 
 #include "grid/ExGrid.h"
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "grid/ExGridCellGraphic.h"
@@ -21,9 +23,15 @@ struct TExStringGrid::TGroupSteps {
     static void ColorGroupCell(TExStringGrid& G, Integer ACol, Integer ARow, bool Header);
     static void GroupFooterCalc(TExStringGrid& G, Integer Colindex, Integer Method, TColumnCalcType Calc);
     // The grouping column just put back: each hidden row gets the value it
-    // had when it was grouped hidden, or that of the group it was hidden
-    // from (the header above it).
+    // kept, or (a row that came in while the grid was grouped) that of the
+    // group it was hidden from (the header above it).
     static void HiddenRowsGroupTexts(TExStringGrid& G, Integer Col, Integer HeaderCol);
+    // Every row of the grid as it is grouped, shown or hidden, keeps its
+    // value of the grouping column (in the properties of its first cell),
+    // so that ungrouping gives it back wherever the row went meanwhile.
+    static void KeepRowKeys(TExStringGrid& G, Integer Col);
+    // The value a row of these cells' objects kept, taken from them.
+    static std::optional<QString> TakeKey(const std::vector<TObject*>& Objects);
 };
 
 namespace {
@@ -65,21 +73,50 @@ void TExStringGrid::TGroupSteps::ColorGroupCell(TExStringGrid& G, Integer ACol, 
         G.SetFontColors(ACol, ARow, ColorToRGB(text));
 }
 
+std::optional<QString> TExStringGrid::TGroupSteps::TakeKey(const std::vector<TObject*>& Objects)
+{
+    std::optional<QString> key;
+    for (TObject* o : Objects)
+        if (auto* p = dynamic_cast<TCellProperties*>(o); p != nullptr && p->GroupKey() != nullptr) {
+            if (!key)
+                key = *p->GroupKey();
+            p->SetGroupKey(nullptr);
+        }
+    return key;
+}
+
+void TExStringGrid::TGroupSteps::KeepRowKeys(TExStringGrid& G, Integer Col)
+{
+    for (Integer r = G.FixedRows(); r < G.RowCount() - G.FixedFooters(); ++r)
+        if (!G.IsNode(r) && !G.IsSummary(r)) {
+            const QString key = G.GetGridCell(Col, r);
+            G.GetCellProperties(0, r)->SetGroupKey(&key);
+        }
+    for (Integer i = 0; i < G.NumHiddenRows(); ++i) {
+        TStringList* cells = G.FGridItems->ItemsAs<TGridItem>(i)->Items();
+        if (cells->Count() == 0)
+            continue;
+        const QString key = Col < cells->Count() ? cells->Strings(Col) : QString();
+        auto* p = dynamic_cast<TCellProperties*>(cells->Objects(0));
+        if (p == nullptr) {
+            p = new TCellProperties(&G, 0, 0);
+            cells->SetObjects(0, p);
+        }
+        p->SetGroupKey(&key);
+    }
+}
+
 void TExStringGrid::TGroupSteps::HiddenRowsGroupTexts(TExStringGrid& G, Integer Col, Integer HeaderCol)
 {
     if (G.NumHiddenRows() == 0)
         return;
     // The header rows by real index, walked once beside the hidden rows.
-    std::vector<Integer> hidden;
-    for (Integer i = 0; i < G.NumHiddenRows(); ++i)
-        hidden.push_back(G.FGridItems->ItemsAs<TGridItem>(i)->Idx());
-    std::sort(hidden.begin(), hidden.end());
     std::vector<std::pair<Integer, QString>> headers;
     Integer real = 0;
-    auto h = hidden.begin();
+    Integer h = 0;
     for (Integer r = 0; r < G.RowCount(); ++r, ++real) {
-        for (; h != hidden.end() && *h <= real; ++h)
-            if (*h == real)
+        for (; h < G.NumHiddenRows() && G.FGridItems->Items(h)->Idx() <= real; ++h)
+            if (G.FGridItems->Items(h)->Idx() == real)
                 ++real;
         if (r >= G.FixedRows() && G.IsNode(r))
             headers.emplace_back(real, HeaderCol >= 0 ? G.GetGridCell(HeaderCol, r) : QString());
@@ -87,18 +124,17 @@ void TExStringGrid::TGroupSteps::HiddenRowsGroupTexts(TExStringGrid& G, Integer 
     for (Integer i = 0; i < G.NumHiddenRows(); ++i) {
         auto* item = G.FGridItems->ItemsAs<TGridItem>(i);
         TStringList* cells = item->Items();
-        QString text;
-        if (item->GroupText()) {
-            text = *item->GroupText();
-        } else {
+        std::vector<TObject*> objects;
+        for (Integer c = 0; c < cells->Count(); ++c)
+            objects.push_back(cells->Objects(c));
+        std::optional<QString> text = TakeKey(objects);
+        if (!text) {
             const auto above = std::lower_bound(headers.begin(), headers.end(), item->Idx(),
                                                 [](const auto& A, Integer B) { return A.first < B; });
-            if (above != headers.begin())
-                text = std::prev(above)->second;
+            text = above != headers.begin() ? std::prev(above)->second : QString();
         }
-        item->SetGroupText(std::nullopt);
         if (Col < cells->Count())
-            cells->SetStrings(Col, text);
+            cells->SetStrings(Col, *text);
     }
 }
 
@@ -189,12 +225,8 @@ void TExGridGrouping::Group(Integer Colindex)
             if (!grouping->MergeSummary)
                 TExStringGrid::TGroupSteps::ColorGroupRow(G, r, false, true);
         }
-        // A hidden row keeps its value aside while the column is out.
-        for (Integer i = 0; i < G.NumHiddenRows(); ++i) {
-            auto* item = G.FGridItems->ItemsAs<TGridItem>(i);
-            const TStringList* cells = item->Items();
-            item->SetGroupText(Colindex < cells->Count() ? cells->Strings(Colindex) : QString());
-        }
+        // Each row keeps its value aside while the column is out.
+        TExStringGrid::TGroupSteps::KeepRowKeys(G, Colindex);
         G.RemoveCols(Colindex, 1);
         G.FGroupHeaderCol = headerCol > Colindex ? headerCol - 1 : headerCol;
         if (grouping->MergeHeader || (grouping->MergeSummary && grouping->Summary)) {
@@ -282,7 +314,13 @@ void TExGridGrouping::UnGroup()
                 G.DoDeleteRows(r, 1, true);
                 continue;
             }
-            G.SetGridCell(col, r, value);
+            // Each row its own value; one that came in while the grid was
+            // grouped, its group's.
+            std::vector<TObject*> objects;
+            if (G.FHasCellProps)
+                for (Integer c = 0; c < G.TotalColCount(); ++c)
+                    objects.push_back(G.GetGridObject(c, r));
+            G.SetGridCell(col, r, TExStringGrid::TGroupSteps::TakeKey(objects).value_or(value));
             ++r;
         }
     } catch (...) {

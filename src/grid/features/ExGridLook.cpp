@@ -81,11 +81,6 @@ void TExStringGrid::MoveColumn(Integer FromIndex, Integer ToIndex)
 
 void TExStringGrid::MoveRow(Integer FromIndex, Integer ToIndex)
 {
-    if (FRowGapMove) {
-        // Rows moved to make or close a gap: only the rows themselves.
-        TCustomGrid::MoveRow(FromIndex, ToIndex);
-        return;
-    }
     // The row under a fixed-last-row footer stays where it is.
     if (FFloatingFooter->Visible() && FFloatingFooter->FooterStyle() == fsFixedLastRow
         && (ToIndex == RowCount() - 1 || FromIndex == RowCount() - 1))
@@ -172,8 +167,7 @@ void TExStringGrid::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count)
         }
         SetRowHeights(ToIndex + r, heights[size_t(r)]);
         if (size_t(r) < entries.size() && ToIndex + r < FSortRowXRef->Count())
-            FSortRowXRef->TList::SetItems(ToIndex + r,
-                                          reinterpret_cast<void*>(std::intptr_t(entries[size_t(r)])));
+            FSortRowXRef->SetItems(ToIndex + r, entries[size_t(r)]);
     }
     Invalidate();
 }

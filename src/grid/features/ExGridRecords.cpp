@@ -176,17 +176,15 @@ void TExStringGrid::RowMoved(Integer FromIndex, Integer ToIndex)
     // A hidden row keeps its place among the rows shown: the moved row
     // leaves its real position and takes the one of the row shown at
     // ToIndex once it has left.
-    if (NumHiddenRows() > 0 && FromIndex != ToIndex && !FRowGapMove) {
+    if (NumHiddenRows() > 0 && FromIndex != ToIndex) {
         ShiftHiddenRowsForRemoval(FromIndex, 1);
         ShiftHiddenRowsForInsertion(ToIndex, 1);
     }
     // The order the rows had before sorting moves with them, so that the
     // unsorted order stays the one recorded.
-    if (!FRowGapMove && FSortRowXRef->Count() == RowCount() && FromIndex != ToIndex && FromIndex >= 0
+    if (FSortRowXRef->Count() == RowCount() && FromIndex != ToIndex && FromIndex >= 0
         && ToIndex >= 0 && FromIndex < RowCount() && ToIndex < RowCount()) {
-        const Integer entry = FSortRowXRef->Items(FromIndex);
-        FSortRowXRef->TList::Delete(FromIndex);
-        FSortRowXRef->TList::Insert(ToIndex, reinterpret_cast<void*>(std::intptr_t(entry)));
+        FSortRowXRef->Move(FromIndex, ToIndex);
     }
     // OnRowMoved fires once the row's cells and height have moved.
     TMovedEvent moved = std::move(OnRowMoved);
@@ -198,12 +196,12 @@ void TExStringGrid::RowMoved(Integer FromIndex, Integer ToIndex)
         throw;
     }
     OnRowMoved = std::move(moved);
-    if (EnhRowColMove() && !FRowGapMove)
+    if (EnhRowColMove())
         ColMoveFlg = true;
     if (OnRowMoved)
         OnRowMoved(this, FromIndex, ToIndex);
     auto* other = dynamic_cast<TExStringGrid*>(FSyncGrid->Grid());
-    if (other != nullptr && FSyncGrid->MoveRow() && !FSyncedMove && !FRowGapMove) {
+    if (other != nullptr && FSyncGrid->MoveRow() && !FSyncedMove) {
         other->FSyncedMove = true;
         try {
             other->MoveRow(FromIndex, ToIndex);

@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -202,8 +203,14 @@ enum TKeyClass : quint8 { kcEmpty, kcNumber, kcDate, kcText, kcCheck };
 struct TCellKey {
     QString Text;  // what a text comparison reads (upper-cased, stripped ...)
     double Num = 0;
+    // A text's first code units as numbers that order as they do, taken
+    // while the text is at hand: eight of them (where none is past
+    // Latin-1: Narrow) and four; Whole8 and Whole4 tell that they are the
+    // whole text.
+    quint64 Prefix8 = 0, Prefix4 = 0;
     quint8 Cls = kcText;
     bool Blank = false;  // the cell's text is empty
+    bool Narrow = false, Whole8 = false, Whole4 = false;
 };
 
 int Sign(double A, double B)
@@ -318,21 +325,53 @@ bool ByNumber(TSortStyle S)
 
 namespace {
 
-// One row's key in the sort column, flattened so that the comparison of
-// two rows reads nothing else: class, number, text and blank.
+// One row's key in a column, flattened and small (16 bytes) so that the
+// merges of a long sort move little: the class, and a number's value or a
+// text's first code units as one unsigned number ordered as they are; a
+// text longer than that (not Whole) that ties there is read from its cell
+// key, by Index.
 struct TFlatKey {
-    // A text's first four code units, packed so that comparing the numbers
-    // orders them as the units do (shorter texts padded with zeros).
-    union {
-        double Num;
-        quint64 Prefix;
-    };
-    const QChar* Text;
-    Integer Len;
+    quint64 Key;
     Integer Index;
     quint8 Cls;
     bool Blank;
+    bool Whole;
 };
+static_assert(sizeof(TFlatKey) == 16, "a flat key stays small");
+
+// A double as an unsigned number of the same order (zeros as one).
+quint64 OrderedBits(double D)
+{
+    if (D == 0)
+        D = 0;
+    quint64 bits = 0;
+    std::memcpy(&bits, &D, sizeof bits);
+    return (bits & (quint64(1) << 63)) != 0 ? ~bits : bits | (quint64(1) << 63);
+}
+
+// The prefixes of a text key (shorter texts padded with zeros; a zero unit
+// among the first ones makes the prefix no whole text, as the padding would
+// hide it).
+void SetPrefixes(TCellKey& K)
+{
+    const QString& t = K.Text;
+    const qsizetype n = t.size();
+    K.Prefix8 = K.Prefix4 = 0;
+    K.Narrow = true;
+    bool zero = false;
+    for (qsizetype u = 0; u < 8; ++u) {
+        const char16_t c = u < n ? t.at(u).unicode() : 0u;
+        zero = zero || (u < n && c == 0);
+        K.Narrow = K.Narrow && c <= 0xFF;
+        K.Prefix8 = (K.Prefix8 << 8) | (c & 0xFF);
+        if (u < 4) {
+            K.Prefix4 = (K.Prefix4 << 16) | c;
+            if (u == 3)
+                K.Whole4 = n <= 4 && !zero;
+        }
+    }
+    K.Whole8 = n <= 8 && !zero;
+}
 
 // Ordinal comparison of UTF-16 code units (QString::compare's order).
 int CompareUnits(const QChar* A, Integer NA, const QChar* B, Integer NB)
@@ -370,12 +409,14 @@ public:
 };
 
 // A stable merge sort through a kept buffer (std::stable_sort takes a new
-// one on every call): short runs by insertion, then merged pairwise.
+// one on every call): short runs by insertion, merged pairwise first within
+// blocks small enough to stay in the processor's cache, then the blocks, so
+// that a long sort passes over its whole array only a few times.
 template <class T, class TLess>
 void StableSort(std::vector<T>& Items, std::vector<T>& KeptBuffer, TLess Less)
 {
     const size_t n = Items.size();
-    constexpr size_t kRun = 16;
+    constexpr size_t kRun = 16, kBlock = 4096;
     for (size_t lo = 0; lo < n; lo += kRun) {
         const size_t hi = std::min(lo + kRun, n);
         for (size_t i = lo + 1; i < hi; ++i) {
@@ -390,13 +431,29 @@ void StableSort(std::vector<T>& Items, std::vector<T>& KeptBuffer, TLess Less)
         return;
     TLent<T> buffer(KeptBuffer);
     buffer.V.resize(n);
+    auto pass = [&](const T* From, T* To, size_t Lo, size_t Hi, size_t Width) {
+        for (size_t lo = Lo; lo < Hi; lo += 2 * Width) {
+            const size_t mid = std::min(lo + Width, Hi), hi = std::min(lo + 2 * Width, Hi);
+            std::merge(From + lo, From + mid, From + mid, From + hi, To + lo, Less);
+        }
+    };
+    // Every block takes the same passes, so that all end in the same array.
     T* from = Items.data();
     T* to = buffer.V.data();
-    for (size_t width = kRun; width < n; width *= 2) {
-        for (size_t lo = 0; lo < n; lo += 2 * width) {
-            const size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
-            std::merge(from + lo, from + mid, from + mid, from + hi, to + lo, Less);
+    size_t width = kRun;
+    for (; width < kBlock && width < n; width *= 2)
+        std::swap(from, to);
+    for (size_t b = 0; b < n; b += kBlock) {
+        const size_t e = std::min(b + kBlock, n);
+        T* f = Items.data();
+        T* t = buffer.V.data();
+        for (size_t w = kRun; w < width; w *= 2) {
+            pass(f, t, b, e, w);
+            std::swap(f, t);
         }
+    }
+    for (; width < n; width *= 2) {
+        pass(from, to, 0, n, width);
         std::swap(from, to);
     }
     if (from != Items.data())
@@ -414,6 +471,7 @@ namespace {
 struct TSortRoom {
     std::vector<TCellKey> Keys;
     std::vector<TFlatKey> Flat, FlatMerge;
+    std::vector<TCellKey> RunKeys;
     std::vector<Integer> Order, OrderMerge, Where, Old;
 };
 TSortRoom SortRoom;
@@ -464,6 +522,13 @@ struct TExStringGrid::TSortRun {
     }
 
     void MakeKey(const TColumn& Col, Integer R, TCellKey& K) const
+    {
+        MakeKeyOf(Col, R, K);
+        if (K.Cls == kcText)
+            SetPrefixes(K);
+    }
+
+    void MakeKeyOf(const TColumn& Col, Integer R, TCellKey& K) const
     {
         const Integer c = Col.Col;
         const bool noCase = G->FSortSettings->IgnoreCase;
@@ -655,6 +720,20 @@ struct TExStringGrid::TSortRun {
     // The rows ordered by flat keys of the sort column (Order: positions
     // from Base); false for the styles that need the general comparison.
     bool SortByKeys(std::vector<Integer>& Order);
+    // Whether a column's keys order by their flat keys alone.
+    static bool Flat(const TColumn& Col)
+    {
+        return !Col.Ignored && Col.Style != ssAnsiAlphaCase && Col.Style != ssAnsiAlphaNoCase && Col.Style != ssCustom
+               && Col.Style != ssRaw;
+    }
+    // Orders the N positions at Rows by column C and, where they tie (with
+    // Full), by the columns after it, as CompareRows orders them: each
+    // column's flat keys sorted in one run, the runs of equal keys then by
+    // the next column, so that no comparison reads a cell of its own.
+    void SortPositions(Integer C, Integer* Rows, size_t N);
+    // Orders them by the flat keys of one column; the runs of equal keys
+    // (start and length) where Ties asks for them.
+    std::vector<std::pair<size_t, size_t>> SortFlat(TColumn& Col, Integer* Rows, size_t N, bool Ties);
 
     Integer CompareRows(Integer C, Integer R1, Integer R2)
     {
@@ -732,6 +811,7 @@ void SplitTornMerges(TExStringGrid& G, const TSortSettings* S, Integer Left, Int
     }
 }
 
+
 } // namespace
 
 
@@ -754,7 +834,7 @@ void TExStringGrid::TSortSteps::ApplyRowOrder(TExStringGrid& G, Integer Left, co
     if (G.SortRow >= Left && G.SortRow < Left + n)
         G.SortRow = Left + where[size_t(G.SortRow - Left)];
 
-    auto permuteInts = [&](TIntList* L, Integer First) {
+    auto permuteInts = [&](auto* L, Integer First) {
         if (L == nullptr || First < 0 || First + n > L->Count())
             return;
         TLent<Integer> kept(SortRoom.Old);
@@ -763,7 +843,7 @@ void TExStringGrid::TSortSteps::ApplyRowOrder(TExStringGrid& G, Integer Left, co
         for (Integer i = 0; i < n; ++i)
             old[size_t(i)] = L->Items(First + i);
         for (Integer i = 0; i < n; ++i)
-            L->TList::SetItems(First + i, reinterpret_cast<void*>(intptr_t(old[size_t(Order[size_t(i)])])));
+            L->SetItems(First + i, old[size_t(Order[size_t(i)])]);
     };
     permuteInts(G.FSortRowXRef.get(), Left);
 
@@ -809,22 +889,23 @@ void TExStringGrid::TSortSteps::ApplyRowOrder(TExStringGrid& G, Integer Left, co
             TGridItem* Item;
             Integer Anchor;  // the shown row before it, -1 for none
         };
+        // The records stand in order of their real rows already.
         std::vector<THidden> hidden;
-        for (Integer i = 0; i < G.NumHiddenRows(); ++i)
-            hidden.push_back({G.FGridItems->ItemsAs<TGridItem>(i), 0});
-        std::stable_sort(hidden.begin(), hidden.end(),
-                         [](const THidden& a, const THidden& b) { return a.Item->Idx() < b.Item->Idx(); });
-        for (size_t k = 0; k < hidden.size(); ++k) {
-            Integer a = hidden[k].Item->Idx() - Integer(k) - 1;
+        hidden.reserve(size_t(G.NumHiddenRows()));
+        for (Integer k = 0; k < G.NumHiddenRows(); ++k) {
+            TGridItem* item = G.FGridItems->ItemsAs<TGridItem>(k);
+            Integer a = item->Idx() - k - 1;
             if (a >= Left && a < Left + n)
                 a = Left + where[size_t(a - Left)];
-            hidden[k].Anchor = a;
+            hidden.push_back({item, a});
         }
         std::stable_sort(hidden.begin(), hidden.end(),
                          [](const THidden& a, const THidden& b) { return a.Anchor < b.Anchor; });
+        std::vector<std::pair<TGridItem*, Integer>> placed;
+        placed.reserve(hidden.size());
         for (size_t k = 0; k < hidden.size(); ++k)
-            hidden[k].Item->SetIdx(hidden[k].Anchor + 1 + Integer(k));
-        TExStringGrid::THiddenSteps::OrderChanged(G);
+            placed.emplace_back(hidden[k].Item, hidden[k].Anchor + 1 + Integer(k));
+        G.FGridItems->Replace(placed);
     }
 
     // The disjunct row selection follows its rows when the cursor does.
@@ -879,66 +960,120 @@ void TExStringGrid::TSortSteps::SortRows(TExStringGrid& G, Integer Left, Integer
 bool TExStringGrid::TSortRun::SortByKeys(std::vector<Integer>& Order)
 {
     const Integer col = G->FSortSettings->Column;
-    const Integer Left = Base, N = Count;
-    if (col < 0 || col > LastColumn())
+    if (col < 0 || col > LastColumn() || !Flat(Column(col)))
         return false;
-    TColumn& c = Column(col);
-    // The locale's and the application's comparisons need the general road.
-    if (c.Ignored || c.Style == ssAnsiAlphaCase || c.Style == ssAnsiAlphaNoCase || c.Style == ssCustom
-        || c.Style == ssRaw)
-        return false;
-    if (!c.Built)
-        Build(c);
-    const bool byClass = ByClass(c.Style);
+    SortPositions(col, Order.data(), Order.size());
+    return true;
+}
+
+void TExStringGrid::TSortRun::SortPositions(Integer C, Integer* Rows, size_t N)
+{
+    const TSortSettings* s = G->FSortSettings.get();
+    const bool full = s->Full && !s->SingleColumn;
+    // Columns that always compare equal leave the order to the next one.
+    while (full && C < LastColumn() && Column(C).Ignored)
+        ++C;
+    if (N < 2 || Column(C).Ignored)
+        return;
+    TColumn& col = Column(C);
+    if (!Flat(col) || N <= 8) {
+        // A few rows, or a comparison of the locale's or the application's:
+        // the general one, which reads the following columns itself.
+        std::vector<Integer> rows(Rows, Rows + N), merge;
+        const Integer dir = s->Direction == sdDescending ? -1 : 1;
+        StableSort(rows, merge, [&](Integer a, Integer b) { return dir * CompareRows(C, Base + a, Base + b) < 0; });
+        std::copy(rows.begin(), rows.end(), Rows);
+        return;
+    }
+    // The runs of equal keys go on by the next column, once the keys of this
+    // one are given back.
+    const std::vector<std::pair<size_t, size_t>> ties = SortFlat(col, Rows, N, full && C < LastColumn());
+    for (const auto& [start, n] : ties)
+        SortPositions(C + 1, Rows + start, n);
+}
+
+std::vector<std::pair<size_t, size_t>> TExStringGrid::TSortRun::SortFlat(TColumn& Col, Integer* Rows, size_t N,
+                                                                          bool Ties)
+{
+    const TSortSettings* s = G->FSortSettings.get();
+    // The cell keys: the column's own when it has them all, else made for
+    // these rows alone (a column asked only to break ties).
+    TLent<TCellKey> runKeys(SortRoom.RunKeys);
+    const bool own = Col.Built || N == size_t(Count);
+    if (own && !Col.Built)
+        Build(Col);
+    if (!own) {
+        runKeys.V.resize(N);
+        for (size_t i = 0; i < N; ++i)
+            MakeKey(Col, Base + Rows[i], runKeys.V[i]);
+    }
+    auto cellKey = [&](const TFlatKey& K) -> const TCellKey& {
+        return own ? Col.Keys.V[size_t(K.Index)] : runKeys.V[size_t(K.Index)];
+    };
+    const bool byClass = ByClass(Col.Style);
     // Numbers compare as numbers whatever their class in the plain styles.
-    const bool numeric = ByNumber(c.Style);
+    const bool numeric = ByNumber(Col.Style);
     TLent<TFlatKey> flat(SortRoom.Flat);
     std::vector<TFlatKey>& keys = flat.V;
-    keys.resize(static_cast<size_t>(N));
-    for (Integer i = 0; i < N; ++i) {
-        const TCellKey& k = c.Keys.V[size_t(i)];
-        TFlatKey& f = keys[size_t(i)];
-        f.Text = k.Text.constData();
-        f.Len = Integer(k.Text.size());
-        f.Index = i;
+    keys.resize(N);
+    // Eight code units of every text where all are narrow, else four.
+    bool narrow = true;
+    for (size_t i = 0; i < N; ++i) {
+        TFlatKey& f = keys[i];
+        f.Index = own ? Rows[i] : Integer(i);
+        const TCellKey& k = cellKey(f);
         f.Cls = byClass ? k.Cls : (numeric ? quint8(kcNumber) : quint8(kcText));
         f.Blank = k.Blank;
-        if (f.Cls == kcText) {
-            f.Prefix = 0;
-            for (Integer u = 0; u < 4; ++u)
-                f.Prefix = (f.Prefix << 16) | (u < f.Len ? f.Text[u].unicode() : 0u);
-        } else {
-            f.Num = k.Num;
-        }
+        f.Whole = true;
+        if (f.Cls == kcText)
+            narrow = narrow && k.Narrow;
+        else
+            f.Key = f.Cls == kcEmpty ? 0 : OrderedBits(k.Num);
     }
-    const TSortSettings* s = G->FSortSettings.get();
-    const bool full = s->Full && !s->SingleColumn && col < LastColumn();
+    for (TFlatKey& f : keys)
+        if (f.Cls == kcText) {
+            const TCellKey& k = cellKey(f);
+            f.Key = narrow ? k.Prefix8 : k.Prefix4;
+            f.Whole = narrow ? k.Whole8 : k.Whole4;
+        }
     const bool ignoreBlanks = s->IgnoreBlanks;
     const bool blanksFirst = s->BlankPos == blFirst;
     const bool descending = s->Direction == sdDescending;
+    // Where a comes in the order against b: blanks placed by BlankPos stand
+    // first or last in both directions.
+    auto order = [&](const TFlatKey& a, const TFlatKey& b) {
+        if (ignoreBlanks && a.Blank != b.Blank)
+            return a.Blank == blanksFirst ? -1 : 1;
+        int res = 0;
+        if (a.Cls != b.Cls) {
+            res = a.Cls < b.Cls ? -1 : 1;
+        } else if (a.Key != b.Key) {
+            res = a.Key < b.Key ? -1 : 1;
+        } else if (a.Cls == kcText && !(a.Whole && b.Whole)) {
+            const QString& ta = cellKey(a).Text;
+            const QString& tb = cellKey(b).Text;
+            res = CompareUnits(ta.constData(), Integer(ta.size()), tb.constData(), Integer(tb.size()));
+        }
+        return descending ? -res : res;
+    };
     Integer compares = 0;
-    // Blanks placed by BlankPos stand first or last in both directions.
     StableSort(keys, SortRoom.FlatMerge, [&](const TFlatKey& a, const TFlatKey& b) {
         ++compares;
-        if (ignoreBlanks && a.Blank != b.Blank)
-            return a.Blank == blanksFirst;
-        int res;
-        if (a.Cls != b.Cls)
-            res = a.Cls < b.Cls ? -1 : 1;
-        else if (a.Cls == kcText)
-            res = a.Prefix != b.Prefix ? (a.Prefix < b.Prefix ? -1 : 1) : CompareUnits(a.Text, a.Len, b.Text, b.Len);
-        else if (a.Cls == kcEmpty)
-            res = 0;
-        else
-            res = a.Num < b.Num ? -1 : (a.Num > b.Num ? 1 : 0);
-        if (res == 0 && full)
-            res = CompareRows(col + 1, Left + a.Index, Left + b.Index);
-        return descending ? res > 0 : res < 0;
+        return order(a, b) < 0;
     });
     G->Compares += compares;
-    for (Integer i = 0; i < N; ++i)
-        Order[size_t(i)] = keys[size_t(i)].Index;
-    return true;
+    std::vector<std::pair<size_t, size_t>> ties;
+    for (size_t i = 0, start = 0; Ties && i <= N; ++i)
+        if (i == N || (i > 0 && order(keys[i - 1], keys[i]) != 0)) {
+            if (i - start > 1)
+                ties.emplace_back(start, i - start);
+            start = i;
+        }
+    std::vector<Integer> sorted(N);
+    for (size_t i = 0; i < N; ++i)
+        sorted[i] = own ? keys[i].Index : Rows[size_t(keys[i].Index)];
+    std::copy(sorted.begin(), sorted.end(), Rows);
+    return ties;
 }
 
 void TExStringGrid::TSortSteps::SortFrame(TExStringGrid& G, bool HideFooter, bool Indexed,
@@ -1163,9 +1298,11 @@ void TExStringGrid::TSortSteps::PlaceHiddenRowsUnsorted(TExStringGrid& G, Intege
     std::stable_sort(places.begin(), places.end(), [](const TPlace& A, const TPlace& B) {
         return A.Before != B.Before ? A.Before < B.Before : A.Key < B.Key;
     });
+    std::vector<std::pair<TGridItem*, Integer>> placed;
+    placed.reserve(places.size());
     for (size_t k = 0; k < places.size(); ++k)
-        places[k].Item->SetIdx(places[k].Before + Integer(k));
-    TExStringGrid::THiddenSteps::OrderChanged(G);
+        placed.emplace_back(places[k].Item, places[k].Before + Integer(k));
+    G.FGridItems->Replace(placed);
 }
 
 bool TExStringGrid::SortLine(Integer Col, Integer Row1, Integer Row2)
