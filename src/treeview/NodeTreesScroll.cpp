@@ -218,8 +218,9 @@ void TBaseNodeTree::RequestSettle()
 {
     // Asked by the worker's call (a row its walk measured, the walk's end):
     // settled as soon as the call is over, so that the worker's next call
-    // (the finished cache taken into use) never finds the view unsettled.
-    if (!FSettlePending && NodeTreesWorker::InWorkerCall())
+    // (the finished cache taken into use) never finds the view unsettled,
+    // whatever settling was posted before.
+    if (NodeTreesWorker::InWorkerCall())
         NodeTreesWorker::AfterCall([this, live = std::weak_ptr<const bool>(FLive)] {
             if (!live.expired())
                 SettleMeasured();
