@@ -77,8 +77,14 @@ void TBaseNodeTree::SetNodeHeight(PDataNode Node, Cardinal Value)
     UpdateEditBounds();
     if (!cacheMeasure)
         InvalidatePositionCache();
-    if (cacheMeasure || !FullyVisible(Node) || IsEffectivelyFiltered(Node) || FUpdateCount > 0 || HasTreeState(tsSizing))
+    if (!FullyVisible(Node) || IsEffectivelyFiltered(Node) || FUpdateCount > 0 || HasTreeState(tsSizing))
         return;
+    if (cacheMeasure) {
+        // Measured by the cache's walk: the range changed under the offset
+        // even when the walk is stopped before it ends.
+        RequestSettle();
+        return;
+    }
     if (!HasTreeState(tsPainting)) {
         RequestCacheValidation();
         InvalidateToBottom(Node);

@@ -49,6 +49,9 @@ bool IsWorkerThread();
 void Synchronize(const std::function<void()>& Call);
 // True on the main thread while it runs such a call: the worker stands still.
 bool InWorkerCall();
+// Runs Fn on the main thread as soon as the worker's call running now has
+// ended, when the event loop delivered it (else with the next one it does).
+void AfterCall(std::function<void()> Fn);
 } // namespace NodeTreesWorker
 
 // The row bitmap of PaintTree: a 32-bit image with a canvas on it.

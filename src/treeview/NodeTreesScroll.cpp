@@ -216,6 +216,15 @@ void TBaseNodeTree::DoScroll(Integer DeltaX, Integer DeltaY)
 
 void TBaseNodeTree::RequestSettle()
 {
+    // Asked by the worker's call (a row its walk measured, the walk's end):
+    // settled as soon as the call is over, so that the worker's next call
+    // (the finished cache taken into use) never finds the view unsettled,
+    // whatever settling was posted before.
+    if (NodeTreesWorker::InWorkerCall())
+        NodeTreesWorker::AfterCall([this, live = std::weak_ptr<const bool>(FLive)] {
+            if (!live.expired())
+                SettleMeasured();
+        });
     FSettlePending = true;
     if (FStepDepth == 0)
         PostSettle();

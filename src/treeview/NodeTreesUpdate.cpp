@@ -408,12 +408,22 @@ void RunPending(std::unique_lock<std::mutex>& lock)
     Worker->Cv.notify_all();
 }
 
+// What the worker's calls left to follow them (main thread only).
+std::vector<std::function<void()>> AfterCalls;
+
 void RunPendingFromQueue()
 {
     if (Worker == nullptr)
         return;
-    std::unique_lock<std::mutex> lock(Worker->Mutex);
-    RunPending(lock);
+    {
+        std::unique_lock<std::mutex> lock(Worker->Mutex);
+        RunPending(lock);
+    }
+    // Delivered by the event loop: no step of a tree is under way here.
+    std::vector<std::function<void()>> after;
+    after.swap(AfterCalls);
+    for (const std::function<void()>& f : after)
+        f();
 }
 
 void ChangeTreeStates(TBaseNodeTree* Tree, TNodeTreeStates Enter, TNodeTreeStates Leave)
@@ -537,6 +547,11 @@ bool Exists()
 bool InWorkerCall()
 {
     return WorkerCallDepth > 0;
+}
+
+void AfterCall(std::function<void()> Fn)
+{
+    AfterCalls.push_back(std::move(Fn));
 }
 
 bool IsWorkerThread()

@@ -646,12 +646,21 @@ TEST(TreeRandomOperations, EveryStepLeavesBothTreesWhole)
 // events had freed (6746); a toggle whose measuring of the rows above
 // raised OnScroll, whose handler added a child before the toggle counted
 // it in (21548); a walk measuring rows that raised OnScroll, whose handler
-// reloaded the tree under it (21735).
+// reloaded the tree under it (21735). And in the suite as it runs now, on
+// trees the worker caches: the worker's walk measured a row smaller and took
+// its cache into use before the view was settled to the shorter range, so
+// that the event loop's turn could end with the offset below it (28275; it
+// depends on when the worker runs, and fails only now and then without that).
 TEST(TreeRandomOperations, SequencesThatOnceFailedHold)
 {
     const randomops::Suite<TTwoTrees> suite = TwoTreeSuite(ScreensOfRows, false);
     for (uint32_t seed : {802u, 6746u, 21548u, 21735u}) {
         const auto steps = randomops::Steps(seed, int(suite.OpNames.size()), 400);
         EXPECT_EQ(randomops::Replay(suite, steps, nullptr, false), "") << seed;
+    }
+    const randomops::Suite<TTwoTrees> cached = TwoTreeSuite(PastWorkerThreshold);
+    for (uint32_t seed : {28275u}) {
+        const auto steps = randomops::Steps(seed, int(cached.OpNames.size()), 400);
+        EXPECT_EQ(randomops::Replay(cached, steps, nullptr, false), "") << seed;
     }
 }
