@@ -34,6 +34,7 @@
 #include "plant/UIEC_Client_Decode.h"
 #include "shell/TableEngine.h"
 #include "shell/UComon.h"
+#include "platform/LittleEndian.h"
 
 #include <cstdio>
 #include <cstring>
@@ -282,20 +283,6 @@ const bool scl = Register({"scl-read", 200, 50, 1 << 16, [](Integer n) {
 
 
 // ------------------------------------------------- pictures, sizes, texts
-
-void Put16(QByteArray& B, quint16 V)
-{
-    char b[2];
-    qToLittleEndian(V, b);
-    B.append(b, 2);
-}
-
-void Put32(QByteArray& B, quint32 V)
-{
-    char b[4];
-    qToLittleEndian(V, b);
-    B.append(b, 4);
-}
 
 // A bitmap header naming Side x Side pixels of 8-bit run-length code, two
 // palette colours, and code that ends at once.

@@ -7,6 +7,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Metafile.h"
+#include "platform/LittleEndian.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,17 +17,6 @@
 #include <initializer_list>
 
 namespace {
-
-void Put16(QByteArray& B, quint16 V)
-{
-    B.append(char(V & 0xFF)).append(char(V >> 8));
-}
-
-void Put32(QByteArray& B, quint32 V)
-{
-    Put16(B, quint16(V & 0xFFFF));
-    Put16(B, quint16(V >> 16));
-}
 
 // A placeable WMF whose frame is Units x Units at UnitsPerInch, drawing one
 // rectangle over it: 80 bytes.

@@ -23,22 +23,11 @@
 
 #include "PdfReader.h"
 #include "QtPrint.h"
+#include "platform/LittleEndian.h"
 
 using namespace testsupport;
 
 namespace {
-
-void Put16(QByteArray& b, int v)
-{
-    b.append(char(v & 0xFF));
-    b.append(char((v >> 8) & 0xFF));
-}
-
-void Put32(QByteArray& b, quint32 v)
-{
-    Put16(b, int(v & 0xFFFF));
-    Put16(b, int(v >> 16));
-}
 
 // A placeable WMF of 200 x 100 pixels: a red square on the left, a blue
 // ellipse on the right.

@@ -1,4 +1,5 @@
 #include "MetafileBitmaps.h"
+#include "platform/LittleEndian.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -27,20 +28,6 @@ quint32 U32(const uchar* p)
 qint32 I32(const uchar* p)
 {
     return qFromLittleEndian<qint32>(p);
-}
-
-void Put16(QByteArray& B, quint16 V)
-{
-    char b[2];
-    qToLittleEndian(V, b);
-    B.append(b, 2);
-}
-
-void Put32(QByteArray& B, quint32 V)
-{
-    char b[4];
-    qToLittleEndian(V, b);
-    B.append(b, 4);
 }
 
 void Set32(QByteArray& B, qsizetype At, quint32 V)
