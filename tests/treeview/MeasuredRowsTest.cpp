@@ -3,17 +3,22 @@
 // every walk that measures them shortens the range under the offset. Each
 // row of the table takes one of the user's or the program's roads that walk
 // the rows (hit test, node at a point, clicks, page and end keys, toggles,
-// clearing the selection, painting) with an owner whose OnScroll handler
+// clearing the selection, painting, a program's walks, sorting, searching,
+// editing, copy and paste, a drop) with an owner whose OnScroll handler
 // clears the tree, reloads it, deletes a node or adds some. The scroll bars
 // and the clamped offset settle, and OnScroll comes, once the road is over:
 // no walk finds its nodes changed under it, the counts and heights hold,
 // and the offset ends inside the range.
 
+#include <QMimeData>
+
+#include <cctype>
 #include <functional>
 #include <string>
 
 #include "Keys.h"
 #include "TreeFixture.h"
+#include "platform/Bitmap.h"
 
 namespace {
 
@@ -30,7 +35,8 @@ public:
     {
         Application->OnException = [this](TObject*, const std::exception& e) { reported.push_back(e.what()); };
         form = std::make_unique<TForm>(nullptr);
-        form->SetBounds(0, 0, 320, 260);
+        // Room for the whole tree inside the window's frame.
+        form->SetBounds(40, 40, 340, 300);
         tree = new TNodeStringTree(form.get());
         tree->SetParent(form.get());
         tree->SetBounds(10, 10, 300, 240);
@@ -41,7 +47,10 @@ public:
         o->SetPaintOptions(o->PaintOptions() | toShowButtons | toShowRoot);
         o->SetSelectionOptions(o->SelectionOptions() | toMultiSelect);
         tree->OnGetText = [](TBaseNodeTree* t, PDataNode n, TColumnIndex, TNSTTextType, QString& text) {
-            text = QStringLiteral("Row %1").arg(t->GetNodeData<TMeasuredRec>(n)->Id);
+            // The first rows are words of each script, for the search.
+            const Integer id = t->GetNodeData<TMeasuredRec>(n)->Id;
+            const auto& words = keys::EveryScript();
+            text = id >= 1 && id <= Integer(words.size()) ? words[id - 1].Word : QStringLiteral("Row %1").arg(id);
         };
         tree->OnMeasureItem = [](TBaseNodeTree* t, TCanvas*, PDataNode n, Integer& h) { h = t->GetNodeData<TMeasuredRec>(n)->Small ? 16 : 40; };
         Load();
@@ -149,10 +158,13 @@ public:
 };
 
 struct TMeasuredRoad {
-    const char* Name;
+    std::string Name;
     // The view the road starts from, taken before the rows shrink.
     std::function<void(TShrinkingRows&)> Prepare;
     std::function<void(TShrinkingRows&)> Go;
+    // Whether the road measures rows into a range shorter than the offset
+    // (else the offset may stay, and OnScroll need not come).
+    bool Shortens = true;
 };
 
 void FocusNearTheEnd(TShrinkingRows& f)
@@ -182,35 +194,183 @@ void SelectRowsFarApart(TShrinkingRows& f)
     for (Integer i : {3, 16, 29})
         f.tree->SetSelected(f.Top(i), true);
 }
+// Check boxes on the rows, the last one focused and the only one shrinking,
+// so that its box stays under the user's click.
+void CheckBoxesAtTheEnd(TShrinkingRows& f)
+{
+    TCustomNodeTreeOptions* o = f.tree->TreeOptions();
+    o->SetMiscOptions(o->MiscOptions() | toCheckSupport);
+    for (PDataNode n = f.Top(0); n; n = n->NextSibling)
+        f.tree->SetCheckType(n, ctCheckBox);
+    f.tree->SetFocusedNode(f.Top(29));
+    f.tree->SetOffsetY(-100000);
+    f.shrinkFrom = 29;
+}
+void EditableNearTheEnd(TShrinkingRows& f)
+{
+    TCustomNodeTreeOptions* o = f.tree->TreeOptions();
+    o->SetMiscOptions(o->MiscOptions() | toEditable);
+    FocusNearTheEnd(f);
+}
+// Nodes written to the clipboard and read back as the owner stores them.
+void CopyableNearTheEnd(TShrinkingRows& f)
+{
+    f.tree->OnSaveNode = [](TBaseNodeTree* t, PDataNode n, TStream* s) { s->WriteBuffer(t->GetNodeData<TMeasuredRec>(n), sizeof(TMeasuredRec)); };
+    f.tree->OnLoadNode = [](TBaseNodeTree* t, PDataNode n, TStream* s) { s->ReadBuffer(t->GetNodeData<TMeasuredRec>(n), sizeof(TMeasuredRec)); };
+    FocusNearTheEnd(f);
+}
+// Text of another program dragged over the rows and dropped on the one
+// under the mouse.
+void DropTargetNearTheEnd(TShrinkingRows& f)
+{
+    f.tree->OnDragOver = [](TBaseNodeTree*, TObject*, TShiftState, TDragState, TPoint, TDropMode, Integer&, bool& accept) { accept = true; };
+    f.tree->OnDragDrop = [](TBaseNodeTree*, TObject*, const QMimeData*, const TFormatArray&, TShiftState, TPoint, Integer&, TDropMode) {};
+    FocusNearTheEnd(f);
+}
+void SortedById(TShrinkingRows& f)
+{
+    f.tree->OnCompareNodes = [](TBaseNodeTree* t, PDataNode a, PDataNode b, TColumnIndex, Integer& result) {
+        result = t->GetNodeData<TMeasuredRec>(a)->Id - t->GetNodeData<TMeasuredRec>(b)->Id;
+    };
+    FocusNearTheEnd(f);
+}
 // A point of a row shown near the bottom of the window.
 TPoint RowNearTheBottom(TShrinkingRows& f)
 {
     return TPoint(40, f.tree->ClientHeight() - 20);
 }
+// A program's walk that reads each row's height as it passes it.
+template <class First, class Next> void WalkHeights(TShrinkingRows& f, First first, Next next)
+{
+    Cardinal total = 0;
+    for (PDataNode n = first(); n; n = next(n))
+        total += f.tree->NodeHeight(n);
+    EXPECT_GT(total, 0u);
+}
 
-const TMeasuredRoad MeasuredRoads[] = {
-    {"HitTest", FocusNearTheEnd,
-     [](TShrinkingRows& f) {
-         THitInfo hit;
-         f.tree->GetHitTestInfoAt(40, f.tree->ClientHeight() - 20, true, hit);
-     }},
-    {"GetNodeAt", FocusNearTheEnd, [](TShrinkingRows& f) { f.tree->GetNodeAt(40, f.tree->ClientHeight() - 20); }},
-    {"ClearSelection", SelectRowsFarApart, [](TShrinkingRows& f) { f.tree->ClearSelection(); }},
-    {"Click", FocusNearTheEnd, [](TShrinkingRows& f) { keys::Click(f.tree, RowNearTheBottom(f)); }},
-    {"QuickClick", FocusNearTheEnd, [](TShrinkingRows& f) { keys::QuickClick(f.tree, RowNearTheBottom(f)); }},
-    {"PageUp", FocusNearTheEnd, [](TShrinkingRows&) { keys::Press(VK_PRIOR); }},
-    {"PageDown", FocusNearTheEnd, [](TShrinkingRows&) { keys::Press(VK_NEXT); }},
-    {"Home", FocusNearTheEnd, [](TShrinkingRows&) { keys::Press(VK_HOME); }},
-    {"End", FocusNearTheEnd, [](TShrinkingRows&) { keys::Press(VK_END); }},
-    {"ExpandByKey", FocusNearTheEnd, [](TShrinkingRows&) { keys::Press(VK_RIGHT); }},
-    {"CollapseByKey", ExpandNearTheEnd, [](TShrinkingRows&) { keys::Press(VK_LEFT); }},
-    {"ExpandByButton", FocusNearTheEnd, [](TShrinkingRows& f) { keys::Click(f.tree, f.RowPoint(f.Top(27), hiOnItemButton)); }},
-    {"CollapseByButton", ExpandTheLast, [](TShrinkingRows& f) { keys::Click(f.tree, f.RowPoint(f.Top(29), hiOnItemButton)); }},
-    {"Paint", FocusNearTheEnd, [](TShrinkingRows& f) { GrabControl(f.tree); }},
-};
+std::vector<TMeasuredRoad> MeasuredRoads()
+{
+    std::vector<TMeasuredRoad> roads = {
+        {"HitTest", FocusNearTheEnd,
+         [](TShrinkingRows& f) {
+             THitInfo hit;
+             f.tree->GetHitTestInfoAt(40, f.tree->ClientHeight() - 20, true, hit);
+         }},
+        {"GetNodeAt", FocusNearTheEnd, [](TShrinkingRows& f) { f.tree->GetNodeAt(40, f.tree->ClientHeight() - 20); }},
+        {"GetDisplayRect", FocusNearTheEnd, [](TShrinkingRows& f) { f.tree->GetDisplayRect(f.Top(29), NoColumn, false); }},
+        {"TopNode", FocusNearTheEnd, [](TShrinkingRows& f) { f.tree->TopNode(); }},
+        {"BottomNode", FocusNearTheEnd, [](TShrinkingRows& f) { f.tree->BottomNode(); }},
+        {"SetTopNode", FocusNearTheEnd, [](TShrinkingRows& f) { f.tree->SetTopNode(f.Top(28)); }},
+        {"ScrollIntoViewLast", FocusNearTheEnd, [](TShrinkingRows& f) { f.tree->ScrollIntoView(f.Top(29), false); }},
+        {"ScrollIntoViewCentred", FocusNearTheEnd, [](TShrinkingRows& f) { f.tree->ScrollIntoView(f.Top(26), true); }},
+        {"ClearSelection", SelectRowsFarApart, [](TShrinkingRows& f) { f.tree->ClearSelection(); }},
+        {"SelectAll", FocusNearTheEnd, [](TShrinkingRows& f) { f.tree->SelectAll(true); }},
+        {"IterateSubtree", FocusNearTheEnd,
+         [](TShrinkingRows& f) {
+             Cardinal total = 0;
+             f.tree->IterateSubtree(
+                 nullptr, [&total](TBaseNodeTree* t, PDataNode n, void*, bool&) { total += t->NodeHeight(n); }, nullptr);
+             EXPECT_GT(total, 0u);
+         }},
+        {"GetNextWalk", FocusNearTheEnd,
+         [](TShrinkingRows& f) { WalkHeights(f, [&f] { return f.tree->GetFirst(); }, [&f](PDataNode n) { return f.tree->GetNext(n); }); }},
+        {"GetNextVisibleWalk", FocusNearTheEnd,
+         [](TShrinkingRows& f) {
+             WalkHeights(f, [&f] { return f.tree->GetFirstVisible(); }, [&f](PDataNode n) { return f.tree->GetNextVisible(n); });
+         }},
+        {"GetPreviousVisibleWalk", FocusNearTheEnd,
+         [](TShrinkingRows& f) {
+             WalkHeights(f, [&f] { return f.tree->GetLastVisible(); }, [&f](PDataNode n) { return f.tree->GetPreviousVisible(n); });
+         }},
+        {"Click", FocusNearTheEnd, [](TShrinkingRows& f) { keys::Click(f.tree, RowNearTheBottom(f)); }},
+        {"QuickClick", FocusNearTheEnd, [](TShrinkingRows& f) { keys::QuickClick(f.tree, RowNearTheBottom(f)); }},
+        {"DoubleClick", FocusNearTheEnd, [](TShrinkingRows& f) { keys::DoubleClick(f.tree, RowNearTheBottom(f)); }},
+        {"QuickDoubleClick", FocusNearTheEnd, [](TShrinkingRows& f) { keys::DoubleClick(f.tree, RowNearTheBottom(f), true); }},
+        {"Wheel", FocusNearTheEnd, [](TShrinkingRows& f) { TestInput::Wheel(f.tree, 120, RowNearTheBottom(f)); }},
+        {"PageUp", FocusNearTheEnd, [](TShrinkingRows&) { keys::Press(VK_PRIOR); }},
+        {"PageDown", FocusNearTheEnd, [](TShrinkingRows&) { keys::Press(VK_NEXT); }},
+        {"Home", FocusNearTheEnd, [](TShrinkingRows&) { keys::Press(VK_HOME); }},
+        {"End", FocusNearTheEnd, [](TShrinkingRows&) { keys::Press(VK_END); }},
+        {"Up", FocusNearTheEnd, [](TShrinkingRows&) { keys::Press(VK_UP); }},
+        {"Down", FocusNearTheEnd, [](TShrinkingRows&) { keys::Press(VK_DOWN); }},
+        {"ExpandByKey", FocusNearTheEnd, [](TShrinkingRows&) { keys::Press(VK_RIGHT); }},
+        {"CollapseByKey", ExpandNearTheEnd, [](TShrinkingRows&) { keys::Press(VK_LEFT); }},
+        {"ExpandByButton", FocusNearTheEnd, [](TShrinkingRows& f) { keys::Click(f.tree, f.RowPoint(f.Top(27), hiOnItemButton)); }},
+        {"ExpandByQuickButton", FocusNearTheEnd,
+         [](TShrinkingRows& f) { keys::QuickClick(f.tree, f.RowPoint(f.Top(27), hiOnItemButton)); }},
+        {"CollapseByButton", ExpandTheLast, [](TShrinkingRows& f) { keys::Click(f.tree, f.RowPoint(f.Top(29), hiOnItemButton)); }},
+        {"CollapseByQuickButton", ExpandTheLast,
+         [](TShrinkingRows& f) { keys::QuickClick(f.tree, f.RowPoint(f.Top(29), hiOnItemButton)); }},
+        {"ExpandByCode", FocusNearTheEnd, [](TShrinkingRows& f) { f.tree->ToggleNode(f.Top(27)); }},
+        {"CollapseByCode", ExpandNearTheEnd, [](TShrinkingRows& f) { f.tree->SetExpanded(f.Top(27), false); }},
+        {"FullExpand", FocusNearTheEnd, [](TShrinkingRows& f) { f.tree->FullExpand(f.Top(29)); }},
+        {"FullCollapse", ExpandNearTheEnd, [](TShrinkingRows& f) { f.tree->FullCollapse(); }},
+        {"CheckBoxClick", CheckBoxesAtTheEnd, [](TShrinkingRows& f) { keys::Click(f.tree, f.RowPoint(f.Top(29), hiOnItemCheckbox)); }},
+        {"CheckBoxQuickClick", CheckBoxesAtTheEnd,
+         [](TShrinkingRows& f) { keys::QuickClick(f.tree, f.RowPoint(f.Top(29), hiOnItemCheckbox)); }},
+        {"CheckBySpace", CheckBoxesAtTheEnd, [](TShrinkingRows&) { keys::Press(VK_SPACE, {}, QStringLiteral(" ")); }},
+        {"SortTree", SortedById, [](TShrinkingRows& f) { f.tree->SortTree(NoColumn, sdDescending); }},
+        {"Sort", SortedById, [](TShrinkingRows& f) { f.tree->Sort(nullptr, NoColumn, sdDescending); }},
+        {"EditEndedByEnter", EditableNearTheEnd,
+         [](TShrinkingRows&) {
+             keys::Press(VK_F2);
+             keys::Type(QStringLiteral("Pump"));
+             keys::Enter();
+         }},
+        {"EditEndedByClick", EditableNearTheEnd,
+         [](TShrinkingRows& f) {
+             keys::Press(VK_F2);
+             keys::Type(QStringLiteral("Pump"));
+             keys::Click(f.tree, RowNearTheBottom(f));
+         }},
+        {"EditEndedByQuickClick", EditableNearTheEnd,
+         [](TShrinkingRows& f) {
+             keys::Press(VK_F2);
+             keys::Type(QStringLiteral("Pump"));
+             keys::QuickClick(f.tree, RowNearTheBottom(f));
+         }},
+        {"CopyPaste", CopyableNearTheEnd,
+         [](TShrinkingRows&) {
+             keys::Press('C', TShiftState(ssCtrl));
+             keys::Press('V', TShiftState(ssCtrl));
+         },
+         false},
+        {"Drop", DropTargetNearTheEnd,
+         [](TShrinkingRows& f) {
+             QMimeData text;
+             text.setText(QStringLiteral("Pump"));
+             const TPoint p = RowNearTheBottom(f);
+             TestInput::RoutedDrag(f.tree, TestInput::rdEnter, p, &text);
+             TestInput::RoutedDrag(f.tree, TestInput::rdMove, p, &text);
+             TestInput::RoutedDrag(f.tree, TestInput::rdDrop, p, &text);
+         }},
+        {"Paint", FocusNearTheEnd, [](TShrinkingRows& f) { GrabControl(f.tree); }},
+        {"PaintTree", FocusNearTheEnd,
+         [](TShrinkingRows& f) {
+             TBitmap target(f.tree->ClientWidth(), f.tree->ClientHeight());
+             const TRect inView(0, -f.tree->OffsetY(), f.tree->ClientWidth(), f.tree->ClientHeight() - f.tree->OffsetY());
+             f.tree->PaintTree(target.Canvas(), inView, TPoint(0, 0), poBackground | poDrawSelection);
+         }},
+    };
+    // Incremental search, typed in each script: the row found is the first
+    // one, far above the view.
+    for (const keys::TScriptWord& w : keys::EveryScript()) {
+        std::string name = "Search";
+        for (const char* c = w.Script; *c; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c)))
+                name += *c;
+        roads.push_back({name,
+                         [](TShrinkingRows& f) {
+                             f.tree->SetIncrementalSearch(isAll);
+                             FocusNearTheEnd(f);
+                         },
+                         [word = w.Word](TShrinkingRows&) { keys::Type(word); }});
+    }
+    return roads;
+}
 
 struct TMeasuredCase {
-    const TMeasuredRoad* Road;
+    TMeasuredRoad Road;
     TScrollAct Act;
 };
 
@@ -225,6 +385,11 @@ const char* ScrollActName(TScrollAct a)
     return "?";
 }
 
+void PrintTo(const TMeasuredCase& c, std::ostream* os)
+{
+    *os << c.Road.Name << " with " << ScrollActName(c.Act);
+}
+
 class TMeasuredRowsTest : public TShrinkingRows, public ::testing::WithParamInterface<TMeasuredCase> {};
 
 } // namespace
@@ -233,7 +398,7 @@ TEST_P(TMeasuredRowsTest, OnScrollComesOnceTheRoadIsOver)
 {
     const TMeasuredCase c = GetParam();
     act = c.Act;
-    c.Road->Prepare(*this);
+    c.Road.Prepare(*this);
     keys::Turn();
     ASSERT_LT(tree->OffsetY(), 0) << "the view starts scrolled";
     Shrink();
@@ -243,9 +408,11 @@ TEST_P(TMeasuredRowsTest, OnScrollComesOnceTheRoadIsOver)
         insideWalk = insideWalk || t->HasTreeState(tsPainting);
         Act();
     };
-    c.Road->Go(*this);
+    const Integer offsetBefore = tree->OffsetY();
+    c.Road.Go(*this);
     keys::Turn();
-    EXPECT_GE(scrolled, 1) << "the offset was clamped without OnScroll";
+    if (c.Road.Shortens || tree->OffsetY() != offsetBefore)
+        EXPECT_GE(scrolled, 1) << "the offset was clamped without OnScroll";
     EXPECT_FALSE(insideWalk) << "OnScroll came while the tree painted";
     EXPECT_EQ(TreeFaults(tree), "");
     const Integer lowest = std::min<Integer>(0, tree->ClientHeight() - Integer(tree->RangeY()));
@@ -267,12 +434,12 @@ namespace {
 std::vector<TMeasuredCase> MeasuredCases()
 {
     std::vector<TMeasuredCase> cases;
-    for (const TMeasuredRoad& road : MeasuredRoads)
+    for (const TMeasuredRoad& road : MeasuredRoads())
         for (TScrollAct a : {saClear, saReload, saDelete, saAdd})
-            cases.push_back({&road, a});
+            cases.push_back({road, a});
     return cases;
 }
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(EveryRoad, TMeasuredRowsTest, ::testing::ValuesIn(MeasuredCases()),
-                         [](const auto& info) { return std::string(info.param.Road->Name) + "_" + ScrollActName(info.param.Act); });
+                         [](const auto& info) { return info.param.Road.Name + "_" + ScrollActName(info.param.Act); });
