@@ -326,6 +326,18 @@ const TRefreshRow Rows[] = {
     {"OnNewText_Tab", FocusB,
      [](TOwnerTree& f) { f.tree->OnNewText = [&f](TBaseNodeTree*, PDataNode n, TColumnIndex, const QString&) { f.Act(n); }; },
      [](TOwnerTree& f) { f.Edit(VK_TAB, QStringLiteral("Pump")); }},
+    {"OnNewText_ClickElsewhere", FocusB,
+     [](TOwnerTree& f) { f.tree->OnNewText = [&f](TBaseNodeTree*, PDataNode n, TColumnIndex, const QString&) { f.Act(n); }; },
+     [](TOwnerTree& f) {
+         f.Edit(0, QStringLiteral("Pump"));
+         f.Click(f.Label(f.c));
+     }},
+    {"OnNewText_QuickClickElsewhere", FocusB,
+     [](TOwnerTree& f) { f.tree->OnNewText = [&f](TBaseNodeTree*, PDataNode n, TColumnIndex, const QString&) { f.Act(n); }; },
+     [](TOwnerTree& f) {
+         f.Edit(0, QStringLiteral("Pump"));
+         keys::QuickClick(f.tree, f.Label(f.c));
+     }},
     {"OnEditing_F2", FocusB,
      [](TOwnerTree& f) { f.tree->OnEditing = [&f](TBaseNodeTree*, PDataNode n, TColumnIndex, bool&) { f.Act(n); }; },
      [](TOwnerTree& f) { f.Edit(VK_RETURN); }},
@@ -335,6 +347,18 @@ const TRefreshRow Rows[] = {
     {"OnEdited_Enter", FocusB,
      [](TOwnerTree& f) { f.tree->OnEdited = [&f](TBaseNodeTree*, PDataNode n, TColumnIndex) { f.Act(n); }; },
      [](TOwnerTree& f) { f.Edit(VK_RETURN, QStringLiteral("Pump")); }},
+    {"OnEdited_ClickElsewhere", FocusB,
+     [](TOwnerTree& f) { f.tree->OnEdited = [&f](TBaseNodeTree*, PDataNode n, TColumnIndex) { f.Act(n); }; },
+     [](TOwnerTree& f) {
+         f.Edit(0, QStringLiteral("Pump"));
+         f.Click(f.Label(f.c));
+     }},
+    {"OnEdited_QuickClickElsewhere", FocusB,
+     [](TOwnerTree& f) { f.tree->OnEdited = [&f](TBaseNodeTree*, PDataNode n, TColumnIndex) { f.Act(n); }; },
+     [](TOwnerTree& f) {
+         f.Edit(0, QStringLiteral("Pump"));
+         keys::QuickClick(f.tree, f.Label(f.c));
+     }},
     {"OnEditCancelled_Escape", FocusB,
      [](TOwnerTree& f) { f.tree->OnEditCancelled = [&f](TBaseNodeTree*, TColumnIndex) { f.Act(nullptr); }; },
      [](TOwnerTree& f) { f.Edit(VK_ESCAPE, QStringLiteral("Pump")); }},
