@@ -18,7 +18,9 @@
 
 #include "Keys.h"
 #include "TreeFixture.h"
+#include "platform/Accessibility.h"
 #include "platform/Bitmap.h"
+#include "treeview/NodeTreeAccessibility.h"
 
 namespace {
 
@@ -343,6 +345,16 @@ std::vector<TMeasuredRoad> MeasuredRoads()
              TestInput::RoutedDrag(f.tree, TestInput::rdEnter, p, &text);
              TestInput::RoutedDrag(f.tree, TestInput::rdMove, p, &text);
              TestInput::RoutedDrag(f.tree, TestInput::rdDrop, p, &text);
+         }},
+        {"AccessibleReads", FocusNearTheEnd,
+         [](TShrinkingRows& f) {
+             // A screen reader asks for the item under a point near the
+             // bottom and where each item lies.
+             const std::shared_ptr<IAccessible> reader = TNtTreeAccessibleProvider().CreateIAccessible(f.tree);
+             EXPECT_GE(reader->HitTest(f.tree->ClientToScreen(RowNearTheBottom(f))), 0) << "the point lies in the window";
+             for (Integer child = 1; child <= reader->ChildCount(); ++child)
+                 reader->Location(child);
+             reader->Disconnect();
          }},
         {"Paint", FocusNearTheEnd, [](TShrinkingRows& f) { GrabControl(f.tree); }},
         {"PaintTree", FocusNearTheEnd,
