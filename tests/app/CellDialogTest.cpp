@@ -99,8 +99,8 @@ const std::vector<TCellDialogCase>& Cases()
 }
 
 // How the user goes on once the dialog is closed.
-enum TEnding { eReturn, eOther_Cell, eQuick_OK };
-const char* const Ending_Names[] = {"Return", "a click on another cell", "a quick click on OK"};
+enum TEnding { eReturn, eOther_Cell, eQuick_OK, eSlow_OK };
+const char* const Ending_Names[] = {"Return", "a click on another cell", "a quick click on OK", "a slow click on OK"};
 
 class CellDialog : public AppTest {
 protected:
@@ -126,8 +126,11 @@ TEST_F(CellDialog, WhatTheDialogWritesStaysInTheCellAndReachesTheFile)
 {
     for (const TCellDialogCase& c : Cases())
         for (bool quick : {false, true})
-            for (TEnding ending : {eReturn, eOther_Cell, eQuick_OK}) {
+            for (TEnding ending : {eReturn, eOther_Cell, eQuick_OK, eSlow_OK}) {
+                // The dialog's own OK, slow and quick by turns.
+                const bool quick_ok = (int(ending) + int(quick)) % 2 == 1;
                 SCOPED_TRACE(std::string(c.Name) + (quick ? ", quick double click, " : ", slow double click, ")
+                             + (quick_ok ? "quick OK in the dialog, " : "slow OK in the dialog, ")
                              + Ending_Names[ending]);
                 TStepDialog* form = c.Window();
                 TTableEngine& e = *Engine_Of(form);
@@ -144,7 +147,10 @@ TEST_F(CellDialog, WhatTheDialogWritesStaysInTheCellAndReachesTheFile)
                 When_Shown(c.Dialog(), [&] {
                     answered = true;
                     c.Answer(c.Dialog());
-                    keys::Click(c.Dialog()->Btn_OK);
+                    if (quick_ok)
+                        keys::QuickClick(c.Dialog()->Btn_OK);
+                    else
+                        keys::Click(c.Dialog()->Btn_OK);
                 });
                 keys::DoubleClick(g, Centre(g, c.Col, 1), quick);
                 // The window system gives the window back the keys once the
@@ -165,11 +171,16 @@ TEST_F(CellDialog, WhatTheDialogWritesStaysInTheCellAndReachesTheFile)
                     keys::Click(g, Centre(g, 1, 2));
                     break;
                 case eQuick_OK:
+                case eSlow_OK:
                     break;
                 }
                 EXPECT_TRUE(g->GetCellEx(c.Col, 1).startsWith(QLatin1String(c.Expected)))
                     << g->GetCellEx(c.Col, 1).toStdString();
-                keys::QuickClick(form->Btn_OK);
+                // OK as the last ending says, else quickly.
+                if (ending == eSlow_OK)
+                    keys::Click(form->Btn_OK);
+                else
+                    keys::QuickClick(form->Btn_OK);
                 EXPECT_EQ(form->ModalResult(), mrOk) << Boxes().join(" / ").toStdString();
                 QFile f(*c.File);
                 ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -94,7 +94,12 @@ TEST_F(TableHome, EveryTableWindowOpenedForAnotherConfigurationStartsAtTheFirstC
         auto* opcua = dynamic_cast<TFOPC_UA_Client_Access*>(form);
         if (opcua != nullptr)
             keys::Click(opcua->ACG_OPC_UA_Server, Centre(opcua->ACG_OPC_UA_Server, 2, 2));
-        keys::Click(form->Btn_Cancel);
+        // Cancel, slow and quick by turns.
+        if (windows % 2 == 0)
+            keys::Click(form->Btn_Cancel);
+        else
+            keys::QuickClick(form->Btn_Cancel);
+        EXPECT_EQ(form->ModalResult(), mrCancel);
         form->Hide();
 
         Open_Site("Few");
@@ -184,7 +189,7 @@ TEST_F(TableHome, StepFourShowsTheRequestsOfAnotherConfigurationFromTheFirst)
             EXPECT_GT(testsupport::CountDark(shot, cell(r).adjusted(2, 2, -2, -2)), 0) << "row " << r;
         }
         EXPECT_EQ(testsupport::CountDark(shot, cell(4).adjusted(2, 2, -2, -2)), 0);
-        keys::Click(w->Btn_Cancel);
+        keys::QuickClick(w->Btn_Cancel);
     });
 }
 
