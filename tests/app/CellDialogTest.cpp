@@ -109,17 +109,6 @@ protected:
         AppTest::SetUp();
         Open_Site1();
     }
-    // The centre of a cell, its column scrolled into view.
-    static TPoint Centre(TExColumnGrid* g, Integer Col, Integer Row)
-    {
-        const Integer shown = g->DisplColIndex(Col);
-        // Out of view: scrolled to, as the user does with the scroll bar.
-        const auto in_view = [&] { return shown >= g->LeftCol() && shown < g->LeftCol() + g->VisibleColCount(); };
-        for (Integer left = shown; left > g->FixedCols() && !in_view(); --left)
-            g->SetLeftCol(left);
-        const TRect r = g->CellRect(shown, Row);
-        return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
-    }
 };
 
 TEST_F(CellDialog, WhatTheDialogWritesStaysInTheCellAndReachesTheFile)
@@ -142,17 +131,14 @@ TEST_F(CellDialog, WhatTheDialogWritesStaysInTheCellAndReachesTheFile)
                 const QString old = g->GetCellEx(c.Col, 1);
 
                 // The user comes from another cell of the table.
-                keys::Click(g, Centre(g, c.Col, 2));
+                keys::Click(g, Cell_Centre(g, c.Col, 2));
                 bool answered = false;
                 When_Shown(c.Dialog(), [&] {
                     answered = true;
                     c.Answer(c.Dialog());
-                    if (quick_ok)
-                        keys::QuickClick(c.Dialog()->Btn_OK);
-                    else
-                        keys::Click(c.Dialog()->Btn_OK);
+                    Click_Button(c.Dialog()->Btn_OK, quick_ok);
                 });
-                keys::DoubleClick(g, Centre(g, c.Col, 1), quick);
+                keys::DoubleClick(g, Cell_Centre(g, c.Col, 1), quick);
                 // The window system gives the window back the keys once the
                 // dialog is gone.
                 TestInput::ActivateWindow(form);
@@ -168,7 +154,7 @@ TEST_F(CellDialog, WhatTheDialogWritesStaysInTheCellAndReachesTheFile)
                     keys::Enter();
                     break;
                 case eOther_Cell:
-                    keys::Click(g, Centre(g, 1, 2));
+                    keys::Click(g, Cell_Centre(g, 1, 2));
                     break;
                 case eQuick_OK:
                 case eSlow_OK:
@@ -177,10 +163,7 @@ TEST_F(CellDialog, WhatTheDialogWritesStaysInTheCellAndReachesTheFile)
                 EXPECT_TRUE(g->GetCellEx(c.Col, 1).startsWith(QLatin1String(c.Expected)))
                     << g->GetCellEx(c.Col, 1).toStdString();
                 // OK as the last ending says, else quickly.
-                if (ending == eSlow_OK)
-                    keys::Click(form->Btn_OK);
-                else
-                    keys::QuickClick(form->Btn_OK);
+                Click_Button(form->Btn_OK, ending != eSlow_OK);
                 EXPECT_EQ(form->ModalResult(), mrOk) << Boxes().join(" / ").toStdString();
                 QFile f(*c.File);
                 ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -54,16 +54,6 @@ Integer Column_Of(const TTableEngine& e, Integer t, TRuleEditor Kind)
     return -1;
 }
 
-// The centre of real column Col in row Row, scrolled into view first.
-TPoint Centre(TExColumnGrid* g, Integer Col, Integer Row)
-{
-    const Integer shown = g->DisplColIndex(Col);
-    g->SetLeftCol(std::max(g->FixedCols(), std::min(shown, g->ColCount() - 1)));
-    g->SetTopRow(g->FixedRows());
-    const TRect r = g->CellRect(shown, Row);
-    return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
-}
-
 // The cells whose double click opens a dialog that writes the cell: the
 // window's class, its table and real column.
 struct TDialogCell {
@@ -99,10 +89,7 @@ void Row_Button(TStepDialog* Form, const char* Name, bool Quick)
         return;
     const Integer beeps = BeepSeam::Count();
     DialogSeam::QueueAnswer(IDYES);
-    if (Quick)
-        keys::QuickClick(b);
-    else
-        keys::Click(b);
+    Click_Button(b, Quick);
     DialogSeam::Clear();
     EXPECT_GT(BeepSeam::Count(), beeps) << Name << " not refused";
 }
@@ -114,7 +101,7 @@ bool Click_Text_Cell(TTableEngine& e, Integer t, Integer Row)
     const Integer c = Column_Of(e, t, reText);
     if (c < 0)
         return false;
-    keys::Click(e.Grid(t), Centre(e.Grid(t), c, Row));
+    keys::Click(e.Grid(t), Cell_Centre(e.Grid(t), c, Row));
     return true;
 }
 
@@ -219,7 +206,7 @@ const std::vector<TRoad>& Roads()
              if (c < 0)
                  return;
              for (bool quick : {false, true}) {
-                 keys::DoubleClick(e.Grid(t), Centre(e.Grid(t), c, 1), quick);
+                 keys::DoubleClick(e.Grid(t), Cell_Centre(e.Grid(t), c, 1), quick);
                  keys::Type(QStringLiteral("dbl"));
                  keys::Enter();
              }
@@ -229,7 +216,7 @@ const std::vector<TRoad>& Roads()
              const Integer c = Column_Of(e, t, reText);
              if (c < 0)
                  return;
-             keys::Click(e.Grid(t), Centre(e.Grid(t), c, 1), mbRight);
+             keys::Click(e.Grid(t), Cell_Centre(e.Grid(t), c, 1), mbRight);
              keys::Press(VK_ESCAPE);
              keys::Type(QStringLiteral("menu"));
              keys::Enter();
@@ -240,7 +227,7 @@ const std::vector<TRoad>& Roads()
              if (c < 0)
                  return;
              for (bool quick : {false, true}) {
-                 const TPoint at = Centre(e.Grid(t), c, 1);
+                 const TPoint at = Cell_Centre(e.Grid(t), c, 1);
                  quick ? keys::QuickClick(e.Grid(t), at) : keys::Click(e.Grid(t), at);
                  keys::Press(VK_DOWN, TShiftState(ssAlt));
                  keys::Press(VK_DOWN);
@@ -251,20 +238,20 @@ const std::vector<TRoad>& Roads()
          [](TStepDialog*, TTableEngine& e, Integer t) {
              const Integer c = Column_Of(e, t, reCheck);
              if (c >= 0)
-                 keys::Click(e.Grid(t), Centre(e.Grid(t), c, 1));
+                 keys::Click(e.Grid(t), Cell_Centre(e.Grid(t), c, 1));
          }},
         {"a quick click on a check box",
          [](TStepDialog*, TTableEngine& e, Integer t) {
              const Integer c = Column_Of(e, t, reCheck);
              if (c >= 0)
-                 keys::QuickClick(e.Grid(t), Centre(e.Grid(t), c, 2));
+                 keys::QuickClick(e.Grid(t), Cell_Centre(e.Grid(t), c, 2));
          }},
         {"Space on a check box",
          [](TStepDialog*, TTableEngine& e, Integer t) {
              const Integer c = Column_Of(e, t, reCheck);
              if (c < 0)
                  return;
-             keys::Click(e.Grid(t), Centre(e.Grid(t), c, 1));
+             keys::Click(e.Grid(t), Cell_Centre(e.Grid(t), c, 1));
              keys::Press(VK_SPACE, {}, QStringLiteral(" "));
          }},
         {"Delete Row", [](TStepDialog* f, TTableEngine&, Integer) { Row_Button(f, "Btn_DelRow", false); }},
@@ -279,7 +266,7 @@ const std::vector<TRoad>& Roads()
              for (const TDialogCell& d : Dialog_Cells)
                  if (f->ClassName() == QLatin1String(d.Window) && d.Table == t)
                      for (bool quick : {false, true})
-                         keys::DoubleClick(e.Grid(t), Centre(e.Grid(t), d.Col, 1), quick);
+                         keys::DoubleClick(e.Grid(t), Cell_Centre(e.Grid(t), d.Col, 1), quick);
          }},
         {"an import from a file",
          [](TStepDialog* f, TTableEngine&, Integer t) {
@@ -317,7 +304,7 @@ protected:
         for (Integer t = 0; t < e.Count(); ++t) {
             e.Show(t);
             const Integer c = Column_Of(e, t, reText);
-            keys::Click(e.Grid(t), Centre(e.Grid(t), c >= 0 ? c : 1, 1));
+            keys::Click(e.Grid(t), Cell_Centre(e.Grid(t), c >= 0 ? c : 1, 1));
             if (TFxButton* copy = Button(form, "Btn_CopyRow"); copy != nullptr && copy->Visible())
                 keys::Click(copy);
         }
@@ -357,13 +344,8 @@ TEST_F(TableGuard, EveryRoadIntoEveryTableWindowAsksItsGuard)
         e->Show(0);
         Roads()[0].Take(form, *e, 0);
         EXPECT_NE(Snapshot(*e), before);
-        // Cancel, slow and quick by turns, closes the window.
-        if (windows % 2 == 0)
-            keys::Click(form->Btn_Cancel);
-        else
-            keys::QuickClick(form->Btn_Cancel);
-        EXPECT_EQ(form->ModalResult(), mrCancel);
-        form->Hide();
+        // Cancel, slow and quick by turns.
+        Cancel_Window(form, windows % 2 == 1);
         ++windows;
     }
     EXPECT_GE(windows, 20);
@@ -390,8 +372,7 @@ TEST_F(TableGuard, AnImportAsksTheGuardForEveryRowItWouldFill)
     When_Shown(ede.Dialog(), ede.In_Dialog);
     keys::Click(form->Btn_Import_CSV);
     EXPECT_NE(Snapshot(e), before);
-    keys::QuickClick(form->Btn_Cancel);
-    form->Hide();
+    Cancel_Window(form, true);
 }
 
 class OpcUaGuard : public TableGuard {
@@ -464,24 +445,21 @@ TEST_F(OpcUaGuard, AVariablePastedAfterTheLastServerIsReplacedLandsInTheNewServe
         }
         // Copy Row on the variable, Delete Server of the last server, Add
         // Server: the new server is selected and its variables shown.
-        keys::Click(Read(), Centre(Read(), 2, 1));
+        keys::Click(Read(), Cell_Centre(Read(), 2, 1));
         keys::Click(w->Btn_CopyRow);
         Delete_Selected_Server();
         // Paste Row while no server is shown changes nothing.
-        keys::Click(Read(), Centre(Read(), 2, 1));
+        keys::Click(Read(), Cell_Centre(Read(), 2, 1));
         keys::Click(w->Btn_PasteRow);
         EXPECT_EQ(Read()->GetCellEx(2, 1), "");
 
         Add_Server(QStringLiteral("opc.tcp://new:4840"));
         ASSERT_EQ(w->OPC_UA_Server_List.size(), 1u);
         EXPECT_EQ(w->ACG_OPC_UA_Server->GetRowEx(), 1);
-        keys::Click(Read(), Centre(Read(), 2, 1));
+        keys::Click(Read(), Cell_Centre(Read(), 2, 1));
         keys::Click(w->Btn_PasteRow);
         EXPECT_EQ(Read()->GetCellEx(2, 1), "Temperature");
-        if (quick)
-            keys::QuickClick(w->Btn_OK);
-        else
-            keys::Click(w->Btn_OK);
+        Click_Button(w->Btn_OK, quick);
         EXPECT_EQ(w->ModalResult(), mrOk) << Boxes().join(" / ").toStdString();
         QFile f(OPC_UA_Client_File);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -500,10 +478,10 @@ TEST_F(OpcUaGuard, AddServerShowsTheVariablesOfTheServerItAdds)
     ASSERT_EQ(w->OPC_UA_Server_List.size(), 2u);
     EXPECT_EQ(w->ACG_OPC_UA_Server->GetRowEx(), 2);
     EXPECT_EQ(Read()->GetCellEx(2, 1), "");
-    keys::Click(Read(), Centre(Read(), 2, 1));
+    keys::Click(Read(), Cell_Centre(Read(), 2, 1));
     keys::Type(QStringLiteral("Flow"));
     keys::Enter();
-    keys::Click(w->ACG_OPC_UA_Server, Centre(w->ACG_OPC_UA_Server, 2, 1));
+    keys::Click(w->ACG_OPC_UA_Server, Cell_Centre(w->ACG_OPC_UA_Server, 2, 1));
     ASSERT_EQ(w->OPC_UA_Server_List[1]->Var_List_R.size(), 1u);
     EXPECT_EQ(w->OPC_UA_Server_List[1]->Var_List_R[0]->DispalyName(), "Flow");
     EXPECT_EQ(w->OPC_UA_Server_List[0]->Var_List_R[0]->DispalyName(), "Temperature");

@@ -95,12 +95,7 @@ TEST_F(TableHome, EveryTableWindowOpenedForAnotherConfigurationStartsAtTheFirstC
         if (opcua != nullptr)
             keys::Click(opcua->ACG_OPC_UA_Server, Centre(opcua->ACG_OPC_UA_Server, 2, 2));
         // Cancel, slow and quick by turns.
-        if (windows % 2 == 0)
-            keys::Click(form->Btn_Cancel);
-        else
-            keys::QuickClick(form->Btn_Cancel);
-        EXPECT_EQ(form->ModalResult(), mrCancel);
-        form->Hide();
+        Cancel_Window(form, windows % 2 == 1);
 
         Open_Site("Few");
         Write_Rows(*e, [](Integer) { return 3; });
