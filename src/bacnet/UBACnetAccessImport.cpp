@@ -13,7 +13,6 @@
 
 #include "grid/columns/ExColumnGrid.h"
 #include "platform/Dialogs.h"
-#include "platform/Messages.h"
 #include "platform/FileSystem.h"
 #include "platform/StdControls.h"
 #include "platform/StringList.h"
@@ -119,17 +118,26 @@ void TFBACnetAccess::Btn_Import_CSVClick(TObject*)
 
 void TFBACnetAccess::Import_Rows()
 {
-    // The rows the import would fill must be the window's to change.
-    if (!FTables->Can_Change(btRead, Find_Target(ACG1, Key_Col(), Read_Col_Position, Read_Col_NByte).Row)
-        || !FTables->Can_Change(btWrite, Find_Target(ACG2, Key_Col(), Write_Col_Position, Write_Col_NByte).Row)) {
-        MessageBeep(0);
-        return;
-    }
     // The tables' own key finds the free rows, so that with the address
     // column hidden no request is overwritten.
     const Integer key = Key_Col();
     TTarget read = Find_Target(ACG1, key, Read_Col_Position, Read_Col_NByte);
     TTarget write = Find_Target(ACG2, key, Write_Col_Position, Write_Col_NByte);
+    // Every row the import would fill must be the window's to change.
+    Integer reads = 0, writes = 0;
+    for (const auto& var : FImportEDEFile->List_EDE_Var)
+        if (var->import) {
+            reads += var->read;
+            writes += var->write;
+        }
+    const auto kept = [this](Integer Table, const TTarget& T, Integer Count) {
+        for (Integer r = T.Row; r >= 1 && r < T.Row + Count && r <= BACnet_Access_Rows; ++r)
+            if (!FTables->May_Change(Table, r))
+                return true;
+        return false;
+    };
+    if (kept(btRead, read, reads) || kept(btWrite, write, writes))
+        return;
     const QString address = FImportEDEFile->E_ID_IP->Text();
     bool full = false;
 

@@ -8,7 +8,6 @@
 #include "fieldbus/UEtherNetIP_EDS.h"
 #include "grid/columns/ExColumnGrid.h"
 #include "platform/Dialogs.h"
-#include "platform/Messages.h"
 #include "platform/ExtCtrls.h"
 #include "platform/FileSystem.h"
 #include "platform/Object.h"
@@ -351,10 +350,8 @@ void TFEtherNetIP_Master_Access::Btn_Import_EDSClick(TObject*)
     const Integer chosen = eds.ACG->GetRowEx();
     if (row > Rules || chosen < 1 || chosen > Integer(eds.List_Conn.size()))
         return;
-    if (!Tables().Can_Change(0, row)) {
-        MessageBeep(0);
+    if (!Tables().May_Change(0, row))
         return;
-    }
     const TConnData& conn = eds.List_Conn[size_t(chosen - 1)];
     // The reader's cells: instances, connection points, header sizes.
     const struct {

@@ -5,7 +5,6 @@
 
 #include "grid/columns/ExColumnGrid.h"
 #include "platform/Dialogs.h"
-#include "platform/Messages.h"
 #include "platform/StringList.h"
 #include "platform/Text.h"
 #include "platform/XmlDocument.h"
@@ -171,9 +170,8 @@ bool TFOPC_UA_Server_Access::Controllo_dati()
 void TFOPC_UA_Server_Access::Btn_DelRowClick(TObject*)
 {
     const Integer r = ESG->GetRowEx();
-    if (!Tables().Can_Change(0, r))
-        MessageBeep(0);
-    else if (Application->MessageBox(Formatted(5828, {r}), Application->Title(), MB_YESNO | MB_ICONQUESTION) == IDYES)
+    if (Tables().May_Change(0, r)
+        && Application->MessageBox(Formatted(5828, {r}), Application->Title(), MB_YESNO | MB_ICONQUESTION) == IDYES)
         Tables().Remove_Row(0, r);
 }
 

@@ -570,23 +570,19 @@ bool TTableEngine::Can_Change(Integer Index, Integer Row) const
     return !Takes_Edits || Takes_Edits(Index, Row);
 }
 
-namespace {
-
-// The answer to a road the guard refused: nothing changes, as with a key
-// a cell refuses.
-bool Refuse_Road()
+bool TTableEngine::May_Change(Integer Index, Integer Row) const
 {
+    if (Can_Change(Index, Row))
+        return true;
     MessageBeep(0);
     return false;
 }
 
-} // namespace
-
 bool TTableEngine::Cell_Dialog(Integer Index, Integer Col, Integer Row,
                                const std::function<bool(QString& Text)>& Show)
 {
-    if (!Can_Change(Index, Row))
-        return Refuse_Road();
+    if (!May_Change(Index, Row))
+        return false;
     TExColumnGrid* g = Grid(Index);
     g->CancelInplaceEdit();
     QString text = g->GetCellEx(Col, Row);
@@ -601,8 +597,8 @@ bool TTableEngine::Cell_Dialog(Integer Index, Integer Col, Integer Row,
 bool TTableEngine::Delete_Row(Integer Index)
 {
     const Integer r = Grid(Index)->GetRowEx();
-    if (!Can_Change(Index, r))
-        return Refuse_Road();
+    if (!May_Change(Index, r))
+        return false;
     if (Application->MessageBox(Lang_Text(FDelete_Question) + QString::number(r), Application->Title(),
                                 MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
@@ -611,8 +607,8 @@ bool TTableEngine::Delete_Row(Integer Index)
 
 bool TTableEngine::Remove_Row(Integer Index, Integer Row)
 {
-    if (!Can_Change(Index, Row))
-        return Refuse_Road();
+    if (!May_Change(Index, Row))
+        return false;
     const TEntry& e = *FTables[size_t(Index)];
     if (e.Table->Check_Box_Cells)
         CheckBox_Grid_Delete_Row(Row, e.Grid, true);
@@ -630,8 +626,8 @@ bool TTableEngine::Insert_Row(Integer Index)
     const Integer last = e.Grid->GetRowCount() - 1;
     if (r < 1 || r > last)
         return false;
-    if (!Can_Change(Index, r))
-        return Refuse_Road();
+    if (!May_Change(Index, r))
+        return false;
     // The insert pushes the last row out of the table: never one that holds
     // what the user typed or the file gave.
     if (Holds_Kept_Text(Index, last)) {
@@ -652,10 +648,8 @@ void TTableEngine::Copy_Row(Integer Index)
     const TEntry& e = *FTables[size_t(Index)];
     const Integer r = e.Grid->GetRowEx();
     // A row that stands for nothing gives no copy.
-    if (!Can_Change(Index, r)) {
-        Refuse_Road();
+    if (!May_Change(Index, r))
         return;
-    }
     if (e.Table->Check_Box_Cells)
         CheckBox_Grid_Copy_Row(e.Grid, r);
     else
@@ -670,8 +664,8 @@ bool TTableEngine::Paste_Row(Integer Index)
 {
     const TEntry& e = *FTables[size_t(Index)];
     const Integer r = e.Grid->GetRowEx();
-    if (!Can_Change(Index, r))
-        return Refuse_Road();
+    if (!May_Change(Index, r))
+        return false;
     const bool pasted = e.Table->Check_Box_Cells ? CheckBox_Grid_Paste_Row(e.Grid, r, *e.Copied)
                                                  : Grid_Paste_Row(e.Grid, r, *e.Copied);
     if (pasted && Row_Pasted)

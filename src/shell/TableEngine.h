@@ -237,6 +237,9 @@ public:
     // clicks on check boxes, what the editor takes), the row buttons below,
     // the dialogs opened from a cell (Cell_Dialog) and the window's imports.
     bool Can_Change(Integer Index, Integer Row) const;
+    // Can_Change as a road asks it before it changes the row: a row the
+    // guard keeps is refused with a beep, as a key a cell refuses.
+    bool May_Change(Integer Index, Integer Row) const;
     // A dialog opened from cell (real column Col, row Row) of table Index:
     // refused (a beep) where the guard keeps the row; else the grid's own
     // edit ends first, cancelled (the user typed nothing into it: the dialog

@@ -99,8 +99,8 @@ const std::vector<TCellDialogCase>& Cases()
 }
 
 // How the user goes on once the dialog is closed.
-enum TEnding { eReturn, eOther_Cell, eQuick_OK };
-const char* const Ending_Names[] = {"Return", "a click on another cell", "a quick click on OK"};
+enum TEnding { eReturn, eOther_Cell, eQuick_OK, eSlow_OK };
+const char* const Ending_Names[] = {"Return", "a click on another cell", "a quick click on OK", "a slow click on OK"};
 
 class CellDialog : public AppTest {
 protected:
@@ -109,25 +109,17 @@ protected:
         AppTest::SetUp();
         Open_Site1();
     }
-    // The centre of a cell, its column scrolled into view.
-    static TPoint Centre(TExColumnGrid* g, Integer Col, Integer Row)
-    {
-        const Integer shown = g->DisplColIndex(Col);
-        // Out of view: scrolled to, as the user does with the scroll bar.
-        const auto in_view = [&] { return shown >= g->LeftCol() && shown < g->LeftCol() + g->VisibleColCount(); };
-        for (Integer left = shown; left > g->FixedCols() && !in_view(); --left)
-            g->SetLeftCol(left);
-        const TRect r = g->CellRect(shown, Row);
-        return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
-    }
 };
 
 TEST_F(CellDialog, WhatTheDialogWritesStaysInTheCellAndReachesTheFile)
 {
     for (const TCellDialogCase& c : Cases())
         for (bool quick : {false, true})
-            for (TEnding ending : {eReturn, eOther_Cell, eQuick_OK}) {
+            for (TEnding ending : {eReturn, eOther_Cell, eQuick_OK, eSlow_OK}) {
+                // The dialog's own OK, slow and quick by turns.
+                const bool quick_ok = (int(ending) + int(quick)) % 2 == 1;
                 SCOPED_TRACE(std::string(c.Name) + (quick ? ", quick double click, " : ", slow double click, ")
+                             + (quick_ok ? "quick OK in the dialog, " : "slow OK in the dialog, ")
                              + Ending_Names[ending]);
                 TStepDialog* form = c.Window();
                 TTableEngine& e = *Engine_Of(form);
@@ -139,14 +131,14 @@ TEST_F(CellDialog, WhatTheDialogWritesStaysInTheCellAndReachesTheFile)
                 const QString old = g->GetCellEx(c.Col, 1);
 
                 // The user comes from another cell of the table.
-                keys::Click(g, Centre(g, c.Col, 2));
+                keys::Click(g, Cell_Centre(g, c.Col, 2));
                 bool answered = false;
                 When_Shown(c.Dialog(), [&] {
                     answered = true;
                     c.Answer(c.Dialog());
-                    keys::Click(c.Dialog()->Btn_OK);
+                    Click_Button(c.Dialog()->Btn_OK, quick_ok);
                 });
-                keys::DoubleClick(g, Centre(g, c.Col, 1), quick);
+                keys::DoubleClick(g, Cell_Centre(g, c.Col, 1), quick);
                 // The window system gives the window back the keys once the
                 // dialog is gone.
                 TestInput::ActivateWindow(form);
@@ -162,14 +154,16 @@ TEST_F(CellDialog, WhatTheDialogWritesStaysInTheCellAndReachesTheFile)
                     keys::Enter();
                     break;
                 case eOther_Cell:
-                    keys::Click(g, Centre(g, 1, 2));
+                    keys::Click(g, Cell_Centre(g, 1, 2));
                     break;
                 case eQuick_OK:
+                case eSlow_OK:
                     break;
                 }
                 EXPECT_TRUE(g->GetCellEx(c.Col, 1).startsWith(QLatin1String(c.Expected)))
                     << g->GetCellEx(c.Col, 1).toStdString();
-                keys::QuickClick(form->Btn_OK);
+                // OK as the last ending says, else quickly.
+                Click_Button(form->Btn_OK, ending != eSlow_OK);
                 EXPECT_EQ(form->ModalResult(), mrOk) << Boxes().join(" / ").toStdString();
                 QFile f(*c.File);
                 ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -94,8 +94,8 @@ TEST_F(TableHome, EveryTableWindowOpenedForAnotherConfigurationStartsAtTheFirstC
         auto* opcua = dynamic_cast<TFOPC_UA_Client_Access*>(form);
         if (opcua != nullptr)
             keys::Click(opcua->ACG_OPC_UA_Server, Centre(opcua->ACG_OPC_UA_Server, 2, 2));
-        keys::Click(form->Btn_Cancel);
-        form->Hide();
+        // Cancel, slow and quick by turns.
+        Cancel_Window(form, windows % 2 == 1);
 
         Open_Site("Few");
         Write_Rows(*e, [](Integer) { return 3; });
@@ -184,7 +184,7 @@ TEST_F(TableHome, StepFourShowsTheRequestsOfAnotherConfigurationFromTheFirst)
             EXPECT_GT(testsupport::CountDark(shot, cell(r).adjusted(2, 2, -2, -2)), 0) << "row " << r;
         }
         EXPECT_EQ(testsupport::CountDark(shot, cell(4).adjusted(2, 2, -2, -2)), 0);
-        keys::Click(w->Btn_Cancel);
+        keys::QuickClick(w->Btn_Cancel);
     });
 }
 

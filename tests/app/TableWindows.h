@@ -15,6 +15,8 @@
 
 #include "bacnet/UBACnetAccess.h"
 #include "bacnet/UBACnetSlaveSetAccess.h"
+#include "controls/FxButton.h"
+#include "grid/columns/ExColumnGrid.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "platform/TestHooks.h"
@@ -52,6 +54,38 @@ inline void When_Shown(TForm* Form, std::function<void()> Action, int Tries = 10
         keys::Turn();
         Action();
     });
+}
+
+// The centre of real column Col in row Row, scrolled into view first as the
+// user does with the scroll bars.
+inline TPoint Cell_Centre(TExColumnGrid* g, Integer Col, Integer Row)
+{
+    const Integer shown = g->DisplColIndex(Col);
+    const auto in_view = [&] { return shown >= g->LeftCol() && shown < g->LeftCol() + g->VisibleColCount(); };
+    for (Integer left = shown; left > g->FixedCols() && !in_view(); --left)
+        g->SetLeftCol(left);
+    if (Row < g->TopRow() || Row >= g->TopRow() + g->VisibleRowCount())
+        g->SetTopRow(g->FixedRows());
+    const TRect r = g->CellRect(shown, Row);
+    return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+}
+
+// A click on a button, slow or quick (press and release in one turn of the
+// event loop).
+inline void Click_Button(TControl* Button, bool Quick)
+{
+    if (Quick)
+        keys::QuickClick(Button);
+    else
+        keys::Click(Button);
+}
+
+// Cancel, slow or quick, closes the window with the Cancel result.
+inline void Cancel_Window(TStepDialog* Form, bool Quick)
+{
+    Click_Button(Form->Btn_Cancel, Quick);
+    EXPECT_EQ(Form->ModalResult(), mrCancel);
+    Form->Hide();
 }
 
 // The table engine of a table window; nullptr for other windows.

@@ -381,7 +381,7 @@ TEST_F(IECClientWindow, AMemberEditEndedByAClickIsKeptInItsOwnDataSet)
     EXPECT_EQ(members()->GetCellEx(mPosition, 2), "13");
 }
 
-TEST_F(IECClientWindow, ABlankRowStandingForNothingTakesNoTyping)
+TEST_F(IECClientWindow, ABlankRowStandingForNothingTakesNoInput)
 {
     // With nothing added, each table's one blank row stands for no variable,
     // data set or member: what was typed there would be in no file.
@@ -403,8 +403,30 @@ TEST_F(IECClientWindow, ABlankRowStandingForNothingTakesNoTyping)
         keys::Press(VK_RETURN);
         keys::QuickClick(g, Cell_Centre(g, c.Col, 1));
         keys::Press(VK_SPACE);
+        // What an input method commits, a paste, Delete and Backspace.
+        for (const auto& w : keys::EveryScript()) {
+            keys::Click(g, Cell_Centre(g, c.Col, 1));
+            keys::Commit(w.Word);
+            keys::Press(VK_RETURN);
+        }
+        keys::Paste(QStringLiteral("pasted"));
+        keys::Press(VK_DELETE);
+        keys::Press(VK_BACK, {}, QStringLiteral("\b"));
+        keys::Press(VK_RETURN);
+        // Double clicks, slow and quick, then typing.
+        for (bool quick : {false, true}) {
+            keys::DoubleClick(g, Cell_Centre(g, c.Col, 1), quick);
+            keys::Type(QStringLiteral("dbl"));
+            keys::Press(VK_RETURN);
+        }
+        // Remove Var, slow and quick, on the row that stands for nothing.
+        keys::Click(g, Cell_Centre(g, c.Col, 1));
+        keys::Click(form->Btn_RemoveVar);
+        keys::QuickClick(form->Btn_RemoveVar);
         EXPECT_FALSE(g->InEditMode());
-        EXPECT_EQ(g->GetCellEx(c.Col, 1), "");
+        EXPECT_EQ(g->RowCount(), 2);
+        for (Integer col = 1; col < g->GetColCount() + g->NumHiddenColumns(); ++col)
+            EXPECT_EQ(g->GetCellEx(col, 1), "") << "column " << col;
     }
     // Once a variable is added, its row takes typing (the tests above).
 }
