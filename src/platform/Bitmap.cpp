@@ -24,16 +24,6 @@ bool PictureSizeAllowed(qint64 Width, qint64 Height)
     return limit <= 0 || Width <= limit / 4 / Height;
 }
 
-qint64 DecodedPictureBytes(const QByteArray& Data)
-{
-    QByteArray bytes = Data;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    return PictureSizeAllowed(size.width(), size.height()) ? qint64(size.width()) * size.height() * 4 : 0;
-}
-
 // ----------------------------------------------------------------- graphic
 
 void TGraphic::SetTransparent(bool value)

@@ -23,10 +23,6 @@ constexpr qint64 Max_Picture_File_Size = 64 * 1024 * 1024;
 // that refuses a raster file declaring more. A file names its own size, so
 // every decoder (raster or metafile) asks this before it makes the pixels.
 bool PictureSizeAllowed(qint64 Width, qint64 Height);
-// The bytes an encoded raster picture's pixels take decoded (4 a pixel), as
-// its header names its size, read without decoding it; 0 when it names no
-// size or one PictureSizeAllowed refuses (such a picture is never decoded).
-qint64 DecodedPictureBytes(const QByteArray& Data);
 
 class TGraphic : public TPersistent {
 public:

@@ -12,8 +12,10 @@
 
 #include "grid/ExGrid.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QHash>
+#include <QImageReader>
 #include <QStringList>
 #include <QtEndian>
 #include <map>
@@ -478,6 +480,17 @@ QStringList ListOf(const TProps& P, const char* Name)
     auto it = P.find(QLatin1String(Name));
     return it != P.end() && std::holds_alternative<QStringList>(it->second) ? std::get<QStringList>(it->second)
                                                                             : QStringList();
+}
+
+// The bytes an encoded picture's pixels take decoded (4 a pixel), as its
+// header names its size, read without decoding it; 0 when it names no size
+// or one no picture may have (such a picture is never decoded).
+qint64 DecodedPictureBytes(QByteArray Data)
+{
+    QBuffer buffer(&Data);
+    buffer.open(QIODevice::ReadOnly);
+    const QSize size = QImageReader(&buffer).size();
+    return PictureSizeAllowed(size.width(), size.height()) ? qint64(size.width()) * size.height() * 4 : 0;
 }
 
 // The payload field of a cell graphic that holds an encoded picture; null
