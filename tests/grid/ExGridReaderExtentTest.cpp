@@ -49,14 +49,14 @@ void Write(const QString& Path, const QByteArray& Bytes)
     ASSERT_EQ(f.write(Bytes), Bytes.size());
 }
 
-// A grid of 3 x 3 texts, as the reader meets it.
-std::unique_ptr<TExStringGrid> HeldGrid()
+// A grid of Cols x Rows texts, as the reader meets it.
+std::unique_ptr<TExStringGrid> HeldGrid(Integer Cols = 3, Integer Rows = 3)
 {
     auto g = std::make_unique<TExStringGrid>(nullptr);
-    g->SetColCount(3);
-    g->SetRowCount(3);
-    for (Integer r = 0; r < 3; ++r)
-        for (Integer c = 0; c < 3; ++c)
+    g->SetColCount(Cols);
+    g->SetRowCount(Rows);
+    for (Integer r = 0; r < Rows; ++r)
+        for (Integer c = 0; c < Cols; ++c)
             g->SetCells(c, r, QStringLiteral("held %1,%2").arg(c).arg(r));
     return g;
 }
@@ -263,21 +263,16 @@ TEST(ExGridReaderExtent, AProgressHandlerThatEmptiesTheGridLeavesItWhole)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    TExStringGrid src(nullptr);
-    src.SetColCount(4);
-    src.SetRowCount(60);
-    for (Integer r = 0; r < 60; ++r)
-        for (Integer c = 0; c < 4; ++c)
-            src.SetCells(c, r, QStringLiteral("%1.%2").arg(c).arg(r));
-    src.MergeCells(1, 40, 2, 3);
-    src.AddComment(2, 50, QStringLiteral("note"));
+    const auto src = HeldGrid(4, 60);
+    src->MergeCells(1, 40, 2, 3);
+    src->AddComment(2, 50, QStringLiteral("note"));
     const QString csv = dir.filePath(QStringLiteral("g.csv")), text = dir.filePath(QStringLiteral("g.txt")),
                   bin = dir.filePath(QStringLiteral("g.bin"));
-    src.SaveToCSV(csv);
-    src.SaveToFile(text);
-    src.SaveToBinFile(bin);
+    src->SaveToCSV(csv);
+    src->SaveToFile(text);
+    src->SaveToBinFile(bin);
     TMemoryStream part;
-    src.SaveRectToBinStream(TRect(0, 30, 3, 59), &part);
+    src->SaveRectToBinStream(TRect(0, 30, 3, 59), &part);
 
     const struct {
         const char* what;
