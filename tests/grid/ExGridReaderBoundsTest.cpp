@@ -167,6 +167,30 @@ TEST(ExGridReaderBounds, CellBlocksDeclaringMoreThanTheyCarryAreRefusedOnEveryRo
     pm.SetPosition(0);
     h.LoadAtPointFromBinStream(TPoint(0, 0), &pm);
     EXPECT_EQ(h.Cells(1, 19), QStringLiteral("cell 1 of row 19, some text to fill the block"));
+    // Grid cells pasted by a program's grid are one paste to its hooks, and
+    // a broken block none.
+    struct TCountingGrid : TExStringGrid {
+        using TExStringGrid::TExStringGrid;
+        Integer Begun = 0, Ended = 0;
+        void BeginPaste() override { ++Begun; }
+        void EndPaste() override { ++Ended; }
+    } counting(nullptr);
+    counting.SetColCount(3);
+    counting.SetRowCount(3);
+    counting.Navigation()->SetAllowFmtClipboard(true);
+    for (const auto& [block, pasted] : {std::pair{part, true}, std::pair{WithHeader(part, "RowCount", 2), false}}) {
+        Clipboard()->SetAsText(QStringLiteral("text"));
+        Clipboard()->AddFormat(QStringLiteral("TExStringGrid Cells"), block);
+        const Integer begun = counting.Begun;
+        if (pasted) {
+            counting.PasteFromClipboard();
+            EXPECT_EQ(counting.Cells(1, 19), QStringLiteral("cell 1 of row 19, some text to fill the block"));
+        } else {
+            EXPECT_THROW(counting.PasteFromClipboard(), EReadError);
+        }
+        EXPECT_EQ(counting.Begun, begun + (pasted ? 1 : 0));
+        EXPECT_EQ(counting.Ended, counting.Begun);
+    }
     // One picture of 64 MB is within what pictures may take.
     TMemoryStream one;
     one.WriteBuffer(PictureBlock(1));
