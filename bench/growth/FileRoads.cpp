@@ -325,24 +325,7 @@ QByteArray BitmapRecordsWmf(Integer Records)
     }
     Put32(body, 3);
     Put16(body, 0);
-    QByteArray head;
-    Put16(head, 1);
-    Put16(head, 9);
-    Put16(head, 0x0300);
-    Put32(head, quint32((18 + body.size()) / 2));
-    Put16(head, 0);
-    Put32(head, quint32(14 + dib.size() / 2));
-    Put16(head, 0);
-    QByteArray place;
-    Put32(place, 0x9AC6CDD7);
-    for (quint16 v : {quint16(0), quint16(0), quint16(0), quint16(100), quint16(100), quint16(1440)})
-        Put16(place, v);
-    Put32(place, 0);
-    quint16 check = 0;
-    for (int i = 0; i < 20; i += 2)
-        check ^= qFromLittleEndian<quint16>(place.constData() + i);
-    Put16(place, check);
-    return place + head + body;
+    return PlaceableWmf(body, 100, 100, 1440, 0, quint32(14 + dib.size() / 2));
 }
 
 // The same records in an EMF of 100 x 100 pixels.

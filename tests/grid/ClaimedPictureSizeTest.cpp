@@ -20,7 +20,7 @@ namespace {
 
 // A placeable WMF whose frame is Units x Units at UnitsPerInch, drawing one
 // rectangle over it: 80 bytes.
-QByteArray PlaceableWmf(quint16 Units, quint16 UnitsPerInch)
+QByteArray FramedWmf(quint16 Units, quint16 UnitsPerInch)
 {
     QByteArray recs;
     auto rec = [&](quint16 function, std::initializer_list<quint16> params) {
@@ -33,21 +33,7 @@ QByteArray PlaceableWmf(quint16 Units, quint16 UnitsPerInch)
     rec(0x020C, {Units, Units});           // window extent
     rec(0x041B, {Units, Units, 0, 0});     // rectangle: bottom, right, top, left
     rec(0, {});
-    QByteArray head;
-    Put16(head, 1), Put16(head, 9), Put16(head, 0x0300);
-    Put32(head, quint32((18 + recs.size()) / 2));
-    Put16(head, 0), Put32(head, 7), Put16(head, 0);
-    QByteArray placeable;
-    Put32(placeable, 0x9AC6CDD7);
-    Put16(placeable, 0);
-    Put16(placeable, 0), Put16(placeable, 0), Put16(placeable, Units), Put16(placeable, Units);
-    Put16(placeable, UnitsPerInch);
-    Put32(placeable, 0);
-    quint16 sum = 0;
-    for (int i = 0; i < 20; i += 2)
-        sum ^= qFromLittleEndian<quint16>(placeable.constData() + i);
-    Put16(placeable, sum);
-    return placeable + head + recs;
+    return PlaceableWmf(recs, Units, Units, UnitsPerInch, 0, 7);
 }
 
 // An EMF whose header names a picture of Pixels x Pixels at 96 pixels an
@@ -79,17 +65,17 @@ QByteArray SquareEmf(qint32 Pixels)
 
 TEST(ClaimedPictureSize, AMetafileNamingMorePixelsThanAPictureMayHaveIsRefused)
 {
-    ASSERT_EQ(PlaceableWmf(250, 1).size(), 80);
+    ASSERT_EQ(FramedWmf(250, 1).size(), 80);
     ASSERT_EQ(SquareEmf(12000).size(), 132);
     const struct {
         const char* what;
         QByteArray bytes;
         Integer side;  // 0: refused
     } cases[] = {
-        {"WMF, 250 inches", PlaceableWmf(250, 1), 0},
-        {"WMF, 150 inches", PlaceableWmf(150, 1), 0},
+        {"WMF, 250 inches", FramedWmf(250, 1), 0},
+        {"WMF, 150 inches", FramedWmf(150, 1), 0},
         {"EMF, 12000 pixels", SquareEmf(12000), 0},
-        {"WMF, 2 inches", PlaceableWmf(2, 1), 192},
+        {"WMF, 2 inches", FramedWmf(2, 1), 192},
         {"EMF, 300 pixels", SquareEmf(300), 300},
     };
     for (const auto& c : cases) {
@@ -116,7 +102,7 @@ TEST(ClaimedPictureSize, AGridSizesNoColumnByARefusedMetafile)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString wmf = dir.filePath(QStringLiteral("frame.wmf")), emf = dir.filePath(QStringLiteral("square.emf"));
-    for (const auto& [path, bytes] : {std::pair{wmf, PlaceableWmf(250, 1)}, std::pair{emf, SquareEmf(12000)}}) {
+    for (const auto& [path, bytes] : {std::pair{wmf, FramedWmf(250, 1)}, std::pair{emf, SquareEmf(12000)}}) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);

@@ -56,21 +56,7 @@ QByteArray SquareAndEllipseWmf()
     rec(0x012D, {2});
     rec(0x0418, {100, 200, 0, 100});  // ellipse
     rec(0, {});
-    QByteArray head;
-    Put16(head, 1), Put16(head, 9), Put16(head, 0x0300);
-    Put32(head, quint32((18 + recs.size()) / 2));
-    Put16(head, 3), Put32(head, 12), Put16(head, 0);
-    QByteArray placeable;
-    Put32(placeable, 0x9AC6CDD7);
-    Put16(placeable, 0);
-    Put16(placeable, 0), Put16(placeable, 0), Put16(placeable, 200), Put16(placeable, 100);
-    Put16(placeable, 96);  // units per inch: one unit a screen pixel
-    Put32(placeable, 0);
-    quint16 sum = 0;
-    for (int i = 0; i < 20; i += 2)
-        sum ^= qFromLittleEndian<quint16>(placeable.constData() + i);
-    Put16(placeable, sum);
-    return placeable + head + recs;
+    return PlaceableWmf(recs, 200, 100, 96, 3, 12);  // one unit a screen pixel
 }
 
 // The same picture as an EMF.

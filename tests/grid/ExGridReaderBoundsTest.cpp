@@ -1,10 +1,13 @@
 // Readers of hostile input: a cell block whose header declares more cells
 // than it carries, or whose cells lie outside what it declares, is refused
 // with the reader's error on every road (file, clipboard, drop) and leaves
-// the grid as it was; an XML document nested far deeper than the program's
-// stack is read.
+// the grid as it was, and so is one whose pictures would take more memory
+// than the pictures cells name may; an XML document nested far deeper than
+// the program's stack is read.
 #include "grid/ExGrid.h"
 
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
@@ -53,13 +56,33 @@ QByteArray WithHeader(QByteArray Block, const char* Name, qint32 Value)
     return Block;
 }
 
+// A whole grid of Count cells each holding a picture of one colour, 4,096 x
+// 4,096 pixels (64 MB decoded, a few KB encoded): three of them ask for
+// more than the pictures cells name may take together.
+QByteArray PictureBlock(Integer Count)
+{
+    TBitmap bitmap(4096, 4096);
+    bitmap.Canvas()->Brush()->SetColor(clGreen);
+    bitmap.Canvas()->FillRect(TRect(0, 0, 4096, 4096));
+    TPicture picture;
+    picture.SetGraphic(&bitmap);
+    TExStringGrid g(nullptr);
+    g.SetColCount(Count);
+    g.SetRowCount(1);
+    for (Integer c = 0; c < Count; ++c)
+        g.CreatePicture(c, 0, false, noStretch, 0, haLeft, vaTop)->Assign(&picture);
+    TMemoryStream ms;
+    g.SaveToBinStream(&ms);
+    return ms.Bytes();
+}
 
 } // namespace
 
 TEST(ExGridReaderBounds, CellBlocksDeclaringMoreThanTheyCarryAreRefusedOnEveryRoad)
 {
-    const QByteArray full = SampleBlock(true), part = SampleBlock(false);
+    const QByteArray full = SampleBlock(true), part = SampleBlock(false), pictures = PictureBlock(3);
     ASSERT_LT(full.size(), 8000);
+    ASSERT_LT(pictures.size(), 1024 * 1024);
     const struct {
         const char* what;
         QByteArray block;
@@ -71,6 +94,7 @@ TEST(ExGridReaderBounds, CellBlocksDeclaringMoreThanTheyCarryAreRefusedOnEveryRo
         {"negative rows", WithHeader(part, "RowCount", -3), "Invalid block size"},
         {"cells past the rows declared", WithHeader(part, "RowCount", 2), "Invalid cell position"},
         {"cells past the columns declared", WithHeader(part, "ColCount", 1), "Invalid cell position"},
+        {"pictures of 192 MB", pictures, "Block pictures too large"},
     };
     QTemporaryDir dir;
     TShownReaderGrid shown;
@@ -143,6 +167,38 @@ TEST(ExGridReaderBounds, CellBlocksDeclaringMoreThanTheyCarryAreRefusedOnEveryRo
     pm.SetPosition(0);
     h.LoadAtPointFromBinStream(TPoint(0, 0), &pm);
     EXPECT_EQ(h.Cells(1, 19), QStringLiteral("cell 1 of row 19, some text to fill the block"));
+    // Grid cells pasted by a program's grid are one paste to its hooks, and
+    // a broken block none.
+    struct TCountingGrid : TExStringGrid {
+        using TExStringGrid::TExStringGrid;
+        Integer Begun = 0, Ended = 0;
+        void BeginPaste() override { ++Begun; }
+        void EndPaste() override { ++Ended; }
+    } counting(nullptr);
+    counting.SetColCount(3);
+    counting.SetRowCount(3);
+    counting.Navigation()->SetAllowFmtClipboard(true);
+    for (const auto& [block, pasted] : {std::pair{part, true}, std::pair{WithHeader(part, "RowCount", 2), false}}) {
+        Clipboard()->SetAsText(QStringLiteral("text"));
+        Clipboard()->AddFormat(QStringLiteral("TExStringGrid Cells"), block);
+        const Integer begun = counting.Begun;
+        if (pasted) {
+            counting.PasteFromClipboard();
+            EXPECT_EQ(counting.Cells(1, 19), QStringLiteral("cell 1 of row 19, some text to fill the block"));
+        } else {
+            EXPECT_THROW(counting.PasteFromClipboard(), EReadError);
+        }
+        EXPECT_EQ(counting.Begun, begun + (pasted ? 1 : 0));
+        EXPECT_EQ(counting.Ended, counting.Begun);
+    }
+    // One picture of 64 MB is within what pictures may take.
+    TMemoryStream one;
+    one.WriteBuffer(PictureBlock(1));
+    one.SetPosition(0);
+    h.LoadFromBinStream(&one);
+    ASSERT_NE(h.GetPicture(0, 0), nullptr);
+    EXPECT_EQ(h.GetPicture(0, 0)->Width(), 4096);
+    EXPECT_EQ(QColor(h.GetPicture(0, 0)->Graphic()->ToImage().pixel(4095, 4095)), QColor(0, 128, 0));
 }
 
 // 100,000 levels of elements: a chain of single children (its text is

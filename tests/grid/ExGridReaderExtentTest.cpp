@@ -1,6 +1,7 @@
 // Texts that ask for a grid larger than a grid may hold, in a few bytes: a
 // CSV file of 153 KB (one record of 3,000 fields, 50,000 short ones), the
-// same text pasted or set as the selection's text, an XML document of one
+// same text pasted (into the grid or its selection), dropped (as text or as
+// a file) or set as the selection's text, an XML document of one
 // wide record and many short ones, a fixed-width text of many lines cut in
 // many columns, a database answering 70,000 fields. Every reader that sets
 // the grid's counts refuses it with the grid's error before the grid
@@ -19,12 +20,14 @@
 #include <QFile>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 
 #include "GridSnapshot.h"
+#include "Keys.h"
 #include "ShownReaderGrid.h"
 
 namespace {
@@ -46,14 +49,14 @@ void Write(const QString& Path, const QByteArray& Bytes)
     ASSERT_EQ(f.write(Bytes), Bytes.size());
 }
 
-// A grid of 3 x 3 texts, as the reader meets it.
-std::unique_ptr<TExStringGrid> HeldGrid()
+// A grid of Cols x Rows texts, as the reader meets it.
+std::unique_ptr<TExStringGrid> HeldGrid(Integer Cols = 3, Integer Rows = 3)
 {
     auto g = std::make_unique<TExStringGrid>(nullptr);
-    g->SetColCount(3);
-    g->SetRowCount(3);
-    for (Integer r = 0; r < 3; ++r)
-        for (Integer c = 0; c < 3; ++c)
+    g->SetColCount(Cols);
+    g->SetRowCount(Rows);
+    for (Integer r = 0; r < Rows; ++r)
+        for (Integer c = 0; c < Cols; ++c)
             g->SetCells(c, r, QStringLiteral("held %1,%2").arg(c).arg(r));
     return g;
 }
@@ -99,6 +102,12 @@ TEST(ExGridReaderExtent, TextsAskingForMoreThanAGridHoldsAreRefusedOnEveryReader
              Clipboard()->SetAsText(tabText);
              g.PasteFromClipboard();
          }},
+        {"PasteSelectionFromClipboard",
+         [&](TExStringGrid& g) {
+             g.SetOptions(g.Options() | goEditing);
+             Clipboard()->SetAsText(tabText);
+             g.PasteSelectionFromClipboard();
+         }},
         {"SetSelectionAsText", [&](TExStringGrid& g) { g.SetSelectionAsText(tabText); }},
         {"LoadFromXML", [&](TExStringGrid& g) { g.LoadFromXML(xml); }},
         {"LoadFromFixed",
@@ -132,38 +141,71 @@ TEST(ExGridReaderExtent, TextsAskingForMoreThanAGridHoldsAreRefusedOnEveryReader
     EXPECT_EQ(g->Cells(0, 999), QStringLiteral("x"));
 }
 
-// The same text as a user gives it to a shown grid: pasted with the key and
-// dropped where the drop makes rows of its own. The grid's error box says
-// why, and the grid stays as it was.
+// The same text as a user gives it to a shown grid: pasted with the key,
+// dropped as text where the drop makes rows of its own and where it does
+// not, and dropped as a CSV file (whose address the cell dropped on takes,
+// as a dropped address). The grid's error box says why, and the grid stays
+// as it was.
 TEST(ExGridReaderExtent, TextAskingForMoreThanAGridHoldsIsRefusedWhenPastedOrDropped)
 {
-    TShownReaderGrid shown;
-    TExStringGrid* g = shown.Grid;
-    g->DragDropSettings()->OleInsertRows = true;
-    const QString before = GridSnapshot(g);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
     const QString text = WideAndLong(u'\t', 3000, 50000);
-    const TPoint at = shown.Middle(2, 2);
-
-    Clipboard()->SetAsText(text);
-    g->SetFocus();
-    TestInput::Click(g, at);
-    DialogSeam::Clear();
-    DialogSeam::QueueAnswer(IDOK);
-    TestInput::KeyDown(g, 'V', TShiftState(ssCtrl));
-    ASSERT_EQ(DialogSeam::Shown().size(), 1u);
-    EXPECT_TRUE(DialogSeam::Shown()[0].Text.contains(QStringLiteral("more than a grid may hold")))
-        << DialogSeam::Shown()[0].Text.toStdString();
-    EXPECT_EQ(GridSnapshot(g), before);
-
-    QMimeData mime;
-    mime.setText(text);
-    DialogSeam::Clear();
-    DialogSeam::QueueAnswer(IDOK);
-    ASSERT_TRUE(TestInput::RoutedDrag(g, TestInput::rdEnter, at, &mime));
-    TestInput::RoutedDrag(g, TestInput::rdDrop, at, &mime);
-    ASSERT_EQ(DialogSeam::Shown().size(), 1u);
-    EXPECT_TRUE(DialogSeam::Shown()[0].Text.contains(QStringLiteral("more than a grid may hold")));
-    EXPECT_EQ(GridSnapshot(g), before);
+    const QString csv = dir.filePath(QStringLiteral("wide.csv"));
+    Write(csv, WideAndLong(u',', 3000, 50000).toLatin1());
+    const auto drop = [](TShownReaderGrid& shown, const QMimeData& mime) {
+        const TPoint at = shown.Middle(2, 2);
+        ASSERT_TRUE(TestInput::RoutedDrag(shown.Grid, TestInput::rdEnter, at, &mime));
+        TestInput::RoutedDrag(shown.Grid, TestInput::rdDrop, at, &mime);
+    };
+    const struct {
+        const char* what;
+        std::function<void(TShownReaderGrid&)> road;
+        bool address = false;  // the cell dropped on takes the file's address
+    } roads[] = {
+        {"Ctrl+V",
+         [&](TShownReaderGrid& shown) {
+             Clipboard()->SetAsText(text);
+             keys::Click(shown.Grid, shown.Middle(2, 2));
+             keys::Press('V', TShiftState(ssCtrl));
+         }},
+        {"text dropped, rows inserted",
+         [&](TShownReaderGrid& shown) {
+             shown.Grid->DragDropSettings()->OleInsertRows = true;
+             QMimeData mime;
+             mime.setText(text);
+             drop(shown, mime);
+         }},
+        {"text dropped over the cells",
+         [&](TShownReaderGrid& shown) {
+             QMimeData mime;
+             mime.setText(text);
+             drop(shown, mime);
+         }},
+        {"CSV file dropped",
+         [&](TShownReaderGrid& shown) {
+             QMimeData mime;
+             mime.setUrls({QUrl::fromLocalFile(csv)});
+             drop(shown, mime);
+         },
+         true},
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.what);
+        TShownReaderGrid shown;
+        const QString before = GridSnapshot(shown.Grid);
+        DialogSeam::Clear();
+        DialogSeam::QueueAnswer(IDOK);
+        r.road(shown);
+        ASSERT_EQ(DialogSeam::Shown().size(), 1u);
+        EXPECT_TRUE(DialogSeam::Shown()[0].Text.contains(QStringLiteral("more than a grid may hold")))
+            << DialogSeam::Shown()[0].Text.toStdString();
+        if (r.address) {
+            EXPECT_EQ(shown.Grid->Cells(2, 2), QUrl::fromLocalFile(csv).toString());
+            shown.Grid->SetCells(2, 2, QString());
+        }
+        EXPECT_EQ(GridSnapshot(shown.Grid), before);
+    }
     DialogSeam::Clear();
 }
 
@@ -212,4 +254,65 @@ TEST(ExGridReaderExtent, CsvIsWrittenALineAtATimeInAnEncodingThatKeepsEveryCell)
     ASSERT_TRUE(QDir().mkdir(folder));
     EXPECT_THROW(g.SaveToCSV(folder), EFCreateError);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+// An owner's progress handler may load the grid afresh while a reader is
+// filling it: the reader goes on into the grid as the handler left it, and
+// every cell of it stays readable (a merged area of the file included).
+TEST(ExGridReaderExtent, AProgressHandlerThatEmptiesTheGridLeavesItWhole)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto src = HeldGrid(4, 60);
+    src->MergeCells(1, 40, 2, 3);
+    src->AddComment(2, 50, QStringLiteral("note"));
+    const QString csv = dir.filePath(QStringLiteral("g.csv")), text = dir.filePath(QStringLiteral("g.txt")),
+                  bin = dir.filePath(QStringLiteral("g.bin"));
+    src->SaveToCSV(csv);
+    src->SaveToFile(text);
+    src->SaveToBinFile(bin);
+    TMemoryStream part;
+    src->SaveRectToBinStream(TRect(0, 30, 3, 59), &part);
+
+    const struct {
+        const char* what;
+        std::function<void(TExStringGrid&)> read;
+    } readers[] = {
+        {"LoadFromCSV", [&](TExStringGrid& g) { g.LoadFromCSV(csv); }},
+        {"InsertFromCSV", [&](TExStringGrid& g) { g.InsertFromCSV(csv); }},
+        {"LoadFromFile", [&](TExStringGrid& g) { g.LoadFromFile(text); }},
+        {"LoadFromBinFile", [&](TExStringGrid& g) { g.LoadFromBinFile(bin); }},
+        {"LoadAtPointFromBinStream",
+         [&](TExStringGrid& g) {
+             part.SetPosition(0);
+             g.LoadAtPointFromBinStream(TPoint(1, 2), &part);
+         }},
+    };
+    for (const auto& r : readers) {
+        for (const Integer at : {1, 50}) {
+            SCOPED_TRACE(std::string(r.what) + " emptied at " + std::to_string(at));
+            TExStringGrid g(nullptr);
+            g.SetColCount(3);
+            g.SetRowCount(3);
+            Integer calls = 0;
+            g.OnFileProgress = [&](TObject*, Integer Progress) {
+                if (Progress >= at && calls++ == 0) {
+                    g.Clear();
+                    g.SetColCount(1);
+                    g.SetRowCount(1);
+                }
+            };
+            r.read(g);
+            EXPECT_GT(calls, 0);
+            EXPECT_GE(g.ColCount(), 1);
+            EXPECT_GE(g.RowCount(), 1);
+            GridSnapshot(&g);
+            for (Integer row = 0; row < g.RowCount(); ++row)
+                for (Integer c = 0; c < g.ColCount(); ++c)
+                    if (g.IsMergedCell(c, row)) {
+                        const TPoint base = g.BaseCell(c, row);
+                        EXPECT_TRUE(base.X >= 0 && base.X <= c && base.Y >= 0 && base.Y <= row) << c << "," << row;
+                    }
+        }
+    }
 }

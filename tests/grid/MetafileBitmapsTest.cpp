@@ -15,6 +15,7 @@
 
 #include "ChildRun.h"
 #include "MetafileFixture.h"
+#include "PictureGrid.h"
 #include "Screenshot.h"
 
 namespace {
@@ -47,14 +48,8 @@ TEST(MetafileBitmaps, ABitmapRecordCostsWhatItsFrameShowsOnEveryRoad)
         return;
     }
     const char* files[] = {"rle-8000.wmf", "rle-20000.wmf", "rle-8000.emf"};
-    TForm form(nullptr);
-    form.SetClientSize(400, 120);
-    auto* grid = new TExStringGrid(&form);
-    grid->SetParent(&form);
-    grid->SetBounds(0, 0, 400, 120);
-    grid->SetColCount(3);
-    grid->SetRowCount(3);
-    form.Show();
+    TPictureGrid pg(3, 3, 400, 120);
+    TExStringGrid* grid = pg.Grid;
     for (const char* name : files) {
         SCOPED_TRACE(name);
         TMetafile m;
@@ -63,10 +58,10 @@ TEST(MetafileBitmaps, ABitmapRecordCostsWhatItsFrameShowsOnEveryRoad)
         EXPECT_TRUE(AllNearWhite(MetafileDrawn(m, 100, 100)));
         TPicture picture;
         EXPECT_TRUE(picture.LoadFromFile(MetafileFixturePath(name)));
-        grid->SetCells(1, 1, QStringLiteral("<IMG src=\"file://%1\">").arg(MetafileFixturePath(name)));
+        pg.Name(1, 1, QStringLiteral("file://") + MetafileFixturePath(name));
         grid->CreateFilePicture(2, 1, false, noStretch, 0, haLeft, vaTop)->SetFilename(MetafileFixturePath(name));
         grid->AutoSizeColumns(false, 0);
-        GrabControl(&form);
+        GrabControl(pg.Form.get());
         EXPECT_GT(grid->GetFilePicture(2, 1)->Width(), 0);
     }
 }

@@ -18,26 +18,10 @@
 
 #include <memory>
 
+#include "PictureGrid.h"
 #include "Screenshot.h"
 
 namespace {
-
-// A grid of one column of Rows cells on a shown form.
-struct TPictureGrid {
-    std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
-    TExStringGrid* Grid = nullptr;
-    explicit TPictureGrid(Integer Rows)
-    {
-        Form->SetClientSize(400, 300);
-        Grid = new TExStringGrid(Form.get());
-        Grid->SetParent(Form.get());
-        Grid->SetBounds(0, 0, 400, 300);
-        Grid->SetColCount(2);
-        Grid->SetRowCount(Rows + 1);
-        Form->Show();
-    }
-    void Name(Integer Row, const QString& Address) { Grid->SetCells(1, Row, QStringLiteral("<IMG src=\"%1\">").arg(Address)); }
-};
 
 // The spellings of one file's address a configuration may hold: one to
 // six slashes before the path, the scheme in capitals, a link to the file.
@@ -80,10 +64,10 @@ TEST(PictureBudget, OneFileNamedManyWaysIsOnePictureAndAMetafileHoldsNoPixels)
                  {png, dir.filePath(QStringLiteral("link.png")), qint64(2000) * 2000 * 4 + 64 * 1024}};
     for (const auto& f : files) {
         SCOPED_TRACE(f.path.toStdString());
-        TPictureGrid pg(8);
+        TPictureGrid pg(2, 9, 400, 300);
         const QStringList spellings = Spellings(f.path, f.link);
         for (qsizetype i = 0; i < spellings.size(); ++i)
-            pg.Name(Integer(i) + 1, spellings[i]);
+            pg.Name(1, Integer(i) + 1, spellings[i]);
         const qint64 before = THTMLPictureCache::HeldBytes();
         pg.Grid->AutoSizeColumns(false, 0);
         const QImage shot = GrabControl(pg.Form.get());
@@ -113,10 +97,10 @@ TEST(PictureBudget, PicturesPastTheBudgetDropTheLeastRecentlyNamed)
         files << dir.filePath(QStringLiteral("p%1.png").arg(i));
         ASSERT_TRUE(WritePng(files.back(), 1024, 1024, i == 0 ? QColor(Qt::red) : QColor(Qt::blue)));
     }
-    TPictureGrid a(n / 2), b(n / 2);
+    TPictureGrid a(2, n / 2 + 1, 400, 300), b(2, n / 2 + 1, 400, 300);
     for (int i = 0; i < n / 2; ++i) {
-        a.Name(i + 1, QStringLiteral("file://") + files[i]);
-        b.Name(i + 1, QStringLiteral("file://") + files[n / 2 + i]);
+        a.Name(1, i + 1, QStringLiteral("file://") + files[i]);
+        b.Name(1, i + 1, QStringLiteral("file://") + files[n / 2 + i]);
     }
     a.Grid->AutoSizeColumns(false, 0);
     b.Grid->AutoSizeColumns(false, 0);

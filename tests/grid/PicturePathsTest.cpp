@@ -23,6 +23,7 @@
 #include <sys/stat.h>
 
 #include "ChildRun.h"
+#include "PictureGrid.h"
 
 namespace {
 
@@ -110,21 +111,15 @@ TEST(PicturePaths, WhatIsNoReadablePictureFileIsDrawnAsNothingWithoutWaiting)
     // picture, each in column 1 beside the same cell naming a missing file
     // in column 2, which draws nothing (row 1 holds the current cell, drawn
     // apart).
-    TForm form(nullptr);
-    form.SetClientSize(400, 120);
-    auto* grid = new TExStringGrid(&form);
-    grid->SetParent(&form);
-    grid->SetBounds(0, 0, 400, 120);
-    grid->SetColCount(3);
-    grid->SetRowCount(4);
+    TPictureGrid pg(3, 4, 400, 120);
+    TExStringGrid* grid = pg.Grid;
     grid->SetDefaultColWidth(120);
-    form.Show();
     auto shows_nothing = [&](const QString& path) {
         grid->SetCells(1, 2, QStringLiteral("ab<IMG src=\"file://%1\">cd").arg(path));
         grid->SetCells(2, 2, QStringLiteral("ab<IMG src=\"file://%1\">cd").arg(dir + QStringLiteral("/none.bmp")));
         grid->CreateFilePicture(1, 3, false, noStretch, 0, haLeft, vaTop)->SetFilename(path);
         grid->CreateFilePicture(2, 3, false, noStretch, 0, haLeft, vaTop)->SetFilename(dir + QStringLiteral("/none.bmp"));
-        const QImage shot = GrabControl(&form);
+        const QImage shot = GrabControl(pg.Form.get());
         return Cell(shot, grid, 1, 2) == Cell(shot, grid, 2, 2) && Cell(shot, grid, 1, 3) == Cell(shot, grid, 2, 3);
     };
     // The fixture's own picture is drawn on both roads.

@@ -111,16 +111,6 @@ Integer StrictInt(const QString& Text)
 
 } // namespace
 
-void SaveExchangeLines(const TStringList& Lines, const QString& FileName, bool Unicode)
-{
-    QString err;
-    const bool ok =
-        Unicode ? Lines.SaveToFile(FileName, TTextEncoding::UTF16LE, &err) : Lines.SaveToFile(FileName, &err);
-    // The writer's message names the file already.
-    if (!ok)
-        throw EFCreateError(err);
-}
-
 void LoadExchangeLines(TStringList& Lines, const QString& FileName)
 {
     QString err;

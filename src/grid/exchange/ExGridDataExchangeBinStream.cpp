@@ -12,8 +12,10 @@
 
 #include "grid/ExGrid.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QHash>
+#include <QImageReader>
 #include <QStringList>
 #include <QtEndian>
 #include <map>
@@ -22,6 +24,7 @@
 #include "grid/ExObjTypes.h"
 #include "grid/ExObjLists.h"
 #include "grid/ExObjFiles.h"
+#include "grid/PictureContainer.h"
 #include "grid/exchange/ExchangeUtil.h"
 #include "platform/Bitmap.h"
 #include "platform/Streams.h"
@@ -479,6 +482,30 @@ QStringList ListOf(const TProps& P, const char* Name)
                                                                             : QStringList();
 }
 
+// The bytes an encoded picture's pixels take decoded (4 a pixel), as its
+// header names its size, read without decoding it; 0 when it names no size
+// or one no picture may have (such a picture is never decoded).
+qint64 DecodedPictureBytes(QByteArray Data)
+{
+    QBuffer buffer(&Data);
+    buffer.open(QIODevice::ReadOnly);
+    const QSize size = QImageReader(&buffer).size();
+    return PictureSizeAllowed(size.width(), size.height()) ? qint64(size.width()) * size.height() * 4 : 0;
+}
+
+// The payload field of a cell graphic that holds an encoded picture; null
+// for kinds that hold none.
+const char* PictureDataKey(TCellType Type)
+{
+    switch (Type) {
+    case ctBitmap:
+    case ctBitButton: return "Bitmap.Data";
+    case ctIcon: return "Icon.Data";
+    case ctPicture: return "Picture.Data";
+    default: return nullptr;
+    }
+}
+
 } // namespace
 
 // The identity a block carries so that a paste recognises its own grid.
@@ -637,6 +664,7 @@ void TExGridDataExchange::ReadBlock(TPoint Point, TStream* Stream, bool Apply)
         G.HoldRepaints();
     bool first = true;
     Integer firstCol = 0, firstRow = 0, originCol = 0, originRow = 0, lastRow = -1;
+    qint64 pictureBytes = 0;
     while (Stream->Size() - Stream->Position() >= 2) {
         const TProps cell = rd.Read(QStringLiteral("TGridCellIO"), CellIOKnown);
         const Integer col = IntOf(cell, "Col", 0), row = IntOf(cell, "Row", 0);
@@ -711,6 +739,15 @@ void TExGridDataExchange::ReadBlock(TPoint Point, TStream* Stream, bool Apply)
         }
         if (type == ctImages)
             IntegerList(ListOf(payload, "Strings.Strings").join(QLatin1Char(',')));
+        // Each picture is decoded at the size its header names and held by
+        // its cell for the grid's life: together a block's pictures take no
+        // more than the budget of the pictures cells name, so that a small
+        // file of pictures of one colour cannot ask for gigabytes.
+        if (const char* data = PictureDataKey(type)) {
+            pictureBytes += DecodedPictureBytes(BinOf(payload, data));
+            if (pictureBytes > Max_Picture_Cache_Bytes)
+                throw EReadError(QStringLiteral("Block pictures too large"));
+        }
         if (!Apply)
             continue;
         TCellGraphic* g = G.CreateCellGraphic(tc, tr);

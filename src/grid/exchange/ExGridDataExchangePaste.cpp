@@ -173,18 +173,13 @@ Integer TExGridDataExchange::PasteFromClipboardAt(Integer ACol, Integer ARow, In
     if (AllowFmtClipboard() && clip->HasFormat(GridCellsFormat)) {
         TMemoryStream ms;
         ms.WriteBuffer(clip->AsFormat(GridCellsFormat));
-        // The whole block is read once first: a broken or oversized block
-        // raises before the grid grows for it.
-        ms.SetPosition(0);
-        ReadBlock(TPoint(ACol, ARow), &ms, false);
-        BeginPaste();
         ms.SetPosition(0);
         Integer bc = 0, br = 0, id = 0;
         ReadBlockHeader(&ms, bc, br, id);
         ms.SetPosition(0);
-        // A broken block is refused before the grid grows for it.
+        // A broken or oversized block is refused before the paste begins
+        // and before the grid grows for it.
         CheckBinBlock(TPoint(ACol, ARow), &ms);
-        BeginPaste();
         const bool grow = G.FNavigation->AllowClipboardRowGrow() || G.FNavigation->AllowClipboardColGrow()
                           || G.FNavigation->ClipboardPasteAction() == paInsert;
         if (grow) {
@@ -195,6 +190,7 @@ Integer TExGridDataExchange::PasteFromClipboardAt(Integer ACol, Integer ARow, In
                     + (nav->ClipboardPasteAction() == paInsert ? br : 0),
                 QStringLiteral("The pasted cells"));
         }
+        BeginPaste();
         if (grow) {
             if (ACol + bc >= G.ColCount() && G.FNavigation->AllowClipboardColGrow())
                 G.SetColCount(ACol + bc);
@@ -205,7 +201,7 @@ Integer TExGridDataExchange::PasteFromClipboardAt(Integer ACol, Integer ARow, In
             if (G.FNavigation->ClipboardPasteAction() == paInsert)
                 G.InsertRows(ARow, br, true);
         }
-        LoadAtPointFromBinStream(TPoint(ACol, ARow), &ms);
+        ReadBlock(TPoint(ACol, ARow), &ms, true);  // checked whole above
         const TGridRect range{ACol, ARow, ACol + bc - 1, ARow + br - 1};
         MarkRowsModified(id == GridStreamID(&G) ? G.FClipTopLeft : TPoint(-1, -1), range, G.FClipLastOp);
         EndPaste();

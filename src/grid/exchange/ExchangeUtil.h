@@ -123,10 +123,6 @@ private:
     std::unique_ptr<TSpill> FSpill;
 };
 
-// Saves a text file whole: UTF-16 with byte-order mark for Unicode, else the
-// 8-bit code page (UTF-8 with byte-order mark when the text does not fit
-// it, so that nothing is lost). Raises EFCreateError.
-void SaveExchangeLines(const TStringList& Lines, const QString& FileName, bool Unicode);
 // The text of a file another program may have written: a byte-order mark
 // selects UTF-8 or UTF-16; without one, bytes that are valid UTF-8 (what
 // programs of this platform write) are read as UTF-8, others in the 8-bit
