@@ -345,16 +345,26 @@ void RequireRows(const char* Road, TExStringGrid* G, Integer Shown, Integer Hidd
     Require(G->RowCount() == Shown + 1 && G->NumHiddenRows() == Hidden, Road, "the rows shown and hidden are counted");
 }
 
-// Every other normal row hidden in one step (a filter's way), so that what
-// is timed is only the showing.
-std::shared_ptr<TExStringGrid> HalfHidden(Integer N)
+// Every K-th normal row hidden in one step (a filter's way), so that what
+// is timed is only what comes after.
+void HideEveryKth(TExStringGrid* G, Integer N, Integer K)
+{
+    TIntList rows(0, 0);
+    for (Integer r = K; r <= N; r += K)
+        rows.Add(r);
+    G->HideRowList(&rows);
+}
+
+std::shared_ptr<TExStringGrid> EveryKthHidden(Integer N, Integer K)
 {
     auto g = RowGrid(N);
-    TIntList rows(0, 0);
-    for (Integer r = 2; r <= N; r += 2)
-        rows.Add(r);
-    g->HideRowList(&rows);
+    HideEveryKth(g.get(), N, K);
     return g;
+}
+
+std::shared_ptr<TExStringGrid> HalfHidden(Integer N)
+{
+    return EveryKthHidden(N, 2);
 }
 
 const bool hiding = Register({"rows-hide-each", 2000, 200, 1 << 20, [](Integer n) {
@@ -444,12 +454,7 @@ const bool nodes = Register({"nodes-contract-all", 2000, 200, 1 << 20, [](Intege
 // Every third row hidden (a filter's way) before the grid is grouped.
 std::shared_ptr<TExStringGrid> ThirdHidden(Integer N)
 {
-    auto g = RowGrid(N);
-    TIntList rows(0, 0);
-    for (Integer r = 3; r <= N; r += 3)
-        rows.Add(r);
-    g->HideRowList(&rows);
-    return g;
+    return EveryKthHidden(N, 3);
 }
 
 const bool groupingHidden = Register({"group-hidden", 2000, 200, 1 << 20, [](Integer n) {
@@ -697,10 +702,7 @@ const bool tall = Register({"rows-hide-each-tall", 2000, 200, 1 << 20, [](Intege
     });
 }}) && Register({"rows-unhide-each-tall", 2000, 200, 1 << 20, [](Integer n) {
     auto g = TallRowGrid(n);
-    TIntList rows(0, 0);
-    for (Integer r = 2; r <= n; r += 2)
-        rows.Add(r);
-    g->HideRowList(&rows);
+    HideEveryKth(g.get(), n, 2);
     return TStep([g, n] {
         for (Integer r = 2; r <= n; r += 2)
             g->UnHideRow(r);
