@@ -294,15 +294,6 @@ void TExGridRowsCols::RemoveDuplicates(Integer ACol, bool DoCase)
     G.EndUpdate();
 }
 
-void TExGridRowsCols::DropRowSelectFrom(Integer ARow)
-{
-    // The flags of the rows a walk from the bottom is done with, which it
-    // clears at its end: rows removed above them need not move them.
-    TExStringGrid& G = Grid();
-    if (!G.FMouseActions->RowSelectPersistent() && ARow < G.FRowSelect->Count())
-        G.FRowSelect->SetCount(ARow);
-}
-
 void TExGridRowsCols::RemoveSelectedRows()
 {
     TExStringGrid& G = Grid();
@@ -311,10 +302,8 @@ void TExGridRowsCols::RemoveSelectedRows()
         for (Integer r = G.RowCount() - G.FixedFooters() - 1; r >= G.FixedRows(); --r)
             if (G.RowSelect(G.FMouseActions->RowSelectPersistent() ? G.RealRowIndex(r) : r))
                 rows.push_back(r);
-        for (Integer r : rows) {
-            DropRowSelectFrom(r + 1);
+        for (Integer r : rows)
             DoRemoveRows(r, 1);
-        }
         G.ClearRowSelect();
         return;
     }
@@ -329,10 +318,8 @@ void TExGridRowsCols::RemoveUnSelectedRows()
 {
     TExStringGrid& G = Grid();
     for (Integer r = G.RowCount() - G.FixedFooters() - 1; r >= G.FixedRows(); --r)
-        if (!G.RowSelect(G.FMouseActions->RowSelectPersistent() ? G.RealRowIndex(r) : r)) {
-            DropRowSelectFrom(r + 1);
+        if (!G.RowSelect(G.FMouseActions->RowSelectPersistent() ? G.RealRowIndex(r) : r))
             DoRemoveRows(r, 1);
-        }
     if (G.FMouseActions->RowSelectPersistent())
         G.SelectRows(G.FixedRows(), G.RowCount() - G.FixedRows());
     else
