@@ -1,11 +1,14 @@
 // The tab control painted with n tabs: its own tabs and the platform-like
-// three-dimensional ones; and a multi-line tab control given its n pages
-// one at a time, then painted.
+// three-dimensional ones; a multi-line tab control given its n pages one at
+// a time, then painted; a tab control's pages freed one at a time; and a
+// panel of n buttons made and freed with them.
 
 #include "Growth.h"
 
 #include "controls/ExPageControl.h"
+#include "platform/ExtCtrls.h"
 #include "platform/Form.h"
+#include "platform/StdControls.h"
 
 namespace growth {
 
@@ -62,9 +65,44 @@ TStep AddPagesRoad(Integer N)
     });
 }
 
+TStep RemovePagesRoad(Integer N)
+{
+    auto tabs = Tabs(N, false);
+    return TStep([tabs, N] {
+        // The first page freed, one at a time, until one is left.
+        for (Integer i = 0; i + 1 < N; ++i)
+            delete tabs->GetPage(0);
+        Render();
+        Require(tabs->PageCount() == 1 && tabs->ActivePageIndex() == 0, "tabs-remove-pages", "the last page stands");
+    });
+}
+
+// A panel of N buttons on the window, freed with them (only the freeing is
+// timed).
+TStep TeardownRoad(Integer N)
+{
+    auto* panel = new TPanel(nullptr);
+    panel->SetParent(Window());
+    panel->SetBounds(0, 0, 400, 400);
+    for (Integer i = 0; i < N; ++i) {
+        auto* b = new TButton(panel);
+        b->SetParent(panel);
+        b->SetBounds(i % 20 * 20, i / 20 % 20 * 20, 18, 18);
+    }
+    Settle();
+    Require(panel->ControlCount() == N && panel->HandleAllocated(), "controls-teardown", "every button stands");
+    const Integer before = Window()->ControlCount();
+    return TStep([panel, before] {
+        delete panel;
+        Require(Window()->ControlCount() == before - 1, "controls-teardown", "the panel is gone from the window");
+    });
+}
+
 const bool tabs = Register({"tabs-paint", 100, 50, 800, [](Integer n) { return PaintTabs(n, false, "tabs-paint"); }})
                   && Register({"tabs-paint-3d", 100, 50, 800, [](Integer n) { return PaintTabs(n, true, "tabs-paint-3d"); }})
-                  && Register({"tabs-multiline-add-pages", 100, 50, 6400, [](Integer n) { return AddPagesRoad(n); }});
+                  && Register({"tabs-multiline-add-pages", 100, 50, 6400, [](Integer n) { return AddPagesRoad(n); }})
+                  && Register({"tabs-remove-pages", 100, 50, 6400, [](Integer n) { return RemovePagesRoad(n); }})
+                  && Register({"controls-teardown", 200, 50, 1 << 14, [](Integer n) { return TeardownRoad(n); }});
 
 } // namespace
 

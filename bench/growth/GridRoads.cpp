@@ -1,8 +1,10 @@
 // The string grid's roads: its text files (CSV, XML, the cell list), the
 // cell block, paste and drop, word-wrapped cells painted and auto-sized,
 // mini-HTML and the search bar's highlight painted, and what a caller does
-// to rows: hide and show them, filter, expand and contract nodes, group,
-// sort and delete. Each works on a grid shown in the window.
+// to rows: hide and show them (by selection too), filter, expand and
+// contract nodes, group, sort, move, insert and delete them (duplicates and
+// by selection too), and sum a grouped column. Each works on a grid shown in
+// the window.
 
 #include "Growth.h"
 
@@ -345,16 +347,26 @@ void RequireRows(const char* Road, TExStringGrid* G, Integer Shown, Integer Hidd
     Require(G->RowCount() == Shown + 1 && G->NumHiddenRows() == Hidden, Road, "the rows shown and hidden are counted");
 }
 
-// Every other normal row hidden in one step (a filter's way), so that what
-// is timed is only the showing.
-std::shared_ptr<TExStringGrid> HalfHidden(Integer N)
+// Every K-th normal row hidden in one step (a filter's way), so that what
+// is timed is only what comes after.
+void HideEveryKth(TExStringGrid* G, Integer N, Integer K)
+{
+    TIntList rows(0, 0);
+    for (Integer r = K; r <= N; r += K)
+        rows.Add(r);
+    G->HideRowList(&rows);
+}
+
+std::shared_ptr<TExStringGrid> EveryKthHidden(Integer N, Integer K)
 {
     auto g = RowGrid(N);
-    TIntList rows(0, 0);
-    for (Integer r = 2; r <= N; r += 2)
-        rows.Add(r);
-    g->HideRowList(&rows);
+    HideEveryKth(g.get(), N, K);
     return g;
+}
+
+std::shared_ptr<TExStringGrid> HalfHidden(Integer N)
+{
+    return EveryKthHidden(N, 2);
 }
 
 const bool hiding = Register({"rows-hide-each", 2000, 200, 1 << 20, [](Integer n) {
@@ -444,12 +456,7 @@ const bool nodes = Register({"nodes-contract-all", 2000, 200, 1 << 20, [](Intege
 // Every third row hidden (a filter's way) before the grid is grouped.
 std::shared_ptr<TExStringGrid> ThirdHidden(Integer N)
 {
-    auto g = RowGrid(N);
-    TIntList rows(0, 0);
-    for (Integer r = 3; r <= N; r += 3)
-        rows.Add(r);
-    g->HideRowList(&rows);
-    return g;
+    return EveryKthHidden(N, 3);
 }
 
 const bool groupingHidden = Register({"group-hidden", 2000, 200, 1 << 20, [](Integer n) {
@@ -678,6 +685,146 @@ const bool blocks = Register({"rows-remove-block", 2000, 200, 1 << 20, [](Intege
     });
 }});
 
+// Every other row selected by itself, for the roads that hide or remove
+// by selection (made row by row from the bottom, as clicks would add them).
+std::shared_ptr<TExStringGrid> OddRowsSelected(Integer N)
+{
+    auto g = RowGrid(N);
+    g->MouseActions()->SetDisjunctRowSelect(true);
+    for (Integer r = N - (N % 2 == 0 ? 1 : 0); r >= 1; r -= 2)
+        g->SetRowSelect(r, true);
+    return g;
+}
+
+const bool bySelection = Register({"rows-remove-unselected", 2000, 200, 1 << 20, [](Integer n) {
+    auto g = OddRowsSelected(n);
+    return TStep([g, n] {
+        g->RemoveUnSelectedRows();
+        Require(g->RowCount() == n - n / 2 + 1 && g->Cells(0, 2) == QStringLiteral("r3"), "rows-remove-unselected",
+                "the rows selected are left");
+    });
+}}) && Register({"rows-hide-selected", 2000, 200, 1 << 20, [](Integer n) {
+    auto g = OddRowsSelected(n);
+    return TStep([g, n] {
+        g->HideSelectedRows();
+        RequireRows("rows-hide-selected", g.get(), n / 2, n - n / 2);
+        Require(g->Cells(0, 1) == QStringLiteral("r2"), "rows-hide-selected", "the rows not selected show");
+    });
+}}) && Register({"rows-hide-unselected", 2000, 200, 1 << 20, [](Integer n) {
+    auto g = OddRowsSelected(n);
+    return TStep([g, n] {
+        g->HideUnSelectedRows();
+        RequireRows("rows-hide-unselected", g.get(), n - n / 2, n / 2);
+        Require(g->Cells(0, 2) == QStringLiteral("r3"), "rows-hide-unselected", "the rows selected show");
+    });
+}}) && Register({"rows-delete-top-marked", 2000, 200, 1 << 20, [](Integer n) {
+    // Every row deleted one call at a time from the top, with rows selected
+    // one by one: the marks go with their rows.
+    auto g = OddRowsSelected(n);
+    return TStep([g, n] {
+        for (Integer r = 1; r < n; ++r)
+            g->RemoveRows(1, 1);
+        Require(g->RowCount() == 2 && g->Cells(0, 1) == QStringLiteral("r%1").arg(n)
+                    && g->RowSelect(1) == (n % 2 == 1),
+                "rows-delete-top-marked", "the last row is left with its mark");
+    });
+}}) && Register({"rows-remove-checked", 2000, 200, 1 << 20, [](Integer n) {
+    // Every other row's box checked; the checked rows removed in one call.
+    auto g = RowGrid(n);
+    for (Integer r = 1; r <= n; ++r)
+        g->AddCheckBox(1, r, r % 2 == 1, false);
+    return TStep([g, n] {
+        g->RemoveCheckedRows(1, true);
+        Require(g->RowCount() == n / 2 + 1 && g->Cells(0, 1) == QStringLiteral("r2"), "rows-remove-checked",
+                "the rows not checked are left");
+    });
+}}) && Register({"rows-hide-ex-block", 2000, 200, 1 << 20, [](Integer n) {
+    auto g = RowGrid(n);
+    return TStep([g, n] {
+        g->HideRowsEx(1, n / 2);
+        RequireRows("rows-hide-ex-block", g.get(), n - n / 2, n / 2);
+        Require(g->Cells(0, 1) == QStringLiteral("r%1").arg(n / 2 + 1), "rows-hide-ex-block",
+                "the first row shown follows the block");
+    });
+}}) && Register({"rows-remove-duplicates", 2000, 200, 1 << 20, [](Integer n) {
+    // Half the labels twice (the second half repeats the first).
+    auto g = RowGrid(n);
+    for (Integer r = n / 2 + 1; r <= n; ++r)
+        g->SetCells(0, r, QStringLiteral("R%1").arg(r - n / 2));
+    return TStep([g, n] {
+        g->RemoveDuplicates(0, false);
+        Require(g->RowCount() == n / 2 + 1 && g->Cells(0, n / 2) == QStringLiteral("r%1").arg(n / 2),
+                "rows-remove-duplicates", "each label is left once");
+    });
+}}) && Register({"rows-move-each", 2000, 200, 1 << 20, [](Integer n) {
+    // The first row walked down to the last one, a row a call.
+    auto g = RowGrid(n);
+    return TStep([g, n] {
+        for (Integer r = 1; r < n; ++r)
+            g->MoveRow(r, r + 1);
+        Require(g->Cells(0, n) == QStringLiteral("r1") && g->Cells(0, 1) == QStringLiteral("r2"), "rows-move-each",
+                "the first row stands last");
+    });
+}}) && Register({"rows-insert-top-each", 2000, 200, 1 << 20, [](Integer n) {
+    auto g = RowGrid(n);
+    return TStep([g, n] {
+        for (Integer r = 0; r < n; ++r)
+            g->InsertRows(1, 1);
+        Require(g->RowCount() == 2 * n + 1 && g->Cells(0, n + 1) == QStringLiteral("r1"), "rows-insert-top-each",
+                "the rows after the new ones move down");
+    });
+}}) && Register({"nodes-contract-each", 2000, 200, 1 << 20, [](Integer n) {
+    // Every node contracted by its own call, from the top.
+    auto g = NodeGrid(n);
+    return TStep([g, n] {
+        for (Integer r = 1; r + 3 <= n; r += 4)
+            g->ContractNode(r);
+        Require(g->RowCount() <= n / 4 + 2, "nodes-contract-each", "only the node rows show");
+    });
+}}) && Register({"filter-row-each", 2000, 200, 1 << 20, [](Integer n) {
+    // Each row put to the filter by its own call, from the top, as a program
+    // does for the rows it changes.
+    auto g = RowGrid(n);
+    g->Filter()->Clear();
+    TFilterData* f = g->Filter()->Add();
+    f->Column = 2;
+    f->Condition = QStringLiteral("*0|*1|*2|*3|*4");
+    return TStep([g, n] {
+        for (Integer r = 1; r < g->RowCount();) {
+            const Integer before = g->RowCount();
+            g->FilterRow(r);
+            if (g->RowCount() == before)
+                ++r;
+        }
+        Require(g->NumHiddenRows() == n / 2 && g->RowCount() == n - n / 2 + 1, "filter-row-each",
+                "half the rows are filtered out");
+    });
+}}) && Register({"stats-sum-grouped", 2000, 200, 1 << 20, [](Integer n) {
+    // A column summed over a grid grouped by a column of n values (a node
+    // row over each row), every node contracted.
+    auto g = RowGrid(n);
+    g->Group(2);
+    g->ContractAll();
+    return TStep([g, n] {
+        const double sum = g->ColumnSum(1, 1, g->RowCount() - 1);
+        Require(sum >= 0 && g->NumHiddenRows() == n, "stats-sum-grouped", "the node rows are summed, their rows hidden");
+    });
+}}) && Register({"filter-remove-all", 2000, 200, 1 << 20, [](Integer n) {
+    // Two filters, each hiding a part of the rows.
+    auto g = RowGrid(n);
+    FilterHalf(g.get());
+    g->Filter()->Clear();
+    TFilterData* f = g->Filter()->Add();
+    f->Column = 1;
+    f->Condition = QStringLiteral("k1*");
+    g->ApplyFilter();
+    return TStep([g, n] {
+        g->RemoveAllFilters();
+        RequireRows("filter-remove-all", g.get(), n, 0);
+        Require(g->Cells(0, n) == QStringLiteral("r%1").arg(n), "filter-remove-all", "the last row is back in place");
+    });
+}});
+
 // Rows of their own height (every fourth one taller), hidden and shown
 // one by one: their heights go and come with them.
 std::shared_ptr<TExStringGrid> TallRowGrid(Integer N)
@@ -697,10 +844,7 @@ const bool tall = Register({"rows-hide-each-tall", 2000, 200, 1 << 20, [](Intege
     });
 }}) && Register({"rows-unhide-each-tall", 2000, 200, 1 << 20, [](Integer n) {
     auto g = TallRowGrid(n);
-    TIntList rows(0, 0);
-    for (Integer r = 2; r <= n; r += 2)
-        rows.Add(r);
-    g->HideRowList(&rows);
+    HideEveryKth(g.get(), n, 2);
     return TStep([g, n] {
         for (Integer r = 2; r <= n; r += 2)
             g->UnHideRow(r);

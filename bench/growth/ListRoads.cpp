@@ -1,7 +1,9 @@
 // The lists: a list box, a sorted list box, a check list box and combo boxes
 // (sorted too, and the grid's own combo) on the window filled one item at a
-// time, as the windows fill theirs, then painted; a list box given items at
-// its top and emptied from its top, one item a call; the Open Configuration
+// time, as the windows fill theirs, then painted; a list box and a combo box
+// given items at their top and emptied from their top (a check list box
+// too), one item a call; a sorted string list filled and emptied from its
+// middle; the Open Configuration
 // dialog shown over a folder of n configurations; and the languages Options
 // lists from n language files.
 
@@ -50,11 +52,12 @@ TStep FillRoad(const char* Road, Integer N, bool Sorted)
     });
 }
 
-// n items put in at the top of the list box one at a time, or taken from
-// its top one at a time.
+// n items put in at the top of the list one at a time, or taken from its
+// top one at a time.
+template <class TList>
 TStep TopRoad(const char* Road, Integer N, bool Insert)
 {
-    auto l = NewList<TListBox>();
+    auto l = NewList<TList>();
     return TStep([l, N, Insert, Road] {
         l->Clear();
         if (Insert) {
@@ -90,9 +93,29 @@ const bool lists = Register({"list-fill-listbox", 2000, 500, 1 << 20, [](Integer
 }}) && Register({"list-fill-esgcombo-sorted", 2000, 500, 1 << 18, [](Integer n) {
     return FillRoad<TEsgComboBox>("list-fill-esgcombo-sorted", n, true);
 }}) && Register({"list-listbox-insert-top", 2000, 500, 1 << 18, [](Integer n) {
-    return TopRoad("list-listbox-insert-top", n, true);
+    return TopRoad<TListBox>("list-listbox-insert-top", n, true);
 }}) && Register({"list-listbox-delete-top", 2000, 500, 1 << 18, [](Integer n) {
-    return TopRoad("list-listbox-delete-top", n, false);
+    return TopRoad<TListBox>("list-listbox-delete-top", n, false);
+}}) && Register({"list-combobox-insert-top", 2000, 500, 1 << 18, [](Integer n) {
+    return TopRoad<TComboBox>("list-combobox-insert-top", n, true);
+}}) && Register({"list-combobox-delete-top", 2000, 500, 1 << 18, [](Integer n) {
+    return TopRoad<TComboBox>("list-combobox-delete-top", n, false);
+}}) && Register({"list-checklistbox-delete-top", 2000, 500, 1 << 18, [](Integer n) {
+    return TopRoad<TCheckListBox>("list-checklistbox-delete-top", n, false);
+}}) && Register({"list-stringlist-sorted", 2000, 500, 1 << 20, [](Integer n) {
+    // A sorted string list filled, then emptied from its middle.
+    auto l = std::make_shared<TStringList>();
+    return TStep([l, n] {
+        l->Clear();
+        l->SetSorted(true);
+        for (Integer i = 0; i < n; ++i)
+            l->Add(Item(i, n));
+        Integer at = -1;
+        const bool found = l->Find(Item(0, n), at);
+        while (l->Count() > 1)
+            l->Delete(l->Count() / 2);
+        Require(found && at == 0 && l->Count() == 1, "list-stringlist-sorted", "the items are found in order");
+    });
 }}) && Register({"list-fill-open-configuration", 500, 200, 1 << 16, [](Integer n) {
     // n configuration folders; the dialog lists and shows them when shown.
     const QString projects = Folder() + QStringLiteral("/PROJECTS-%1").arg(n);

@@ -762,7 +762,7 @@ private:
     // A per-row list follows rows taken out at Index (Remove of them, as
     // far as the list reaches) and rows put in there (Add entries of
     // Value), each in one pass over the list.
-    static void SpliceRowEntries(TList* L, Integer Index, Integer Remove, Integer Add, void* Value = nullptr);
+    static void SpliceRowEntries(TRowMarkList* L, Integer Index, Integer Remove, Integer Add, void* Value = nullptr);
     static void SpliceRowEntries(TRowIntList* L, Integer Index, Integer Remove, Integer Add, Integer Value = 0);
     // A hidden row keeps its cells by column as the shown rows do: a column
     // inserted, removed or swapped does to the hidden rows' cells what it

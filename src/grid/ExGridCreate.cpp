@@ -110,7 +110,7 @@ TExStringGrid::TExStringGrid(TComponent* AOwner) : TBaseGrid(AOwner)
     FRowHeaders->OnChange = [this](TObject*) { ShowRowHeaders(); };
     Sortlist = std::make_unique<TStringList>();
     FLookupItems = std::make_unique<TStringList>();
-    FRowSelect = std::make_unique<TList>();
+    FRowSelect = std::make_unique<TRowMarkList>();
     FColSelect = std::make_unique<TList>();
     FSortIndexes = std::make_unique<TSortIndexList>();
     FSortRowXRef = std::make_unique<TRowIntList>();

@@ -722,28 +722,36 @@ private:
     bool FAfterGap = false;
 };
 
-// One whole number for each row (the place a row had before sorting, its
-// modified or enabled mark), kept in a gap array: entries go in or out where the last ones did without
-// moving the entries after them.
-class TRowIntList {
+// One entry for each row, kept in a gap array: entries go in or out where
+// the last ones did without moving the entries after them.
+template <class T>
+class TRowEntries {
 public:
     Integer Count() const { return Integer(FItems.Count()); }
-    Integer Items(Integer Index) const { return FItems[size_t(Index)]; }
-    void SetItems(Integer Index, Integer Value) { FItems[size_t(Index)] = Value; }
-    void SetInteger(Integer Index, Integer Value) { SetItems(Index, Value); }
-    void Add(Integer Value) { FItems.Add(Value); }
+    T Items(Integer Index) const { return FItems[size_t(Index)]; }
+    void SetItems(Integer Index, T Value) { FItems[size_t(Index)] = Value; }
+    void Add(T Value) { FItems.Add(Value); }
     void Clear() { FItems.Clear(); }
-    // Grows with zeros, or drops entries from the end.
-    void SetCount(Integer N) { FItems.Resize(size_t(std::max<Integer>(N, 0)), 0); }
+    // Grows with empty entries, or drops entries from the end.
+    void SetCount(Integer N) { FItems.Resize(size_t(std::max<Integer>(N, 0)), T()); }
     // N entries of Value before entry Index; N entries from Index out.
-    void Insert(Integer Index, Integer N, Integer Value) { FItems.Insert(size_t(Index), size_t(N), Value); }
+    void Insert(Integer Index, Integer N, T Value) { FItems.Insert(size_t(Index), size_t(N), Value); }
     void Delete(Integer Index, Integer N = 1) { FItems.Erase(size_t(Index), size_t(N)); }
     // Entry From goes to To, the entries between shifting by one.
     void Move(Integer From, Integer To) { FItems.Move(size_t(From), size_t(To)); }
 
 private:
-    TGapArray<Integer> FItems;
+    TGapArray<T> FItems;
 };
+
+// The place a row had before sorting, its modified or enabled mark.
+class TRowIntList : public TRowEntries<Integer> {
+public:
+    void SetInteger(Integer Index, Integer Value) { SetItems(Index, Value); }
+};
+
+// A row's mark of selection (not null: selected).
+class TRowMarkList : public TRowEntries<void*> {};
 
 // The records of a grid's hidden rows, in rising order of their real rows
 // (rows of equal index in the order they were hidden), owned. A record goes

@@ -346,7 +346,16 @@ bool TExStringGrid::IsHiddenRow(Integer ARow, std::unique_ptr<TIntList>& ListHid
         for (Integer i = 0; i < NumHiddenRows(); ++i)
             ListHidden->Add(FGridItems->ItemsAs<TGridItem>(i)->Idx());
     }
-    return ListHidden->HasValue(ARow);
+    // The rows stand in rising order, as the records do: found by halves.
+    Integer lo = 0, hi = ListHidden->Count();
+    while (lo < hi) {
+        const Integer mid = lo + (hi - lo) / 2;
+        if (ListHidden->Items(mid) < ARow)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo < ListHidden->Count() && ListHidden->Items(lo) == ARow;
 }
 
 Integer TExStringGrid::RealRowIndex(Integer DisplRow) const
@@ -533,42 +542,27 @@ void TExStringGrid::HiddenRowCellsExchanged(Integer ACol1, Integer ACol2)
     }
 }
 
-void TExStringGrid::SpliceRowEntries(TList* L, Integer Index, Integer Remove, Integer Add, void* Value)
-{
-    if (L == nullptr || Index < 0 || Index > L->Count())
-        return;
-    Remove = std::min(Remove, L->Count() - Index);
-    // One row: the list's own step.
-    if (Remove == 1 && Add <= 0) {
-        L->TList::Delete(Index);
-        return;
-    }
-    if (Add == 1 && Remove <= 0) {
-        L->TList::Insert(Index, Value);
-        return;
-    }
-    if (Remove > 0) {
-        const Integer n = L->Count();
-        for (Integer i = Index; i + Remove < n; ++i)
-            L->TList::SetItems(i, L->TList::Items(i + Remove));
-        L->SetCount(n - Remove);
-    }
-    if (Add > 0) {
-        const Integer n = L->Count();
-        L->SetCount(n + Add);
-        for (Integer i = n + Add - 1; i >= Index + Add; --i)
-            L->TList::SetItems(i, L->TList::Items(i - Add));
-        for (Integer i = Index; i < Index + Add; ++i)
-            L->TList::SetItems(i, Value);
-    }
-}
+namespace {
 
-void TExStringGrid::SpliceRowEntries(TRowIntList* L, Integer Index, Integer Remove, Integer Add, Integer Value)
+template <class TEntries, class T>
+void Splice(TEntries* L, Integer Index, Integer Remove, Integer Add, T Value)
 {
     if (L == nullptr || Index < 0 || Index > L->Count())
         return;
     L->Delete(Index, std::max<Integer>(0, std::min(Remove, L->Count() - Index)));
     L->Insert(Index, std::max<Integer>(0, Add), Value);
+}
+
+} // namespace
+
+void TExStringGrid::SpliceRowEntries(TRowMarkList* L, Integer Index, Integer Remove, Integer Add, void* Value)
+{
+    Splice(L, Index, Remove, Add, Value);
+}
+
+void TExStringGrid::SpliceRowEntries(TRowIntList* L, Integer Index, Integer Remove, Integer Add, Integer Value)
+{
+    Splice(L, Index, Remove, Add, Value);
 }
 
 void TExStringGrid::SortXRefRowsRemoved(Integer DisplRow, Integer ACount)
@@ -653,7 +647,6 @@ void TExStringGrid::HideRowList(TIntList* RowList)
     for (Integer i = 0; i < RowList->Count(); ++i)
         first = std::min(first, std::max<Integer>(RowList->Items(i), 0));
     RowsAboutToMove(first);
-    std::vector<bool> listed(size_t(RowCount()), false);
     // Every record holds the real index of its row, whatever level hid it
     // (the index conversions and the row operations count on it).
     std::vector<Integer> real(size_t(RowList->Count()));
@@ -662,43 +655,43 @@ void TExStringGrid::HideRowList(TIntList* RowList)
     for (Integer i = 0; i < RowList->Count(); ++i)
         if (RowList->Items(i) >= 0 && RowList->Items(i) < RowCount())
             SplitTallMerges(RowList->Items(i), RowList->Items(i), true);
-    // The records go in at their rows' places, found from the top (the
+    // The rows listed, each once (its first place in the list), from the
+    // top: the records go in at their rows' places, found from the top (the
     // list rising, as a filter's does, walks the store once).
-    std::vector<std::pair<Integer, Integer>> order;  // (real row, place in the list)
-    for (Integer i = 0; i < RowList->Count(); ++i) {
-        const Integer r = RowList->Items(i);
-        if (r < 0 || r >= RowCount() || listed[size_t(r)])
-            continue;
-        listed[size_t(r)] = true;
-        order.emplace_back(real[size_t(i)], i);
-    }
+    std::vector<std::pair<Integer, Integer>> order;  // (display row, place in the list)
+    for (Integer i = 0; i < RowList->Count(); ++i)
+        if (const Integer r = RowList->Items(i); r >= 0 && r < RowCount())
+            order.emplace_back(r, i);
     std::stable_sort(order.begin(), order.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
-    for (const auto& [idx, i] : order) {
-        TGridItem* item = FGridItems->AddInOrder(idx);
+    order.erase(std::unique(order.begin(), order.end(), [](const auto& A, const auto& B) { return A.first == B.first; }),
+                order.end());
+    for (const auto& [r, i] : order) {
+        TGridItem* item = FGridItems->AddInOrder(real[size_t(i)]);
         item->SetLevel(FFilterLevel);
-        THiddenSteps::StoreRow(*this, item, RowList->Items(i));
+        THiddenSteps::StoreRow(*this, item, r);
     }
     ++FFilterLevel;
-    // Close the gaps: the rows left move up in their order.
-    Integer dst = 0;
-    for (Integer src = 0; src < RowCount(); ++src) {
-        if (listed[size_t(src)])
-            continue;
-        if (dst != src) {
-            THiddenSteps::CopyRow(*this, src, dst);
-            ResetRow(src);
-        }
-        ++dst;
+    // The rows emptied go out a run at a time from the last, the rows left
+    // moving up in their order with their heights and their places before
+    // sorting; the current cell and the anchor keep their places.
+    const TGridCoord current = FCurrent, anchor = TCustomGrid::FAnchor;
+    TRowIntList* x = FSortRowXRef.get();
+    BeginLayout();
+    for (size_t end = order.size(); end > 0;) {
+        size_t start = end - 1;
+        while (start > 0 && order[start - 1].first + 1 == order[start].first)
+            --start;
+        const Integer at = order[start].first, n = Integer(end - start);
+        DeleteRowsAt(at, n);
+        if (at < x->Count())
+            x->Delete(at, std::min(n, x->Count() - at));
+        end = start;
     }
-    // The order before sorting loses the rows' entries, in one pass.
-    if (TRowIntList* x = FSortRowXRef.get(); x->Count() > 0) {
-        Integer to = 0;
-        for (Integer from = 0; from < x->Count(); ++from)
-            if (from >= Integer(listed.size()) || !listed[size_t(from)])
-                x->SetItems(to++, x->Items(from));
-        x->SetCount(to);
-    }
-    TCustomGrid::SetRowCount(dst);
+    // (as a lowered row count leaves them: on the last row at most)
+    auto kept = [this](Integer Y) { return std::max(FixedRows(), std::min(Y, RowCount() - 1)); };
+    FCurrent.Y = kept(current.Y);
+    TCustomGrid::FAnchor.Y = kept(anchor.Y);
+    EndLayout();
     FNormalRowCount = RowCount();
 }
 

@@ -32,6 +32,7 @@ class TGridProgressAppearance;
 class TGrouping;
 class THiddenRecords;
 class TRowIntList;
+class TRowMarkList;
 class THTMLPictureCache;
 class THTMLSettings;
 class TIntList;
@@ -120,7 +121,7 @@ protected:
     std::unique_ptr<TStringList> FColumnHeaders;
     std::unique_ptr<TStringList> FRowHeaders;
     std::unique_ptr<TStringList> FLookupItems;
-    std::unique_ptr<TList> FRowSelect;
+    std::unique_ptr<TRowMarkList> FRowSelect;
     std::unique_ptr<TList> FColSelect;
     // ---- editing, mouse, search, wheel and printing state
     std::unique_ptr<TFont> cf;

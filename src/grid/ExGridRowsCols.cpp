@@ -6,7 +6,7 @@
 
 #include "grid/ExGrid.h"
 
-#include <QStringList>
+#include <QSet>
 #include <algorithm>
 
 #include "grid/ExGridCellGraphic.h"
@@ -278,28 +278,20 @@ void TExGridRowsCols::RemoveDuplicates(Integer ACol, bool DoCase)
 {
     TExStringGrid& G = Grid();
     const Integer c = G.RealColIndex(ACol);
-    QStringList kept;
+    // The texts kept, compared without case (folded), each found at once.
+    QSet<QString> kept;
     G.BeginUpdate();
     Integer r = G.FixedRows();
     while (r < G.RowCount() - G.FixedFooters()) {
         const QString s = G.Cells(c, r);
-        if (kept.contains(s, Qt::CaseInsensitive)) {
+        if (kept.contains(s.toCaseFolded())) {
             DoRemoveRows(r, 1);
             continue;
         }
-        kept.append(DoCase ? s : s.toUpper());
+        kept.insert((DoCase ? s : s.toUpper()).toCaseFolded());
         ++r;
     }
     G.EndUpdate();
-}
-
-void TExGridRowsCols::DropRowSelectFrom(Integer ARow)
-{
-    // The flags of the rows a walk from the bottom is done with, which it
-    // clears at its end: rows removed above them need not move them.
-    TExStringGrid& G = Grid();
-    if (!G.FMouseActions->RowSelectPersistent() && ARow < G.FRowSelect->Count())
-        G.FRowSelect->SetCount(ARow);
 }
 
 void TExGridRowsCols::RemoveSelectedRows()
@@ -310,10 +302,8 @@ void TExGridRowsCols::RemoveSelectedRows()
         for (Integer r = G.RowCount() - G.FixedFooters() - 1; r >= G.FixedRows(); --r)
             if (G.RowSelect(G.FMouseActions->RowSelectPersistent() ? G.RealRowIndex(r) : r))
                 rows.push_back(r);
-        for (Integer r : rows) {
-            DropRowSelectFrom(r + 1);
+        for (Integer r : rows)
             DoRemoveRows(r, 1);
-        }
         G.ClearRowSelect();
         return;
     }
@@ -328,10 +318,8 @@ void TExGridRowsCols::RemoveUnSelectedRows()
 {
     TExStringGrid& G = Grid();
     for (Integer r = G.RowCount() - G.FixedFooters() - 1; r >= G.FixedRows(); --r)
-        if (!G.RowSelect(G.FMouseActions->RowSelectPersistent() ? G.RealRowIndex(r) : r)) {
-            DropRowSelectFrom(r + 1);
+        if (!G.RowSelect(G.FMouseActions->RowSelectPersistent() ? G.RealRowIndex(r) : r))
             DoRemoveRows(r, 1);
-        }
     if (G.FMouseActions->RowSelectPersistent())
         G.SelectRows(G.FixedRows(), G.RowCount() - G.FixedRows());
     else
@@ -387,19 +375,16 @@ void TExGridRowsCols::HideSelectedRows()
 
 void TExGridRowsCols::HideUnSelectedRows()
 {
+    // The rows not selected as the marks stand before any goes (a mark by
+    // display row stays where it is as the rows below move up), hidden from
+    // the last.
     TExStringGrid& G = Grid();
+    std::vector<Integer> rows;
+    for (Integer r = G.FixedRows(); r < G.RowCount(); ++r)
+        if (!G.RowSelect(G.FMouseActions->RowSelectPersistent() ? G.RealRowIndex(r) : r))
+            rows.push_back(G.RealRowIndex(r));
     G.BeginUpdate();
-    Integer r = G.FixedRows();
-    while (r < G.RowCount()) {
-        if (G.RowSelect(G.FMouseActions->RowSelectPersistent() ? G.RealRowIndex(r) : r)) {
-            ++r;
-            continue;
-        }
-        const Integer real = G.RealRowIndex(r);
-        const Integer before = G.RowCount();
-        G.HideRows(real, real);
-        if (G.RowCount() == before)
-            ++r;  // nothing was hidden: go on rather than loop
-    }
+    for (auto real = rows.rbegin(); real != rows.rend(); ++real)
+        G.HideRows(*real, *real);
     G.EndUpdate();
 }

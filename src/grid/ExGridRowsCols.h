@@ -33,6 +33,4 @@ protected:
 private:
     TExStringGrid& Grid();
     const TExStringGrid& Grid() const;
-    // Drops the disjunct row flags from ARow on (not kept by real row).
-    void DropRowSelectFrom(Integer ARow);
 };

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QScreen>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -1182,6 +1183,11 @@ void TCustomComboBox::ShowChoice()
         w->setCurrentIndex(FItemIndex);
     if (w->isEditable())
         w->setEditText(FItemIndex >= 0 ? FItems->Strings(FItemIndex) : FText);
+    // A choice made by code leaves the completion of typed text empty: Qt
+    // sets it to the item's text, and would match it against every item at
+    // each change of the items. The user's next key sets it again.
+    if (QCompleter* c = w->completer(); c != nullptr && FKeyDepth == 0 && !c->completionPrefix().isEmpty())
+        c->setCompletionPrefix(QString());
 }
 
 void TCustomComboBox::ItemsChanging(const TItemChange& Change)

@@ -76,6 +76,32 @@ std::vector<QObject*> g_dispatching;
 std::vector<std::unique_ptr<TPaintRecord>> g_paints;
 QHash<const QObject*, TControl*> g_controls;
 QHash<const QObject*, bool> g_mouseOnly;
+// The objects g_controls routes to each control, so that a window's
+// teardown forgets its own without a walk of every window's.
+QHash<const TControl*, QList<const QObject*>> g_routed;
+
+// Routes the events of Object to Control.
+void Route(const QObject* Object, TControl* Control)
+{
+    if (TControl* old = g_controls.value(Object, nullptr); old != nullptr && old != Control)
+        g_routed[old].removeOne(Object);
+    if (g_controls.value(Object, nullptr) != Control)
+        g_routed[Control].append(Object);
+    g_controls.insert(Object, Control);
+}
+
+// Forgets every object routed to Control.
+void Unroute(const TControl* Control)
+{
+    const auto it = g_routed.find(Control);
+    if (it == g_routed.end())
+        return;
+    for (const QObject* o : *it) {
+        g_controls.remove(o);
+        g_mouseOnly.remove(o);
+    }
+    g_routed.erase(it);
+}
 Integer g_beeps = 0;
 
 // The windows that exist now, each with a number given once in the run:
@@ -665,14 +691,7 @@ TWinHandle::~TWinHandle()
         for (auto [id, q] : Timers)
             w->killTimer(q);
         // Forget the widget and its helpers before Qt deletes them.
-        for (auto it = g_controls.begin(); it != g_controls.end();) {
-            if (it.value() == Control) {
-                g_mouseOnly.remove(it.key());
-                it = g_controls.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        Unroute(Control);
         if (QCoreApplication::instance() != nullptr) {
             bool busy = false;
             for (QObject* d : g_dispatching)
@@ -734,7 +753,7 @@ void TWidgetBridge::Attach(TWinControl* control, QWidget* widget, bool paintsIts
     control->FView = std::make_unique<TWinHandle>(control, widget, paintsItself);
     if (control->MirroredClient())
         widget->setLayoutDirection(Qt::RightToLeft);
-    g_controls.insert(widget, control);
+    Route(widget, control);
     widget->installEventFilter(Filter());
     widget->setMouseTracking(true);
     if (paintsItself)
@@ -749,7 +768,7 @@ void TWidgetBridge::AttachView(TControl* control)
         return;
     auto* w = new TPaintWidget(parent);
     control->FView = std::make_unique<TWinHandle>(control, w, true);
-    g_controls.insert(w, control);
+    Route(w, control);
     w->installEventFilter(Filter());
     w->setMouseTracking(true);
     w->setFocusPolicy(Qt::NoFocus);
@@ -758,7 +777,7 @@ void TWidgetBridge::AttachView(TControl* control)
 
 void TWidgetBridge::AddSubWidget(TControl* control, QWidget* sub, bool mouseOnly)
 {
-    g_controls.insert(sub, control);
+    Route(sub, control);
     g_mouseOnly.insert(sub, mouseOnly);
     sub->installEventFilter(Filter());
     sub->setMouseTracking(true);

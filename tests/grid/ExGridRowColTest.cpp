@@ -11,7 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -239,15 +243,28 @@ TEST(ExGridRows, RemovalByCheckStateDuplicatesAndSelection)
     for (Integer r = 1; r < 4; ++r)
         EXPECT_EQ(g->Cells(1, r), Text(1, 2 * r - 1));
 
-    auto d = Filled(2, 6);
-    const char* const texts[] = {"abc", "ABC", "x", "Abc", "y"};
-    for (Integer r = 1; r < 6; ++r)
-        d->SetCells(1, r, QString::fromLatin1(texts[r - 1]));
-    d->RemoveDuplicates(1, true);
-    ASSERT_EQ(d->RowCount(), 4);
-    EXPECT_EQ(d->Cells(1, 1), QStringLiteral("abc"));
-    EXPECT_EQ(d->Cells(1, 2), QStringLiteral("x"));
-    EXPECT_EQ(d->Cells(1, 3), QStringLiteral("y"));
+    // Duplicates are found without regard to letter case in either setting,
+    // in every script; the first of each is kept.
+    struct TDuplicateCase {
+        bool DoCase;
+        QStringList Texts, Kept;
+    };
+    const TDuplicateCase duplicates[] = {
+        {true, {"abc", "ABC", "x", "Abc", "y"}, {"abc", "x", "y"}},
+        {false, {"abc", "ABC", "x", "Abc", "y"}, {"abc", "x", "y"}},
+        {false, {"Жук", "жук", "ΣΟΦΙΑ", "σοφια", "日本", "日本", "ЖУК"}, {"Жук", "ΣΟΦΙΑ", "日本"}},
+        {true, {"ǅ", "ǆ", "Ǆ", "straße", "STRASSE"}, {"ǅ", "straße", "STRASSE"}},
+    };
+    for (const TDuplicateCase& c : duplicates) {
+        SCOPED_TRACE(c.Texts.join(QLatin1Char(' ')).toStdString());
+        auto d = Filled(2, Integer(c.Texts.size()) + 1);
+        for (Integer r = 1; r <= Integer(c.Texts.size()); ++r)
+            d->SetCells(1, r, c.Texts[r - 1]);
+        d->RemoveDuplicates(1, c.DoCase);
+        ASSERT_EQ(d->RowCount(), Integer(c.Kept.size()) + 1);
+        for (Integer r = 1; r < d->RowCount(); ++r)
+            EXPECT_EQ(d->Cells(1, r), c.Kept[r - 1]);
+    }
 
     auto s = Filled(3, 8);
     s->SetSelectionEx({1, 2, 2, 4});
@@ -258,15 +275,51 @@ TEST(ExGridRows, RemovalByCheckStateDuplicatesAndSelection)
 
 TEST(ExGridRows, DisjunctRowMarksStayWithTheirRows)
 {
-    auto g = Filled(3, 7);
-    g->MouseActions()->SetDisjunctRowSelect(true);
-    g->SetRowSelect(5, true);
-    g->DoRemoveRows(2, 1);
-    EXPECT_TRUE(g->RowSelect(4));
-    EXPECT_FALSE(g->RowSelect(5));
-    g->RemoveSelectedRows();
-    EXPECT_EQ(g->RowCount(), 5);
-    EXPECT_EQ(g->Cells(1, 4), Text(1, 6));
+    // Rows 2, 5 and 7 of nine selected one by one; every road that takes rows
+    // out leaves each mark on its row.
+    struct TRoad {
+        const char* Name;
+        std::function<void(TExStringGrid*)> Take;
+        std::vector<Integer> Left;  // the rows left, by their first number
+    };
+    const TRoad roads[] = {
+        {"DoRemoveRows", [](TExStringGrid* G) { G->DoRemoveRows(3, 1); }, {1, 2, 4, 5, 6, 7, 8}},
+        {"RemoveRows one", [](TExStringGrid* G) { G->RemoveRows(1, 1); }, {2, 3, 4, 5, 6, 7, 8}},
+        {"RemoveRows block", [](TExStringGrid* G) { G->RemoveRows(3, 3); }, {1, 2, 6, 7, 8}},
+        {"RemoveRows one a call from the top",
+         [](TExStringGrid* G) {
+             for (Integer i = 0; i < 4; ++i)
+                 G->RemoveRows(1, 1);
+         },
+         {5, 6, 7, 8}},
+        {"RemoveDuplicates",
+         [](TExStringGrid* G) {
+             G->SetCells(2, 4, Text(2, 3));
+             G->SetCells(2, 6, Text(2, 3));
+             G->RemoveDuplicates(2, false);
+         },
+         {1, 2, 3, 5, 7, 8}},
+        {"RemoveUnSelectedRows", [](TExStringGrid* G) { G->RemoveUnSelectedRows(); }, {2, 5, 7}},
+        {"RemoveSelectedRows", [](TExStringGrid* G) { G->RemoveSelectedRows(); }, {1, 3, 4, 6, 8}},
+    };
+    const std::vector<Integer> marked{2, 5, 7};
+    for (const TRoad& road : roads) {
+        SCOPED_TRACE(road.Name);
+        auto g = Filled(3, 9);
+        g->MouseActions()->SetDisjunctRowSelect(true);
+        for (Integer r : marked)
+            g->SetRowSelect(r, true);
+        road.Take(g.get());
+        ASSERT_EQ(g->RowCount(), Integer(road.Left.size()) + 1);
+        // The selection roads clear the marks they are done with.
+        const bool cleared = std::string(road.Name).find("Selected") != std::string::npos;
+        for (Integer r = 1; r < g->RowCount(); ++r) {
+            const Integer was = road.Left[size_t(r - 1)];
+            EXPECT_EQ(g->Cells(1, r), Text(1, was)) << "row " << r;
+            const bool selected = !cleared && std::find(marked.begin(), marked.end(), was) != marked.end();
+            EXPECT_EQ(g->RowSelect(r), selected) << "row " << r;
+        }
+    }
 }
 
 TEST(ExGridHiddenColumns, HidingWritesTheOpenEditBackAndKeepsOneColumn)

@@ -271,6 +271,7 @@ const std::vector<std::string> kOps = {
     "UnSort",       "Group",        "UnGroup",    "FilterOn",     "FilterOff",     "OpenEditor",
     "CloseEditor",  "HighlightOn",  "HighlightOff", "FindNext",   "FixedUnderEdit", "FilterAll",
     "InsertKey",    "Copy",         "Paste",      "OpenListEditor", "HideAllColumns", "Wheel",
+    "FilterRow",
 };
 
 // ---- the steps under an open edit
@@ -541,6 +542,19 @@ void ApplyShow(TOpsGrid& S, size_t Op, uint32_t A)
     }
 }
 
+// A filter of the rows whose label ends in some digits.
+void LabelFilter(TExStringGrid* G, uint32_t& A)
+{
+    G->Filter()->Clear();
+    TFilterData* f = G->Filter()->Add();
+    f->Column = 0;
+    QString digits;
+    for (QChar d : QStringLiteral("0123456789"))
+        if (Pick(A, 2) == 0)
+            digits += QStringLiteral("*%1|").arg(d);
+    f->Condition = digits.isEmpty() ? QStringLiteral("*1") : digits.chopped(1);
+}
+
 void Apply(TOpsGrid& S, const randomops::Step& Step)
 {
     TExStringGrid* G = S.G;
@@ -742,18 +756,10 @@ void Apply(TOpsGrid& S, const randomops::Step& Step)
         }
         break;
     }
-    case 21: {  // FilterOn: the rows whose label ends in some digits
-        G->Filter()->Clear();
-        TFilterData* f = G->Filter()->Add();
-        f->Column = 0;
-        QString digits;
-        for (QChar d : QStringLiteral("0123456789"))
-            if (Pick(a, 2) == 0)
-                digits += QStringLiteral("*%1|").arg(d);
-        f->Condition = digits.isEmpty() ? QStringLiteral("*1") : digits.chopped(1);
+    case 21:  // FilterOn: the rows whose label ends in some digits
+        LabelFilter(G, a);
         G->ApplyFilter();
         break;
-    }
     case 22:  // FilterOff
         G->RemoveLastFilter();
         break;
@@ -869,6 +875,12 @@ void Apply(TOpsGrid& S, const randomops::Step& Step)
         break;
     case 35:  // Wheel: a turn over the grid, either way
         TestInput::Wheel(G, Pick(a, 2) == 0 ? 120 : -120);
+        break;
+    case 36:  // FilterRow: one shown row put to such a filter by code
+        if (rows > 0) {
+            LabelFilter(G, a);
+            G->FilterRow(first + Pick(a, rows));
+        }
         break;
     default:
         ApplyEditStep(S, Step.Op - int(kOps.size()), a);

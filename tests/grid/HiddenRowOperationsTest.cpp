@@ -96,7 +96,21 @@ QString CellText(const QString& Label, Integer Col)
     return Label.isEmpty() ? QString() : QStringLiteral("%1:%2").arg(Label).arg(Col);
 }
 
-enum THide { hRows, hFilter, hTwoFilters };
+enum THide { hRows, hFilter, hTwoFilters, hListUnordered, hFilterRowEach, hSelected, hUnSelected };
+
+const char* HideName(THide How)
+{
+    switch (How) {
+    case hRows: return " by HideRow";
+    case hFilter: return " by a filter";
+    case hTwoFilters: return " by two filter levels";
+    case hListUnordered: return " by a list from the last row, each twice";
+    case hFilterRowEach: return " by a filter put to each row from the last";
+    case hSelected: return " by HideSelectedRows";
+    case hUnSelected: return " by HideUnSelectedRows";
+    }
+    return "";
+}
 
 struct THiddenRows : ::testing::Test {
     TForm* form = nullptr;
@@ -160,11 +174,48 @@ struct THiddenRows : ::testing::Test {
             grid->HideRowList(&second);
             break;
         }
+        case hListUnordered: {
+            TIntList list(0, 0);
+            for (auto r = Reals.rbegin(); r != Reals.rend(); ++r) {
+                list.Add(*r);
+                list.Add(*r);
+            }
+            grid->HideRowList(&list);
+            break;
+        }
+        case hFilterRowEach: {
+            // Every row passes the condition; the program's own test fails
+            // the rows to hide.
+            grid->Filter()->Clear();
+            grid->Filter()->Add()->Column = 1;
+            grid->OnCustomFilter = [this](TObject*, Integer ARow, bool& Allow) {
+                Allow = Allow && !model.Rows[size_t(grid->RealRowIndex(ARow))].Hidden;
+            };
+            for (Integer d = grid->RowCount() - 1; d >= grid->FixedRows(); --d)
+                grid->FilterRow(d);
+            grid->OnCustomFilter = nullptr;
+            grid->Filter()->Clear();
+            break;
+        }
+        case hSelected:
+        case hUnSelected: {
+            // The rows to hide selected one by one, or every other one.
+            grid->MouseActions()->SetDisjunctRowSelect(true);
+            for (Integer r = grid->FixedRows(); r < grid->RowCount(); ++r)
+                grid->SetRowSelect(r, model.Rows[size_t(r)].Hidden == (How == hSelected));
+            if (How == hSelected)
+                grid->HideSelectedRows();
+            else
+                grid->HideUnSelectedRows();
+            grid->ClearRowSelect();
+            grid->MouseActions()->SetDisjunctRowSelect(false);
+            break;
+        }
         }
     }
     void ShowAll(THide How)
     {
-        if (How == hRows) {
+        if (How == hRows || How == hSelected || How == hUnSelected) {
             grid->UnHideRowsAll();
         } else {
             while (grid->FilterLevel() > 0) {
@@ -273,7 +324,7 @@ TEST_F(THiddenRows, EveryRowOperationWorksOnTheRowsShown)
         {2, 5, 11},         // before, inside and after
         {1, 3, 5, 7, 9, 11},
     };
-    const THide roads[] = {hRows, hFilter, hTwoFilters};
+    const THide roads[] = {hRows, hFilter, hTwoFilters, hListUnordered, hFilterRowEach, hSelected, hUnSelected};
     for (const TOp& op : Operations()) {
         for (const std::vector<Integer>& hidden : hiddenSets) {
             for (THide how : roads) {
@@ -282,7 +333,7 @@ TEST_F(THiddenRows, EveryRowOperationWorksOnTheRowsShown)
                 std::string where = std::string(op.Name) + ", hidden";
                 for (Integer r : hidden)
                     where += " " + std::to_string(r);
-                where += how == hRows ? " by HideRow" : how == hFilter ? " by a filter" : " by two filter levels";
+                where += HideName(how);
                 SCOPED_TRACE(where);
                 grid->UnHideRowsAll();
                 grid->UnHideColumnsAll();

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <thread>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include "platform/ControlCanvas.h"
@@ -850,4 +851,40 @@ TEST(ControlModel, APaintThatFailsLetsGoOfThePainter)
     DialogSeam::QueueAnswer(IDOK);
     GrabControl(c);
     form.reset();
+}
+
+TEST_F(TFormFixture, AFreedWindowForgetsTheWidgetsRoutedToItAndNoOthers)
+{
+    // A helper widget routed first to one control, then to another: freeing
+    // the first leaves the helper with the second, whose press it still
+    // delivers.
+    auto* a = new TProbe(form);
+    a->SetParent(form);
+    auto* b = new TProbe(form);
+    b->SetParent(form);
+    b->SetBounds(120, 10, 100, 50);
+    form->Show();
+    QWidget* sub = new QWidget(TWidgetBridge::Widget(b));
+    sub->setGeometry(0, 0, 20, 20);
+    sub->show();
+    TWidgetBridge::AddSubWidget(a, sub, true);
+    TWidgetBridge::AddSubWidget(b, sub, true);
+    const QObject* aWidget = TWidgetBridge::Widget(a);
+    delete a;
+    EXPECT_EQ(TWidgetBridge::ControlOf(aWidget), nullptr);
+    EXPECT_EQ(TWidgetBridge::ControlOf(sub), b);
+    EXPECT_EQ(TWidgetBridge::ControlOf(TWidgetBridge::Widget(b)), b);
+    b->log.clear();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), sub->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(sub, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), sub->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(sub, &release);
+    EXPECT_TRUE(b->log.contains(QStringLiteral("LDOWN")));
+    const QObject* bWidget = TWidgetBridge::Widget(b);
+    const QObject* subGone = sub;
+    delete b;
+    EXPECT_EQ(TWidgetBridge::ControlOf(bWidget), nullptr);
+    EXPECT_EQ(TWidgetBridge::ControlOf(subGone), nullptr);
 }

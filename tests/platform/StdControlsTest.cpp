@@ -496,12 +496,16 @@ TEST(StdControls, ButtonsGiveTheirModalResultAndAnswerEnterAndEscape)
     int okClicks = 0;
     ok->OnClick = [&](TObject*) { ++okClicks; };
 
+    // OK clicked slowly and quickly (press and release in one turn).
     QTimer::singleShot(0, [&] { TestInput::Click(ok); });
     EXPECT_EQ(dlg.ShowModal(), mrOk);
     EXPECT_EQ(okClicks, 1);
-    QTimer::singleShot(0, [&] { TestInput::PressKey(edit, VK_RETURN); });
+    QTimer::singleShot(0, [&] { keys::QuickClick(ok); });
     EXPECT_EQ(dlg.ShowModal(), mrOk);
     EXPECT_EQ(okClicks, 2);
+    QTimer::singleShot(0, [&] { TestInput::PressKey(edit, VK_RETURN); });
+    EXPECT_EQ(dlg.ShowModal(), mrOk);
+    EXPECT_EQ(okClicks, 3);
     QTimer::singleShot(0, [&] { TestInput::PressKey(edit, VK_ESCAPE); });
     EXPECT_EQ(dlg.ShowModal(), mrCancel);
 }

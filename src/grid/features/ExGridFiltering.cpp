@@ -99,6 +99,9 @@ void TExGridFiltering::FilterRow(Integer ARow)
 {
     TExStringGrid& G = Grid();
     if (!MatchFilterRow(ARow)) {
+        // A level of its own, as a filter applied makes: the fixed rows its
+        // removal gives back are those of now.
+        G.FFilterFixedRows = G.FixedRows();
         auto list = std::make_unique<TIntList>(0, 0);
         list->Add(ARow);
         G.HideRowList(list.get());
