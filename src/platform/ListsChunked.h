@@ -27,8 +27,9 @@ public:
     void insert(std::size_t i, T value)
     {
         if (chunks_.empty()) {
+            // A first chunk grows as its entries come: a short list takes
+            // the room of its entries, not of a chunk.
             chunks_.emplace_back();
-            chunks_.back().reserve(kMax);
             chunks_.back().push_back(std::move(value));
             size_ = 1;
             Rebuild();
@@ -52,7 +53,7 @@ public:
         }
         // A full chunk splits in two halves.
         std::vector<T> back;
-        back.reserve(kMax);
+        back.reserve(kMax / 2 + 1);
         std::move(chunk.begin() + std::ptrdiff_t(kMax / 2), chunk.end(), std::back_inserter(back));
         chunk.erase(chunk.begin() + std::ptrdiff_t(kMax / 2), chunk.end());
         chunks_.insert(chunks_.begin() + std::ptrdiff_t(c) + 1, std::move(back));
@@ -148,9 +149,9 @@ public:
     {
         clear();
         for (std::size_t i = 0; i < all.size(); i += kMax / 2) {
-            chunks_.emplace_back();
-            chunks_.back().reserve(kMax);
             const std::size_t end = std::min(all.size(), i + kMax / 2);
+            chunks_.emplace_back();
+            chunks_.back().reserve(end - i);
             std::move(all.begin() + std::ptrdiff_t(i), all.begin() + std::ptrdiff_t(end), std::back_inserter(chunks_.back()));
         }
         size_ = all.size();
