@@ -9,13 +9,27 @@
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "platform/TestHooks.h"
+#include "Keys.h"
+
+// Presses the button as a user does, with the focus the press gives: slowly
+// and quickly (press and release in one turn of the event loop) by turns, so
+// that every table of OK cases meets both.
+inline void Press_OK(TFxButton* ok)
+{
+    static bool quick = false;
+    quick = !quick;
+    if (quick)
+        keys::QuickClick(ok);
+    else
+        keys::Click(ok);
+}
 
 // Presses OK expecting one error box; returns its text.
 inline QString OK_Fails(TForm* form, TFxButton* ok)
 {
     DialogSeam::Clear();
     DialogSeam::QueueAnswer(IDOK);
-    TestInput::Click(ok);
+    Press_OK(ok);
     EXPECT_EQ(form->ModalResult(), mrNone);
     const auto& shown = DialogSeam::Shown();
     if (shown.size() != 1)
@@ -28,7 +42,7 @@ inline QString OK_Fails(TForm* form, TFxButton* ok)
 inline void OK_Passes(TForm* form, TFxButton* ok)
 {
     DialogSeam::Clear();
-    TestInput::Click(ok);
+    Press_OK(ok);
     EXPECT_TRUE(DialogSeam::Shown().empty());
     EXPECT_EQ(form->ModalResult(), mrOk);
 }
