@@ -298,10 +298,16 @@ TEST_F(ChangesUnderEdit, EveryChangeEndsTheEditFirstAndNoKeyWritesElsewhere)
         {"CutToClipboard", nullptr, [](TExStringGrid* g) { g->CutToClipboard(); }},
         // The user's keys and clicks.
         {"Tab", [](ChangesUnderEdit&) { keys::Press(VK_TAB); }, nullptr},
-        {"Shift+Tab, then the focus leaves the grid",
+        {"Shift+Tab, then a click on another control",
          [](ChangesUnderEdit& t) {
              keys::Press(VK_TAB, ssShift);
              keys::Click(t.other);
+         },
+         nullptr},
+        {"Shift+Tab, then a quick click on another control",
+         [](ChangesUnderEdit& t) {
+             keys::Press(VK_TAB, ssShift);
+             keys::QuickClick(t.other);
          },
          nullptr},
         caretKey("Up", VK_UP, {}),
