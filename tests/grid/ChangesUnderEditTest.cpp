@@ -1,11 +1,12 @@
 // An edit is open, with a value typed, when the current cell moves to
 // another cell or a cell is written: by code (FocusCell, Selection, Find
-// with go-to, a clear, a load, a paste, numbering, a text set) or by the
-// user elsewhere (a right click, text dropped from another program). Each
-// ends the edit first, the typed value kept in the cell it was typed in;
-// the keys that follow (Enter or Escape, into whatever has the focus)
-// write into no cell. Every cell is compared with a second grid where the
-// edit was committed before the same change.
+// with go-to, a clear, a load, a paste, numbering, a text set), by the
+// user elsewhere (keys, clicks slow and quick, the wheel, text dropped from
+// another program, the focus leaving the grid) or by an owner's handler
+// inside the change's events. Each ends the edit first, the typed value
+// kept in the cell it was typed in; the keys that follow (Enter or Escape,
+// into whatever has the focus) write into no cell. Every cell is compared
+// with a second grid where the edit was committed before the same change.
 #include "grid/ExGrid.h"
 
 #include "grid/ExGridEditors.h"
@@ -18,6 +19,8 @@
 #include "platform/TestHooks.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -58,6 +61,12 @@ struct TChange {
     std::function<void(struct ChangesUnderEdit&)> Op;    // on the grid under edit
     std::function<void(TExStringGrid*)> Twin;            // the same on the committed twin
     bool StaysOpen = false;                              // the change does not reach the edit
+    // Done on both grids before the edit opens, and undone after the row.
+    std::function<void(TExStringGrid*)> Before = nullptr;
+    std::function<void(TExStringGrid*)> Undo = nullptr;
+    // A key the open editor may take as its own (its text, not the grid's
+    // cells): then the edit stays open and no other cell changes.
+    bool EditorMayTake = false;
 };
 
 struct ChangesUnderEdit : ::testing::Test {
@@ -65,9 +74,11 @@ struct ChangesUnderEdit : ::testing::Test {
     TExStringGrid* grid = nullptr;
     std::unique_ptr<TForm> twinForm;
     TExStringGrid* twin = nullptr;
+    TEdit* other = nullptr;  // a control the focus can leave the grid for
+    bool told = false;       // an owner's handler ran
     TEditorType kind = edNormal;
     QTemporaryDir dir;
-    QString csv, bin, file;
+    QString csv, bin, file, xml;
 
     void SetUp() override
     {
@@ -100,6 +111,10 @@ struct ChangesUnderEdit : ::testing::Test {
         grid->MouseActions()->SetSelectOnRightClick(true);
         grid->OnRightClickCell = [](TObject*, Integer, Integer) {};
         grid->DragDropSettings()->SetOleDropTarget(true);
+        other = new TEdit(form);
+        other->SetParent(form);
+        other->SetBounds(0, 262, 100, 24);
+        form->SetClientSize(520, 290);
         twinForm = std::make_unique<TForm>(nullptr);
         twin = new TExStringGrid(twinForm.get());
         twin->SetParent(twinForm.get());
@@ -113,6 +128,8 @@ struct ChangesUnderEdit : ::testing::Test {
         source.SaveToCSV(csv);
         source.SaveToBinFile(bin);
         source.SaveToFile(file);
+        xml = dir.filePath(QStringLiteral("cells.xml"));
+        source.SaveToXML(xml, QStringLiteral("list"), QStringLiteral("rec"), nullptr, true);
         form->Show();
         TestInput::ActivateWindow(grid);
         keys::Turn();
@@ -126,6 +143,26 @@ struct ChangesUnderEdit : ::testing::Test {
     {
         const TRect rc = grid->CellRect(c, r);
         return {(rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2};
+    }
+    // A point on the check box of the cell, on the button of the node row.
+    TPoint CheckBoxAt(Integer c, Integer r) const
+    {
+        const TRect rc = grid->CellRect(c, r);
+        const Integer y = (rc.Top + rc.Bottom) / 2;
+        for (Integer x = rc.Left; x < rc.Right; ++x)
+            if (grid->IsInCheckBox(c, r, x, y))
+                return {x + 2, y};
+        ADD_FAILURE() << "no check box";
+        return Centre(c, r);
+    }
+    TPoint NodeButtonAt(Integer r) const
+    {
+        const TRect rc = grid->CellRect(0, r);
+        for (Integer x = rc.Left; x < rc.Right; ++x)
+            if (grid->IsOnNodeGlyph(r, x))
+                return {x + 2, (rc.Top + rc.Bottom) / 2};
+        ADD_FAILURE() << "no node button";
+        return Centre(0, r);
     }
     // Text dropped from another program at the cell (through the window
     // system's drag, as the user drops it).
@@ -195,12 +232,19 @@ TEST_F(ChangesUnderEdit, EveryChangeEndsTheEditFirstAndNoKeyWritesElsewhere)
         {"calculator", edCalculatorDropDown, QStringLiteral("5"), QStringLiteral("42")},
         {"track bar", edTrackbarDropDown, QStringLiteral("2"), QStringLiteral("4")},
         {"time picker", edTimePickerDropDown, QStringLiteral("10:15:30"), QStringLiteral("4")},
-        {"detail", edDetailDropDown, QStringLiteral("c2r3"), QStringLiteral("Alpha")},
+        // One key: the list's search is a series of keys within half a second.
+        {"detail", edDetailDropDown, QStringLiteral("c2r3"), QStringLiteral("A")},
         {"grid dropdown", edGridDropDown, QStringLiteral("c2r3"), QStringLiteral("Alpha")},
         {"multi-column grid dropdown", edExGridDropDown, QStringLiteral("c2r3"), QStringLiteral("Alpha")},
         {"colour picker", edColorPickerDropDown, QStringLiteral("c2r3"), QString()},
     };
     const QString block = QStringLiteral("A\tB\r\nC\tD");
+    // A key that moves the current cell, or the caret in an editor that
+    // takes it.
+    auto caretKey = [](const char* Name, Word Key, TShiftState Shift) {
+        return TChange{Name, [Key, Shift](ChangesUnderEdit&) { keys::Press(Key, Shift); }, nullptr, false, nullptr,
+                       nullptr, true};
+    };
     const TChange changes[] = {
         // The current cell moved by code and by the user.
         {"FocusCell", [](ChangesUnderEdit& t) { t.grid->FocusCell(kOtherCol, kOtherRow); }, nullptr},
@@ -210,7 +254,8 @@ TEST_F(ChangesUnderEdit, EveryChangeEndsTheEditFirstAndNoKeyWritesElsewhere)
         {"GotoCell", [](ChangesUnderEdit& t) { t.grid->GotoCell(kOtherCol, kOtherRow); }, nullptr},
         {"MoveToCell", [](ChangesUnderEdit& t) { t.grid->MoveToCell(kOtherCol, kOtherRow); }, nullptr},
         {"EditCell of another cell", [](ChangesUnderEdit& t) { t.grid->EditCell(kOtherCol, kOtherRow); }, nullptr},
-        {"HideSelection", [](ChangesUnderEdit& t) { t.grid->HideSelection(); }, nullptr},
+        {"HideSelection", [](ChangesUnderEdit& t) { t.grid->HideSelection(); }, nullptr, false, nullptr,
+         [](TExStringGrid* g) { g->UnHideSelection(); }},
         {"Find with go-to",
          [](ChangesUnderEdit& t) {
              const TPoint at = t.grid->Find({-1, -1}, QStringLiteral("c3r5"), FindParam(fnAutoGoto));
@@ -251,6 +296,278 @@ TEST_F(ChangesUnderEdit, EveryChangeEndsTheEditFirstAndNoKeyWritesElsewhere)
         {"HilightInGrid", nullptr, [](TExStringGrid* g) { g->HilightInGrid("c", false, false); }},
         {"MergeCols", nullptr, [](TExStringGrid* g) { g->MergeCols(1, kEditCol, "+"); }},
         {"CutToClipboard", nullptr, [](TExStringGrid* g) { g->CutToClipboard(); }},
+        // The user's keys and clicks.
+        {"Tab", [](ChangesUnderEdit&) { keys::Press(VK_TAB); }, nullptr},
+        {"Shift+Tab, then a click on another control",
+         [](ChangesUnderEdit& t) {
+             keys::Press(VK_TAB, ssShift);
+             keys::Click(t.other);
+         },
+         nullptr},
+        {"Shift+Tab, then a quick click on another control",
+         [](ChangesUnderEdit& t) {
+             keys::Press(VK_TAB, ssShift);
+             keys::QuickClick(t.other);
+         },
+         nullptr},
+        caretKey("Up", VK_UP, {}),
+        caretKey("Down", VK_DOWN, {}),
+        caretKey("Left", VK_LEFT, {}),
+        caretKey("Right", VK_RIGHT, {}),
+        caretKey("Home", VK_HOME, {}),
+        caretKey("End", VK_END, {}),
+        caretKey("Page Up", VK_PRIOR, {}),
+        caretKey("Page Down", VK_NEXT, {}),
+        caretKey("Ctrl+Home", VK_HOME, ssCtrl),
+        caretKey("Ctrl+End", VK_END, ssCtrl),
+        {"a click on another cell", [](ChangesUnderEdit& t) { keys::Click(t.grid, t.Centre(kOtherCol, kOtherRow)); },
+         nullptr},
+        {"a quick click on another cell",
+         [](ChangesUnderEdit& t) { keys::QuickClick(t.grid, t.Centre(kOtherCol, kOtherRow)); }, nullptr},
+        {"a quick right click on another cell",
+         [](ChangesUnderEdit& t) { keys::QuickClick(t.grid, t.Centre(kOtherCol, kOtherRow), mbRight); }, nullptr},
+        {"a click on a fixed cell", [](ChangesUnderEdit& t) { keys::Click(t.grid, t.Centre(kOtherCol, 0)); }, nullptr},
+        {"a quick click on a fixed cell",
+         [](ChangesUnderEdit& t) { keys::QuickClick(t.grid, t.Centre(kOtherCol, 0)); }, nullptr},
+        {"the wheel", [](ChangesUnderEdit& t) { TestInput::Wheel(t.grid, -120, t.Centre(kOtherCol, kOtherRow)); },
+         nullptr},
+        {"a click on another cell's check box",
+         [](ChangesUnderEdit& t) { keys::Click(t.grid, t.CheckBoxAt(kOtherCol, kOtherRow)); },
+         [](TExStringGrid* g) { g->ToggleCheckBox(kOtherCol, kOtherRow); }, false,
+         [](TExStringGrid* g) { g->AddCheckBox(kOtherCol, kOtherRow, false, false); },
+         [](TExStringGrid* g) { g->RemoveCheckBox(kOtherCol, kOtherRow); }},
+        {"a click on a node's button", [](ChangesUnderEdit& t) { keys::Click(t.grid, t.NodeButtonAt(kOtherRow)); },
+         [](TExStringGrid* g) { g->ContractNode(kOtherRow); }, false,
+         [](TExStringGrid* g) { g->AddNode(kOtherRow, 2); }, [](TExStringGrid* g) { g->RemoveAllNodes(); }},
+        {"a quick click on another cell's check box",
+         [](ChangesUnderEdit& t) { keys::QuickClick(t.grid, t.CheckBoxAt(kOtherCol, kOtherRow)); },
+         [](TExStringGrid* g) { g->ToggleCheckBox(kOtherCol, kOtherRow); }, false,
+         [](TExStringGrid* g) { g->AddCheckBox(kOtherCol, kOtherRow, false, false); },
+         [](TExStringGrid* g) { g->RemoveCheckBox(kOtherCol, kOtherRow); }},
+        {"a quick click on a node's button",
+         [](ChangesUnderEdit& t) { keys::QuickClick(t.grid, t.NodeButtonAt(kOtherRow)); },
+         [](TExStringGrid* g) { g->ContractNode(kOtherRow); }, false,
+         [](TExStringGrid* g) { g->AddNode(kOtherRow, 2); }, [](TExStringGrid* g) { g->RemoveAllNodes(); }},
+        {"a double click on another cell",
+         [](ChangesUnderEdit& t) { keys::DoubleClick(t.grid, t.Centre(kOtherCol, kOtherRow)); }, nullptr},
+        {"a quick double click on another cell",
+         [](ChangesUnderEdit& t) { keys::DoubleClick(t.grid, t.Centre(kOtherCol, kOtherRow), true); }, nullptr},
+        // Clipboard keys go to the editor that takes them, else to the grid.
+        {"Ctrl+V", [](ChangesUnderEdit&) { keys::Paste(QStringLiteral("P")); },
+         [](TExStringGrid* g) {
+             g->FocusCell(kEditCol, kEditRow);
+             g->PasteFromClipboard();
+         },
+         false, nullptr, nullptr, true},
+        {"Shift+Insert",
+         [](ChangesUnderEdit&) {
+             QGuiApplication::clipboard()->setText(QStringLiteral("P"));
+             keys::Press(VK_INSERT, ssShift);
+         },
+         [](TExStringGrid* g) {
+             g->FocusCell(kEditCol, kEditRow);
+             g->PasteFromClipboard();
+         },
+         false, nullptr, nullptr, true},
+        {"Ctrl+X", [](ChangesUnderEdit&) { keys::Press('X', ssCtrl); },
+         [](TExStringGrid* g) {
+             g->FocusCell(kEditCol, kEditRow);
+             g->CutSelectionToClipboard();
+         },
+         false, nullptr, nullptr, true},
+        {"Delete", [](ChangesUnderEdit&) { keys::Press(VK_DELETE); },
+         [](TExStringGrid* g) {
+             g->FocusCell(kEditCol, kEditRow);
+             g->ClearSelection();
+         },
+         false, nullptr, nullptr, true},
+        {"Find next",
+         [](ChangesUnderEdit& t) {
+             t.grid->Find({-1, -1}, QStringLiteral("c3r"), FindParam(fnAutoGoto));
+             t.grid->FindNext();
+         },
+         nullptr},
+        // Cells written, selected or moved by code, and rows the grid adds.
+        {"SetCellsEx", nullptr, [](TExStringGrid* g) { g->SetCellsEx(kEditCol, kEditRow, "code"); }},
+        {"SetAllCells", nullptr, [](TExStringGrid* g) { g->SetAllCells(kEditCol, kEditRow, "code"); }},
+        {"ClearAll", nullptr, [](TExStringGrid* g) { g->ClearAll(); }},
+        {"ClearNormalRows", nullptr, [](TExStringGrid* g) { g->ClearNormalRows(kEditRow, 1); }},
+        {"ClearNormalCols", nullptr, [](TExStringGrid* g) { g->ClearNormalCols(kEditCol, 1); }},
+        {"ClearSelection", nullptr,
+         [](TExStringGrid* g) {
+             g->FocusCell(kEditCol, kEditRow);
+             g->ClearSelection();
+         }},
+        {"TrimRow", nullptr, [](TExStringGrid* g) { g->TrimRow(kEditRow); }},
+        {"TrimAll", nullptr, [](TExStringGrid* g) { g->TrimAll(); }},
+        {"MarkInGrid", nullptr, [](TExStringGrid* g) { g->MarkInGrid("c", false, false); }},
+        {"UnMarkInGrid", nullptr, [](TExStringGrid* g) { g->UnMarkInGrid(false); }, false,
+         [](TExStringGrid* g) { g->MarkInGrid("c", false, false); }},
+        {"UnHilightInGrid", nullptr, [](TExStringGrid* g) { g->UnHilightInGrid(false); }, false,
+         [](TExStringGrid* g) { g->HilightInGrid("c", false, false); }},
+        {"LinearFill", nullptr, [](TExStringGrid* g) { g->LinearFill(false); }},
+        {"FormatFill", nullptr, [](TExStringGrid* g) { g->FormatFill(false, "x"); }},
+        {"LoadFromStream", nullptr,
+         [this](TExStringGrid* g) {
+             TMemoryStream m;
+             TExStringGrid source(nullptr);
+             Fill(&source, QStringLiteral("s"));
+             source.SaveToStream(&m);
+             m.Seek(0, soBeginning);
+             g->LoadFromStream(&m);
+         }},
+        {"LoadFromBinStream", nullptr,
+         [this](TExStringGrid* g) {
+             TMemoryStream m;
+             m.LoadFromFile(bin);
+             g->LoadFromBinStream(&m);
+         }},
+        {"LoadAtPointFromBinStream", nullptr,
+         [this](TExStringGrid* g) {
+             TMemoryStream m;
+             m.LoadFromFile(bin);
+             g->LoadAtPointFromBinStream({1, 1}, &m);
+         }},
+        {"LoadFromCSVStream", nullptr,
+         [this](TExStringGrid* g) {
+             TMemoryStream m;
+             m.LoadFromFile(csv);
+             g->LoadFromCSVStream(&m);
+         }},
+        {"InsertFromCSV", nullptr, [this](TExStringGrid* g) { g->InsertFromCSV(csv); }, true},
+        {"LoadFromXML", nullptr, [this](TExStringGrid* g) { g->LoadFromXML(xml); }},
+        {"PasteFromClipboard", nullptr,
+         [](TExStringGrid* g) {
+             QGuiApplication::clipboard()->setText(QStringLiteral("A\tB\tC\r\nD\tE\tF\r\nG\tH\tI\r\nJ\tK\tL"));
+             g->PasteFromClipboard();
+         }},
+        {"PasteSelectionFromClipboard", nullptr,
+         [](TExStringGrid* g) {
+             QGuiApplication::clipboard()->setText(QStringLiteral("P"));
+             g->FocusCell(kEditCol, kEditRow);
+             g->PasteSelectionFromClipboard();
+         }},
+        {"PasteFromClipboardAt", nullptr,
+         [](TExStringGrid* g) {
+             QGuiApplication::clipboard()->setText(QStringLiteral("P"));
+             Integer rows = 0, cols = 0;
+             g->PasteFromClipboardAt(kEditCol, kEditRow, rows, cols);
+         }},
+        {"PasteCellValue", nullptr, [](TExStringGrid* g) { g->PasteCellValue(kEditCol, kEditRow, "P"); }},
+        {"SetSelectionAsText", nullptr,
+         [](TExStringGrid* g) {
+             g->FocusCell(kEditCol, kEditRow);
+             g->SetSelectionAsText("P");
+         }},
+        {"CutSelectionToClipboard", nullptr,
+         [](TExStringGrid* g) {
+             g->FocusCell(kEditCol, kEditRow);
+             g->CutSelectionToClipboard();
+         }},
+        {"AssignCells", nullptr,
+         [](TExStringGrid* g) {
+             TExStringGrid source(nullptr);
+             Fill(&source, QStringLiteral("a"));
+             g->AssignCells(&source);
+         }},
+        {"SelectRange", [](ChangesUnderEdit& t) { t.grid->SelectRange(1, kOtherCol, 4, kOtherRow); }, nullptr},
+        {"SelectRows", [](ChangesUnderEdit& t) { t.grid->SelectRows(kOtherRow, 1); }, nullptr},
+        {"SetSelectionEx", [](ChangesUnderEdit& t) { t.grid->SetSelectionEx({1, 4, kOtherCol, kOtherRow}); }, nullptr},
+        {"SetRowEx", [](ChangesUnderEdit& t) { t.grid->SetRowEx(kOtherRow); }, nullptr},
+        {"AddRow", nullptr, [](TExStringGrid* g) { g->AddRow(); }, true},
+        // Owners' handlers that write or move again inside the change's events.
+        {"OnSelectCell writes the edited cell",
+         [](ChangesUnderEdit& t) {
+             t.grid->OnSelectCell = [&t](TObject*, Integer, Integer, bool&) {
+                 t.grid->OnSelectCell = nullptr;
+                 t.grid->SetCells(kEditCol, kEditRow, "event");
+             };
+             keys::Click(t.grid, t.Centre(kOtherCol, kOtherRow));
+         },
+         [](TExStringGrid* g) { g->SetCells(kEditCol, kEditRow, "event"); }, false, nullptr,
+         [](TExStringGrid* g) { g->OnSelectCell = nullptr; }},
+        {"OnSelectCell moves on",
+         [](ChangesUnderEdit& t) {
+             t.grid->OnSelectCell = [&t](TObject*, Integer, Integer, bool&) {
+                 t.grid->OnSelectCell = nullptr;
+                 t.grid->FocusCell(4, 6);
+             };
+             keys::Click(t.grid, t.Centre(kOtherCol, kOtherRow));
+         },
+         nullptr, false, nullptr, [](TExStringGrid* g) { g->OnSelectCell = nullptr; }},
+        // (Told of the special editors' edits; the text editor's are told
+        // through OnEditCellDone.)
+        {"OnEditingDone writes the edited cell",
+         [](ChangesUnderEdit& t) {
+             t.told = false;
+             t.grid->OnEditingDone = [&t](TObject*) {
+                 t.grid->OnEditingDone = nullptr;
+                 t.told = true;
+                 t.grid->SetCells(kEditCol, kEditRow, "event");
+             };
+             t.grid->FocusCell(kOtherCol, kOtherRow);
+             keys::Turn();
+             EXPECT_EQ(t.told, t.kind != edNormal);
+         },
+         [this](TExStringGrid* g) {
+             if (told)
+                 g->SetCells(kEditCol, kEditRow, "event");
+         },
+         false, nullptr,
+         [](TExStringGrid* g) { g->OnEditingDone = nullptr; }},
+        {"OnEditingDone moves on",
+         [](ChangesUnderEdit& t) {
+             t.grid->OnEditingDone = [&t](TObject*) {
+                 t.grid->OnEditingDone = nullptr;
+                 t.grid->FocusCell(4, 6);
+             };
+             t.grid->FocusCell(kOtherCol, kOtherRow);
+         },
+         nullptr, false, nullptr, [](TExStringGrid* g) { g->OnEditingDone = nullptr; }},
+        {"OnCellValidate moves on",
+         [](ChangesUnderEdit& t) {
+             t.grid->OnCellValidate = [&t](TObject*, Integer, Integer, QString&, bool&) {
+                 t.grid->OnCellValidate = nullptr;
+                 t.grid->FocusCell(4, 6);
+             };
+             keys::Click(t.grid, t.Centre(kOtherCol, kOtherRow));
+         },
+         nullptr, false, nullptr, [](TExStringGrid* g) { g->OnCellValidate = nullptr; }},
+        // Typing writes the cell as it goes: a handler of that write moves on.
+        {"OnSetEditText moves on",
+         [](ChangesUnderEdit& t) {
+             t.grid->OnSetEditText = [&t](TObject*, Integer, Integer, const QString&) {
+                 t.grid->OnSetEditText = nullptr;
+                 t.grid->FocusCell(kOtherCol, kOtherRow);
+             };
+             keys::Type(QStringLiteral("x"));
+         },
+         [](TExStringGrid* g) { g->SetCells(kEditCol, kEditRow, g->Cells(kEditCol, kEditRow) + "x"); }, false, nullptr,
+         [](TExStringGrid* g) { g->OnSetEditText = nullptr; }, true},
+        {"ContractNode over the edited row", nullptr, [](TExStringGrid* g) { g->ContractNode(2); }, false,
+         [](TExStringGrid* g) { g->AddNode(2, 3); }, [](TExStringGrid* g) { g->RemoveAllNodes(); }},
+        {"RemoveSelectedRows", nullptr,
+         [](TExStringGrid* g) {
+             g->FocusCell(kEditCol, kEditRow);
+             g->RemoveSelectedRows();
+         }},
+        {"HideSelectedRows", nullptr,
+         [](TExStringGrid* g) {
+             g->FocusCell(kEditCol, kEditRow);
+             g->HideSelectedRows();
+         },
+         false, nullptr, [](TExStringGrid* g) { g->UnHideRowsAll(); }},
+        {"OnEditCellDone writes the edited cell",
+         [](ChangesUnderEdit& t) {
+             t.grid->OnEditCellDone = [&t](TObject*, Integer, Integer) {
+                 t.grid->OnEditCellDone = nullptr;
+                 t.grid->SetCells(kEditCol, kEditRow, "event");
+             };
+             t.grid->FocusCell(kOtherCol, kOtherRow);
+             keys::Turn();
+         },
+         [](TExStringGrid* g) { g->SetCells(kEditCol, kEditRow, "event"); }, false, nullptr,
+         [](TExStringGrid* g) { g->OnEditCellDone = nullptr; }},
     };
     for (const TKind& k : kinds)
         for (const TChange& ch : changes)
@@ -268,23 +585,34 @@ TEST_F(ChangesUnderEdit, EveryChangeEndsTheEditFirstAndNoKeyWritesElsewhere)
 
                 Fill(grid, QStringLiteral("c"));
                 grid->SetCells(kEditCol, kEditRow, k.Start);
+                if (ch.Before)
+                    ch.Before(grid);
                 OpenAndType(k);
                 if (ch.Op)
                     ch.Op(*this);
                 else
                     ch.Twin(grid);
                 keys::Turn();
-                if (!ch.StaysOpen) {
-                    EXPECT_FALSE(grid->InEditMode() && grid->Col() == kEditCol && grid->Row() == kEditRow);
+                const bool open = grid->InEditMode() && grid->Col() == kEditCol && grid->Row() == kEditRow;
+                const bool taken = ch.EditorMayTake && open;
+                if (!ch.StaysOpen && !taken) {
+                    EXPECT_FALSE(open);
                 }
                 Finish(finish);
 
                 Fill(twin, QStringLiteral("c"));
-                twin->SetCells(kEditCol, kEditRow,
-                               ch.StaysOpen && finish == VK_ESCAPE ? k.Start : committed);
-                if (ch.Twin)
+                twin->SetCells(kEditCol, kEditRow, ch.StaysOpen && finish == VK_ESCAPE ? k.Start : committed);
+                if (ch.Before)
+                    ch.Before(twin);
+                if (ch.Twin && !taken)
                     ch.Twin(twin);
+                if (taken)
+                    twin->SetCells(kEditCol, kEditRow, grid->Cells(kEditCol, kEditRow));
                 EXPECT_EQ(Differences(grid, twin), "");
+                if (ch.Undo) {
+                    ch.Undo(grid);
+                    ch.Undo(twin);
+                }
             }
 }
 

@@ -71,7 +71,9 @@ TEST_F(EditDoneRoads, EveryRoadThatKeepsTheValueAnnouncesTheEditedCellOnce)
         {"Tab", [](EditDoneRoads&) { keys::Press(VK_TAB); }, false},
         {"Down", [](EditDoneRoads&) { keys::Press(VK_DOWN); }, false},
         {"a click on another cell", [](EditDoneRoads& t) { keys::Click(t.grid, t.Centre(3, 3)); }, false},
+        {"a quick click on another cell", [](EditDoneRoads& t) { keys::QuickClick(t.grid, t.Centre(3, 3)); }, false},
         {"a click on another control", [](EditDoneRoads& t) { keys::Click(t.other); }, true},
+        {"a quick click on another control", [](EditDoneRoads& t) { keys::QuickClick(t.other); }, true},
     };
     const std::pair<const char*, TEditorType> kinds[] = {
         {"text", edNormal}, {"combo-edit", edComboEdit}, {"spin", edSpinEdit}};

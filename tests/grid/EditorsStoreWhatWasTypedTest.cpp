@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "Keys.h"
+#include "KindCellGrid.h"
 
 namespace {
 
@@ -34,20 +35,7 @@ struct TypedValues : ::testing::Test {
     void SetUp() override
     {
         FormatSettings() = TFormatSettings::Invariant();
-        form = new TForm(nullptr);
-        form->SetClientSize(460, 160);
-        grid = new TExStringGrid(form);
-        grid->SetParent(form);
-        grid->SetBounds(0, 0, 460, 160);
-        grid->SetColCount(4);
-        grid->SetRowCount(4);
-        grid->SetDefaultColWidth(100);
-        grid->SetColWidths(1, 220);
-        grid->SetOptions(grid->Options() | goEditing);
-        grid->OnGetEditorType = [this](TObject*, Integer ACol, Integer ARow, TEditorType& E) {
-            if (ACol == 1 && ARow == 1)
-                E = kind;
-        };
+        grid = MakeKindCellGrid(form, kind);
         form->Show();
         TestInput::ActivateWindow(grid);
         grid->SetFocus();

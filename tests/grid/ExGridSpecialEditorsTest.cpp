@@ -131,7 +131,8 @@ struct SpecialEditors : ::testing::Test {
     {
         return {{"Enter", [] { keys::Enter(); }},
                 {"Tab", [] { keys::Press(VK_TAB); }},
-                {"a click on another cell", [this] { keys::Click(grid, Center(2, 1)); }}};
+                {"a click on another cell", [this] { keys::Click(grid, Center(2, 1)); }},
+                {"a quick click on another cell", [this] { keys::QuickClick(grid, Center(2, 1)); }}};
     }
     // Cell (1, 1) holding Text, clicked and opened by Enter: the editor the
     // user types into. The user comes from the cell beside it (a click on the
@@ -979,35 +980,42 @@ TEST_F(SpecialEditors, ClickAwayValidatesTheSpecialEditorsValue)
         {"custom", edCustom, [](SpecialEditors& f) { TypeAfter(f, "0"); }, retype, "5"},
         {"combo-edit", edComboEdit, [](SpecialEditors& f) { TypeAfter(f, "0"); }, retype, "5"},
     };
-    for (const auto& k : kinds) {
-        SCOPED_TRACE(k.name);
-        kind = k.kind;
-        grid->SetCells(2, 2, QString());
-        TWinControl* editor = OpenWithEnter(QStringLiteral("42"));
-        ASSERT_NE(editor, nullptr);
-        ASSERT_NE(editor, grid);
-        k.refused(*this);
-        ASSERT_GT(editor->Text().toInt(), 50);
+    for (const bool quick : {false, true})
+        for (const auto& k : kinds) {
+            SCOPED_TRACE(std::string(k.name) + (quick ? ", quick clicks" : ""));
+            const auto click = [&] {
+                if (quick)
+                    keys::QuickClick(grid, Center(2, 2));
+                else
+                    TestInput::Click(grid, Center(2, 2));
+            };
+            kind = k.kind;
+            grid->SetCells(2, 2, QString());
+            TWinControl* editor = OpenWithEnter(QStringLiteral("42"));
+            ASSERT_NE(editor, nullptr);
+            ASSERT_NE(editor, grid);
+            k.refused(*this);
+            ASSERT_GT(editor->Text().toInt(), 50);
 
-        TestInput::Click(grid, Center(2, 2));
-        QCoreApplication::processEvents();
-        EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("42"));
-        EXPECT_EQ(grid->Col(), 1);
-        EXPECT_EQ(grid->Row(), 1);
-        EXPECT_TRUE(grid->InEditMode());
-        EXPECT_TRUE(editor->Visible());
-        EXPECT_EQ(Focused(), editor);
+            click();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("42"));
+            EXPECT_EQ(grid->Col(), 1);
+            EXPECT_EQ(grid->Row(), 1);
+            EXPECT_TRUE(grid->InEditMode());
+            EXPECT_TRUE(editor->Visible());
+            EXPECT_EQ(Focused(), editor);
 
-        // A value the handler takes goes in, and the click then moves on.
-        k.accepted(*this);
-        TestInput::Click(grid, Center(2, 2));
-        QCoreApplication::processEvents();
-        EXPECT_EQ(grid->Cells(1, 1), k.stored);
-        EXPECT_EQ(grid->Col(), 2);
-        EXPECT_EQ(grid->Row(), 2);
-        EXPECT_FALSE(editor->Visible());
-        grid->HideInplaceEdit();
-    }
+            // A value the handler takes goes in, and the click then moves on.
+            k.accepted(*this);
+            click();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(grid->Cells(1, 1), k.stored);
+            EXPECT_EQ(grid->Col(), 2);
+            EXPECT_EQ(grid->Row(), 2);
+            EXPECT_FALSE(editor->Visible());
+            grid->HideInplaceEdit();
+        }
 }
 
 // A date spin, time spin or time picker cell holding a date or time keeps

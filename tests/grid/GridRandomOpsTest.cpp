@@ -6,9 +6,11 @@
 // fixed counts, the Insert key, copying and pasting cell blocks, a wheel
 // turn, and a text or list editor open in a cell while it all happens;
 // under an open edit, the current cell moved by code (FocusCell, Find with
-// go-to) and by the user (a right click, text dropped on a cell), cells
-// cleared and loaded by code, and an application handler that reloads
-// every row's text as each edit ends; and rows shown while grouped (every
+// go-to) and by the user (a right click slow or quick, text dropped on a
+// cell), cells cleared and loaded by code, an application handler that
+// reloads every row's text as each edit ends or the current cell moves,
+// and the focus leaving the grid (after Shift+Tab from the editor); and
+// rows shown while grouped (every
 // filter removed, every node contracted or expanded, a click on a node's
 // button).
 // After every step: every cell of every row, shown or hidden, holds the
@@ -28,6 +30,7 @@
 #include "platform/Form.h"
 #include "platform/InplaceEdit.h"
 #include "platform/Messages.h"
+#include "platform/StdControls.h"
 #include "platform/TestHooks.h"
 
 #include <QApplication>
@@ -66,6 +69,7 @@ struct TEditWatch {
 struct TOpsGrid {
     std::unique_ptr<TForm> Form;
     TExStringGrid* G = nullptr;
+    TEdit* Other = nullptr;  // a control the focus can leave the grid for
     std::map<QString, int> Labels;  // the rows that must exist, shown or hidden
     // The text each row holds in each column, by the row's label and the
     // column's header (column 0 aside); a cell not named holds nothing.
@@ -133,10 +137,13 @@ std::unique_ptr<TOpsGrid> MakeState()
 {
     auto s = std::make_unique<TOpsGrid>();
     s->Form = std::make_unique<TForm>(nullptr);
-    s->Form->SetClientSize(480, 300);
+    s->Form->SetClientSize(480, 330);
     TExStringGrid* g = s->G = new TExStringGrid(s->Form.get());
     g->SetParent(s->Form.get());
     g->SetBounds(0, 0, 480, 300);
+    s->Other = new TEdit(s->Form.get());
+    s->Other->SetParent(s->Form.get());
+    s->Other->SetBounds(0, 304, 100, 24);
     g->SetColCount(kCols);
     g->SetRowCount(kRows + 1);
     g->SetDefaultRowHeight(22);
@@ -281,6 +288,7 @@ const std::vector<std::string> kOps = {
 
 const std::vector<std::string> kEditOps = {
     "FocusCellByCode", "FindGoto", "RightClick", "DropText", "ClearByCode", "LoadByCode", "ReloadHandler",
+    "FocusLeaves",
 };
 
 // The row label and column header of the base of the current cell.
@@ -383,7 +391,10 @@ void ApplyEditStep(TOpsGrid& S, int Op, uint32_t a)
         const TRect rc = G->CellRect(c, r);
         if (rc.IsEmpty())
             return;
-        keys::Click(G, Middle(G, c, r), mbRight);
+        if (Pick(a, 2) == 0)
+            keys::Click(G, Middle(G, c, r), mbRight);
+        else
+            keys::QuickClick(G, Middle(G, c, r), mbRight);
         G->OnRightClickCell = nullptr;
         return;  // a click may open an editor on the cell it makes current
     }
@@ -475,11 +486,21 @@ void ApplyEditStep(TOpsGrid& S, int Op, uint32_t a)
                 note(G->GridCells(0, y), G->GridCells(x, 0), texts[size_t(y - R.Top)][size_t(x - R.Left)]);
         break;
     }
-    case 6:  // ReloadHandler: the application reloads its rows as each edit ends, or stops
-        if (Pick(a, 2) == 0)
+    case 6:  // ReloadHandler: the application reloads its rows as each edit ends or the current cell moves, or stops
+        G->OnEditCellDone = nullptr;
+        G->OnSelectCell = nullptr;
+        if (const Integer at = Pick(a, 3); at == 0)
             G->OnEditCellDone = [&S](TObject*, Integer, Integer) { ReloadRows(S); };
-        else
-            G->OnEditCellDone = nullptr;
+        else if (at == 1)
+            G->OnSelectCell = [&S](TObject*, Integer, Integer, bool&) { ReloadRows(S); };
+        return;
+    case 7:  // FocusLeaves: Shift+Tab from an open editor to the grid, the focus to another control, back
+        if (Editing(G) && Screen->ActiveControl() != G)
+            Press(VK_TAB, TShiftState(ssShift));
+        keys::Click(S.Other);
+        if (Editing(G))
+            throw std::runtime_error("an edit stayed open with the focus on another control");
+        keys::Click(G);
         return;
     default: return;
     }

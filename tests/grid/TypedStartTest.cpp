@@ -22,6 +22,7 @@
 #include <map>
 
 #include "Keys.h"
+#include "KindCellGrid.h"
 #include "PlainEditLink.h"
 #include "QtPrint.h"
 
@@ -37,21 +38,8 @@ struct TypedStart : ::testing::Test {
     std::vector<QChar> heard;
     void SetUp() override
     {
-        form = new TForm(nullptr);
-        form->SetClientSize(460, 160);
-        grid = new TExStringGrid(form);
-        grid->SetParent(form);
-        grid->SetBounds(0, 0, 460, 160);
-        grid->SetColCount(4);
-        grid->SetRowCount(4);
-        grid->SetDefaultColWidth(100);
-        grid->SetColWidths(1, 220);
+        grid = MakeKindCellGrid(form, kind);
         grid->SetDefaultRowHeight(24);
-        grid->SetOptions(grid->Options() | goEditing);
-        grid->OnGetEditorType = [this](TObject*, Integer ACol, Integer ARow, TEditorType& AEditor) {
-            if (ACol == 1 && ARow == 1)
-                AEditor = kind;
-        };
         grid->OnGetEditorProp = [this](TObject*, Integer, Integer, TEditLink*) {
             QStringList items{QStringLiteral("Alpha")};
             for (const keys::TScriptWord& w : keys::EveryScript())

@@ -122,12 +122,14 @@ inline void Click(TControl* control, TPoint pos = {-1, -1}, TMouseButton button 
 // scripted click, a busy machine): the press (with the focus it gives) and
 // the release reach the control under the point one after the other, with
 // no turn of the event loop between; what the press posted is run after the
-// release.
-inline void QuickClick(TControl* control, TPoint pos = {-1, -1})
+// release. A right button's press also asks for the context menu.
+inline void QuickClick(TControl* control, TPoint pos = {-1, -1}, TMouseButton button = mbLeft)
 {
     TestInput::PressFocus(control, pos);
-    TestInput::MouseDown(control, mbLeft, pos);
-    TestInput::MouseUp(control, mbLeft, pos);
+    TestInput::MouseDown(control, button, pos);
+    if (button == mbRight)
+        TestInput::ContextMenu(control, pos);
+    TestInput::MouseUp(control, button, pos);
     Turn();
 }
 

@@ -344,6 +344,12 @@ void TExStringGrid::DoExit()
     if (FSelChange && FMouseActions->DisjunctRowSelect())
         SelectionToRowSelect(false);
     FSelChange = false;
+    // A text editor that gave the focus to its grid (Shift+Tab) loses it
+    // with the grid: the edit ends as the focus leaving the editor ends it,
+    // so that no edit stays open behind a hidden editor.
+    if (EditMode && IsTextEditor(EditControl) && EditorMode() && !FLinesMoving)
+        if (TExInplaceEdit* ed = GetNormalEdit())
+            ed->EndAsLeft();
     TBaseGrid::DoExit();
 }
 
