@@ -18,13 +18,17 @@ namespace {
 
 TFIEC_61850_Access* Window = nullptr;
 
-// Shows the window's content as its showing does; true when a box said
-// that the file could not be read whole.
+// Shows the window's content as its showing does; true when an error box
+// said that the file could not be read whole (a warning that catalogue
+// copies are missing comes with a file read whole).
 bool Read()
 {
     DialogSeam::Clear();
     Window->FormShow(nullptr);
-    return !DialogSeam::Shown().empty();
+    for (const TShownDialog& d : DialogSeam::Shown())
+        if ((d.Flags & MB_ICONMASK) == MB_ICONERROR)
+            return true;
+    return false;
 }
 
 } // namespace
