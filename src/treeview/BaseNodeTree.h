@@ -612,6 +612,13 @@ protected:
     void InternalConnectNode(PDataNode Node, PDataNode Destination, TBaseNodeTree* Target, TNtNodeAttachMode Mode);
     virtual void InternalDisconnectNode(PDataNode Node, bool KeepFocus, bool Reindex = true, bool ParentClearing = false);
     void InternalDeleteNode(PDataNode Node, bool Reindex, bool ParentClearing);
+    // A deletion the owner asks for while the tree asks it about a node
+    // (OnInitNode, OnInitChildren, OnMeasureItem) waits: the walk that asked
+    // holds the nodes. Nodes (children of Parent when given) go once the step
+    // is over; true when the deletion was put off.
+    bool DeletionWaits(const TNodeArray& Nodes, PDataNode ResetParent = nullptr);
+    void RunWaitingDeletions();
+    struct TAskingOwner;
     bool BeginNodeDeletion(PDataNode Node, bool ParentClearing);
     void FinishChildrenDeletion(PDataNode Node, Integer OldX, Integer OldY);
     void PropagateTotalCount(PDataNode Node, Integer Value, bool Relative);
@@ -850,6 +857,14 @@ protected:
     // The nodes an OLE drag carries, in tree order (a node freed meanwhile
     // leaves a gap); none outside a drag.
     std::unique_ptr<TKeptNodes> FDragSelection;
+    // Deletions put off while the owner was asked about a node, each with
+    // the parent whose children flag goes once they are gone (or none).
+    struct TWaitingDeletion {
+        std::unique_ptr<TKeptNodes> Nodes;
+        std::unique_ptr<TKeptNodes> ResetParent;
+    };
+    std::vector<TWaitingDeletion> FWaitingDeletions;
+    Cardinal FAskingOwner = 0;
     std::shared_ptr<INtDragManager> FDragManager;
     // The walk that reads node chunks; base chunks hand it their children.
     std::vector<TStreamReadFrame>* FStreamReadFrames = nullptr;

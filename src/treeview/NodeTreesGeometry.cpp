@@ -55,8 +55,10 @@ void TBaseNodeTree::DoMeasureItem(TCanvas* TargetCanvas, PDataNode Node, Integer
 {
     if (!(Node->States & vsInitialized))
         InitNode(Node);
-    if (OnMeasureItem)
+    if (OnMeasureItem) {
+        const TAskingOwner asking(*this);
         OnMeasureItem(this, TargetCanvas, Node, NodeHeight);
+    }
 }
 
 void TBaseNodeTree::SetNodeHeight(PDataNode Node, Cardinal Value)

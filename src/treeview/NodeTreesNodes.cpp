@@ -773,6 +773,8 @@ void TBaseNodeTree::DeleteNode(PDataNode Node, bool Reindex)
 
 void TBaseNodeTree::InternalDeleteNode(PDataNode Node, bool Reindex, bool ParentClearing)
 {
+    if (!ParentClearing && Node != nullptr && Node != FRoot && DeletionWaits({Node}))
+        return;
     CatchUpCounts();
     const Integer oldX = FOffsetX, oldY = FOffsetY;
     // Outside an update the deletion reports its changes as it goes: the
@@ -810,6 +812,9 @@ void TBaseNodeTree::InternalDeleteNode(PDataNode Node, bool Reindex, bool Parent
 bool TBaseNodeTree::BeginNodeDeletion(PDataNode Node, bool ParentClearing)
 {
     if (Node == nullptr || Node == FRoot || ReadOnly())
+        return false;
+    // A node already on its way out (deleted again from its OnFreeNode) goes once.
+    if (!ParentClearing && (Node->States & vsDeleting))
         return false;
     TREE_ASSERT(!HasTreeState(tsIterating), "Deleting nodes during tree iteration leads to invalid pointers.");
     // Outside an update the structure change and the selection are reported
@@ -863,6 +868,13 @@ void TBaseNodeTree::DeleteChildren(PDataNode Node, bool ResetHasChildren)
         if (Node && ResetHasChildren)
             Node->States &= ~vsHasChildren;
         return;
+    }
+    if (FAskingOwner > 0 && !FDestroying) {
+        TNodeArray children;
+        for (PDataNode c = Node->FirstChild; c; c = c->NextSibling)
+            children.push_back(c);
+        if (DeletionWaits(children, ResetHasChildren && Node != FRoot ? Node : nullptr))
+            return;
     }
     TREE_ASSERT(!HasTreeState(tsIterating), "Deleting nodes during tree iteration leads to invalid pointers.");
     CatchUpCounts();
@@ -977,6 +989,12 @@ void TBaseNodeTree::Clear()
         return;
     if (FRoot->ChildCount == 0)
         return;
+    if (FAskingOwner > 0 && !FDestroying) {
+        // Asked inside a walk: the nodes there now go once the step is over
+        // (what a reload adds meanwhile stays).
+        DeleteChildren(FRoot, true);
+        return;
+    }
     BeginUpdate();
     try {
         StopCacheValidation();
@@ -1005,8 +1023,50 @@ void TBaseNodeTree::Clear()
     EndUpdate();
 }
 
+bool TBaseNodeTree::DeletionWaits(const TNodeArray& Nodes, PDataNode ResetParent)
+{
+    if (FAskingOwner == 0 || FDestroying)
+        return false;
+    TWaitingDeletion waiting{std::make_unique<TKeptNodes>(this, Nodes), nullptr};
+    if (ResetParent != nullptr)
+        waiting.ResetParent = std::make_unique<TKeptNodes>(this, TNodeArray{ResetParent});
+    FWaitingDeletions.push_back(std::move(waiting));
+    RequestSettle();
+    return true;
+}
+
+// The deletions put off while the owner was asked about a node, once no
+// walk holds the nodes: last first, as a reload's Clear would.
+void TBaseNodeTree::RunWaitingDeletions()
+{
+    const std::weak_ptr<const bool> live = FLive;
+    while (!FWaitingDeletions.empty()) {
+        std::vector<TWaitingDeletion> batches = std::exchange(FWaitingDeletions, {});
+        for (TWaitingDeletion& batch : batches) {
+            for (std::size_t i = batch.Nodes->Count(); i-- > 0;) {
+                if (PDataNode node = (*batch.Nodes)[i])
+                    DeleteNode(node);
+                if (live.expired()) {
+                    // The owner freed the tree in an event of the deletion:
+                    // its watchers went with it.
+                    for (TWaitingDeletion& b : batches) {
+                        (void)b.Nodes.release();
+                        (void)b.ResetParent.release();
+                    }
+                    return;
+                }
+            }
+            if (batch.ResetParent) {
+                if (PDataNode parent = (*batch.ResetParent)[0]; parent && parent->ChildCount == 0)
+                    parent->States &= ~vsHasChildren;
+            }
+        }
+    }
+}
+
 void TBaseNodeTree::DoFreeNode(PDataNode Node)
 {
+    Node->States |= vsDeleting;
     ForgetNode(Node);
     if (OnFreeNode && (Node->States & (vsInitialized | vsOnFreeNodeCallRequired)))
         OnFreeNode(this, Node);
@@ -1135,14 +1195,17 @@ PDataNode TBaseNodeTree::NodeOfItemHandle(LPARAM Handle) const
 
 void TBaseNodeTree::DoInitNode(PDataNode Parent, PDataNode Node, TDataNodeInitStates& InitStates)
 {
-    if (OnInitNode)
+    if (OnInitNode) {
+        const TAskingOwner asking(*this);
         OnInitNode(this, Parent, Node, InitStates);
+    }
 }
 
 bool TBaseNodeTree::DoInitChildren(PDataNode Node, Cardinal& ChildCount)
 {
     if (!OnInitChildren)
         return false;
+    const TAskingOwner asking(*this);
     OnInitChildren(this, Node, ChildCount);
     return true;
 }

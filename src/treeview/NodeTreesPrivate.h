@@ -120,6 +120,21 @@ struct TBaseNodeTree::TLineBrush {
 };
 
 // A height being measured: what it asks of the view waits (SettleWaits).
+// The owner's handler that the tree asks about a node runs inside a walk:
+// what it deletes waits until the step is over (DeletionWaits).
+struct TBaseNodeTree::TAskingOwner {
+    explicit TAskingOwner(TBaseNodeTree& T) : Tree(T), Live(T.FLive) { ++T.FAskingOwner; }
+    ~TAskingOwner()
+    {
+        if (!Live.expired())
+            --Tree.FAskingOwner;
+    }
+    TAskingOwner(const TAskingOwner&) = delete;
+    TAskingOwner& operator=(const TAskingOwner&) = delete;
+    TBaseNodeTree& Tree;
+    std::weak_ptr<const bool> Live;
+};
+
 struct TBaseNodeTree::TMeasuring {
     explicit TMeasuring(TBaseNodeTree& T) : Tree(T) { ++T.FMeasuring; }
     ~TMeasuring() { --Tree.FMeasuring; }

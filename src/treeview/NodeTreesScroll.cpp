@@ -256,6 +256,11 @@ void TBaseNodeTree::SettleMeasured()
             return;  // the running step settles as it ends
         FSettlePending = false;
         const TStepScope step(*this);
+        if (!FWaitingDeletions.empty()) {
+            RunWaitingDeletions();
+            if (step.TreeGone())
+                return;
+        }
         if (FWantedOffset) {
             const TPoint wanted = *FWantedOffset;
             FWantedOffset.reset();

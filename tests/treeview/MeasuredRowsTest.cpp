@@ -15,6 +15,7 @@
 #include <cctype>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "Keys.h"
 #include "TreeFixture.h"
@@ -135,8 +136,28 @@ public:
             break;
         }
     }
+    // No error reached the user, and the tree paints and takes the user's
+    // keys afterwards.
+    void NothingReportedAndTheTreeGoesOn()
+    {
+        for (const std::string& e : reported)
+            ADD_FAILURE() << "reported: " << e;
+        GrabControl(tree);
+        keys::Press(VK_UP);
+        keys::Press(VK_NEXT);
+        keys::Turn();
+        GrabControl(tree);
+        EXPECT_EQ(TreeFaults(tree), "");
+    }
+    // The road's aim at a row measures rows: the owner acts on the road's own walks.
     TPoint RowPoint(PDataNode n, THitPositions part = hiOnItemLabel)
     {
+        const bool wasAiming = std::exchange(aiming, true);
+        const struct Restore {
+            bool& Flag;
+            bool Was;
+            ~Restore() { Flag = Was; }
+        } restore{aiming, wasAiming};
         const TRect r = tree->GetDisplayRect(n, NoColumn, false);
         const Integer y = (r.Top + r.Bottom) / 2;
         for (Integer x = 0; x < r.Right; ++x) {
@@ -156,6 +177,7 @@ public:
     TScrollAct act = saClear;
     int scrolled = 0;
     bool acted = false;
+    bool aiming = false;
     std::vector<std::string> reported;
 };
 
@@ -430,16 +452,8 @@ TEST_P(TMeasuredRowsTest, OnScrollComesOnceTheRoadIsOver)
     const Integer lowest = std::min<Integer>(0, tree->ClientHeight() - Integer(tree->RangeY()));
     EXPECT_GE(tree->OffsetY(), lowest) << "the offset lies below the end of the range";
     EXPECT_LE(tree->OffsetY(), 0);
-    for (const std::string& e : reported)
-        ADD_FAILURE() << "reported: " << e;
-    // The tree paints and takes the user's keys afterwards.
     tree->OnScroll = nullptr;
-    GrabControl(tree);
-    keys::Press(VK_UP);
-    keys::Press(VK_NEXT);
-    keys::Turn();
-    GrabControl(tree);
-    EXPECT_EQ(TreeFaults(tree), "");
+    NothingReportedAndTheTreeGoesOn();
 }
 
 namespace {
@@ -455,3 +469,33 @@ std::vector<TMeasuredCase> MeasuredCases()
 
 INSTANTIATE_TEST_SUITE_P(EveryRoad, TMeasuredRowsTest, ::testing::ValuesIn(MeasuredCases()),
                          [](const auto& info) { return info.param.Road.Name + "_" + ScrollActName(info.param.Act); });
+
+// The owner changes the tree from inside the measurement itself (its
+// OnMeasureItem, asked as the road's walk passes a shrinking row): a node it
+// deletes, or the tree it clears or reloads, goes once the road is over, so
+// that no walk runs on with a freed node.
+TEST_P(TMeasuredRowsTest, WhatTheOwnerDeletesWhileARowIsMeasuredGoesOnceTheRoadIsOver)
+{
+    const TMeasuredCase c = GetParam();
+    act = c.Act;
+    c.Road.Prepare(*this);
+    keys::Turn();
+    Shrink();
+    const auto measure = tree->OnMeasureItem;
+    tree->OnMeasureItem = [this, measure](TBaseNodeTree* t, TCanvas* canvas, PDataNode n, Integer& h) {
+        measure(t, canvas, n, h);
+        if (!aiming && t->GetNodeData<TMeasuredRec>(n)->Small)
+            Act();
+    };
+    c.Road.Go(*this);
+    keys::Turn();
+    if (!acted)
+        GTEST_SKIP() << "the road's own walks measure no shrinking row (only its aim at the row does)";
+    EXPECT_EQ(TreeFaults(tree), "");
+    if (c.Act == saClear)
+        EXPECT_EQ(tree->RootNode()->ChildCount, 0u) << "the cleared tree kept nodes";
+    if (c.Act == saReload)
+        EXPECT_EQ(tree->RootNode()->ChildCount, 30u) << "the reloaded tree is not the new load";
+    tree->OnMeasureItem = measure;
+    NothingReportedAndTheTreeGoesOn();
+}

@@ -23,6 +23,7 @@ enum TRefreshAct { actReload, actDelete };
 
 class TOwnerTree : public THeaderTreeFixture {
 public:
+    using THeaderTreeFixture::Add;
     using THeaderTreeFixture::a;
     using THeaderTreeFixture::b;
     using THeaderTreeFixture::c;
@@ -392,6 +393,70 @@ const TRefreshRow Rows[] = {
          f.tree->OnGetPopupMenu = [&f](TBaseNodeTree*, PDataNode n, TColumnIndex, TPoint, bool&, TPopupMenu*&) { f.Act(n); };
      },
      [](TOwnerTree& f) { keys::Click(f.tree, f.Label(f.a->FirstChild ? f.a : f.b), mbRight); }},
+    // Events the tree raises inside a walk that holds its nodes: what the
+    // handler deletes goes once the step is over.
+    {"OnInitNode_Expand", [](TOwnerTree& f) { f.Add(f.c, 33, 3); },
+     [](TOwnerTree& f) {
+         f.tree->OnInitNode = [&f](TBaseNodeTree*, PDataNode, PDataNode n, TDataNodeInitStates&) { f.Act(n); };
+     },
+     [](TOwnerTree& f) { f.Click(f.Part(f.c, hiOnItemButton)); }},
+    {"OnInitChildren_Expand",
+     [](TOwnerTree& f) {
+         PDataNode lazy = f.Add(nullptr, 40, 0);
+         f.tree->SetHasChildren(lazy, true);
+     },
+     [](TOwnerTree& f) {
+         f.tree->OnInitChildren = [&f](TBaseNodeTree*, PDataNode n, Cardinal& count) {
+             count = 2;
+             f.Act(n);
+         };
+     },
+     [](TOwnerTree& f) { f.tree->FullExpand(); }},
+    {"OnMeasureItem_Expand",
+     [](TOwnerTree& f) {
+         f.tree->TreeOptions()->SetMiscOptions(f.tree->TreeOptions()->MiscOptions() | toVariableNodeHeight);
+         f.Add(f.c, 33, 3);
+     },
+     [](TOwnerTree& f) { f.tree->OnMeasureItem = [&f](TBaseNodeTree*, TCanvas*, PDataNode n, Integer& h) {
+             h = 18;
+             f.Act(n);
+         }; },
+     [](TOwnerTree& f) { f.Click(f.Part(f.c, hiOnItemButton)); }},
+    {"OnGetText_Paint", Nothing,
+     [](TOwnerTree& f) {
+         f.tree->OnGetText = [&f, text = f.tree->OnGetText](TBaseNodeTree* t, PDataNode n, TColumnIndex c, TNSTTextType ty, QString& s) {
+             text(t, n, c, ty, s);
+             f.Act(n);
+         };
+     },
+     [](TOwnerTree& f) {
+         f.tree->Invalidate();
+         GrabControl(f.tree);
+     }},
+    {"OnGetText_Down", FocusA,
+     [](TOwnerTree& f) {
+         f.tree->OnGetText = [&f, text = f.tree->OnGetText](TBaseNodeTree* t, PDataNode n, TColumnIndex c, TNSTTextType ty, QString& s) {
+             text(t, n, c, ty, s);
+             f.Act(n);
+         };
+     },
+     [](TOwnerTree&) { keys::Press(VK_DOWN); }},
+    {"OnPaintText_Paint", Nothing,
+     [](TOwnerTree& f) { f.tree->OnPaintText = [&f](TBaseNodeTree*, TCanvas*, PDataNode n, TColumnIndex, TNSTTextType) { f.Act(n); }; },
+     [](TOwnerTree& f) {
+         f.tree->Invalidate();
+         GrabControl(f.tree);
+     }},
+    {"OnBeforeCellPaint_Paint", Nothing,
+     [](TOwnerTree& f) {
+         f.tree->OnBeforeCellPaint = [&f](TBaseNodeTree*, TCanvas*, PDataNode n, TColumnIndex, TNtCellPaintMode, TRect, TRect&) { f.Act(n); };
+     },
+     [](TOwnerTree& f) {
+         f.tree->Invalidate();
+         GrabControl(f.tree);
+     }},
+    {"OnFreeNode_Delete", Nothing, [](TOwnerTree& f) { f.tree->OnFreeNode = [&f](TBaseNodeTree*, PDataNode n) { f.Act(n); }; },
+     [](TOwnerTree& f) { f.tree->DeleteNode(f.b); }},
 };
 
 struct TRefreshCase {
