@@ -558,7 +558,10 @@ protected:
     void NoteHeldAppend(PDataNode Parent);
     void ForgetHeldAppend() const;
     void EndHeldAppend() const;
-    void LowerUpdateCount(Cardinal By = 1);
+    // Back at 0, an update the owner began and ended inside the count the
+    // tree raised itself is settled once the step is over, unless the
+    // caller settles it (SettlesHeld false: EndUpdate, a sort's end).
+    void LowerUpdateCount(Cardinal By = 1, bool SettlesHeld = true);
     static PDataNode NoHeldAppend();
     PDataNode AppendHeld(PDataNode Parent);
     [[gnu::noinline]] PDataNode FinishHeldAppend(PDataNode Node, PDataNode Child);

@@ -106,12 +106,14 @@ inline void TBaseNodeTree::ForgetHeldAppend() const
 // Lowers the update count; at zero the short road's parent is
 // forgotten, as that road is taken only inside an update, and the
 // heights held back reach the ancestors.
-inline void TBaseNodeTree::LowerUpdateCount(Cardinal By)
+inline void TBaseNodeTree::LowerUpdateCount(Cardinal By, bool SettlesHeld)
 {
     FUpdateCount -= By;
     if (FUpdateCount == 0) {
         ForgetHeldAppend();
         CatchUpHeights();
+        if (SettlesHeld && HasTreeState(tsUpdating))
+            RequestSettle();
     }
 }
 

@@ -261,6 +261,12 @@ void TBaseNodeTree::SettleMeasured()
             if (step.TreeGone())
                 return;
         }
+        if (FUpdateCount == 0 && HasTreeState(tsUpdating) && !FDestroying) {
+            // The owner's update inside a count the tree raised itself.
+            SettleHeldUpdates(false);
+            if (step.TreeGone())
+                return;
+        }
         if (FWantedOffset) {
             const TPoint wanted = *FWantedOffset;
             FWantedOffset.reset();

@@ -312,7 +312,7 @@ TBaseNodeTree::TSortWatch TBaseNodeTree::WatchSort()
 void TBaseNodeTree::EndSortUpdate(const TSortWatch& Watch)
 {
     if (FUpdateCount > 0)
-        LowerUpdateCount();
+        LowerUpdateCount(1, false);
     if (FUpdateCount != 0 || FDestroying)
         return;
     CatchUpCounts();

@@ -67,7 +67,7 @@ void TBaseNodeTree::BeginUpdate()
 void TBaseNodeTree::EndUpdate()
 {
     if (FUpdateCount > 0)
-        LowerUpdateCount();
+        LowerUpdateCount(1, false);
     if (FUpdateCount == 0)
         CatchUpCounts();
     if (FDestroying)

@@ -13,8 +13,9 @@
 // automatic sorts it brings), handlers on the end of an operation, and rows
 // that measure smaller each time they are initialised again, shown at the
 // end of the view (so that a walk measuring them shortens the range under
-// the offset); the suite as it stood before runs the sequences that once
-// failed in it. After every step (and the event loop's turn, in the suite
+// the offset), and handlers on the measuring and initialising of a row,
+// which the tree raises inside its walks; the suites as they stood before
+// run the sequences that once failed in them. After every step (and the event loop's turn, in the suite
 // of now) each tree is recounted (links, indexes, counts, heights, visible
 // rows, range, the offset inside it, the selection array against the
 // flags); a failing seed prints the shortest sequence that fails. Freed
@@ -45,7 +46,7 @@ struct TRec {
 enum TOwnerEvent {
     oeChange, oeStructureChange, oeChecked, oeChecking, oeExpanding, oeExpanded, oeCollapsing, oeCollapsed, oeFocusChanging, oeFocusChanged,
     oeAddToSelection, oeRemoveFromSelection, oeHotChange, oeNodeClick, oeNodeDblClick, oeNewText, oeEditing, oeEdited, oeNodeMoving,
-    oeNodeMoved, oeNodeCopying, oeNodeCopied, oeScroll, oeEndOperation, oeCount
+    oeNodeMoved, oeNodeCopying, oeNodeCopied, oeScroll, oeEndOperation, oeMeasureItem, oeInitNode, oeCount
 };
 // The events of the suite as it stood before (all but the last).
 constexpr int EarlierEvents = oeEndOperation;
@@ -58,7 +59,7 @@ constexpr Integer ScreensOfRows = 60;
 constexpr Integer PastWorkerThreshold = 2050;
 
 struct TTwoTrees {
-    TTwoTrees(Integer Rows, bool Now) : loadedRows(Rows), now(Now)
+    TTwoTrees(Integer Rows, bool Now, bool WalkEvents) : loadedRows(Rows), now(Now), walkEvents(WalkEvents)
     {
         Application->OnException = [this](TObject*, const std::exception& e) { shown.push_back(e.what()); };
         DragSeam::Clear();
@@ -156,6 +157,16 @@ struct TTwoTrees {
         t->OnNodeCopied = [this](TBaseNodeTree* s, PDataNode n) { React(s, oeNodeCopied, n); };
         t->OnScroll = [this](TBaseNodeTree* s, Integer, Integer) { React(s, oeScroll, nullptr); };
         t->OnEndOperation = [this](TBaseNodeTree* s, TNtOperationKind) { React(s, oeEndOperation, nullptr); };
+        // Raised inside the tree's walks, on the row the walk holds.
+        t->OnMeasureItem = [this, measure = t->OnMeasureItem](TBaseNodeTree* s, TCanvas* c, PDataNode n, Integer& h) {
+            measure(s, c, n, h);
+            React(s, oeMeasureItem, n);
+        };
+        if (t->OnInitNode)
+            t->OnInitNode = [this, init = t->OnInitNode](TBaseNodeTree* s, PDataNode p, PDataNode n, TDataNodeInitStates& states) {
+                init(s, p, n, states);
+                React(s, oeInitNode, n);
+            };
     }
 
     // Arms a handler of tree t (or none) on one event, for a few actions.
@@ -258,8 +269,10 @@ struct TTwoTrees {
     }
 
     const Integer loadedRows;
-    // The suite as it runs now, or as it stood before.
+    // The suite as it runs now, or as it stood before; and whether the owner's
+    // handlers are armed on the events raised inside walks too.
     const bool now;
+    const bool walkEvents;
     std::unique_ptr<TForm> form;
     TNodeStringTree* tree[2] = {};
     Integer nextId = 1;
@@ -492,7 +505,7 @@ void Apply(TTwoTrees& s, const randomops::Step& step)
         break;
     case opOwner: {
         // Arms a handler on one event of tree t, or disarms it (past the events).
-        const int events = s.now ? int(oeCount) : EarlierEvents;
+        const int events = !s.now ? EarlierEvents : s.walkEvents ? int(oeCount) : int(oeMeasureItem);
         const int event = int(a % uint32_t(events + 2));
         s.armed = {t, event < events ? TOwnerEvent(event) : oeCount, TOwnerAction((a >> 5) % oaCount), 1 + int((a >> 8) % 3), a >> 10};
         break;
@@ -615,14 +628,14 @@ std::string Check(TTwoTrees& s)
 
 // The suite as it runs now (Now), or as it stood before: its operations,
 // events and handlers, so that a sequence found then replays as it was.
-randomops::Suite<TTwoTrees> TwoTreeSuite(Integer Rows, bool Now = true)
+randomops::Suite<TTwoTrees> TwoTreeSuite(Integer Rows, bool Now = true, bool WalkEvents = true)
 {
     randomops::Suite<TTwoTrees> suite;
     suite.OpNames = {"add", "add-group", "insert", "delete", "child-count", "move", "copy", "copy-paste", "drag", "toggle", "edit",
                      "click", "columns", "heights", "visible", "paint", "update", "select", "filter", "owner", "keys", "worker"};
     if (Now)
         suite.OpNames.insert(suite.OpNames.end(), {"shrink", "sort"});
-    suite.Make = [Rows, Now] { return std::make_unique<TTwoTrees>(Rows, Now); };
+    suite.Make = [Rows, Now, WalkEvents] { return std::make_unique<TTwoTrees>(Rows, Now, WalkEvents); };
     suite.Apply = Apply;
     suite.Check = Check;
     return suite;
@@ -646,11 +659,16 @@ TEST(TreeRandomOperations, EveryStepLeavesBothTreesWhole)
 // events had freed (6746); a toggle whose measuring of the rows above
 // raised OnScroll, whose handler added a child before the toggle counted
 // it in (21548); a walk measuring rows that raised OnScroll, whose handler
-// reloaded the tree under it (21735). And in the suite as it runs now, on
-// trees the worker caches: the worker's walk measured a row smaller and took
+// reloaded the tree under it (21735). And in the suite with sorts, before
+// the handlers on events raised inside walks, on trees the worker caches:
+// the worker's walk measured a row smaller and took
 // its cache into use before the view was settled to the shorter range, so
 // that the event loop's turn could end with the offset below it (28275; it
 // depends on when the worker runs, and fails only now and then without that).
+// And with the handlers on events raised inside walks: an owner that reloads
+// while an append measures its new rows began and ended its update inside
+// the count the append raised, which left the scroll bars held after it and
+// the offset below the shorter range (327, 877, 1056, 1883).
 TEST(TreeRandomOperations, SequencesThatOnceFailedHold)
 {
     const randomops::Suite<TTwoTrees> suite = TwoTreeSuite(ScreensOfRows, false);
@@ -658,7 +676,12 @@ TEST(TreeRandomOperations, SequencesThatOnceFailedHold)
         const auto steps = randomops::Steps(seed, int(suite.OpNames.size()), 400);
         EXPECT_EQ(randomops::Replay(suite, steps, nullptr, false), "") << seed;
     }
-    const randomops::Suite<TTwoTrees> cached = TwoTreeSuite(PastWorkerThreshold);
+    const randomops::Suite<TTwoTrees> walks = TwoTreeSuite(ScreensOfRows);
+    for (uint32_t seed : {327u, 877u, 1056u, 1883u}) {
+        const auto steps = randomops::Steps(seed, int(walks.OpNames.size()), 400);
+        EXPECT_EQ(randomops::Replay(walks, steps, nullptr, false), "") << seed;
+    }
+    const randomops::Suite<TTwoTrees> cached = TwoTreeSuite(PastWorkerThreshold, true, false);
     for (uint32_t seed : {28275u}) {
         const auto steps = randomops::Steps(seed, int(cached.OpNames.size()), 400);
         EXPECT_EQ(randomops::Replay(cached, steps, nullptr, false), "") << seed;
