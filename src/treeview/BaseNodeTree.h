@@ -616,9 +616,10 @@ protected:
     virtual void InternalDisconnectNode(PDataNode Node, bool KeepFocus, bool Reindex = true, bool ParentClearing = false);
     void InternalDeleteNode(PDataNode Node, bool Reindex, bool ParentClearing);
     // A deletion the owner asks for while the tree asks it about a node
-    // (OnInitNode, OnInitChildren, OnMeasureItem) waits: the walk that asked
-    // holds the nodes. Nodes (children of Parent when given) go once the step
-    // is over; true when the deletion was put off.
+    // (OnInitNode, OnInitChildren, OnMeasureItem, the text) or paints waits:
+    // the walk that asked holds the nodes. Nodes (children of Parent when
+    // given) go once the step is over; true when the deletion was put off.
+    bool DeletionMustWait() const { return (FAskingOwner > 0 || HasTreeState(tsPainting)) && !FDestroying; }
     bool DeletionWaits(const TNodeArray& Nodes, PDataNode ResetParent = nullptr);
     void RunWaitingDeletions();
     struct TAskingOwner;

@@ -869,7 +869,7 @@ void TBaseNodeTree::DeleteChildren(PDataNode Node, bool ResetHasChildren)
             Node->States &= ~vsHasChildren;
         return;
     }
-    if (FAskingOwner > 0 && !FDestroying) {
+    if (DeletionMustWait()) {
         TNodeArray children;
         for (PDataNode c = Node->FirstChild; c; c = c->NextSibling)
             children.push_back(c);
@@ -989,7 +989,7 @@ void TBaseNodeTree::Clear()
         return;
     if (FRoot->ChildCount == 0)
         return;
-    if (FAskingOwner > 0 && !FDestroying) {
+    if (DeletionMustWait()) {
         // Asked inside a walk: the nodes there now go once the step is over
         // (what a reload adds meanwhile stays).
         DeleteChildren(FRoot, true);
@@ -1025,7 +1025,7 @@ void TBaseNodeTree::Clear()
 
 bool TBaseNodeTree::DeletionWaits(const TNodeArray& Nodes, PDataNode ResetParent)
 {
-    if (FAskingOwner == 0 || FDestroying)
+    if (!DeletionMustWait())
         return false;
     TWaitingDeletion waiting{std::make_unique<TKeptNodes>(this, Nodes), nullptr};
     if (ResetParent != nullptr)

@@ -149,6 +149,9 @@ void TCustomNodeStringTree::DoGetText(TNSTGetCellTextEventArgs& E)
 {
     if (!(E.Node->States & vsInitialized))
         InitNode(E.Node);
+    // Raised inside walks (painting, searching, sorting): what the handler
+    // deletes waits until the step is over.
+    const TAskingOwner asking(*this);
     if (OnGetCellText) {
         OnGetCellText(this, E);
     } else if (OnGetText) {
