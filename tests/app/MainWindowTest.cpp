@@ -176,7 +176,9 @@ TEST_F(MainWindowTest, NewConfigurationIsCreatedOpenedAndReopenedAfterARestart)
         // Names that read as Site1 (other case, trailing dot or blank) and a
         // name of blanks, typed and confirmed with Enter.
         for (const char* alike : {"Site1.", "site1 ", "   "}) {
-            FNew_Project->E_New_Proj->SetText("");
+            // The name left from the last try is selected and typed over.
+            TestInput::PressKey(FNew_Project->E_New_Proj, VK_HOME);
+            TestInput::PressKey(FNew_Project->E_New_Proj, VK_END, ssShift);
             TestInput::TypeText(FNew_Project->E_New_Proj, alike);
             DialogSeam::QueueAnswer(IDOK);
             TestInput::PressKey(FNew_Project->E_New_Proj, VK_RETURN, {}, "\r");
