@@ -689,6 +689,7 @@ protected:
     void PostSettle();
     void SettleMeasured();
     struct TMeasuring;
+    struct TCountScope;
     struct TStepScope;
     void ScrollMessage(bool Vertical, Word Code, Integer TrackPos);
     bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) override;

@@ -120,21 +120,6 @@ struct TBaseNodeTree::TLineBrush {
 };
 
 // A height being measured: what it asks of the view waits (SettleWaits).
-// The owner's handler that the tree asks about a node runs inside a walk:
-// what it deletes waits until the step is over (DeletionWaits).
-struct TBaseNodeTree::TAskingOwner {
-    explicit TAskingOwner(TBaseNodeTree& T) : Tree(T), Live(T.FLive) { ++T.FAskingOwner; }
-    ~TAskingOwner()
-    {
-        if (!Live.expired())
-            --Tree.FAskingOwner;
-    }
-    TAskingOwner(const TAskingOwner&) = delete;
-    TAskingOwner& operator=(const TAskingOwner&) = delete;
-    TBaseNodeTree& Tree;
-    std::weak_ptr<const bool> Live;
-};
-
 struct TBaseNodeTree::TMeasuring {
     explicit TMeasuring(TBaseNodeTree& T) : Tree(T) { ++T.FMeasuring; }
     ~TMeasuring() { --Tree.FMeasuring; }
@@ -143,21 +128,33 @@ struct TBaseNodeTree::TMeasuring {
     TBaseNodeTree& Tree;
 };
 
-// A step of the tree (a message it handles, its settling): while one runs,
-// what a measurement asked waits. The owner's handlers may free the tree
-// inside it; TreeGone then tells the step to touch nothing more.
-struct TBaseNodeTree::TStepScope {
-    explicit TStepScope(TBaseNodeTree& T) : Tree(T), Live(T.FLive) { ++T.FStepDepth; }
-    ~TStepScope()
+// One of the tree's counts raised for a scope. The owner's handlers may
+// free the tree inside it; TreeGone then tells the step to touch nothing
+// more (and the count is not lowered).
+struct TBaseNodeTree::TCountScope {
+    TCountScope(TBaseNodeTree& T, Cardinal& Count) : Count(Count), Live(T.FLive) { ++Count; }
+    ~TCountScope()
     {
         if (!Live.expired())
-            --Tree.FStepDepth;
+            --Count;
     }
-    TStepScope(const TStepScope&) = delete;
-    TStepScope& operator=(const TStepScope&) = delete;
+    TCountScope(const TCountScope&) = delete;
+    TCountScope& operator=(const TCountScope&) = delete;
     bool TreeGone() const { return Live.expired(); }
-    TBaseNodeTree& Tree;
+    Cardinal& Count;
     std::weak_ptr<const bool> Live;
+};
+
+// A step of the tree (a message it handles, its settling): while one runs,
+// what a measurement asked waits.
+struct TBaseNodeTree::TStepScope : TCountScope {
+    explicit TStepScope(TBaseNodeTree& T) : TCountScope(T, T.FStepDepth) {}
+};
+
+// The owner's handler that the tree asks about a node runs inside a walk:
+// what it deletes waits until the step is over (DeletionWaits).
+struct TBaseNodeTree::TAskingOwner : TCountScope {
+    explicit TAskingOwner(TBaseNodeTree& T) : TCountScope(T, T.FAskingOwner) {}
 };
 
 // The children of the parent whose append was sorted last (AddChild with
