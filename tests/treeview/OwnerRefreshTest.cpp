@@ -191,6 +191,29 @@ void FocusAChild(TOwnerTree& f)
     f.tree->SetFocusedNode(f.a->FirstChild);
 }
 
+// A child of c that no walk has initialised or measured yet, on rows of
+// variable height for the measuring rows.
+void NewChildOfC(TOwnerTree& f)
+{
+    f.Add(f.c, 33, 3);
+}
+void MeasuredChildOfC(TOwnerTree& f)
+{
+    f.tree->TreeOptions()->SetMiscOptions(f.tree->TreeOptions()->MiscOptions() | toVariableNodeHeight);
+    NewChildOfC(f);
+}
+void ActOnInit(TOwnerTree& f)
+{
+    f.tree->OnInitNode = [&f](TBaseNodeTree*, PDataNode, PDataNode n, TDataNodeInitStates&) { f.Act(n); };
+}
+void ActOnMeasure(TOwnerTree& f)
+{
+    f.tree->OnMeasureItem = [&f](TBaseNodeTree*, TCanvas*, PDataNode n, Integer& h) {
+        h = 18;
+        f.Act(n);
+    };
+}
+
 // A node event's handler: Act on its node.
 template <class TEvent>
 std::function<void(TOwnerTree&)> OnNode(TEvent TNodeTreeEvents::*Event)
@@ -395,11 +418,10 @@ const TRefreshRow Rows[] = {
      [](TOwnerTree& f) { keys::Click(f.tree, f.Label(f.a->FirstChild ? f.a : f.b), mbRight); }},
     // Events the tree raises inside a walk that holds its nodes: what the
     // handler deletes goes once the step is over.
-    {"OnInitNode_Expand", [](TOwnerTree& f) { f.Add(f.c, 33, 3); },
-     [](TOwnerTree& f) {
-         f.tree->OnInitNode = [&f](TBaseNodeTree*, PDataNode, PDataNode n, TDataNodeInitStates&) { f.Act(n); };
-     },
+    {"OnInitNode_Expand", NewChildOfC, ActOnInit,
      [](TOwnerTree& f) { f.Click(f.Part(f.c, hiOnItemButton)); }},
+    {"OnInitNode_QuickExpand", NewChildOfC, ActOnInit,
+     [](TOwnerTree& f) { keys::QuickClick(f.tree, f.Part(f.c, hiOnItemButton)); }},
     {"OnInitChildren_Expand",
      [](TOwnerTree& f) {
          PDataNode lazy = f.Add(nullptr, 40, 0);
@@ -413,15 +435,11 @@ const TRefreshRow Rows[] = {
      },
      [](TOwnerTree& f) { f.tree->FullExpand(); }},
     {"OnMeasureItem_Expand",
-     [](TOwnerTree& f) {
-         f.tree->TreeOptions()->SetMiscOptions(f.tree->TreeOptions()->MiscOptions() | toVariableNodeHeight);
-         f.Add(f.c, 33, 3);
-     },
-     [](TOwnerTree& f) { f.tree->OnMeasureItem = [&f](TBaseNodeTree*, TCanvas*, PDataNode n, Integer& h) {
-             h = 18;
-             f.Act(n);
-         }; },
+     MeasuredChildOfC, ActOnMeasure,
      [](TOwnerTree& f) { f.Click(f.Part(f.c, hiOnItemButton)); }},
+    {"OnMeasureItem_QuickExpand",
+     MeasuredChildOfC, ActOnMeasure,
+     [](TOwnerTree& f) { keys::QuickClick(f.tree, f.Part(f.c, hiOnItemButton)); }},
     {"OnGetText_Paint", Nothing,
      [](TOwnerTree& f) {
          f.tree->OnGetText = [&f, text = f.tree->OnGetText](TBaseNodeTree* t, PDataNode n, TColumnIndex c, TNSTTextType ty, QString& s) {
