@@ -773,7 +773,8 @@ void TBaseNodeTree::DeleteNode(PDataNode Node, bool Reindex)
 
 void TBaseNodeTree::InternalDeleteNode(PDataNode Node, bool Reindex, bool ParentClearing)
 {
-    if (!ParentClearing && Node != nullptr && Node != FRoot && DeletionWaits({Node}))
+    // Checked before the waiting list is made: every deletion passes here.
+    if (!ParentClearing && Node != nullptr && Node != FRoot && DeletionMustWait() && DeletionWaits({Node}))
         return;
     CatchUpCounts();
     const Integer oldX = FOffsetX, oldY = FOffsetY;
