@@ -499,3 +499,55 @@ TEST_P(TMeasuredRowsTest, WhatTheOwnerDeletesWhileARowIsMeasuredGoesOnceTheRoadI
     tree->OnMeasureItem = measure;
     NothingReportedAndTheTreeGoesOn();
 }
+
+// The other roads into a deletion, called by the owner from inside the
+// measurement, on a hit test, a click, Page Up and a paint: each waits for
+// the road's end like DeleteNode does.
+TEST_F(TShrinkingRows, EveryDeletionRoadFromInsideAMeasurementWaitsForTheRoadsEnd)
+{
+    const std::pair<const char*, std::function<void(TBaseNodeTree*, PDataNode)>> deletions[] = {
+        {"SetChildCount 0", [](TBaseNodeTree* t, PDataNode) { t->SetChildCount(nullptr, 0); }},
+        {"DeleteChildren", [](TBaseNodeTree* t, PDataNode n) { t->DeleteChildren(n->Parent == t->RootNode() ? nullptr : n->Parent); }},
+        {"ResetNode", [](TBaseNodeTree* t, PDataNode n) { t->ResetNode(n->Parent == t->RootNode() ? n : n->Parent); }},
+        {"SetHasChildren false", [](TBaseNodeTree* t, PDataNode n) { t->SetHasChildren(n->Parent == t->RootNode() ? n : n->Parent, false); }},
+        {"DeleteSelectedNodes", [](TBaseNodeTree* t, PDataNode n) {
+             t->SetSelected(n, true);
+             t->DeleteSelectedNodes();
+         }},
+    };
+    const std::pair<const char*, std::function<void(TShrinkingRows&)>> roads[] = {
+        {"GetNodeAt", [](TShrinkingRows& f) { f.tree->GetNodeAt(40, f.tree->ClientHeight() - 20); }},
+        {"Page Up", [](TShrinkingRows&) { keys::Press(VK_PRIOR); }},
+        {"Paint", [](TShrinkingRows& f) { GrabControl(f.tree); }},
+    };
+    const auto measure = tree->OnMeasureItem;
+    for (const auto& [deletion, remove] : deletions)
+        for (const auto& [roadName, road] : roads) {
+            SCOPED_TRACE(std::string(deletion) + " on " + roadName);
+            tree->OnMeasureItem = measure;
+            tree->Clear();
+            Load();
+            tree->SetOffsetY(-100000);
+            keys::Turn();
+            PDataNode last = Top(27);
+            tree->SetFocusedNode(last);
+            tree->SetExpanded(Top(29), true);
+            tree->SetOffsetY(-100000);
+            keys::Turn();
+            Shrink();
+            acted = false;
+            tree->OnMeasureItem = [this, measure, remove = remove](TBaseNodeTree* t, TCanvas* canvas, PDataNode n, Integer& h) {
+                measure(t, canvas, n, h);
+                if (!acted && t->GetNodeData<TMeasuredRec>(n)->Small) {
+                    acted = true;
+                    remove(t, n);
+                }
+            };
+            road(*this);
+            keys::Turn();
+            EXPECT_TRUE(acted) << "the road measured no shrinking row";
+            EXPECT_EQ(TreeFaults(tree), "");
+        }
+    tree->OnMeasureItem = measure;
+    NothingReportedAndTheTreeGoesOn();
+}
