@@ -615,13 +615,17 @@ protected:
     void InternalConnectNode(PDataNode Node, PDataNode Destination, TBaseNodeTree* Target, TNtNodeAttachMode Mode);
     virtual void InternalDisconnectNode(PDataNode Node, bool KeepFocus, bool Reindex = true, bool ParentClearing = false);
     void InternalDeleteNode(PDataNode Node, bool Reindex, bool ParentClearing);
-    // A deletion the owner asks for while the tree asks it about a node
-    // (OnInitNode, OnInitChildren, OnMeasureItem, the text) or paints waits:
-    // the walk that asked holds the nodes. Nodes (children of Parent when
-    // given) go once the step is over; true when the deletion was put off.
-    bool DeletionMustWait() const { return (FAskingOwner > 0 || HasTreeState(tsPainting)) && !FDestroying; }
+    // A deletion, a move or a sort asked for while the tree asks the owner
+    // about a node (OnInitNode, OnInitChildren, OnMeasureItem, the text) or
+    // paints waits: the walk that asked holds the nodes, their order and the
+    // counts it made. Nodes (children of Parent when given) go, Source
+    // moves, or Node's children (the tree's with WholeTree) are sorted once
+    // the step is over; true when the change was put off.
+    bool ChangeMustWait() const { return (FAskingOwner > 0 || HasTreeState(tsPainting)) && !FDestroying; }
     bool DeletionWaits(const TNodeArray& Nodes, PDataNode ResetParent = nullptr);
-    void RunWaitingDeletions();
+    bool MoveWaits(PDataNode Source, PDataNode Target, TNtNodeAttachMode Mode, bool ChildrenOnly);
+    bool SortWaits(PDataNode Node, bool WholeTree, TColumnIndex Column, TSortDirection Direction, bool DoInit);
+    void RunWaitingChanges();
     struct TAskingOwner;
     bool BeginNodeDeletion(PDataNode Node, bool ParentClearing);
     void FinishChildrenDeletion(PDataNode Node, Integer OldX, Integer OldY);
@@ -862,13 +866,22 @@ protected:
     // The nodes an OLE drag carries, in tree order (a node freed meanwhile
     // leaves a gap); none outside a drag.
     std::unique_ptr<TKeptNodes> FDragSelection;
-    // Deletions put off while the owner was asked about a node, each with
-    // the parent whose children flag goes once they are gone (or none).
-    struct TWaitingDeletion {
+    // Changes put off while the owner was asked about a node, in the order
+    // asked: the nodes deleted, with the parent whose children flag goes once
+    // they are gone (Other, or none); the node moved (Nodes), with its target
+    // (Other; none: the root), where and whether only its children go; or
+    // the node whose children are sorted (none: the root) or the whole tree.
+    struct TWaitingChange {
+        enum TKind { Deletion, Move, Sort, SortTree } Kind = Deletion;
         std::unique_ptr<TKeptNodes> Nodes;
-        std::unique_ptr<TKeptNodes> ResetParent;
+        std::unique_ptr<TKeptNodes> Other;
+        TNtNodeAttachMode Mode = amNoWhere;
+        bool ChildrenOnly = false;
+        TColumnIndex Column = NoColumn;
+        TSortDirection Direction = sdAscending;
+        bool DoInit = false;
     };
-    std::vector<TWaitingDeletion> FWaitingDeletions;
+    std::vector<TWaitingChange> FWaitingChanges;
     Cardinal FAskingOwner = 0;
     std::shared_ptr<INtDragManager> FDragManager;
     // The walk that reads node chunks; base chunks hand it their children.

@@ -774,7 +774,7 @@ void TBaseNodeTree::DeleteNode(PDataNode Node, bool Reindex)
 void TBaseNodeTree::InternalDeleteNode(PDataNode Node, bool Reindex, bool ParentClearing)
 {
     // Checked before the waiting list is made: every deletion passes here.
-    if (!ParentClearing && Node != nullptr && Node != FRoot && DeletionMustWait() && DeletionWaits({Node}))
+    if (!ParentClearing && Node != nullptr && Node != FRoot && ChangeMustWait() && DeletionWaits({Node}))
         return;
     CatchUpCounts();
     const Integer oldX = FOffsetX, oldY = FOffsetY;
@@ -870,7 +870,7 @@ void TBaseNodeTree::DeleteChildren(PDataNode Node, bool ResetHasChildren)
             Node->States &= ~vsHasChildren;
         return;
     }
-    if (DeletionMustWait()) {
+    if (ChangeMustWait()) {
         TNodeArray children;
         for (PDataNode c = Node->FirstChild; c; c = c->NextSibling)
             children.push_back(c);
@@ -990,7 +990,7 @@ void TBaseNodeTree::Clear()
         return;
     if (FRoot->ChildCount == 0)
         return;
-    if (DeletionMustWait()) {
+    if (ChangeMustWait()) {
         // Asked inside a walk: the nodes there now go once the step is over
         // (what a reload adds meanwhile stays).
         DeleteChildren(FRoot, true);
@@ -1026,41 +1026,95 @@ void TBaseNodeTree::Clear()
 
 bool TBaseNodeTree::DeletionWaits(const TNodeArray& Nodes, PDataNode ResetParent)
 {
-    if (!DeletionMustWait())
+    if (!ChangeMustWait())
         return false;
-    TWaitingDeletion waiting{std::make_unique<TKeptNodes>(this, Nodes), nullptr};
+    TWaitingChange waiting;
+    waiting.Nodes = std::make_unique<TKeptNodes>(this, Nodes);
     if (ResetParent != nullptr)
-        waiting.ResetParent = std::make_unique<TKeptNodes>(this, TNodeArray{ResetParent});
-    FWaitingDeletions.push_back(std::move(waiting));
+        waiting.Other = std::make_unique<TKeptNodes>(this, TNodeArray{ResetParent});
+    FWaitingChanges.push_back(std::move(waiting));
     RequestSettle();
     return true;
 }
 
-// The deletions put off while the owner was asked about a node, once no
-// walk holds the nodes: last first, as a reload's Clear would.
-void TBaseNodeTree::RunWaitingDeletions()
+bool TBaseNodeTree::MoveWaits(PDataNode Source, PDataNode Target, TNtNodeAttachMode Mode, bool ChildrenOnly)
+{
+    if (!ChangeMustWait())
+        return false;
+    TWaitingChange waiting;
+    waiting.Kind = TWaitingChange::Move;
+    waiting.Nodes = std::make_unique<TKeptNodes>(this, TNodeArray{Source});
+    if (Target != nullptr && Target != FRoot)
+        waiting.Other = std::make_unique<TKeptNodes>(this, TNodeArray{Target});
+    waiting.Mode = Mode;
+    waiting.ChildrenOnly = ChildrenOnly;
+    FWaitingChanges.push_back(std::move(waiting));
+    RequestSettle();
+    return true;
+}
+
+bool TBaseNodeTree::SortWaits(PDataNode Node, bool WholeTree, TColumnIndex Column, TSortDirection Direction, bool DoInit)
+{
+    if (!ChangeMustWait())
+        return false;
+    TWaitingChange waiting;
+    waiting.Kind = WholeTree ? TWaitingChange::SortTree : TWaitingChange::Sort;
+    if (Node != nullptr && Node != FRoot)
+        waiting.Nodes = std::make_unique<TKeptNodes>(this, TNodeArray{Node});
+    waiting.Column = Column;
+    waiting.Direction = Direction;
+    waiting.DoInit = DoInit;
+    FWaitingChanges.push_back(std::move(waiting));
+    RequestSettle();
+    return true;
+}
+
+// The changes put off while the owner was asked about a node, once no walk
+// holds the nodes: in the order asked, each deletion last node first, as a
+// reload's Clear would. A move or a sort whose node (or target) went
+// meanwhile is dropped, as a move is whose events delete them.
+void TBaseNodeTree::RunWaitingChanges()
 {
     const std::weak_ptr<const bool> live = FLive;
-    while (!FWaitingDeletions.empty()) {
-        std::vector<TWaitingDeletion> batches = std::exchange(FWaitingDeletions, {});
-        for (TWaitingDeletion& batch : batches) {
-            for (std::size_t i = batch.Nodes->Count(); i-- > 0;) {
-                if (PDataNode node = (*batch.Nodes)[i])
-                    DeleteNode(node);
-                if (live.expired()) {
-                    // The owner freed the tree in an event of the deletion:
-                    // its watchers went with it.
-                    for (TWaitingDeletion& b : batches) {
-                        (void)b.Nodes.release();
-                        (void)b.ResetParent.release();
-                    }
-                    return;
+    while (!FWaitingChanges.empty()) {
+        std::vector<TWaitingChange> batches = std::exchange(FWaitingChanges, {});
+        // The owner freed the tree in an event of a change: its watchers
+        // went with it.
+        const auto treeGone = [&] {
+            if (!live.expired())
+                return false;
+            for (TWaitingChange& b : batches) {
+                (void)b.Nodes.release();
+                (void)b.Other.release();
+            }
+            return true;
+        };
+        // The batch's node, or the root where it kept none.
+        const auto nodeOf = [this](const std::unique_ptr<TKeptNodes>& kept) { return kept ? (*kept)[0] : FRoot; };
+        for (TWaitingChange& batch : batches) {
+            switch (batch.Kind) {
+            case TWaitingChange::Deletion:
+                for (std::size_t i = batch.Nodes->Count(); i-- > 0;) {
+                    if (PDataNode node = (*batch.Nodes)[i])
+                        DeleteNode(node);
+                    if (treeGone())
+                        return;
                 }
-            }
-            if (batch.ResetParent) {
-                if (PDataNode parent = (*batch.ResetParent)[0]; parent && parent->ChildCount == 0)
+                if (PDataNode parent = batch.Other ? (*batch.Other)[0] : nullptr; parent && parent->ChildCount == 0)
                     parent->States &= ~vsHasChildren;
+                continue;
+            case TWaitingChange::Move:
+                if (PDataNode source = (*batch.Nodes)[0], target = nodeOf(batch.Other); source && target)
+                    MoveTo(source, target, batch.Mode, batch.ChildrenOnly);
+                break;
+            case TWaitingChange::Sort:
+                if (PDataNode node = nodeOf(batch.Nodes))
+                    Sort(node, batch.Column, batch.Direction, batch.DoInit);
+                break;
+            case TWaitingChange::SortTree: SortTree(batch.Column, batch.Direction, batch.DoInit); break;
             }
+            if (treeGone())
+                return;
         }
     }
 }
@@ -1416,6 +1470,12 @@ void TBaseNodeTree::MoveTo(PDataNode Source, PDataNode Target, TNtNodeAttachMode
         else if (Mode == amInsertAfter)
             Mode = amAddChildLast;
     }
+    // Asked inside a walk of this tree, a move within it waits for the
+    // step's end (one to another tree is a copy there and a deletion here,
+    // which waits on its own). A move into its own subtree is refused at
+    // once, below.
+    if (targetTree == this && Target != Source && !HasAsParent(Target, Source) && MoveWaits(Source, Target, Mode, ChildrenOnly))
+        return;
     if (!(Target->States & vsInitialized))
         targetTree->InitNode(Target);
     else if ((Target->States & vsHasChildren) && Target->ChildCount == 0)

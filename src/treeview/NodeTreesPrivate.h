@@ -152,7 +152,8 @@ struct TBaseNodeTree::TStepScope : TCountScope {
 };
 
 // The owner's handler that the tree asks about a node runs inside a walk:
-// what it deletes waits until the step is over (DeletionWaits).
+// what it deletes, moves or sorts waits until the step is over (DeletionWaits,
+// MoveWaits, SortWaits).
 struct TBaseNodeTree::TAskingOwner : TCountScope {
     explicit TAskingOwner(TBaseNodeTree& T) : TCountScope(T, T.FAskingOwner) {}
 };

@@ -256,8 +256,8 @@ void TBaseNodeTree::SettleMeasured()
             return;  // the running step settles as it ends
         FSettlePending = false;
         const TStepScope step(*this);
-        if (!FWaitingDeletions.empty()) {
-            RunWaitingDeletions();
+        if (!FWaitingChanges.empty()) {
+            RunWaitingChanges();
             if (step.TreeGone())
                 return;
         }

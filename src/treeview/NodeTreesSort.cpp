@@ -280,6 +280,8 @@ bool TBaseNodeTree::PrepareSort(PDataNode Node)
 
 void TBaseNodeTree::Sort(PDataNode Node, TColumnIndex Column, TSortDirection Direction, bool DoInit)
 {
+    if (SortWaits(Node, false, Column, Direction, DoInit))
+        return;
     if (!PrepareSort(Node))
         return;
     if (Node == nullptr)
@@ -409,6 +411,8 @@ bool TBaseNodeTree::SortChildren(PDataNode Node, TColumnIndex Column, TSortDirec
 
 void TBaseNodeTree::SortTree(TColumnIndex Column, TSortDirection Direction, bool DoInit)
 {
+    if (SortWaits(nullptr, true, Column, Direction, DoInit))
+        return;
     CatchUpCounts();
     if (FRoot->TotalCount <= 2 || !PrepareSort(nullptr))
         return;

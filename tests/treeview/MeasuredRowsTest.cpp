@@ -30,7 +30,7 @@ struct TMeasuredRec {
     bool Small;
 };
 
-enum TScrollAct { saClear, saReload, saDelete, saAdd };
+enum TScrollAct { saClear, saReload, saDelete, saAdd, saMove, saSort };
 
 class TShrinkingRows : public ::testing::Test {
 public:
@@ -110,8 +110,9 @@ public:
         }
     }
     // The owner's handler, once: the focused node (a toggled or clicked
-    // parent on the roads that use one) loses its first child or itself, or
-    // gains a child and a row at the top.
+    // parent on the roads that use one) loses its first child or itself,
+    // gains a child and a row at the top, sees its first child (or itself)
+    // moved to the top, or its children (or the tree) sorted the other way.
     void Act()
     {
         ++scrolled;
@@ -133,6 +134,22 @@ public:
             if (target)
                 Add(target);
             tree->InsertNode(Top(0), amInsertBefore);
+            break;
+        case saMove:
+            if (target) {
+                moved = target->FirstChild ? PDataNode(target->FirstChild) : target;
+                tree->MoveTo(moved, Top(0), amInsertBefore, false);
+            }
+            break;
+        case saSort:
+            if (!tree->OnCompareNodes)
+                tree->OnCompareNodes = [](TBaseNodeTree* t, PDataNode a, PDataNode b, TColumnIndex, Integer& result) {
+                    result = t->GetNodeData<TMeasuredRec>(a)->Id - t->GetNodeData<TMeasuredRec>(b)->Id;
+                };
+            if (target && target->FirstChild)
+                tree->Sort(target, 0, sdDescending, true);
+            else
+                tree->SortTree(0, sdDescending, true);
             break;
         }
     }
@@ -178,6 +195,7 @@ public:
     int scrolled = 0;
     bool acted = false;
     bool aiming = false;
+    PDataNode moved = nullptr;
     std::vector<std::string> reported;
 };
 
@@ -415,6 +433,8 @@ const char* ScrollActName(TScrollAct a)
     case saReload: return "Reload";
     case saDelete: return "Delete";
     case saAdd: return "Add";
+    case saMove: return "Move";
+    case saSort: return "Sort";
     }
     return "?";
 }
@@ -461,7 +481,7 @@ std::vector<TMeasuredCase> MeasuredCases()
 {
     std::vector<TMeasuredCase> cases;
     for (const TMeasuredRoad& road : MeasuredRoads())
-        for (TScrollAct a : {saClear, saReload, saDelete, saAdd})
+        for (TScrollAct a : {saClear, saReload, saDelete, saAdd, saMove, saSort})
             cases.push_back({road, a});
     return cases;
 }
@@ -496,6 +516,8 @@ TEST_P(TMeasuredRowsTest, WhatTheOwnerDeletesWhileARowIsMeasuredGoesOnceTheRoadI
         EXPECT_EQ(tree->RootNode()->ChildCount, 0u) << "the cleared tree kept nodes";
     if (c.Act == saReload)
         EXPECT_EQ(tree->RootNode()->ChildCount, 30u) << "the reloaded tree is not the new load";
+    if (c.Act == saMove)
+        EXPECT_EQ(tree->GetFirst(), moved) << "the moved node is not at the top";
     tree->OnMeasureItem = measure;
     NothingReportedAndTheTreeGoesOn();
 }
@@ -547,6 +569,74 @@ TEST_F(TShrinkingRows, EveryDeletionRoadFromInsideAMeasurementWaitsForTheRoadsEn
             keys::Turn();
             EXPECT_TRUE(acted) << "the road measured no shrinking row";
             EXPECT_EQ(TreeFaults(tree), "");
+        }
+    tree->OnMeasureItem = measure;
+    NothingReportedAndTheTreeGoesOn();
+}
+
+// A sort or a move asked for by the owner while a parent's children are
+// measured for their expanding: the walk counts the children in their
+// order, so the change waits for the road's end, and is made then.
+TEST_F(TShrinkingRows, WhatTheOwnerSortsOrMovesWhileChildrenAreMeasuredIsDoneOnceTheRoadIsOver)
+{
+    using TChange = std::function<PDataNode(TBaseNodeTree*, PDataNode)>;  // the row moved to the top (none: a sort)
+    const std::pair<const char*, TChange> changes[] = {
+        {"Sort the parent", [](TBaseNodeTree* t, PDataNode n) { t->Sort(n->Parent, 0, sdDescending, true); return PDataNode(nullptr); }},
+        {"SortTree", [](TBaseNodeTree* t, PDataNode) { t->SortTree(0, sdDescending, true); return PDataNode(nullptr); }},
+        {"Move the row to the top", [](TBaseNodeTree* t, PDataNode n) { t->MoveTo(n, t->GetFirst(), amInsertBefore, false); return n; }},
+        {"Move the next row to the top", [](TBaseNodeTree* t, PDataNode n) {
+             PDataNode next = n->NextSibling ? PDataNode(n->NextSibling) : PDataNode(n->PrevSibling);
+             t->MoveTo(next, t->GetFirst(), amInsertBefore, false);
+             return next;
+         }},
+    };
+    const std::pair<const char*, std::function<void(TShrinkingRows&, PDataNode)>> roads[] = {
+        {"FullExpand", [](TShrinkingRows& f, PDataNode) { f.tree->FullExpand(); }},
+        {"SetExpanded", [](TShrinkingRows& f, PDataNode p) { f.tree->SetExpanded(p, true); }},
+        {"Right", [](TShrinkingRows& f, PDataNode p) {
+             f.tree->SetFocusedNode(p);
+             keys::Press(VK_RIGHT);
+         }},
+    };
+    const auto measure = tree->OnMeasureItem;
+    // Sorted only where the owner asks (no sort as an update ends).
+    TCustomNodeTreeOptions* o = tree->TreeOptions();
+    o->SetAutoOptions(o->AutoOptions() & ~toAutoSort);
+    tree->OnCompareNodes = [](TBaseNodeTree* t, PDataNode a, PDataNode b, TColumnIndex, Integer& result) {
+        result = t->GetNodeData<TMeasuredRec>(a)->Id - t->GetNodeData<TMeasuredRec>(b)->Id;
+    };
+    for (const auto& [changeName, change] : changes)
+        for (const auto& [roadName, road] : roads) {
+            SCOPED_TRACE(std::string(changeName) + " on " + roadName);
+            tree->OnMeasureItem = measure;
+            tree->Clear();
+            Load();
+            keys::Turn();
+            PDataNode parent = Top(22);
+            // Its children measure anew as it expands.
+            for (PDataNode n = Top(20); n; n = n->NextSibling)
+                tree->ReinitNode(n, true);
+            PDataNode first = nullptr;
+            acted = false;
+            tree->OnMeasureItem = [&, measure, parent](TBaseNodeTree* t, TCanvas* canvas, PDataNode n, Integer& h) {
+                measure(t, canvas, n, h);
+                if (!acted && n->Parent == parent) {
+                    acted = true;
+                    first = change(t, n);
+                }
+            };
+            road(*this, parent);
+            keys::Turn();
+            EXPECT_TRUE(acted) << "the road measured no child";
+            EXPECT_EQ(TreeFaults(tree), "");
+            EXPECT_TRUE(parent->States & vsExpanded);
+            if (first != nullptr) {
+                EXPECT_EQ(tree->GetFirst(), first) << "the row was not moved";
+            } else {
+                // Sorted the other way: each row's id falls below the one before.
+                for (PDataNode c = parent->FirstChild; c && c->NextSibling; c = c->NextSibling)
+                    EXPECT_GT(tree->GetNodeData<TMeasuredRec>(c)->Id, tree->GetNodeData<TMeasuredRec>(c->NextSibling)->Id) << "not sorted";
+            }
         }
     tree->OnMeasureItem = measure;
     NothingReportedAndTheTreeGoesOn();

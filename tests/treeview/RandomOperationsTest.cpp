@@ -51,7 +51,9 @@ enum TOwnerEvent {
 // The events of the suite as it stood before (all but the last).
 constexpr int EarlierEvents = oeEndOperation;
 // What the armed handler does.
-enum TOwnerAction { oaReload, oaDeleteItsNode, oaDeleteAnother, oaAdd, oaToggle, oaCount };
+enum TOwnerAction { oaReload, oaDeleteItsNode, oaDeleteAnother, oaAdd, oaToggle, oaMove, oaSort, oaHide, oaCount };
+// The actions of the suite before handlers moved, sorted and hid nodes.
+constexpr int EarlierActions = oaMove;
 
 // Rows each tree starts with and is reloaded to: a few screens, or past the
 // 2000 shown rows above which the worker builds the position cache.
@@ -59,7 +61,8 @@ constexpr Integer ScreensOfRows = 60;
 constexpr Integer PastWorkerThreshold = 2050;
 
 struct TTwoTrees {
-    TTwoTrees(Integer Rows, bool Now, bool WalkEvents) : loadedRows(Rows), now(Now), walkEvents(WalkEvents)
+    TTwoTrees(Integer Rows, bool Now, bool WalkEvents, bool OwnerMoves)
+        : loadedRows(Rows), now(Now), walkEvents(WalkEvents), ownerMoves(OwnerMoves)
     {
         Application->OnException = [this](TObject*, const std::exception& e) { shown.push_back(e.what()); };
         DragSeam::Clear();
@@ -202,6 +205,27 @@ struct TTwoTrees {
             if (PDataNode n = Pick(t, arg >> 4))
                 t->ToggleNode(n);
             break;
+        case oaMove: {
+            PDataNode source = Pick(t, arg >> 4);
+            PDataNode target = Pick(t, arg >> 12);
+            // A move into its own subtree is refused with an error: not
+            // the road looked at here.
+            if (source && target && target != source && !t->HasAsParent(target, source))
+                t->MoveTo(source, target, TNtNodeAttachMode(1 + (arg >> 20) % 4), false);
+            break;
+        }
+        case oaSort:
+            if (PDataNode n = Pick(t, arg >> 4))
+                t->Sort(n->ChildCount > 0 ? n : nullptr, NoColumn, (arg >> 3) & 1 ? sdDescending : sdAscending);
+            break;
+        case oaHide:
+            if (PDataNode n = Pick(t, arg >> 4)) {
+                if (arg & 8)
+                    t->SetFiltered(n, !(n->States & vsFiltered));
+                else
+                    t->SetVisible(n, !(n->States & vsVisible));
+            }
+            break;
         case oaCount: break;
         }
     }
@@ -273,6 +297,8 @@ struct TTwoTrees {
     // handlers are armed on the events raised inside walks too.
     const bool now;
     const bool walkEvents;
+    // Whether they move, sort and hide nodes too.
+    const bool ownerMoves;
     std::unique_ptr<TForm> form;
     TNodeStringTree* tree[2] = {};
     Integer nextId = 1;
@@ -507,7 +533,8 @@ void Apply(TTwoTrees& s, const randomops::Step& step)
         // Arms a handler on one event of tree t, or disarms it (past the events).
         const int events = !s.now ? EarlierEvents : s.walkEvents ? int(oeCount) : int(oeMeasureItem);
         const int event = int(a % uint32_t(events + 2));
-        s.armed = {t, event < events ? TOwnerEvent(event) : oeCount, TOwnerAction((a >> 5) % oaCount), 1 + int((a >> 8) % 3), a >> 10};
+        const uint32_t actions = s.ownerMoves ? oaCount : EarlierActions;
+        s.armed = {t, event < events ? TOwnerEvent(event) : oeCount, TOwnerAction((a >> 5) % actions), 1 + int((a >> 8) % 3), a >> 10};
         break;
     }
     case opKeys: {
@@ -628,14 +655,14 @@ std::string Check(TTwoTrees& s)
 
 // The suite as it runs now (Now), or as it stood before: its operations,
 // events and handlers, so that a sequence found then replays as it was.
-randomops::Suite<TTwoTrees> TwoTreeSuite(Integer Rows, bool Now = true, bool WalkEvents = true)
+randomops::Suite<TTwoTrees> TwoTreeSuite(Integer Rows, bool Now = true, bool WalkEvents = true, bool OwnerMoves = true)
 {
     randomops::Suite<TTwoTrees> suite;
     suite.OpNames = {"add", "add-group", "insert", "delete", "child-count", "move", "copy", "copy-paste", "drag", "toggle", "edit",
                      "click", "columns", "heights", "visible", "paint", "update", "select", "filter", "owner", "keys", "worker"};
     if (Now)
         suite.OpNames.insert(suite.OpNames.end(), {"shrink", "sort"});
-    suite.Make = [Rows, Now, WalkEvents] { return std::make_unique<TTwoTrees>(Rows, Now, WalkEvents); };
+    suite.Make = [Rows, Now, WalkEvents, OwnerMoves] { return std::make_unique<TTwoTrees>(Rows, Now, WalkEvents, OwnerMoves); };
     suite.Apply = Apply;
     suite.Check = Check;
     return suite;
@@ -665,10 +692,14 @@ TEST(TreeRandomOperations, EveryStepLeavesBothTreesWhole)
 // its cache into use before the view was settled to the shorter range, so
 // that the event loop's turn could end with the offset below it (28275; it
 // depends on when the worker runs, and fails only now and then without that).
-// And with the handlers on events raised inside walks: an owner that reloads
+// And with the handlers on events raised inside walks, before they moved,
+// sorted and hid nodes too: an owner that reloads
 // while an append measures its new rows began and ended its update inside
 // the count the append raised, which left the scroll bars held after it and
-// the offset below the shorter range (327, 877, 1056, 1883).
+// the offset below the shorter range (327, 877, 1056, 1883). And with
+// handlers that move, sort and hide nodes too: a sort asked for while a full
+// expansion measured a parent's children, which counted them in the order
+// the sort changed under it (641).
 TEST(TreeRandomOperations, SequencesThatOnceFailedHold)
 {
     const randomops::Suite<TTwoTrees> suite = TwoTreeSuite(ScreensOfRows, false);
@@ -676,12 +707,17 @@ TEST(TreeRandomOperations, SequencesThatOnceFailedHold)
         const auto steps = randomops::Steps(seed, int(suite.OpNames.size()), 400);
         EXPECT_EQ(randomops::Replay(suite, steps, nullptr, false), "") << seed;
     }
-    const randomops::Suite<TTwoTrees> walks = TwoTreeSuite(ScreensOfRows);
+    const randomops::Suite<TTwoTrees> walks = TwoTreeSuite(ScreensOfRows, true, true, false);
     for (uint32_t seed : {327u, 877u, 1056u, 1883u}) {
         const auto steps = randomops::Steps(seed, int(walks.OpNames.size()), 400);
         EXPECT_EQ(randomops::Replay(walks, steps, nullptr, false), "") << seed;
     }
-    const randomops::Suite<TTwoTrees> cached = TwoTreeSuite(PastWorkerThreshold, true, false);
+    const randomops::Suite<TTwoTrees> moves = TwoTreeSuite(ScreensOfRows);
+    for (uint32_t seed : {641u}) {
+        const auto steps = randomops::Steps(seed, int(moves.OpNames.size()), 400);
+        EXPECT_EQ(randomops::Replay(moves, steps, nullptr, false), "") << seed;
+    }
+    const randomops::Suite<TTwoTrees> cached = TwoTreeSuite(PastWorkerThreshold, true, false, false);
     for (uint32_t seed : {28275u}) {
         const auto steps = randomops::Steps(seed, int(cached.OpNames.size()), 400);
         EXPECT_EQ(randomops::Replay(cached, steps, nullptr, false), "") << seed;
