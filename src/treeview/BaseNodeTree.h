@@ -882,6 +882,7 @@ protected:
         bool DoInit = false;
     };
     std::vector<TWaitingChange> FWaitingChanges;
+    bool PutOff(TWaitingChange&& Change);
     Cardinal FAskingOwner = 0;
     std::shared_ptr<INtDragManager> FDragManager;
     // The walk that reads node chunks; base chunks hand it their children.

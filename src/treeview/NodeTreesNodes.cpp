@@ -1024,6 +1024,13 @@ void TBaseNodeTree::Clear()
     EndUpdate();
 }
 
+bool TBaseNodeTree::PutOff(TWaitingChange&& Change)
+{
+    FWaitingChanges.push_back(std::move(Change));
+    RequestSettle();
+    return true;
+}
+
 bool TBaseNodeTree::DeletionWaits(const TNodeArray& Nodes, PDataNode ResetParent)
 {
     if (!ChangeMustWait())
@@ -1032,9 +1039,7 @@ bool TBaseNodeTree::DeletionWaits(const TNodeArray& Nodes, PDataNode ResetParent
     waiting.Nodes = std::make_unique<TKeptNodes>(this, Nodes);
     if (ResetParent != nullptr)
         waiting.Other = std::make_unique<TKeptNodes>(this, TNodeArray{ResetParent});
-    FWaitingChanges.push_back(std::move(waiting));
-    RequestSettle();
-    return true;
+    return PutOff(std::move(waiting));
 }
 
 bool TBaseNodeTree::MoveWaits(PDataNode Source, PDataNode Target, TNtNodeAttachMode Mode, bool ChildrenOnly)
@@ -1048,9 +1053,7 @@ bool TBaseNodeTree::MoveWaits(PDataNode Source, PDataNode Target, TNtNodeAttachM
         waiting.Other = std::make_unique<TKeptNodes>(this, TNodeArray{Target});
     waiting.Mode = Mode;
     waiting.ChildrenOnly = ChildrenOnly;
-    FWaitingChanges.push_back(std::move(waiting));
-    RequestSettle();
-    return true;
+    return PutOff(std::move(waiting));
 }
 
 bool TBaseNodeTree::SortWaits(PDataNode Node, bool WholeTree, TColumnIndex Column, TSortDirection Direction, bool DoInit)
@@ -1064,9 +1067,7 @@ bool TBaseNodeTree::SortWaits(PDataNode Node, bool WholeTree, TColumnIndex Colum
     waiting.Column = Column;
     waiting.Direction = Direction;
     waiting.DoInit = DoInit;
-    FWaitingChanges.push_back(std::move(waiting));
-    RequestSettle();
-    return true;
+    return PutOff(std::move(waiting));
 }
 
 // The changes put off while the owner was asked about a node, once no walk
