@@ -618,7 +618,7 @@ TEST_F(TShrinkingRows, WhatTheOwnerSortsOrMovesWhileChildrenAreMeasuredIsDoneOnc
                 tree->ReinitNode(n, true);
             PDataNode first = nullptr;
             acted = false;
-            tree->OnMeasureItem = [&, measure, parent](TBaseNodeTree* t, TCanvas* canvas, PDataNode n, Integer& h) {
+            tree->OnMeasureItem = [&, measure, parent, change = change](TBaseNodeTree* t, TCanvas* canvas, PDataNode n, Integer& h) {
                 measure(t, canvas, n, h);
                 if (!acted && n->Parent == parent) {
                     acted = true;
