@@ -247,8 +247,10 @@ void TExGridSettingsFiles::SaveColSizes()
     TColumnStore store;
     if (!OpenStore(G.FColumnSize.get(), G.IsDesigning(), store))
         return;
+    std::vector<Integer> widths;
     for (Integer n = 0; n < G.ColCount(); ++n)
-        store.Ini->WriteInteger(store.Section, QStringLiteral("Col%1").arg(n), G.ColWidths(n));
+        widths.push_back(G.ColWidths(n));
+    store.Ini->WriteIntegers(store.Section, NumberedKeys(QStringLiteral("Col"), G.ColCount()), widths);
 }
 
 void TExGridSettingsFiles::LoadColSizes()
@@ -257,9 +259,13 @@ void TExGridSettingsFiles::LoadColSizes()
     TColumnStore store;
     if (!OpenStore(G.FColumnSize.get(), G.IsDesigning(), store))
         return;
+    std::vector<Integer> widths;
+    for (Integer n = 0; n < G.ColCount(); ++n)
+        widths.push_back(G.ColWidths(n));
+    widths = store.Ini->ReadIntegers(store.Section, NumberedKeys(QStringLiteral("Col"), G.ColCount()), widths);
     // A width beyond what a screen shows is taken as no entry.
-    for (Integer n = 0; n < G.ColCount(); ++n) {
-        const Integer w = store.Ini->ReadInteger(store.Section, QStringLiteral("Col%1").arg(n), G.ColWidths(n));
+    for (Integer n = 0; n < G.ColCount() && n < Integer(widths.size()); ++n) {
+        const Integer w = widths[std::size_t(n)];
         if (w != G.ColWidths(n) && w >= 0 && w <= Max_Screen_Extent)
             G.SetColWidths(n, w);
     }
@@ -271,11 +277,14 @@ void TExStringGrid::TColumnOrderSteps::ReadColumnOrder(TExStringGrid& G, const s
                                                        Integer Total)
 {
     G.FColumnOrder->Clear();
-    for (Integer p = 0; p < Total; ++p) {
-        const auto it = std::find(Values.begin(), Values.end(), p);
-        if (it != Values.end())
-            G.FColumnOrder->Add(Integer(it - Values.begin()));
-    }
+    // Where each column first occurs, found in one pass over the values.
+    std::vector<Integer> at(std::size_t(std::max<Integer>(Total, 0)), -1);
+    for (std::size_t i = 0; i < Values.size(); ++i)
+        if (Values[i] >= 0 && Values[i] < Total && at[std::size_t(Values[i])] < 0)
+            at[std::size_t(Values[i])] = Integer(i);
+    for (Integer i : at)
+        if (i >= 0)
+            G.FColumnOrder->Add(i);
 }
 
 void TExGridSettingsFiles::SaveColPositions()
@@ -284,8 +293,10 @@ void TExGridSettingsFiles::SaveColPositions()
     TColumnStore store;
     if (!OpenStore(G.FColumnSize.get(), G.IsDesigning(), store))
         return;
+    std::vector<Integer> order;
     for (Integer n = 0; n < G.FColumnOrder->Count(); ++n)
-        store.Ini->WriteInteger(store.Section, QStringLiteral("Pos%1").arg(n), G.FColumnOrder->Items(n));
+        order.push_back(G.FColumnOrder->Items(n));
+    store.Ini->WriteIntegers(store.Section, NumberedKeys(QStringLiteral("Pos"), G.FColumnOrder->Count()), order);
 }
 
 void TExGridSettingsFiles::LoadColPositions()
@@ -294,15 +305,17 @@ void TExGridSettingsFiles::LoadColPositions()
     TColumnStore store;
     if (!OpenStore(G.FColumnSize.get(), G.IsDesigning(), store))
         return;
-    if (store.Ini->ReadInteger(store.Section, QStringLiteral("Pos0"), -1) == -1)
-        return;
     const Integer total = G.TotalColCount();
+    // Pos0 is read even for no column: without it nothing changes.
+    const Integer keys = std::max<Integer>(total, 1);
+    const std::vector<Integer> read = store.Ini->ReadIntegers(store.Section, NumberedKeys(QStringLiteral("Pos"), keys),
+                                                              std::vector<Integer>(std::size_t(keys), -1));
+    if (read.empty() || read[0] == -1)
+        return;
     std::vector<Integer> values;
-    for (Integer n = 0; n < total; ++n) {
-        const Integer v = store.Ini->ReadInteger(store.Section, QStringLiteral("Pos%1").arg(n), -1);
-        if (v != -1)
-            values.push_back(v);
-    }
+    for (Integer n = 0; n < total; ++n)
+        if (read[std::size_t(n)] != -1)
+            values.push_back(read[std::size_t(n)]);
     TExStringGrid::TColumnOrderSteps::ReadColumnOrder(G, values, total);
     std::vector<Integer> hidden;
     for (Integer c = 0; c < total; ++c)

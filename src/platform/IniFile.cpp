@@ -1,5 +1,7 @@
 #include "IniFile.h"
 
+#include <QHash>
+
 #include "FileSystem.h"
 #include "StringList.h"
 #include "Text.h"
@@ -76,6 +78,17 @@ struct IniText {
         return -1;
     }
 
+    // The first line of each key of the section [Header, End), by its key
+    // without regard to letter case.
+    QHash<QString, Integer> KeyLines(Integer header, Integer end) const
+    {
+        QHash<QString, Integer> keys;
+        for (Integer i = header + 1; i < end; ++i)
+            if (const QString k = KeyOf(lines[i]).toCaseFolded(); !k.isEmpty() && !keys.contains(k))
+                keys.insert(k, i);  // the first copy of a key is the one read
+        return keys;
+    }
+
     static QString ValueOf(const QString& line)
     {
         QString v = Trim(line.mid(line.indexOf(QLatin1Char('=')) + 1));
@@ -90,18 +103,17 @@ bool HasLineBreak(const QString& s)
     return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'));
 }
 
-} // namespace
-
-QString TIniFile::ReadString(const QString& Section, const QString& Ident, const QString& Default) const
+// A line break, a "=" in a key or a "]" in a section would change the
+// file's structure: such writes are refused.
+bool Writable(const QString& Section, const QString& Ident, const QString& Value)
 {
-    const IniText ini(fileName_);
-    const Integer i = ini.KeyLine(Section, Ident);
-    return i < 0 ? Default : IniText::ValueOf(ini.lines[i]);
+    return !(Trim(Section).isEmpty() || Trim(Ident).isEmpty() || HasLineBreak(Section) || HasLineBreak(Ident)
+             || HasLineBreak(Value) || Ident.contains(QLatin1Char('=')) || Section.contains(QLatin1Char(']')));
 }
 
-Integer TIniFile::ReadInteger(const QString& Section, const QString& Ident, Integer Default) const
+// A decimal number, or hexadecimal after "$" or "0x"; Default for anything else.
+Integer ToInteger(const QString& t, Integer Default)
 {
-    const QString t = ReadString(Section, Ident, QString());
     qsizetype i = 0;
     bool negative = false;
     if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
@@ -128,6 +140,20 @@ Integer TIniFile::ReadInteger(const QString& Section, const QString& Ident, Inte
     return Integer(v);
 }
 
+} // namespace
+
+QString TIniFile::ReadString(const QString& Section, const QString& Ident, const QString& Default) const
+{
+    const IniText ini(fileName_);
+    const Integer i = ini.KeyLine(Section, Ident);
+    return i < 0 ? Default : IniText::ValueOf(ini.lines[i]);
+}
+
+Integer TIniFile::ReadInteger(const QString& Section, const QString& Ident, Integer Default) const
+{
+    return ToInteger(ReadString(Section, Ident, QString()), Default);
+}
+
 bool TIniFile::ReadBool(const QString& Section, const QString& Ident, bool Default) const
 {
     return ReadInteger(Section, Ident, Default ? 1 : 0) != 0;
@@ -135,10 +161,7 @@ bool TIniFile::ReadBool(const QString& Section, const QString& Ident, bool Defau
 
 bool TIniFile::WriteString(const QString& Section, const QString& Ident, const QString& Value)
 {
-    // A line break, a "=" in a key or a "]" in a section would change the
-    // file's structure: such writes are refused.
-    if (Trim(Section).isEmpty() || Trim(Ident).isEmpty() || HasLineBreak(Section) || HasLineBreak(Ident)
-        || HasLineBreak(Value) || Ident.contains(QLatin1Char('=')) || Section.contains(QLatin1Char(']')))
+    if (!Writable(Section, Ident, Value))
         return false;
     IniText ini(fileName_);
     const Integer k = ini.KeyLine(Section, Ident);
@@ -166,6 +189,77 @@ bool TIniFile::WriteString(const QString& Section, const QString& Ident, const Q
 bool TIniFile::WriteInteger(const QString& Section, const QString& Ident, Integer Value)
 {
     return WriteString(Section, Ident, IntToStr(Value));
+}
+
+std::vector<Integer> TIniFile::ReadIntegers(const QString& Section, const QStringList& Idents,
+                                         const std::vector<Integer>& Defaults) const
+{
+    std::vector<Integer> values(Defaults);
+    values.resize(std::size_t(Idents.size()), 0);
+    const IniText ini(fileName_);
+    const Integer h = ini.SectionLine(Section);
+    if (h < 0)
+        return values;
+    const QHash<QString, Integer> keys = ini.KeyLines(h, ini.SectionEnd(h));
+    for (qsizetype i = 0; i < Idents.size(); ++i)
+        if (const auto at = keys.constFind(Idents[i].toCaseFolded()); at != keys.cend())
+            values[std::size_t(i)] = ToInteger(IniText::ValueOf(ini.lines[*at]), values[std::size_t(i)]);
+    return values;
+}
+
+bool TIniFile::WriteIntegers(const QString& Section, const QStringList& Idents, const std::vector<Integer>& Values)
+{
+    if (Idents.isEmpty())
+        return true;
+    for (qsizetype i = 0; i < Idents.size(); ++i)
+        if (std::size_t(i) >= Values.size() || !Writable(Section, Idents[i], QString()))
+            return false;
+    IniText ini(fileName_);
+    Integer h = ini.SectionLine(Section);
+    if (h < 0) {
+        if (ini.lines.Count() > 0 && !Trim(ini.lines[ini.lines.Count() - 1]).isEmpty())
+            ini.lines.Add(QString());
+        ini.lines.Add(QLatin1Char('[') + Trim(Section) + QLatin1Char(']'));
+        h = ini.lines.Count() - 1;
+    }
+    const Integer end = ini.SectionEnd(h);
+    QHash<QString, Integer> keys = ini.KeyLines(h, end);
+    // The keys the section lacks go after its last non-blank line, in the
+    // order written; a key written twice keeps its last value, in one line.
+    QStringList added;
+    QHash<QString, qsizetype> addedAt;
+    for (qsizetype i = 0; i < Idents.size(); ++i) {
+        const QString key = Idents[i].toCaseFolded();
+        const QString value = IntToStr(Values[std::size_t(i)]);
+        if (const auto at = keys.constFind(key); at != keys.cend())
+            ini.lines.SetStrings(*at, IniText::KeyOf(ini.lines[*at]) + QLatin1Char('=') + value);
+        else if (const auto a = addedAt.constFind(key); a != addedAt.cend())
+            added[*a] = added[*a].left(added[*a].indexOf(QLatin1Char('=')) + 1) + value;
+        else {
+            addedAt.insert(key, added.size());
+            added.append(Trim(Idents[i]) + QLatin1Char('=') + value);
+        }
+    }
+    if (!added.isEmpty()) {
+        Integer at = end;
+        while (at > h + 1 && Trim(ini.lines[at - 1]).isEmpty())
+            --at;
+        // The lines after the place come off the end and go back after the
+        // new ones: each line moves once (the file's encoding and line
+        // breaks stay those it was read with).
+        QStringList tail;
+        for (Integer i = at; i < ini.lines.Count(); ++i)
+            tail.append(ini.lines[i]);
+        ini.lines.BeginUpdate();
+        for (Integer i = ini.lines.Count(); i-- > at;)
+            ini.lines.Delete(i);
+        for (const QString& line : added)
+            ini.lines.Add(line);
+        for (const QString& line : tail)
+            ini.lines.Add(line);
+        ini.lines.EndUpdate();
+    }
+    return ini.lines.SaveToFile(fileName_);
 }
 
 bool TIniFile::WriteBool(const QString& Section, const QString& Ident, bool Value)
@@ -205,7 +299,7 @@ void ListKeys(const QString& fileName, const QString& section, TStrings* strings
     strings->Clear();
     const Integer h = ini.SectionLine(section);
     if (h >= 0)
-        for (Integer i = h + 1; i < ini.SectionEnd(h); ++i)
+        for (Integer i = h + 1, end = ini.SectionEnd(h); i < end; ++i)
             if (const QString k = IniText::KeyOf(ini.lines[i]); !k.isEmpty())
                 strings->Add(line(k, ini.lines[i]));
     strings->EndUpdate();
@@ -243,4 +337,13 @@ bool TIniFile::DeleteKey(const QString& Section, const QString& Ident)
         return true;
     ini.lines.Delete(k);
     return ini.lines.SaveToFile(fileName_);
+}
+
+QStringList NumberedKeys(const QString& Prefix, Integer Count)
+{
+    QStringList keys;
+    keys.reserve(std::max<Integer>(Count, 0));
+    for (Integer n = 0; n < Count; ++n)
+        keys.append(Prefix + QString::number(n));
+    return keys;
 }

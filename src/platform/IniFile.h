@@ -5,6 +5,8 @@
 // regard to letter case; lines starting with ";" are comments.
 
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 #include "Object.h"
 #include "Types.h"
@@ -32,6 +34,16 @@ public:
     bool WriteInteger(const QString& Section, const QString& Ident, Integer Value);
     bool WriteBool(const QString& Section, const QString& Ident, bool Value);
 
+    // Many keys of one section at once, for lists of a value per column: one
+    // reading of the file (or one rewrite) where a call per key would read
+    // (or rewrite) it once a key. Each value is read as ReadInteger reads it,
+    // Defaults[i] where missing, and written as WriteInteger writes it in
+    // turn; false, with the file unchanged, when a write is refused or the
+    // file cannot be written.
+    std::vector<Integer> ReadIntegers(const QString& Section, const QStringList& Idents,
+                                      const std::vector<Integer>& Defaults) const;
+    bool WriteIntegers(const QString& Section, const QStringList& Idents, const std::vector<Integer>& Values);
+
     bool SectionExists(const QString& Section) const;
     bool ValueExists(const QString& Section, const QString& Ident) const;
     // Fill Strings (emptied first) with the section names, a section's key
@@ -45,3 +57,6 @@ public:
 private:
     QString fileName_;
 };
+
+// The keys Prefix0, Prefix1, ... up to Count of them: a value per column.
+QStringList NumberedKeys(const QString& Prefix, Integer Count);

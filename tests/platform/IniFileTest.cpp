@@ -80,4 +80,47 @@ TEST(IniFileTest, WritesKeepTheRestOfTheFile)
     EXPECT_FALSE(nowhere.WriteString("A", "x", "1"));
 }
 
+// A list of a value per column is read in one reading of the file and written
+// in one rewrite: each value as the call per key reads it, and the file as
+// the calls per key in turn leave it.
+TEST(IniFileTest, ManyKeysAtOnceAreWhatOneKeyAtATimeIs)
+{
+    QTemporaryDir tmp;
+    const QByteArray text = "; widths\r\n[Main]\r\ncol0=10\r\n  COL1 = \"0x1F\" \r\nCol2=abc\r\nCol1=99\r\nCol3=$FFFFFFFF\r\n\r\n"
+                            "[Other]\r\nCol0=5\r\n";
+    const auto file = [&](const char* name) {
+        const QString path = tmp.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return path;
+    };
+    const QStringList keys = {"Col0", "col1", "Col2", "Col3", "Col4", "Col1"};
+    const std::vector<Integer> defaults = {-1, -2, -3, -4, -5, -6};
+    for (const char* section : {"Main", "main", "Other", "Nowhere"}) {
+        const TIniFile ini(file("read.ini"));
+        const std::vector<Integer> many = ini.ReadIntegers(section, keys, defaults);
+        ASSERT_EQ(many.size(), keys.size());
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            EXPECT_EQ(many[size_t(i)], ini.ReadInteger(section, keys[i], defaults[size_t(i)])) << section << " " << keys[i].toStdString();
+    }
+    EXPECT_EQ(NumberedKeys("Col", 3), QStringList({"Col0", "Col1", "Col2"}));
+
+    // Keys there and not there, one twice, in a section there and one not.
+    const QStringList writes = {"COL1", "Col9", "Col0", "Col9", " Col7 "};
+    const std::vector<Integer> values = {7, 8, -9, 10, 11};
+    for (const char* section : {"Main", "Other", "New"}) {
+        TIniFile many(file("many.ini")), each(file("each.ini"));
+        ASSERT_TRUE(many.WriteIntegers(section, writes, values));
+        for (qsizetype i = 0; i < writes.size(); ++i)
+            ASSERT_TRUE(each.WriteInteger(section, writes[i], values[size_t(i)]));
+        EXPECT_EQ(Get(many.FileName()), Get(each.FileName())) << section;
+    }
+    // A key the file cannot hold refuses the whole list, the file unchanged.
+    TIniFile refused(file("refused.ini"));
+    EXPECT_FALSE(refused.WriteIntegers("Main", {"Col0", "k=v"}, {1, 2}));
+    EXPECT_FALSE(refused.WriteIntegers("Main", {"Col0", "Col1"}, {1}));
+    EXPECT_EQ(Get(refused.FileName()), text);
+}
+
 } // namespace

@@ -402,8 +402,10 @@ void TExColumnGrid::LoadColumnsFromStream(TStream* st)
 void TExColumnGrid::SaveColumnPositions(const QString& Key, const QString& Section)
 {
     TIniFile ini(Key);
+    std::vector<Integer> positions;
     for (Integer i = 0; i < FColumnCollection->Count(); ++i)
-        ini.WriteInteger(Section, QStringLiteral("CP%1").arg(i), FColumnCollection->Items(i)->DefIdx());
+        positions.push_back(FColumnCollection->Items(i)->DefIdx());
+    ini.WriteIntegers(Section, NumberedKeys(QStringLiteral("CP"), FColumnCollection->Count()), positions);
 }
 
 void TExColumnGrid::LoadColumnPositions(const QString& Key, const QString& Section)
@@ -412,8 +414,9 @@ void TExColumnGrid::LoadColumnPositions(const QString& Key, const QString& Secti
     const Integer count = FColumnCollection->Count();
     std::vector<Integer> positions;
     std::vector<bool> seen(size_t(count), false);
+    const std::vector<Integer> read = ini.ReadIntegers(Section, NumberedKeys(QStringLiteral("CP"), count), std::vector<Integer>(size_t(count), -1));
     for (Integer i = 0; i < count; ++i) {
-        const Integer v = ini.ReadInteger(Section, QStringLiteral("CP%1").arg(i), -1);
+        const Integer v = read[size_t(i)];
         // A missing key, or values that are no arrangement of the columns,
         // leave the columns as they are.
         if (v < 0 || v >= count || seen[size_t(v)])
