@@ -63,6 +63,7 @@ inline void TBaseNodeTree::InvalidatePositionCache()
 
 inline void TBaseNodeTree::StopCacheValidation()
 {
+    FValidationWanted = false;
     // Already stopped, and the worker holds no request for this tree (it
     // validates only trees it holds): no lock to take.
     if ((TreeStates() & (tsStopValidation | tsUseCache)) != tsStopValidation ||

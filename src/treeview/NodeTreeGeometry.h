@@ -70,6 +70,11 @@ protected:
     Cardinal FCacheGeneration = 0;
     // Queued on the worker or being validated there.
     std::atomic<bool> FQueuedForValidation{false};
+    // A validation asked for, to start once the event loop turns (a run of
+    // changes made in one turn, such as adds one by one, starts it once);
+    // and whether that turn's call is posted.
+    bool FValidationWanted = false;
+    bool FValidationPosted = false;
     // The row GetNodeAt last found while the position cache was in use, at
     // its top and the cache's generation: the next look-up at or below it
     // walks on from there instead of from a cache entry up to 2000 rows above.

@@ -367,11 +367,28 @@ void TBaseNodeTree::RequestCacheValidation()
 {
     StopCacheValidation();
     FStartIndex = 0;
-    if (HasTreeState(tsValidationNeeded) && FVisibleCount > 2000 && NodeTreesWorker::Exists()) {
-        // The worker finds every count in place: none waits while it runs.
-        CatchUpCounts();
-        NodeTreesWorker::AddTree(this);
-    }
+    if (!HasTreeState(tsValidationNeeded) || FVisibleCount <= 2000 || !NodeTreesWorker::Exists())
+        return;
+    // The worker starts once the event loop turns, unless a change stopped
+    // it again meanwhile (that change asks anew as it ends): a handoff to
+    // the worker for each of many changes in one turn would cost more than
+    // the changes.
+    FValidationWanted = true;
+    if (FValidationPosted)
+        return;
+    FValidationPosted = true;
+    Post_To_Window_Thread([this, live = std::weak_ptr<const bool>(FLive)](bool Delivered) {
+        if (live.expired())
+            return;
+        FValidationPosted = false;
+        if (!Delivered || !std::exchange(FValidationWanted, false) || FDestroying || FUpdateCount > 0)
+            return;
+        if (HasTreeState(tsValidationNeeded) && FVisibleCount > 2000 && NodeTreesWorker::Exists()) {
+            // The worker finds every count in place: none waits while it runs.
+            CatchUpCounts();
+            NodeTreesWorker::AddTree(this);
+        }
+    });
 }
 
 void TBaseNodeTree::InterruptCacheValidation()

@@ -169,11 +169,13 @@ struct TBaseNodeTree::TAppendSort {
     TSortDirection Direction = sdAscending;
     Cardinal Stamp = 0;
     std::size_t Freed = 0;
-    // In blocks of up to twice BlockSize nodes, none empty, and where each
-    // starts: a node goes in or out moving one block.
+    // In blocks of up to twice BlockSize nodes, none empty, their sizes
+    // summed in a Fenwick tree (Sums, from 1): a node goes in or out moving
+    // one block, and a place's block is found and a size counted in or out
+    // in the log of the blocks.
     static constexpr std::size_t BlockSize = 256;
     std::vector<std::vector<PDataNode>> Blocks;
-    std::vector<std::size_t> Starts;
+    std::vector<std::size_t> Sums;
     std::size_t Count = 0;
     PDataNode Last = nullptr;
     std::size_t LastPlace = 0;
@@ -183,6 +185,9 @@ struct TBaseNodeTree::TAppendSort {
     void Insert(std::size_t Place, PDataNode Node);
     void Erase(std::size_t Place);
     void Restart();
+    // The block holding Place (below Count) and the place it starts at.
+    std::pair<std::size_t, std::size_t> Find(std::size_t Place) const;
+    void Resize(std::size_t Block, std::ptrdiff_t By);
 };
 
 // The frame with the scroll bars around the client window.

@@ -4,7 +4,9 @@
 // selection and their parent.
 
 #include <algorithm>
+#include <bit>
 #include <functional>
+#include <tuple>
 
 #include "treeview/NodeTreesPrivate.h"
 #include "treeview/header/NodeTreeHeader.h"
@@ -83,44 +85,72 @@ void TBaseNodeTree::TAppendSort::Assign(std::vector<PDataNode>& Nodes)
 
 void TBaseNodeTree::TAppendSort::Restart()
 {
-    Starts.resize(Blocks.size());
-    std::size_t at = 0;
-    for (std::size_t b = 0; b < Blocks.size(); ++b) {
-        Starts[b] = at;
-        at += Blocks[b].size();
+    const std::size_t blocks = Blocks.size();
+    Sums.assign(blocks + 1, 0);
+    for (std::size_t i = 1; i <= blocks; ++i) {
+        Sums[i] += Blocks[i - 1].size();
+        if (const std::size_t up = i + (i & (~i + 1)); up <= blocks)
+            Sums[up] += Sums[i];
     }
+}
+
+void TBaseNodeTree::TAppendSort::Resize(std::size_t Block, std::ptrdiff_t By)
+{
+    for (std::size_t i = Block + 1; i < Sums.size(); i += i & (~i + 1))
+        Sums[i] = std::size_t(std::ptrdiff_t(Sums[i]) + By);
+}
+
+std::pair<std::size_t, std::size_t> TBaseNodeTree::TAppendSort::Find(std::size_t Place) const
+{
+    const std::size_t blocks = Blocks.size();
+    std::size_t block = 0, start = 0;
+    for (std::size_t step = std::bit_floor(blocks); step > 0; step >>= 1)
+        if (block + step <= blocks && start + Sums[block + step] <= Place) {
+            block += step;
+            start += Sums[block];
+        }
+    return {block, start};
 }
 
 PDataNode TBaseNodeTree::TAppendSort::At(std::size_t Place) const
 {
-    const std::size_t b = std::size_t(std::upper_bound(Starts.begin(), Starts.end(), Place) - Starts.begin()) - 1;
-    return Blocks[b][Place - Starts[b]];
+    const auto [b, start] = Find(Place);
+    return Blocks[b][Place - start];
 }
 
 void TBaseNodeTree::TAppendSort::Insert(std::size_t Place, PDataNode Node)
 {
-    if (Blocks.empty())
+    if (Blocks.empty()) {
         Blocks.emplace_back();
-    std::size_t b = Place >= Count ? Blocks.size() - 1 : std::size_t(std::upper_bound(Starts.begin(), Starts.end(), Place) - Starts.begin()) - 1;
+        Restart();
+    }
+    std::size_t b = Blocks.size() - 1, start = Count - Blocks.back().size();
+    if (Place < Count)
+        std::tie(b, start) = Find(Place);
     std::vector<PDataNode>& block = Blocks[b];
-    block.insert(block.begin() + std::ptrdiff_t(Place - Starts[b]), Node);
+    block.insert(block.begin() + std::ptrdiff_t(Place - start), Node);
+    ++Count;
     if (block.size() > 2 * BlockSize) {
         std::vector<PDataNode> upper(block.begin() + std::ptrdiff_t(BlockSize), block.end());
         block.resize(BlockSize);
         Blocks.insert(Blocks.begin() + std::ptrdiff_t(b) + 1, std::move(upper));
+        Restart();
+    } else {
+        Resize(b, 1);
     }
-    ++Count;
-    Restart();
 }
 
 void TBaseNodeTree::TAppendSort::Erase(std::size_t Place)
 {
-    const std::size_t b = std::size_t(std::upper_bound(Starts.begin(), Starts.end(), Place) - Starts.begin()) - 1;
-    Blocks[b].erase(Blocks[b].begin() + std::ptrdiff_t(Place - Starts[b]));
-    if (Blocks[b].empty())
-        Blocks.erase(Blocks.begin() + std::ptrdiff_t(b));
+    const auto [b, start] = Find(Place);
+    Blocks[b].erase(Blocks[b].begin() + std::ptrdiff_t(Place - start));
     --Count;
-    Restart();
+    if (Blocks[b].empty()) {
+        Blocks.erase(Blocks.begin() + std::ptrdiff_t(b));
+        Restart();
+    } else {
+        Resize(b, -1);
+    }
 }
 
 bool TBaseNodeTree::AppendSortHolds(PDataNode Node, TColumnIndex Column, TSortDirection Direction) const

@@ -232,7 +232,8 @@ INSTANTIATE_TEST_SUITE_P(EverySortRoad, TSortEventsTest, ::testing::ValuesIn(Sor
 // the call as programs do: after every add the children stand where a
 // stable sort of all of them would put them (the new one by its key not
 // yet filled), in either direction, also with deletions and moves between
-// the adds and with keys that repeat.
+// the adds and with keys that repeat, and over a run long enough that the
+// kept order spans many of its blocks.
 TEST(TAutoSortedAppends, EachAddLeavesTheOrderAStableSortGives)
 {
     TForm form(nullptr);
@@ -244,13 +245,19 @@ TEST(TAutoSortedAppends, EachAddLeavesTheOrderAStableSortGives)
     auto key = [tree](PDataNode n) { return *tree->GetNodeData<Integer>(n); };
     tree->OnCompareNodes = [&](TBaseNodeTree*, PDataNode a, PDataNode b, TColumnIndex, Integer& result) { result = key(a) - key(b); };
     form.Show();
-    for (TSortDirection direction : {sdAscending, sdDescending}) {
+    const struct {
+        TSortDirection Direction;
+        int Steps;
+        bool Deletions;
+    } runs[] = {{sdAscending, 400, true}, {sdDescending, 400, true}, {sdAscending, 1500, false}};
+    for (const auto& run : runs) {
+        const TSortDirection direction = run.Direction;
         tree->Clear();
         tree->Header()->SetSortDirection(direction);
         std::mt19937 rng(direction == sdAscending ? 7 : 11);
         std::vector<PDataNode> model;
-        for (int step = 0; step < 400; ++step) {
-            if (step % 37 == 36 && model.size() > 2) {
+        for (int step = 0; step < run.Steps; ++step) {
+            if (run.Deletions && step % 37 == 36 && model.size() > 2) {
                 // A deletion between the adds: the kept order is given up.
                 PDataNode gone = model[rng() % model.size()];
                 model.erase(std::find(model.begin(), model.end(), gone));
@@ -267,7 +274,7 @@ TEST(TAutoSortedAppends, EachAddLeavesTheOrderAStableSortGives)
             for (PDataNode c = tree->GetFirstChild(nullptr); c; c = c->NextSibling)
                 order.push_back(c);
             ASSERT_EQ(order, model) << "after add " << step;
-            *tree->GetNodeData<Integer>(n) = Integer(1 + rng() % 40);
+            *tree->GetNodeData<Integer>(n) = Integer(1 + rng() % (run.Deletions ? 40 : 1000));
         }
         EXPECT_EQ(TreeFaults(tree), "");
     }
