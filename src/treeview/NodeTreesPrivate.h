@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/Canvas.h"
+#include "platform/ListsChunked.h"
 #include "platform/ScrollFrame.h"
 #include "treeview/BaseNodeTree.h"
 #include "treeview/NodeWatcher.h"
@@ -169,25 +170,16 @@ struct TBaseNodeTree::TAppendSort {
     TSortDirection Direction = sdAscending;
     Cardinal Stamp = 0;
     std::size_t Freed = 0;
-    // In blocks of up to twice BlockSize nodes, none empty, their sizes
-    // summed in a Fenwick tree (Sums, from 1): a node goes in or out moving
-    // one block, and a place's block is found and a size counted in or out
-    // in the log of the blocks.
-    static constexpr std::size_t BlockSize = 256;
-    std::vector<std::vector<PDataNode>> Blocks;
-    std::vector<std::size_t> Sums;
-    std::size_t Count = 0;
+    // In chunks: a node goes in or out of any place moving one chunk.
+    TChunkedList<PDataNode> Order;
     PDataNode Last = nullptr;
     std::size_t LastPlace = 0;
 
-    void Assign(std::vector<PDataNode>& Nodes);
-    PDataNode At(std::size_t Place) const;
-    void Insert(std::size_t Place, PDataNode Node);
-    void Erase(std::size_t Place);
-    void Restart();
-    // The block holding Place (below Count) and the place it starts at.
-    std::pair<std::size_t, std::size_t> Find(std::size_t Place) const;
-    void Resize(std::size_t Block, std::ptrdiff_t By);
+    void Assign(const std::vector<PDataNode>& Nodes) { Order.assign(std::vector<PDataNode>(Nodes)); }
+    std::size_t Count() const { return Order.size(); }
+    PDataNode At(std::size_t Place) const { return Order[Place]; }
+    void Insert(std::size_t Place, PDataNode Node) { Order.insert(Place, Node); }
+    void Erase(std::size_t Place) { Order.erase(Place); }
 };
 
 // The frame with the scroll bars around the client window.

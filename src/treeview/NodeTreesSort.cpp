@@ -4,9 +4,7 @@
 // selection and their parent.
 
 #include <algorithm>
-#include <bit>
 #include <functional>
-#include <tuple>
 
 #include "treeview/NodeTreesPrivate.h"
 #include "treeview/header/NodeTreeHeader.h"
@@ -72,92 +70,11 @@ struct TBaseNodeTree::TSortCompare {
     }
 };
 
-// ---------------------------------------------------------------- the kept order of appends
-
-void TBaseNodeTree::TAppendSort::Assign(std::vector<PDataNode>& Nodes)
-{
-    Blocks.clear();
-    for (std::size_t i = 0; i < Nodes.size(); i += BlockSize)
-        Blocks.emplace_back(Nodes.begin() + std::ptrdiff_t(i), Nodes.begin() + std::ptrdiff_t(std::min(Nodes.size(), i + BlockSize)));
-    Count = Nodes.size();
-    Restart();
-}
-
-void TBaseNodeTree::TAppendSort::Restart()
-{
-    const std::size_t blocks = Blocks.size();
-    Sums.assign(blocks + 1, 0);
-    for (std::size_t i = 1; i <= blocks; ++i) {
-        Sums[i] += Blocks[i - 1].size();
-        if (const std::size_t up = i + (i & (~i + 1)); up <= blocks)
-            Sums[up] += Sums[i];
-    }
-}
-
-void TBaseNodeTree::TAppendSort::Resize(std::size_t Block, std::ptrdiff_t By)
-{
-    for (std::size_t i = Block + 1; i < Sums.size(); i += i & (~i + 1))
-        Sums[i] = std::size_t(std::ptrdiff_t(Sums[i]) + By);
-}
-
-std::pair<std::size_t, std::size_t> TBaseNodeTree::TAppendSort::Find(std::size_t Place) const
-{
-    const std::size_t blocks = Blocks.size();
-    std::size_t block = 0, start = 0;
-    for (std::size_t step = std::bit_floor(blocks); step > 0; step >>= 1)
-        if (block + step <= blocks && start + Sums[block + step] <= Place) {
-            block += step;
-            start += Sums[block];
-        }
-    return {block, start};
-}
-
-PDataNode TBaseNodeTree::TAppendSort::At(std::size_t Place) const
-{
-    const auto [b, start] = Find(Place);
-    return Blocks[b][Place - start];
-}
-
-void TBaseNodeTree::TAppendSort::Insert(std::size_t Place, PDataNode Node)
-{
-    if (Blocks.empty()) {
-        Blocks.emplace_back();
-        Restart();
-    }
-    std::size_t b = Blocks.size() - 1, start = Count - Blocks.back().size();
-    if (Place < Count)
-        std::tie(b, start) = Find(Place);
-    std::vector<PDataNode>& block = Blocks[b];
-    block.insert(block.begin() + std::ptrdiff_t(Place - start), Node);
-    ++Count;
-    if (block.size() > 2 * BlockSize) {
-        std::vector<PDataNode> upper(block.begin() + std::ptrdiff_t(BlockSize), block.end());
-        block.resize(BlockSize);
-        Blocks.insert(Blocks.begin() + std::ptrdiff_t(b) + 1, std::move(upper));
-        Restart();
-    } else {
-        Resize(b, 1);
-    }
-}
-
-void TBaseNodeTree::TAppendSort::Erase(std::size_t Place)
-{
-    const auto [b, start] = Find(Place);
-    Blocks[b].erase(Blocks[b].begin() + std::ptrdiff_t(Place - start));
-    --Count;
-    if (Blocks[b].empty()) {
-        Blocks.erase(Blocks.begin() + std::ptrdiff_t(b));
-        Restart();
-    } else {
-        Resize(b, -1);
-    }
-}
-
 bool TBaseNodeTree::AppendSortHolds(PDataNode Node, TColumnIndex Column, TSortDirection Direction) const
 {
     const TAppendSort* a = FAppendSort.get();
     return a != nullptr && a->Parent == Node && a->Column == Column && a->Direction == Direction && a->Stamp == FOrderStamp &&
-           a->Freed == FNodesFreed && a->Count > 0 && Node->ChildCount == a->Count + 1 && Node->LastChild->PrevSibling == a->At(a->Count - 1);
+           a->Freed == FNodesFreed && a->Count() > 0 && Node->ChildCount == a->Count() + 1 && Node->LastChild->PrevSibling == a->At(a->Count() - 1);
 }
 
 // The children of Node stood in the order kept, and one node was appended
@@ -193,7 +110,7 @@ bool TBaseNodeTree::SortInAppended(PDataNode Node, TColumnIndex Column, TSortDir
     // Where Node, standing at Place in the chain (kept without it), goes:
     // before the first it would be taken before.
     auto placeFor = [&](PDataNode X, std::size_t Place) {
-        std::size_t low = 0, high = kept.Count;
+        std::size_t low = 0, high = kept.Count();
         while (low < high) {
             const std::size_t mid = (low + high) / 2;
             const PDataNode other = kept.At(mid);
@@ -219,7 +136,7 @@ bool TBaseNodeTree::SortInAppended(PDataNode Node, TColumnIndex Column, TSortDir
         else
             Node->LastChild = X->PrevSibling;
         PDataNode before = Place > 0 ? kept.At(Place - 1) : nullptr;
-        PDataNode after = Place < kept.Count ? kept.At(Place) : Tail;
+        PDataNode after = Place < kept.Count() ? kept.At(Place) : Tail;
         X->PrevSibling = before;
         X->NextSibling = after;
         if (before)
@@ -233,9 +150,9 @@ bool TBaseNodeTree::SortInAppended(PDataNode Node, TColumnIndex Column, TSortDir
         moved = true;
     };
     PDataNode last = kept.Last;
-    const std::size_t lastPlace = last ? kept.LastPlace : kept.Count;
+    const std::size_t lastPlace = last ? kept.LastPlace : kept.Count();
     std::size_t lastTo = lastPlace;
-    if (last && lastPlace < kept.Count) {
+    if (last && lastPlace < kept.Count()) {
         kept.Erase(lastPlace);
         lastTo = placeFor(last, lastPlace);
         kept.Insert(lastPlace, last);
@@ -247,7 +164,7 @@ bool TBaseNodeTree::SortInAppended(PDataNode Node, TColumnIndex Column, TSortDir
             relink(last, lastTo, added);
             kept.Insert(lastTo, last);
         }
-        addedTo = placeFor(added, kept.Count);
+        addedTo = placeFor(added, kept.Count());
     }
     // The children after a moved one are numbered again when read.
     auto settle = [&] {
@@ -267,7 +184,7 @@ bool TBaseNodeTree::SortInAppended(PDataNode Node, TColumnIndex Column, TSortDir
         settle();
         return SortChildren(Node, Column, Direction, true);
     }
-    if (addedTo < kept.Count)
+    if (addedTo < kept.Count())
         relink(added, addedTo, nullptr);
     settle();
     kept.Insert(addedTo, added);
