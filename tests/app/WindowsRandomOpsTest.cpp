@@ -784,11 +784,17 @@ std::string Check(TProgram& P)
                 return "\"" + t.toStdString() + "\", typed into " + form->ClassName().toStdString()
                        + " and kept with OK, is in no file";
     }
-    // Before the next step: what the open windows hold.
-    P.Kept_Texts.clear();
+    // Before the next step: what the open windows hold. What a dialog
+    // handed to its window and the window showed, but shows no more, the
+    // user removed there (a server added, then deleted).
+    std::map<TCustomForm*, QStringList> shown_before;
+    shown_before.swap(P.Kept_Texts);
     for (TCustomForm* f : P.Stack)
-        if (f != FArvintoFirmWare)
+        if (f != FArvintoFirmWare) {
             P.Kept_Texts[f] = Runner_Texts(f);
+            if (const auto h = P.Handed_Texts.find(f); h != P.Handed_Texts.end())
+                h->second.removeIf([&](const QString& t) { return shown_before[f].contains(t) && !P.Kept_Texts[f].contains(t); });
+        }
     P.Step_Keeps = false;
     return {};
 }
@@ -959,15 +965,19 @@ TEST(WindowsRandomOps, TheOtherModelsTableWindowsHoldUnderAnyInput)
 // hold it (689); one typed into a blank row of the IEC 61850 client's
 // tables, which stands for nothing (792); a text typed into the OPC UA
 // server dialog's Authorization list, stored as "Certificate" with no
-// certificate (10058).
+// certificate (10058). And one of the runner's own: a server typed into
+// the OPC UA client's Add Server dialog, then deleted in the window before
+// OK, which the runner still looked for in the files (8242).
 TEST(WindowsRandomOps, SeedsThatOnceFailedHold)
 {
+    const int all = int(Op_Names.size());
     const struct {
         uint32_t Seed;
         int Steps;
-    } seeds[] = {{689, 40}, {792, 40}, {10058, 200}};
+        int Ops;
+    } seeds[] = {{689, 40, Old_Op_Count}, {792, 40, Old_Op_Count}, {10058, 200, Old_Op_Count}, {8242, 200, all}};
     for (const auto& s : seeds)
-        EXPECT_EQ(Run_Seeds(true, s.Seed, 1, s.Steps, Old_Op_Count), "") << s.Seed;
+        EXPECT_EQ(Run_Seeds(true, s.Seed, 1, s.Steps, s.Ops), "") << s.Seed;
 }
 
 } // namespace windowops
