@@ -287,11 +287,16 @@ QString Corpus(const std::map<QString, QByteArray>& files, QStringList* Bad)
 }
 
 // The texts of the form's controls that hold a word the runner typed:
-// shown edits and lists, and every cell of its grids.
+// shown edits and lists, and every cell of its grids but legends (the
+// template editor's keyword list, whose one cell takes text that is no part
+// of the template).
 QStringList Runner_Texts(TCustomForm* form)
 {
     QStringList texts;
     Each_Control(form, [&](TControl* c) {
+        for (TControl* in = c; in != nullptr && in != form; in = in->Parent())
+            if (form->ClassName() == QLatin1String("TFTopicTemplate") && in->Name() == QLatin1String("ESG_Keywords"))
+                return;  // the legend or its cell editor
         if (auto* g = dynamic_cast<TBaseGrid*>(c)) {
             for (Integer r = 0; r < g->RowCount(); ++r)
                 for (Integer col = 0; col < g->ColCount(); ++col) {
@@ -965,9 +970,10 @@ TEST(WindowsRandomOps, TheOtherModelsTableWindowsHoldUnderAnyInput)
 // hold it (689); one typed into a blank row of the IEC 61850 client's
 // tables, which stands for nothing (792); a text typed into the OPC UA
 // server dialog's Authorization list, stored as "Certificate" with no
-// certificate (10058). And one of the runner's own: a server typed into
-// the OPC UA client's Add Server dialog, then deleted in the window before
-// OK, which the runner still looked for in the files (8242).
+// certificate (10058). And the runner's own: a server typed into the OPC
+// UA client's Add Server dialog, then deleted in the window before OK, which
+// the runner still looked for in the files (8242); a word typed into the
+// keyword list of the MQTT template editor, a legend (2496).
 TEST(WindowsRandomOps, SeedsThatOnceFailedHold)
 {
     const int all = int(Op_Names.size());
@@ -975,7 +981,7 @@ TEST(WindowsRandomOps, SeedsThatOnceFailedHold)
         uint32_t Seed;
         int Steps;
         int Ops;
-    } seeds[] = {{689, 40, Old_Op_Count}, {792, 40, Old_Op_Count}, {10058, 200, Old_Op_Count}, {8242, 200, all}};
+    } seeds[] = {{689, 40, Old_Op_Count}, {792, 40, Old_Op_Count}, {10058, 200, Old_Op_Count}, {8242, 200, all}, {2496, 200, all}};
     for (const auto& s : seeds)
         EXPECT_EQ(Run_Seeds(true, s.Seed, 1, s.Steps, s.Ops), "") << s.Seed;
 }
