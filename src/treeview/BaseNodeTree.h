@@ -691,6 +691,9 @@ protected:
     // when none runs.
     void RequestSettle();
     void PostSettle();
+    // Fn once the event loop turns, however often asked before then (Posted
+    // says whether it is asked), and not for a tree freed meanwhile.
+    void PostOnce(bool& Posted, std::function<void()> Fn);
     void SettleMeasured();
     struct TMeasuring;
     struct TCountScope;

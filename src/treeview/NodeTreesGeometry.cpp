@@ -374,14 +374,8 @@ void TBaseNodeTree::RequestCacheValidation()
     // the worker for each of many changes in one turn would cost more than
     // the changes.
     FValidationWanted = true;
-    if (FValidationPosted)
-        return;
-    FValidationPosted = true;
-    Post_To_Window_Thread([this, live = std::weak_ptr<const bool>(FLive)](bool Delivered) {
-        if (live.expired())
-            return;
-        FValidationPosted = false;
-        if (!Delivered || !std::exchange(FValidationWanted, false) || FDestroying || FUpdateCount > 0)
+    PostOnce(FValidationPosted, [this] {
+        if (!std::exchange(FValidationWanted, false) || FDestroying || FUpdateCount > 0)
             return;
         if (HasTreeState(tsValidationNeeded) && FVisibleCount > 2000 && NodeTreesWorker::Exists()) {
             // The worker finds every count in place: none waits while it runs.

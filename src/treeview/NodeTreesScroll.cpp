@@ -232,15 +232,20 @@ void TBaseNodeTree::RequestSettle()
 
 void TBaseNodeTree::PostSettle()
 {
-    if (FSettlePosted)
+    PostOnce(FSettlePosted, [this] { SettleMeasured(); });
+}
+
+void TBaseNodeTree::PostOnce(bool& Posted, std::function<void()> Fn)
+{
+    if (Posted)
         return;
-    FSettlePosted = true;
-    Post_To_Window_Thread([this, live = std::weak_ptr<const bool>(FLive)](bool Delivered) {
+    Posted = true;
+    Post_To_Window_Thread([this, &Posted, Fn = std::move(Fn), live = std::weak_ptr<const bool>(FLive)](bool Delivered) {
         if (live.expired())
             return;
-        FSettlePosted = false;
+        Posted = false;
         if (Delivered)
-            SettleMeasured();
+            Fn();
     });
 }
 
