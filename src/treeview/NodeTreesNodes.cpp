@@ -1105,7 +1105,10 @@ void TBaseNodeTree::RunWaitingChanges()
                     parent->States &= ~vsHasChildren;
                 continue;
             case TWaitingChange::Move:
-                if (PDataNode source = (*batch.Nodes)[0], target = nodeOf(batch.Other); source && target)
+                // One whose target came inside its node meanwhile is dropped
+                // too: refused then, it would be an error the owner never made.
+                if (PDataNode source = (*batch.Nodes)[0], target = nodeOf(batch.Other);
+                    source && target && target != source && !HasAsParent(target, source))
                     MoveTo(source, target, batch.Mode, batch.ChildrenOnly);
                 break;
             case TWaitingChange::Sort:
@@ -1471,11 +1474,15 @@ void TBaseNodeTree::MoveTo(PDataNode Source, PDataNode Target, TNtNodeAttachMode
         else if (Mode == amInsertAfter)
             Mode = amAddChildLast;
     }
+    // A move into the node's own subtree is refused with an error, below.
+    const auto intoItself = [&] {
+        return targetTree == this && (Target == Source || HasAsParent(Target, Source)) && !(ChildrenOnly && Target == Source);
+    };
+    const bool refused = intoItself();
     // Asked inside a walk of this tree, a move within it waits for the
     // step's end (one to another tree is a copy there and a deletion here,
-    // which waits on its own). A move into its own subtree is refused at
-    // once, below.
-    if (targetTree == this && Target != Source && !HasAsParent(Target, Source) && MoveWaits(Source, Target, Mode, ChildrenOnly))
+    // which waits on its own).
+    if (targetTree == this && Target != Source && !refused && MoveWaits(Source, Target, Mode, ChildrenOnly))
         return;
     if (!(Target->States & vsInitialized))
         targetTree->InitNode(Target);
@@ -1485,14 +1492,15 @@ void TBaseNodeTree::MoveTo(PDataNode Source, PDataNode Target, TNtNodeAttachMode
     // the events of the move: what is gone is not moved, nor moved to.
     const TKeptNode source(this, Source);
     const TKeptNode target(targetTree, Target == targetTree->FRoot ? nullptr : Target);
-    const bool allowed = DoNodeMoving(Source, Target == targetTree->FRoot ? nullptr : Target) && source && !target.Freed();
+    bool allowed = DoNodeMoving(Source, Target == targetTree->FRoot ? nullptr : Target) && source && !target.Freed();
+    if (allowed && refused)
+        RaiseTreeError(QStringLiteral("Target node cannot be a child node of the node to be moved."), 2001);
+    // A target the owner's handlers moved inside the node: not moved to,
+    // as one they deleted.
+    allowed = allowed && !intoItself();
     if (allowed) {
         StopCacheValidation();
         if (targetTree == this) {
-            if (Target == Source || HasAsParent(Target, Source)) {
-                if (!(ChildrenOnly && Target == Source))
-                    RaiseTreeError(QStringLiteral("Target node cannot be a child node of the node to be moved."), 2001);
-            }
             const TKeptNodes nodes(this, NodesToMove(Source, ChildrenOnly, Mode));
             for (std::size_t i = 0; i < nodes.Count() && !target.Freed(); ++i)
                 if (PDataNode n = nodes[i]) {

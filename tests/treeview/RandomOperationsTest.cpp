@@ -699,7 +699,9 @@ TEST(TreeRandomOperations, EveryStepLeavesBothTreesWhole)
 // the offset below the shorter range (327, 877, 1056, 1883). And with
 // handlers that move, sort and hide nodes too: a sort asked for while a full
 // expansion measured a parent's children, which counted them in the order
-// the sort changed under it (641).
+// the sort changed under it (641); a move whose own moving event had a
+// handler move its target inside the moved node, which ended in the error
+// of a move into itself, one the owner never asked for (5870).
 TEST(TreeRandomOperations, SequencesThatOnceFailedHold)
 {
     const randomops::Suite<TTwoTrees> suite = TwoTreeSuite(ScreensOfRows, false);
@@ -713,7 +715,7 @@ TEST(TreeRandomOperations, SequencesThatOnceFailedHold)
         EXPECT_EQ(randomops::Replay(walks, steps, nullptr, false), "") << seed;
     }
     const randomops::Suite<TTwoTrees> moves = TwoTreeSuite(ScreensOfRows);
-    for (uint32_t seed : {641u}) {
+    for (uint32_t seed : {641u, 5870u}) {
         const auto steps = randomops::Steps(seed, int(moves.OpNames.size()), 400);
         EXPECT_EQ(randomops::Replay(moves, steps, nullptr, false), "") << seed;
     }
