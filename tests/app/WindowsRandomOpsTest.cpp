@@ -298,8 +298,10 @@ QStringList Runner_Texts(TCustomForm* form)
             if (form->ClassName() == QLatin1String("TFTopicTemplate") && in->Name() == QLatin1String("ESG_Keywords"))
                 return;  // the legend or its cell editor
         if (auto* g = dynamic_cast<TBaseGrid*>(c)) {
+            // Every column the grid keeps, hidden ones and those a window
+            // shows elsewhere among them.
             for (Integer r = 0; r < g->RowCount(); ++r)
-                for (Integer col = 0; col < g->ColCount(); ++col) {
+                for (Integer col = 0; col < std::max(g->ColCount(), g->TotalColCount()); ++col) {
                     const QString t = g->GridCells(col, r);
                     if (Runner_Text(t))
                         texts << t;
@@ -973,7 +975,9 @@ TEST(WindowsRandomOps, TheOtherModelsTableWindowsHoldUnderAnyInput)
 // certificate (10058). And the runner's own: a server typed into the OPC
 // UA client's Add Server dialog, then deleted in the window before OK, which
 // the runner still looked for in the files (8242); a word typed into the
-// keyword list of the MQTT template editor, a legend (2496).
+// keyword list of the MQTT template editor, a legend (2496); a template
+// the runner did not see in the MQTT table, whose column it did not read,
+// and so still looked for after a pasted row replaced it (3157).
 TEST(WindowsRandomOps, SeedsThatOnceFailedHold)
 {
     const int all = int(Op_Names.size());
@@ -981,7 +985,7 @@ TEST(WindowsRandomOps, SeedsThatOnceFailedHold)
         uint32_t Seed;
         int Steps;
         int Ops;
-    } seeds[] = {{689, 40, Old_Op_Count}, {792, 40, Old_Op_Count}, {10058, 200, Old_Op_Count}, {8242, 200, all}, {2496, 200, all}};
+    } seeds[] = {{689, 40, Old_Op_Count}, {792, 40, Old_Op_Count}, {10058, 200, Old_Op_Count}, {8242, 200, all}, {2496, 200, all}, {3157, 200, all}};
     for (const auto& s : seeds)
         EXPECT_EQ(Run_Seeds(true, s.Seed, 1, s.Steps, s.Ops), "") << s.Seed;
 }
