@@ -580,9 +580,17 @@ TEST_F(TShrinkingRows, EveryDeletionRoadFromInsideAMeasurementWaitsForTheRoadsEn
 TEST_F(TShrinkingRows, WhatTheOwnerSortsOrMovesWhileChildrenAreMeasuredIsDoneOnceTheRoadIsOver)
 {
     using TChange = std::function<PDataNode(TBaseNodeTree*, PDataNode)>;  // the row moved to the top (none: a sort)
+    // An append to the parent with automatic sorting sorts it too.
     const std::pair<const char*, TChange> changes[] = {
         {"Sort the parent", [](TBaseNodeTree* t, PDataNode n) { t->Sort(n->Parent, 0, sdDescending, true); return PDataNode(nullptr); }},
         {"SortTree", [](TBaseNodeTree* t, PDataNode) { t->SortTree(0, sdDescending, true); return PDataNode(nullptr); }},
+        {"AddChild sorted in", [](TBaseNodeTree* t, PDataNode n) {
+             t->Header()->SetSortDirection(sdDescending);
+             TCustomNodeTreeOptions* o = t->TreeOptions();
+             o->SetAutoOptions(o->AutoOptions() | toAutoSort);
+             t->AddChild(n->Parent);  // sorted in now, or as the road's update ends
+             return PDataNode(nullptr);
+         }},
         {"Move the row to the top", [](TBaseNodeTree* t, PDataNode n) { t->MoveTo(n, t->GetFirst(), amInsertBefore, false); return n; }},
         {"Move the next row to the top", [](TBaseNodeTree* t, PDataNode n) {
              PDataNode next = n->NextSibling ? PDataNode(n->NextSibling) : PDataNode(n->PrevSibling);
@@ -599,9 +607,7 @@ TEST_F(TShrinkingRows, WhatTheOwnerSortsOrMovesWhileChildrenAreMeasuredIsDoneOnc
          }},
     };
     const auto measure = tree->OnMeasureItem;
-    // Sorted only where the owner asks (no sort as an update ends).
     TCustomNodeTreeOptions* o = tree->TreeOptions();
-    o->SetAutoOptions(o->AutoOptions() & ~toAutoSort);
     tree->OnCompareNodes = [](TBaseNodeTree* t, PDataNode a, PDataNode b, TColumnIndex, Integer& result) {
         result = t->GetNodeData<TMeasuredRec>(a)->Id - t->GetNodeData<TMeasuredRec>(b)->Id;
     };
@@ -609,6 +615,8 @@ TEST_F(TShrinkingRows, WhatTheOwnerSortsOrMovesWhileChildrenAreMeasuredIsDoneOnc
         for (const auto& [roadName, road] : roads) {
             SCOPED_TRACE(std::string(changeName) + " on " + roadName);
             tree->OnMeasureItem = measure;
+            // Sorted only where the owner asks (no sort as an update ends).
+            o->SetAutoOptions(o->AutoOptions() & ~toAutoSort);
             tree->Clear();
             Load();
             keys::Turn();
