@@ -579,29 +579,71 @@ TEST_F(TShrinkingRows, EveryDeletionRoadFromInsideAMeasurementWaitsForTheRoadsEn
 // order, so the change waits for the road's end, and is made then.
 TEST_F(TShrinkingRows, WhatTheOwnerSortsOrMovesWhileChildrenAreMeasuredIsDoneOnceTheRoadIsOver)
 {
-    using TChange = std::function<PDataNode(TBaseNodeTree*, PDataNode)>;  // the row moved to the top (none: a sort)
-    // An append to the parent with automatic sorting sorts it too.
-    const std::pair<const char*, TChange> changes[] = {
-        {"Sort the parent", [](TBaseNodeTree* t, PDataNode n) { t->Sort(n->Parent, 0, sdDescending, true); return PDataNode(nullptr); }},
-        {"SortTree", [](TBaseNodeTree* t, PDataNode) { t->SortTree(0, sdDescending, true); return PDataNode(nullptr); }},
-        {"AddChild sorted in", [](TBaseNodeTree* t, PDataNode n) {
-             t->Header()->SetSortDirection(sdDescending);
-             TCustomNodeTreeOptions* o = t->TreeOptions();
-             o->SetAutoOptions(o->AutoOptions() | toAutoSort);
-             t->AddChild(n->Parent);  // sorted in now, or as the road's update ends
-             return PDataNode(nullptr);
+    // Each change hands back the row it moved to the top, or the parent
+    // whose children it sorted the other way.
+    enum TKind { Moves, Sorts, SortsOutsideAnUpdate };
+    struct TChange {
+        const char* Name;
+        TKind Kind;
+        std::function<PDataNode(TBaseNodeTree*, PDataNode)> Make;
+    };
+    const auto autoSort = [](TBaseNodeTree* t, bool on) {
+        t->Header()->SetSortDirection(sdDescending);
+        TCustomNodeTreeOptions* o = t->TreeOptions();
+        o->SetAutoOptions(on ? o->AutoOptions() | toAutoSort : o->AutoOptions() & ~toAutoSort);
+    };
+    // With automatic sorting, an append or insertion sorts the parent (now,
+    // or as the road's update ends), and an expansion the expanded node.
+    // Where the owner turns it off again at once, the toggle does not sort
+    // and measure the children again, and an update does not sort at its end.
+    const TChange changes[] = {
+        {"Sort the parent", Sorts, [](TBaseNodeTree* t, PDataNode n) { t->Sort(n->Parent, 0, sdDescending, true); return PDataNode(n->Parent); }},
+        {"SortTree", Sorts, [](TBaseNodeTree* t, PDataNode n) { t->SortTree(0, sdDescending, true); return PDataNode(n->Parent); }},
+        {"AddChild sorted in", Sorts, [autoSort](TBaseNodeTree* t, PDataNode n) {
+             autoSort(t, true);
+             t->AddChild(n->Parent);
+             return PDataNode(n->Parent);
          }},
-        {"Move the row to the top", [](TBaseNodeTree* t, PDataNode n) { t->MoveTo(n, t->GetFirst(), amInsertBefore, false); return n; }},
-        {"Move the next row to the top", [](TBaseNodeTree* t, PDataNode n) {
+        {"AddChild sorted in, then sorting off", SortsOutsideAnUpdate, [autoSort](TBaseNodeTree* t, PDataNode n) {
+             autoSort(t, true);
+             t->AddChild(n->Parent);
+             autoSort(t, false);
+             return PDataNode(n->Parent);
+         }},
+        {"InsertNode sorted in, then sorting off", SortsOutsideAnUpdate, [autoSort](TBaseNodeTree* t, PDataNode n) {
+             autoSort(t, true);
+             t->InsertNode(n, amInsertAfter);
+             autoSort(t, false);
+             return PDataNode(n->Parent);
+         }},
+        {"SetChildCount sorted in, then sorting off", SortsOutsideAnUpdate, [autoSort](TBaseNodeTree* t, PDataNode n) {
+             autoSort(t, true);
+             t->SetChildCount(n->Parent, n->Parent->ChildCount + 1);
+             autoSort(t, false);
+             return PDataNode(n->Parent);
+         }},
+        {"Expand the next parent sorted", Sorts, [autoSort](TBaseNodeTree* t, PDataNode n) {
+             autoSort(t, true);
+             t->SetExpanded(n->Parent->NextSibling, true);
+             return PDataNode(n->Parent->NextSibling);
+         }},
+        {"Move the row to the top", Moves, [](TBaseNodeTree* t, PDataNode n) { t->MoveTo(n, t->GetFirst(), amInsertBefore, false); return n; }},
+        {"Move the next row to the top", Moves, [](TBaseNodeTree* t, PDataNode n) {
              PDataNode next = n->NextSibling ? PDataNode(n->NextSibling) : PDataNode(n->PrevSibling);
              t->MoveTo(next, t->GetFirst(), amInsertBefore, false);
              return next;
          }},
     };
-    const std::pair<const char*, std::function<void(TShrinkingRows&, PDataNode)>> roads[] = {
-        {"FullExpand", [](TShrinkingRows& f, PDataNode) { f.tree->FullExpand(); }},
-        {"SetExpanded", [](TShrinkingRows& f, PDataNode p) { f.tree->SetExpanded(p, true); }},
-        {"Right", [](TShrinkingRows& f, PDataNode p) {
+    // Each road, and whether it runs in an update of the tree.
+    struct TRoad {
+        const char* Name;
+        bool InAnUpdate;
+        std::function<void(TShrinkingRows&, PDataNode)> Go;
+    };
+    const TRoad roads[] = {
+        {"FullExpand", true, [](TShrinkingRows& f, PDataNode) { f.tree->FullExpand(); }},
+        {"SetExpanded", false, [](TShrinkingRows& f, PDataNode p) { f.tree->SetExpanded(p, true); }},
+        {"Right", false, [](TShrinkingRows& f, PDataNode p) {
              f.tree->SetFocusedNode(p);
              keys::Press(VK_RIGHT);
          }},
@@ -611,9 +653,9 @@ TEST_F(TShrinkingRows, WhatTheOwnerSortsOrMovesWhileChildrenAreMeasuredIsDoneOnc
     tree->OnCompareNodes = [](TBaseNodeTree* t, PDataNode a, PDataNode b, TColumnIndex, Integer& result) {
         result = t->GetNodeData<TMeasuredRec>(a)->Id - t->GetNodeData<TMeasuredRec>(b)->Id;
     };
-    for (const auto& [changeName, change] : changes)
-        for (const auto& [roadName, road] : roads) {
-            SCOPED_TRACE(std::string(changeName) + " on " + roadName);
+    for (const TChange& change : changes)
+        for (const TRoad& road : roads) {
+            SCOPED_TRACE(std::string(change.Name) + " on " + road.Name);
             tree->OnMeasureItem = measure;
             // Sorted only where the owner asks (no sort as an update ends).
             o->SetAutoOptions(o->AutoOptions() & ~toAutoSort);
@@ -624,25 +666,26 @@ TEST_F(TShrinkingRows, WhatTheOwnerSortsOrMovesWhileChildrenAreMeasuredIsDoneOnc
             // Its children measure anew as it expands.
             for (PDataNode n = Top(20); n; n = n->NextSibling)
                 tree->ReinitNode(n, true);
-            PDataNode first = nullptr;
+            PDataNode changed = nullptr;
             acted = false;
-            tree->OnMeasureItem = [&, measure, parent, change = change](TBaseNodeTree* t, TCanvas* canvas, PDataNode n, Integer& h) {
+            tree->OnMeasureItem = [&, measure, parent, make = change.Make](TBaseNodeTree* t, TCanvas* canvas, PDataNode n, Integer& h) {
                 measure(t, canvas, n, h);
                 if (!acted && n->Parent == parent) {
                     acted = true;
-                    first = change(t, n);
+                    changed = make(t, n);
                 }
             };
-            road(*this, parent);
+            road.Go(*this, parent);
             keys::Turn();
             EXPECT_TRUE(acted) << "the road measured no child";
             EXPECT_EQ(TreeFaults(tree), "");
             EXPECT_TRUE(parent->States & vsExpanded);
-            if (first != nullptr) {
-                EXPECT_EQ(tree->GetFirst(), first) << "the row was not moved";
-            } else {
+            if (change.Kind == Moves) {
+                EXPECT_EQ(tree->GetFirst(), changed) << "the row was not moved";
+            } else if (change.Kind == Sorts || !road.InAnUpdate) {
                 // Sorted the other way: each row's id falls below the one before.
-                for (PDataNode c = parent->FirstChild; c && c->NextSibling; c = c->NextSibling)
+                EXPECT_TRUE(changed->States & vsExpanded);
+                for (PDataNode c = changed->FirstChild; c && c->NextSibling; c = c->NextSibling)
                     EXPECT_GT(tree->GetNodeData<TMeasuredRec>(c)->Id, tree->GetNodeData<TMeasuredRec>(c->NextSibling)->Id) << "not sorted";
             }
         }
