@@ -625,6 +625,7 @@ protected:
     bool DeletionWaits(const TNodeArray& Nodes, PDataNode ResetParent = nullptr);
     bool MoveWaits(PDataNode Source, PDataNode Target, TNtNodeAttachMode Mode, bool ChildrenOnly);
     bool SortWaits(PDataNode Node, bool WholeTree, TColumnIndex Column, TSortDirection Direction, bool DoInit);
+    bool HidingWaits(PDataNode Node, bool Filter, bool Value);
     void RunWaitingChanges();
     struct TAskingOwner;
     bool BeginNodeDeletion(PDataNode Node, bool ParentClearing);
@@ -872,10 +873,11 @@ protected:
     // Changes put off while the owner was asked about a node, in the order
     // asked: the nodes deleted, with the parent whose children flag goes once
     // they are gone (Other, or none); the node moved (Nodes), with its target
-    // (Other; none: the root), where and whether only its children go; or
-    // the node whose children are sorted (none: the root) or the whole tree.
+    // (Other; none: the root), where and whether only its children go; the
+    // node whose children are sorted (none: the root) or the whole tree; or
+    // the node shown, hidden or filtered.
     struct TWaitingChange {
-        enum TKind { Deletion, Move, Sort, SortTree } Kind = Deletion;
+        enum TKind { Deletion, Move, Sort, SortTree, Visible, Filter } Kind = Deletion;
         std::unique_ptr<TKeptNodes> Nodes;
         std::unique_ptr<TKeptNodes> Other;
         TNtNodeAttachMode Mode = amNoWhere;
@@ -883,6 +885,7 @@ protected:
         TColumnIndex Column = NoColumn;
         TSortDirection Direction = sdAscending;
         bool DoInit = false;
+        bool Value = false;  // shown or filtered
     };
     std::vector<TWaitingChange> FWaitingChanges;
     bool PutOff(TWaitingChange&& Change);

@@ -687,6 +687,9 @@ void TBaseNodeTree::FullCollapse(PDataNode Node)
 void TBaseNodeTree::SetVisible(PDataNode Node, bool Value)
 {
     TREE_ASSERT(Node && Node != FRoot, "Invalid parameter.");
+    // Asked before the state is compared, so that what waits keeps its order.
+    if (HidingWaits(Node, false, Value))
+        return;
     if (bool(Node->States & vsVisible) == Value)
         return;
     StopCacheValidation();
@@ -727,6 +730,8 @@ void TBaseNodeTree::SetVisible(PDataNode Node, bool Value)
 void TBaseNodeTree::SetFiltered(PDataNode Node, bool Value)
 {
     TREE_ASSERT(Node && Node != FRoot, "Invalid parameter.");
+    if (HidingWaits(Node, true, Value))
+        return;
     if (!(Node->States & vsInitialized))
         InitNode(Node);
     if (bool(Node->States & vsFiltered) == Value)
@@ -735,7 +740,8 @@ void TBaseNodeTree::SetFiltered(PDataNode Node, bool Value)
     bool countChanged = false;
     const bool showFiltered = (FOptions->FPaintOptions & toShowFilteredNodes) != 0;
     // Measured before the flag changes: a height measured now goes into the
-    // totals as they stand, and the same height is taken out or put back.
+    // totals as they stand, and the same height is taken out or put back
+    // (what the measuring's handlers show, hide or filter waits).
     const Integer height = Integer(NodeHeight(Node));
     if (Value) {
         Node->States |= vsFiltered;

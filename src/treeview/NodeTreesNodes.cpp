@@ -1056,6 +1056,20 @@ bool TBaseNodeTree::MoveWaits(PDataNode Source, PDataNode Target, TNtNodeAttachM
     return PutOff(std::move(waiting));
 }
 
+// A node shown, hidden or filtered changes the heights and rows a walk
+// counts; the node a handler of its own initialising filters is counted as
+// it is left, so that one is filtered at once.
+bool TBaseNodeTree::HidingWaits(PDataNode Node, bool Filter, bool Value)
+{
+    if (!ChangeMustWait() || (Node->States & vsInitializing))
+        return false;
+    TWaitingChange waiting;
+    waiting.Kind = Filter ? TWaitingChange::Filter : TWaitingChange::Visible;
+    waiting.Nodes = std::make_unique<TKeptNodes>(this, TNodeArray{Node});
+    waiting.Value = Value;
+    return PutOff(std::move(waiting));
+}
+
 bool TBaseNodeTree::SortWaits(PDataNode Node, bool WholeTree, TColumnIndex Column, TSortDirection Direction, bool DoInit)
 {
     if (!ChangeMustWait())
@@ -1116,6 +1130,11 @@ void TBaseNodeTree::RunWaitingChanges()
                     Sort(node, batch.Column, batch.Direction, batch.DoInit);
                 break;
             case TWaitingChange::SortTree: SortTree(batch.Column, batch.Direction, batch.DoInit); break;
+            case TWaitingChange::Visible:
+            case TWaitingChange::Filter:
+                if (PDataNode node = (*batch.Nodes)[0])
+                    batch.Kind == TWaitingChange::Filter ? SetFiltered(node, batch.Value) : SetVisible(node, batch.Value);
+                break;
             }
             if (treeGone())
                 return;

@@ -579,9 +579,9 @@ TEST_F(TShrinkingRows, EveryDeletionRoadFromInsideAMeasurementWaitsForTheRoadsEn
 // order, so the change waits for the road's end, and is made then.
 TEST_F(TShrinkingRows, WhatTheOwnerSortsOrMovesWhileChildrenAreMeasuredIsDoneOnceTheRoadIsOver)
 {
-    // Each change hands back the row it moved to the top, or the parent
-    // whose children it sorted the other way.
-    enum TKind { Moves, Sorts, SortsOutsideAnUpdate };
+    // Each change hands back the row it moved to the top, the parent whose
+    // children it sorted the other way, or the row it hid or filtered.
+    enum TKind { Moves, Sorts, SortsOutsideAnUpdate, Hides };
     struct TChange {
         const char* Name;
         TKind Kind;
@@ -627,6 +627,18 @@ TEST_F(TShrinkingRows, WhatTheOwnerSortsOrMovesWhileChildrenAreMeasuredIsDoneOnc
              t->SetExpanded(n->Parent->NextSibling, true);
              return PDataNode(n->Parent->NextSibling);
          }},
+        {"Hide the row before", Hides, [](TBaseNodeTree* t, PDataNode n) {
+             t->SetVisible(n->PrevSibling, false);
+             return PDataNode(n->PrevSibling);
+         }},
+        {"Filter the row before", Hides, [](TBaseNodeTree* t, PDataNode n) {
+             t->SetFiltered(n->PrevSibling, true);
+             return PDataNode(n->PrevSibling);
+         }},
+        {"Filter the row itself", Hides, [](TBaseNodeTree* t, PDataNode n) {
+             t->SetFiltered(n, true);
+             return n;
+         }},
         {"Move the row to the top", Moves, [](TBaseNodeTree* t, PDataNode n) { t->MoveTo(n, t->GetFirst(), amInsertBefore, false); return n; }},
         {"Move the next row to the top", Moves, [](TBaseNodeTree* t, PDataNode n) {
              PDataNode next = n->NextSibling ? PDataNode(n->NextSibling) : PDataNode(n->PrevSibling);
@@ -668,9 +680,11 @@ TEST_F(TShrinkingRows, WhatTheOwnerSortsOrMovesWhileChildrenAreMeasuredIsDoneOnc
                 tree->ReinitNode(n, true);
             PDataNode changed = nullptr;
             acted = false;
-            tree->OnMeasureItem = [&, measure, parent, make = change.Make](TBaseNodeTree* t, TCanvas* canvas, PDataNode n, Integer& h) {
+            // A row is hidden once the walk has counted the one before it.
+            const bool second = change.Kind == Hides;
+            tree->OnMeasureItem = [&, measure, parent, second, make = change.Make](TBaseNodeTree* t, TCanvas* canvas, PDataNode n, Integer& h) {
                 measure(t, canvas, n, h);
-                if (!acted && n->Parent == parent) {
+                if (!acted && n->Parent == parent && (!second || n->PrevSibling)) {
                     acted = true;
                     changed = make(t, n);
                 }
@@ -680,7 +694,9 @@ TEST_F(TShrinkingRows, WhatTheOwnerSortsOrMovesWhileChildrenAreMeasuredIsDoneOnc
             EXPECT_TRUE(acted) << "the road measured no child";
             EXPECT_EQ(TreeFaults(tree), "");
             EXPECT_TRUE(parent->States & vsExpanded);
-            if (change.Kind == Moves) {
+            if (change.Kind == Hides) {
+                EXPECT_FALSE(tree->IsEffectivelyVisible(changed)) << "the row is still shown";
+            } else if (change.Kind == Moves) {
                 EXPECT_EQ(tree->GetFirst(), changed) << "the row was not moved";
             } else if (change.Kind == Sorts || !road.InAnUpdate) {
                 // Sorted the other way: each row's id falls below the one before.

@@ -701,7 +701,11 @@ TEST(TreeRandomOperations, EveryStepLeavesBothTreesWhole)
 // expansion measured a parent's children, which counted them in the order
 // the sort changed under it (641); a move whose own moving event had a
 // handler move its target inside the moved node, which ended in the error
-// of a move into itself, one the owner never asked for (5870).
+// of a move into itself, one the owner never asked for (5870); a node
+// filtered by a handler of its own measuring, whose height the measure then
+// put into the totals once more as the filter went (15187); rows hidden by
+// a handler while a full expansion measured their parent's children, which
+// it had counted already (27504).
 TEST(TreeRandomOperations, SequencesThatOnceFailedHold)
 {
     const randomops::Suite<TTwoTrees> suite = TwoTreeSuite(ScreensOfRows, false);
@@ -715,7 +719,7 @@ TEST(TreeRandomOperations, SequencesThatOnceFailedHold)
         EXPECT_EQ(randomops::Replay(walks, steps, nullptr, false), "") << seed;
     }
     const randomops::Suite<TTwoTrees> moves = TwoTreeSuite(ScreensOfRows);
-    for (uint32_t seed : {641u, 5870u}) {
+    for (uint32_t seed : {641u, 5870u, 15187u, 27504u}) {
         const auto steps = randomops::Steps(seed, int(moves.OpNames.size()), 400);
         EXPECT_EQ(randomops::Replay(moves, steps, nullptr, false), "") << seed;
     }
@@ -725,3 +729,4 @@ TEST(TreeRandomOperations, SequencesThatOnceFailedHold)
         EXPECT_EQ(randomops::Replay(cached, steps, nullptr, false), "") << seed;
     }
 }
+
