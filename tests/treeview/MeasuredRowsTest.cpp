@@ -536,6 +536,9 @@ TEST_F(TShrinkingRows, EveryDeletionRoadFromInsideAMeasurementWaitsForTheRoadsEn
              t->SetSelected(n, true);
              t->DeleteSelectedNodes();
          }},
+        // A row hidden or filtered leaves the rows the walk counts as a deletion does.
+        {"SetVisible false", [](TBaseNodeTree* t, PDataNode n) { t->SetVisible(n, false); }},
+        {"SetFiltered true", [](TBaseNodeTree* t, PDataNode n) { t->SetFiltered(n->PrevSibling ? PDataNode(n->PrevSibling) : n, true); }},
     };
     const std::pair<const char*, std::function<void(TShrinkingRows&)>> roads[] = {
         {"GetNodeAt", [](TShrinkingRows& f) { f.tree->GetNodeAt(40, f.tree->ClientHeight() - 20); }},
