@@ -1,6 +1,7 @@
 #include "platform/Component.h"
 
 #include <algorithm>
+#include "platform/EraseLast.h"
 
 TComponent::TComponent(TComponent* AOwner)
 {
@@ -99,7 +100,7 @@ void TComponent::Insert(TComponent* AComponent)
 void TComponent::Remove(TComponent* AComponent)
 {
     AComponent->FOwner = nullptr;
-    FComponents.erase(std::remove(FComponents.begin(), FComponents.end(), AComponent), FComponents.end());
+    EraseLast(FComponents, AComponent);
 }
 
 void TComponent::InsertComponent(TComponent* AComponent)
@@ -154,6 +155,12 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation)
         return;
     if (AComponent != nullptr)
         RemoveFreeNotification(AComponent);
+    // What a going component owns goes with it, as DestroyComponents frees
+    // it: a removal is not passed on to them (references that must outlive
+    // such a road are FreeNotification's), so freeing a form or a panel of n
+    // controls costs n, not n squared.
+    if (HasState(csDestroying))
+        return;
     for (size_t i = 0; i < FComponents.size(); ++i)
         FComponents[i]->Notification(AComponent, Operation);
 }

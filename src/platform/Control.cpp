@@ -7,6 +7,7 @@
 
 #include "platform/ActnList.h"
 #include "platform/ControlCanvas.h"
+#include "platform/EraseLast.h"
 #include "platform/Form.h"
 #include "platform/HandleOnShow.h"
 #include "platform/Graphics.h"
@@ -737,6 +738,13 @@ TWinControl::~TWinControl()
     for (TControl* c : FDockClients)
         c->FHostDockSite = nullptr;
     FDockClients.clear();
+    // The windows go before the controls, the first child's first as a
+    // removal from the parent does it: Qt searches its list of children from
+    // the front, so freeing them from the last cost a search of every sibling
+    // each.
+    if (TCustomForm* form = GetParentForm())
+        form->DefocusControl(this, true);
+    DestroyHandle();
     // A windowed control frees the controls placed on it.
     while (!FControls.empty()) {
         TControl* c = FControls.back();
@@ -804,20 +812,22 @@ void TWinControl::CreateChildHandle(TControl* AControl)
 
 void TWinControl::RemoveControl(TControl* AControl)
 {
-    if (std::find(FControls.begin(), FControls.end(), AControl) == FControls.end())
+    // Children are freed from the end: every search here starts there.
+    if (std::find(FControls.rbegin(), FControls.rend(), AControl) == FControls.rend())
         return;
     if (auto* wc = AsWinControl(AControl)) {
         if (TCustomForm* form = GetParentForm())
             form->DefocusControl(wc, true);
         wc->DestroyHandle();
-        FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), wc), FTabList.end());
+        EraseLast(FTabList, wc);
     } else {
         AControl->ParentHandleDestroying();
+        // A windowed child in its destructor no longer casts: drop it by address.
+        auto tab = std::find_if(FTabList.rbegin(), FTabList.rend(), [AControl](TWinControl* w) { return static_cast<TControl*>(w) == AControl; });
+        if (tab != FTabList.rend())
+            FTabList.erase(std::next(tab).base());
     }
-    // A windowed child in its destructor no longer casts: drop it by address.
-    FTabList.erase(std::remove_if(FTabList.begin(), FTabList.end(), [AControl](TWinControl* w) { return static_cast<TControl*>(w) == AControl; }),
-                   FTabList.end());
-    FControls.erase(std::remove(FControls.begin(), FControls.end(), AControl), FControls.end());
+    EraseLast(FControls, AControl);
     AControl->FParent = nullptr;
     if (AControl->Align() != alNone && !HasState(csDestroying))
         Realign();
@@ -867,11 +877,20 @@ void TWinControl::DestroyHandle()
         return;
     FControlState |= csDestroyingHandle;
     TStyleManager::WindowDestroyed(this);
-    for (TControl* c : FControls) {
+    // Its window goes with theirs: nothing the children leave is painted, so
+    // each child's window going need not add its place to what waits to be.
+    if (QWidget* w = TWidgetBridge::Widget(this))
+        w->setUpdatesEnabled(false);
+    // A child's window going may free or place a control (a hint, an editor
+    // that ends when its window goes): when the list changed under a step
+    // the walk starts again, past the children whose windows are gone.
+    for (size_t i = 0; i < FControls.size();) {
+        TControl* c = FControls[i];
         if (auto* wc = AsWinControl(c))
             wc->DestroyHandle();
         else
             c->ParentHandleDestroying();
+        i = i < FControls.size() && FControls[i] == c ? i + 1 : 0;
     }
     EndDrawNow();
     DestroyWnd();

@@ -230,7 +230,9 @@ TCustomForm::~TCustomForm()
     }
     if (Screen != nullptr)
         Screen->RemoveForm(this);
-    // Children go while the form's own parts still exist.
+    // Children go while the form's own parts still exist; their windows go
+    // first, as a control's do.
+    DestroyHandle();
     while (ControlCount() > 0)
         delete Controls(ControlCount() - 1);
     DestroyHandle();

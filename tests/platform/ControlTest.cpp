@@ -13,11 +13,13 @@
 #include <thread>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include "platform/ControlCanvas.h"
 #include "platform/Dialogs.h"
 #include "platform/StdControls.h"
+#include "platform/ExtCtrls.h"
 #include "platform/Form.h"
 #include "platform/Graphics.h"
 #include "platform/HandleOnShow.h"
@@ -887,4 +889,172 @@ TEST_F(TFormFixture, AFreedWindowForgetsTheWidgetsRoutedToItAndNoOthers)
     delete b;
     EXPECT_EQ(TWidgetBridge::ControlOf(bWidget), nullptr);
     EXPECT_EQ(TWidgetBridge::ControlOf(subGone), nullptr);
+}
+
+namespace {
+
+// A control that points at another through FreeNotification and says, when it
+// goes, whether it still pointed at it.
+class TWatcher : public TCustomControl {
+public:
+    TWatcher(TComponent* owner, QStringList& log) : TCustomControl(owner), Log(log) {}
+    ~TWatcher() override { Log << (Target == nullptr ? QStringLiteral("watcher goes, target forgotten") : QStringLiteral("watcher goes, still pointing")); }
+    void Watch(TControl* c)
+    {
+        Target = c;
+        c->FreeNotification(this);
+    }
+    TControl* Target = nullptr;
+    QStringList& Log;
+
+protected:
+    void Notification(TComponent* c, TOperation op) override
+    {
+        TCustomControl::Notification(c, op);
+        if (op == opRemove && c == Target) {
+            Target = nullptr;
+            Log << QStringLiteral("target heard");
+        }
+    }
+};
+
+class TNamedButton : public TButton {
+public:
+    TNamedButton(TComponent* owner, QStringList& log, const QString& name) : TButton(owner), Log(log) { SetName(name); }
+    ~TNamedButton() override { Log << QStringLiteral("free ") + Name(); }
+    QStringList& Log;
+};
+
+} // namespace
+
+TEST(ControlModel, ControlsFreedWithTheirParentGoLastFirstAndWhatPointsAtThemHears)
+{
+    // Who owns the controls on the panel, and what is freed: the panel alone
+    // (its owner lives on) or the whole form.
+    struct TCase {
+        const char* Name;
+        bool FormOwns;
+        bool FreeForm;
+    };
+    const TCase cases[] = {
+        {"the panel owns them, the panel is freed", false, false},
+        {"the form owns them, the panel is freed", true, false},
+        {"the panel owns them, the form is freed", false, true},
+        {"the form owns them, the form is freed", true, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QStringList log;
+        auto* form = new TForm(nullptr);
+        form->SetClientSize(300, 200);
+        auto* panel = new TPanel(form);
+        panel->SetParent(form);
+        panel->SetBounds(0, 0, 300, 200);
+        TComponent* owner = c.FormOwns ? static_cast<TComponent*>(form) : panel;
+        auto* watcher = new TWatcher(owner, log);
+        watcher->SetParent(panel);
+        auto* first = new TNamedButton(owner, log, QStringLiteral("First"));
+        first->SetParent(panel);
+        auto* target = new TNamedButton(owner, log, QStringLiteral("Target"));
+        target->SetParent(panel);
+        target->SetBounds(0, 40, 60, 20);
+        watcher->Watch(target);
+        auto* last = new TNamedButton(owner, log, QStringLiteral("Last"));
+        last->SetParent(panel);
+        last->SetBounds(0, 80, 60, 20);
+        form->Show();
+        QWidget* window = TWidgetBridge::Widget(form);
+        ASSERT_NE(window, nullptr);
+        const QPointer<QWidget> targetWidget = TWidgetBridge::Widget(target);
+        ASSERT_FALSE(targetWidget.isNull());
+        form->SetActiveControl(target);
+        const qsizetype widgetsBefore = window->findChildren<QWidget*>().size();
+        if (c.FreeForm) {
+            delete form;
+        } else {
+            delete panel;
+            EXPECT_EQ(form->ControlCount(), 0);
+            EXPECT_EQ(form->ComponentCount(), 0);
+            // Every window of the panel went with it; the form's stays.
+            EXPECT_LT(window->findChildren<QWidget*>().size(), widgetsBefore - 4);
+            EXPECT_EQ(form->ActiveControl(), nullptr);
+            form->Show();
+            QApplication::processEvents();
+            delete form;
+        }
+        EXPECT_TRUE(targetWidget.isNull());
+        EXPECT_EQ(log, (QStringList{QStringLiteral("free Last"), QStringLiteral("free Target"), QStringLiteral("target heard"),
+                                    QStringLiteral("free First"), QStringLiteral("watcher goes, target forgotten")}));
+    }
+}
+
+namespace {
+
+// A control that frees another when its window goes, as an editor that ends
+// when it loses its window does.
+class TFreesOnWindowGone : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    TControl* Victim = nullptr;
+
+protected:
+    void DestroyWnd() override
+    {
+        delete std::exchange(Victim, nullptr);
+        TCustomControl::DestroyWnd();
+    }
+};
+
+} // namespace
+
+TEST(ControlModel, AControlFreedWhileItsParentsWindowsGoLeavesTheWalkWhole)
+{
+    // The roads that take a parent's windows down with its children's: the
+    // parent taken off the form, the parent freed, the form freed; and the
+    // control freed on the way: the one before or the last one.
+    enum TRoad { TakenOff, PanelFreed, FormFreed };
+    for (TRoad road : {TakenOff, PanelFreed, FormFreed})
+        for (bool victimFirst : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "road " << road << (victimFirst ? ", the first freed" : ", the last freed"));
+            auto* form = new TForm(nullptr);
+            form->SetClientSize(300, 200);
+            auto* panel = new TPanel(form);
+            panel->SetParent(form);
+            panel->SetBounds(0, 0, 300, 200);
+            auto* first = new TButton(form);
+            first->SetParent(panel);
+            auto* freer = new TFreesOnWindowGone(form);
+            freer->SetParent(panel);
+            auto* middle = new TButton(form);
+            middle->SetParent(panel);
+            middle->SetBounds(0, 60, 60, 20);
+            auto* last = new TButton(form);
+            last->SetParent(panel);
+            last->SetBounds(0, 90, 60, 20);
+            TButton* kept = victimFirst ? last : first;
+            freer->Victim = victimFirst ? first : last;
+            form->Show();
+            const QPointer<QWidget> middleWidget = TWidgetBridge::Widget(middle);
+            const QPointer<QWidget> keptWidget = TWidgetBridge::Widget(kept);
+            ASSERT_FALSE(middleWidget.isNull());
+            ASSERT_FALSE(keptWidget.isNull());
+            switch (road) {
+            case TakenOff:
+                panel->SetParent(nullptr);
+                EXPECT_EQ(panel->ControlCount(), 3);
+                EXPECT_FALSE(kept->HandleAllocated());
+                EXPECT_FALSE(middle->HandleAllocated());
+                EXPECT_TRUE(keptWidget.isNull());
+                delete panel;
+                break;
+            case PanelFreed:
+                delete panel;
+                EXPECT_EQ(form->ComponentCount(), 0);
+                break;
+            case FormFreed: break;
+            }
+            delete form;
+            EXPECT_TRUE(middleWidget.isNull());
+            EXPECT_TRUE(keptWidget.isNull());
+        }
 }
