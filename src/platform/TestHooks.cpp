@@ -214,11 +214,21 @@ void TypeText(TControl* control, const QString& text)
 }
 
 namespace {
-QWidget* FocusTarget()
+QWidget* FocusNow()
 {
     if (QWidget* w = QApplication::focusWidget())
         return w;
     return QApplication::activeWindow();
+}
+// A key from the window system comes after what it has already queued: when
+// a window has just closed and the next one's activation is still waiting,
+// that is delivered first, as it would be before the user's key.
+QWidget* FocusTarget()
+{
+    if (QWidget* w = FocusNow())
+        return w;
+    QCoreApplication::processEvents();
+    return FocusNow();
 }
 bool SendToFocus(QEvent::Type type, Word vk, TShiftState shift, const QString& text)
 {
