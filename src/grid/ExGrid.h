@@ -219,6 +219,10 @@ public:
     // the cells; any other source is ignored.
     void Assign(const TPersistent* Source) override;
     virtual void AssignCells(const TPersistent* Source);
+    // The editor link and the picture container the grid uses; it lets go
+    // of either when it is freed.
+    void SetEditLink(TEditLink* Value);
+    void SetPictureContainer(TPictureContainer* Value);
 
     // ====================================================== counts and cells
     Integer GetRowCount() const { return RowCount(); }

@@ -360,6 +360,20 @@ void TExGridScrolling::UpdateAutoColumnSize(Integer ACol, Integer& AWidth)
         G.OnUpdateColumnSize(&G, ACol, AWidth);
 }
 
+void TExStringGrid::SetEditLink(TEditLink* Value)
+{
+    FEditLink = Value;
+    if (Value != nullptr)
+        FreeNotification(Value);
+}
+
+void TExStringGrid::SetPictureContainer(TPictureContainer* Value)
+{
+    FContainer = Value;
+    if (Value != nullptr)
+        FreeNotification(Value);
+}
+
 void TExStringGrid::Notification(TComponent* AComponent, TOperation Operation)
 {
     if (Operation == opRemove) {

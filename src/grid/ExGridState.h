@@ -81,7 +81,6 @@ public:
     TEditorType EditControlKind() const { return EditControl; }
     bool InEditMode() const { return EditMode; }
     TEditLink* EditLink() const { return FEditLink; }
-    void SetEditLink(TEditLink* Value) { FEditLink = Value; }
     QString CellCache() const { return FCellCache; }
     bool ControlEditing() const { return FCtrlEditing; }
     // The cell (real column) and the ID of the control being edited.
@@ -155,7 +154,6 @@ public:
     QString IncrSearchText() const { return SearchInc; }
     void SetIncrSearchText(const QString& Value) { SearchInc = Value; }
     TPictureContainer* PictureContainer() const { return FContainer; }
-    void SetPictureContainer(TPictureContainer* Value) { FContainer = Value; }
     TCustomImageList* GridImages() const { return FGridImages; }
     void SetGridImages(TCustomImageList* Value) { FGridImages = Value; }
     Integer GridTimerID() const { return FGridTimerID; }

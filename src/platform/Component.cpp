@@ -147,22 +147,13 @@ void TComponent::Destroying()
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation)
 {
-    // Owned components hear of every removal so they can drop references.
-    // An insertion is heard by the new owner alone: owned components only
-    // drop references, which removals are for, and passing insertions on to
-    // every sibling made filling a form quadratic in its components.
-    if (Operation != opRemove)
-        return;
-    if (AComponent != nullptr)
+    // A removal is heard by the owner and by the components that asked with
+    // FreeNotification, not passed on to everything the owner has: every
+    // reference to another component is asked for, so a component freed
+    // costs what points at it, not what its owner holds (freeing n pages of
+    // a tab control, or the n controls of a form, is linear in n).
+    if (Operation == opRemove && AComponent != nullptr)
         RemoveFreeNotification(AComponent);
-    // What a going component owns goes with it, as DestroyComponents frees
-    // it: a removal is not passed on to them (references that must outlive
-    // such a road are FreeNotification's), so freeing a form or a panel of n
-    // controls costs n, not n squared.
-    if (HasState(csDestroying))
-        return;
-    for (size_t i = 0; i < FComponents.size(); ++i)
-        FComponents[i]->Notification(AComponent, Operation);
 }
 
 void TComponent::FreeNotification(TComponent* AComponent)

@@ -6,6 +6,7 @@
 
 #include "grid/ExGridCellGraphic.h"
 #include "grid/ExGridEditors.h"
+#include "grid/PictureContainer.h"
 #include "platform/Form.h"
 #include "platform/IniFile.h"
 #include "platform/Streams.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "BrokenFiles.h"
+#include "PlainEditLink.h"
 #include "Screenshot.h"
 
 namespace {
@@ -396,6 +398,57 @@ TEST_F(RuleTable, UserTicksTypesAndPicks)
     Application->ProcessMessages();
     ASSERT_FALSE(done.empty());
     EXPECT_EQ(done.back(), std::make_pair(3, 3));
+}
+
+TEST_F(RuleTable, WhatTheGridAndItsColumnsPointAtIsLetGoWhenFreed)
+{
+    // Each thing the grid or a column points at, freed while the grid lives:
+    // owned by the grid's form, or by nothing.
+    enum TKind { GridLink, Pictures, ColumnLink, ColumnMenu };
+    for (TKind kind : {GridLink, Pictures, ColumnLink, ColumnMenu})
+        for (bool formOwns : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << (formOwns ? ", the form owns it" : ", nothing owns it"));
+            TComponent* owner = formOwns ? form : nullptr;
+            TComponent* thing = nullptr;
+            switch (kind) {
+            case GridLink: {
+                auto* link = new TPlainEditLink(owner);
+                grid->SetEditLink(link);
+                thing = link;
+                break;
+            }
+            case Pictures: {
+                auto* pictures = new TPictureContainer(owner);
+                grid->SetPictureContainer(pictures);
+                thing = pictures;
+                break;
+            }
+            case ColumnLink: {
+                auto* link = new TPlainEditLink(owner);
+                Item(2)->SetEditLink(link);
+                thing = link;
+                break;
+            }
+            case ColumnMenu: {
+                auto* menu = new TPopupMenu(owner);
+                Item(2)->SetColumnPopup(menu);
+                thing = menu;
+                break;
+            }
+            }
+            delete thing;
+            EXPECT_EQ(grid->EditLink(), nullptr);
+            EXPECT_EQ(grid->PictureContainer(), nullptr);
+            EXPECT_EQ(Item(2)->EditLink(), nullptr);
+            EXPECT_EQ(Item(2)->ColumnPopup(), nullptr);
+            // The grid goes on as the user uses it.
+            TestInput::Click(grid, Center(2, 1));
+            TestInput::TypeText(grid, QStringLiteral("ok"));
+            ASSERT_NE(grid->GetNormalEdit(), nullptr);
+            TestInput::PressKey(grid->GetNormalEdit(), VK_RETURN);
+            EXPECT_EQ(grid->Cells(2, 1), QStringLiteral("ok"));
+            grid->SetCells(2, 1, QString());
+        }
 }
 
 TEST_F(RuleTable, ColumnPopupOpensForItsClick)

@@ -96,15 +96,22 @@ TEST(Component, OwnerHearsInsertAndRemoveAndDestroyingStateReachesOwned)
     EXPECT_EQ(owner->heard.back().second, opRemove);
     owner->InsertComponent(child);
     EXPECT_EQ(child->Owner(), owner);
-    // A sibling hears another's removal (to drop references), not its arrival.
+    // A sibling hears of another neither coming nor going unless it asked:
+    // the one that asked with FreeNotification hears the removal once.
     child->heard.clear();
+    auto* watcher = new TLogged(owner, QStringLiteral("Watcher"));
     auto* sibling = new TLogged(owner, QStringLiteral("Sibling"));
+    watcher->FreeNotification(sibling);
     EXPECT_TRUE(child->heard.empty());
     EXPECT_EQ(owner->heard.back().second, opInsert);
+    owner->heard.clear();
     delete sibling;
-    ASSERT_EQ(child->heard.size(), 1u);
-    EXPECT_EQ(child->heard[0].first, QStringLiteral("Sibling"));
-    EXPECT_EQ(child->heard[0].second, opRemove);
+    EXPECT_TRUE(child->heard.empty());
+    ASSERT_EQ(watcher->heard.size(), 1u);
+    EXPECT_EQ(watcher->heard[0].first, QStringLiteral("Sibling"));
+    EXPECT_EQ(watcher->heard[0].second, opRemove);
+    ASSERT_EQ(owner->heard.size(), 1u);
+    EXPECT_EQ(owner->heard[0].second, opRemove);
 
     owner->BeginLoading();
     EXPECT_TRUE(owner->HasState(csLoading));

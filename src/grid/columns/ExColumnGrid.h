@@ -131,7 +131,6 @@ private:                                                      \
     COLITEM_FIELD(QString, SortSuffix, FSortSuffix, QString())
     COLITEM_FIELD(QString, EditMask, FEditMask, QString())
     COLITEM_FIELD(Integer, EditLength, FEditLength, 0)
-    COLITEM_FIELD(TEditLink*, EditLink, FEditLink, nullptr)
     COLITEM_FIELD(bool, ReadOnly, FReadOnly, false)
     COLITEM_FIELD(Integer, DropDownCount, FDropDownCount, 8)
     COLITEM_FIELD(Integer, SpinMin, FSpinMin, 0)
@@ -149,13 +148,24 @@ private:                                                      \
     COLITEM_FIELD(Integer, AutoMinSize, FAutoMinSize, 0)
     COLITEM_FIELD(Integer, AutoMaxSize, FAutoMaxSize, 0)
     COLITEM_FIELD(TColumnPopupType, ColumnPopupType, FColumnPopupType, cpFixedCellsRClick)
-    COLITEM_FIELD(TPopupMenu*, ColumnPopup, FColumnPopup, nullptr)
     COLITEM_FIELD(bool, FilterCaseSensitive, FFilterCaseSensitive, false)
     COLITEM_FIELD(bool, PrintBorderCustom, FPrintBorderCustom, true)
     COLITEM_FIELD(bool, PrintFontCustom, FPrintFontCustom, true)
 #undef COLITEM_FIELD
 
+public:
+    // The column's own editor link and menu; the grid lets go of either when
+    // it is freed.
+    TEditLink* EditLink() const { return FEditLink; }
+    void SetEditLink(TEditLink* Value);
+    TPopupMenu* ColumnPopup() const { return FColumnPopup; }
+    void SetColumnPopup(TPopupMenu* Value);
+
 private:
+    // Asks the grid to hear when the link or the menu goes.
+    void WatchLinks();
+    TEditLink* FEditLink = nullptr;
+    TPopupMenu* FColumnPopup = nullptr;
     // The collection's update hook for this item.
     void NotifyChange();
     void RepaintGrid();

@@ -4,7 +4,9 @@
 
 #include "grid/columns/ExColumnGrid.h"
 
+#include "grid/editors/EditLink.h"
 #include "platform/Graphics.h"
+#include "platform/Menus.h"
 #include "platform/StringList.h"
 
 #include <vector>
@@ -52,6 +54,29 @@ TExColumnGrid* TGridColumnItem::Grid() const
 {
     const auto* c = dynamic_cast<const TGridColumnCollection*>(Collection());
     return c != nullptr ? c->Grid() : nullptr;
+}
+
+void TGridColumnItem::SetEditLink(TEditLink* Value)
+{
+    FEditLink = Value;
+    WatchLinks();
+}
+
+void TGridColumnItem::SetColumnPopup(TPopupMenu* Value)
+{
+    FColumnPopup = Value;
+    WatchLinks();
+}
+
+void TGridColumnItem::WatchLinks()
+{
+    TExColumnGrid* grid = Grid();
+    if (grid == nullptr)
+        return;
+    if (FEditLink != nullptr)
+        grid->FreeNotification(FEditLink);
+    if (FColumnPopup != nullptr)
+        grid->FreeNotification(FColumnPopup);
 }
 
 void TGridColumnItem::NotifyChange()
@@ -295,6 +320,7 @@ void TGridColumnItem::CopyCommon(const TGridColumnItem* S)
     FDefIdx = S->FDefIdx;
     FFloatFormat = S->FFloatFormat;
     FWidth = S->Width();
+    WatchLinks();
 }
 
 void TGridColumnItem::Assign(const TPersistent* Source)
