@@ -253,6 +253,9 @@ public:
     void SetVisiblePath(PDataNode Node, bool Value);
     bool FullyVisible(PDataNode Node) const;
     void SetFullyVisible(PDataNode Node, bool Value);
+    // Expands every collapsed parent of Node (and shows every hidden one,
+    // with Show); false when the owner freed Node meanwhile.
+    bool OpenPathTo(PDataNode Node, bool Show);
     void SetAnimationDuration(Cardinal Value);
     bool HasVisibleNextSibling(PDataNode Node) const;
     bool HasVisiblePreviousSibling(PDataNode Node) const;

@@ -782,25 +782,51 @@ void TBaseNodeTree::SetFiltered(PDataNode Node, bool Value)
 void TBaseNodeTree::SetVisiblePath(PDataNode Node, bool Value)
 {
     TREE_ASSERT(Node && Node != FRoot, "Invalid parameter.");
-    if (!Value)
-        return;
-    for (PDataNode run = Node->Parent; run != FRoot; run = run->Parent)
+    if (Value)
+        OpenPathTo(Node, false);
+}
+
+bool TBaseNodeTree::OpenPathTo(PDataNode Node, bool Show)
+{
+    // The owner may delete, move or reload nodes in the events an expansion
+    // raises: after each one the node is checked, and so is the parent just
+    // expanded; when that parent is gone the walk starts again from the node
+    // (a bounded number of times: an owner could free one on every turn).
+    const TKeptNode kept(this, Node);
+    int walks = 0;
+    PDataNode run = Node->Parent;
+    while (run != FRoot && run != nullptr) {
+        if ((run->States & vsExpanded) && (!Show || (run->States & vsVisible))) {
+            run = run->Parent;
+            continue;
+        }
+        const TKeptNode keptRun(this, run);
         if (!(run->States & vsExpanded))
             ToggleNode(run);
+        if (!kept)
+            return false;
+        if (keptRun && Show && !(run->States & vsVisible)) {
+            SetVisible(run, true);
+            if (!kept)
+                return false;
+        }
+        if (keptRun)
+            run = run->Parent;
+        else if (++walks > 64)
+            break;
+        else
+            run = Node->Parent;
+    }
+    return true;
 }
 
 void TBaseNodeTree::SetFullyVisible(PDataNode Node, bool Value)
 {
     TREE_ASSERT(Node && Node != FRoot, "Invalid parameter");
+    const TKeptNode kept(this, Node);
     SetVisible(Node, Value);
-    if (!Value)
-        return;
-    for (PDataNode run = Node->Parent; run != FRoot; run = run->Parent) {
-        if (!(run->States & vsExpanded))
-            ToggleNode(run);
-        if (!(run->States & vsVisible))
-            SetVisible(run, true);
-    }
+    if (Value && kept)
+        OpenPathTo(Node, true);
 }
 
 // ---------------------------------------------------------------- visible walks

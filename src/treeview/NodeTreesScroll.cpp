@@ -519,15 +519,8 @@ bool TBaseNodeTree::ScrollIntoView(PDataNode Node, bool Center, bool Horizontall
 {
     if (Node == nullptr || Node == FRoot)
         return false;
-    // The owner may delete the node, or reload the tree, when a parent expands
-    // (in an expand event or in the scrolling it raises).
-    const TKeptNode kept(this, Node);
-    for (PDataNode run = Node->Parent; run != FRoot; run = run->Parent)
-        if (!(run->States & vsExpanded)) {
-            ToggleNode(run);
-            if (!kept)
-                return false;
-        }
+    if (!OpenPathTo(Node, false))
+        return false;
     TRect r = GetDisplayRect(Node, NoColumn, !(FOptions->FMiscOptions & toGridExtensions));
     bool scrolled = false;
     if (r.Top < 0) {
@@ -578,9 +571,8 @@ void TBaseNodeTree::SetTopNode(PDataNode Node)
 {
     if (Node == nullptr)
         return;
-    for (PDataNode run = Node->Parent; run != FRoot; run = run->Parent)
-        if (!(run->States & vsExpanded))
-            ToggleNode(run);
+    if (!OpenPathTo(Node, false))
+        return;
     const TRect r = GetDisplayRect(Node, FHeader->MainColumn(), true);
     SetOffsetY(FOffsetY - r.Top);
 }
@@ -589,9 +581,8 @@ void TBaseNodeTree::SetBottomNode(PDataNode Node)
 {
     if (Node == nullptr)
         return;
-    for (PDataNode run = Node->Parent; run != FRoot; run = run->Parent)
-        if (!(run->States & vsExpanded))
-            ToggleNode(run);
+    if (!OpenPathTo(Node, false))
+        return;
     const TRect r = GetDisplayRect(Node, FHeader->MainColumn(), true);
     ScrollToOffset(TPoint(FOffsetX, FOffsetY + ClientHeight() - r.Top - Integer(GetNodeHeight(Node))), soRepaintScrollBars | soUpdateScrollBars, nullptr);
 }

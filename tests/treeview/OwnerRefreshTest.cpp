@@ -156,6 +156,8 @@ public:
     }
 
     TRefreshAct act = actReload;
+    // A node two collapsed levels down, for the roads that open its path.
+    PDataNode deep = nullptr;
     int fired = 0;
     bool acted = false;
     std::vector<std::string> reported;
@@ -196,6 +198,11 @@ void FocusAChild(TOwnerTree& f)
 void NewChildOfC(TOwnerTree& f)
 {
     f.Add(f.c, 33, 3);
+}
+// A child of a's first child: a and that child collapsed.
+void DeepUnderA(TOwnerTree& f)
+{
+    f.deep = f.Add(f.a->FirstChild, 111, 1);
 }
 void MeasuredChildOfC(TOwnerTree& f)
 {
@@ -475,6 +482,13 @@ const TRefreshRow Rows[] = {
      }},
     {"OnFreeNode_Delete", Nothing, [](TOwnerTree& f) { f.tree->OnFreeNode = [&f](TBaseNodeTree*, PDataNode n) { f.Act(n); }; },
      [](TOwnerTree& f) { f.tree->DeleteNode(f.b); }},
+    // The roads that expand every parent of a node on the way to it.
+    {"OnExpanded_TopNode", DeepUnderA, OnNode(&TNodeTreeEvents::OnExpanded), [](TOwnerTree& f) { f.tree->SetTopNode(f.deep); }},
+    {"OnExpanded_BottomNode", DeepUnderA, OnNode(&TNodeTreeEvents::OnExpanded), [](TOwnerTree& f) { f.tree->SetBottomNode(f.deep); }},
+    {"OnExpanded_VisiblePath", DeepUnderA, OnNode(&TNodeTreeEvents::OnExpanded), [](TOwnerTree& f) { f.tree->SetVisiblePath(f.deep, true); }},
+    {"OnExpanded_FullyVisible", DeepUnderA, OnNode(&TNodeTreeEvents::OnExpanded), [](TOwnerTree& f) { f.tree->SetFullyVisible(f.deep, true); }},
+    {"OnExpanded_IntoView", DeepUnderA, OnNode(&TNodeTreeEvents::OnExpanded), [](TOwnerTree& f) { f.tree->ScrollIntoView(f.deep, true); }},
+    {"OnExpanded_Focus", DeepUnderA, OnNode(&TNodeTreeEvents::OnExpanded), [](TOwnerTree& f) { f.tree->SetFocusedNode(f.deep); }},
 };
 
 struct TRefreshCase {

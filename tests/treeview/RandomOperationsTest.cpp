@@ -719,7 +719,7 @@ TEST(TreeRandomOperations, SequencesThatOnceFailedHold)
         EXPECT_EQ(randomops::Replay(walks, steps, nullptr, false), "") << seed;
     }
     const randomops::Suite<TTwoTrees> moves = TwoTreeSuite(ScreensOfRows);
-    for (uint32_t seed : {641u, 5870u, 15187u, 27504u}) {
+    for (uint32_t seed : {641u, 5870u, 15187u, 16941u, 27504u}) {
         const auto steps = randomops::Steps(seed, int(moves.OpNames.size()), 400);
         EXPECT_EQ(randomops::Replay(moves, steps, nullptr, false), "") << seed;
     }
