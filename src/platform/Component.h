@@ -3,7 +3,9 @@
 // owns when it goes; owned components can also be freed on their own and then
 // leave their owner's list. Components told of each other with
 // FreeNotification hear (Notification) when the other goes. An owner hears
-// (opInsert) of each component it takes; removals reach what it owns too.
+// of each component it takes (opInsert) and loses (opRemove); a component
+// that keeps a reference to another asks with FreeNotification, since no
+// other removal reaches it.
 
 #include <vector>
 #include "platform/Object.h"
