@@ -102,7 +102,9 @@ const bool tabs = Register({"tabs-paint", 100, 50, 800, [](Integer n) { return P
                   && Register({"tabs-paint-3d", 100, 50, 800, [](Integer n) { return PaintTabs(n, true, "tabs-paint-3d"); }})
                   && Register({"tabs-multiline-add-pages", 100, 50, 6400, [](Integer n) { return AddPagesRoad(n); }})
                   && Register({"tabs-remove-pages", 100, 50, 6400, [](Integer n) { return RemovePagesRoad(n); }})
-                  && Register({"controls-teardown", 200, 50, 1 << 14, [](Integer n) { return TeardownRoad(n); }});
+                  // Qt paints a widget's children one recursion level per
+                  // child: 8 x 2048 buttons on one panel stay within the stack.
+                  && Register({"controls-teardown", 200, 50, 1 << 11, [](Integer n) { return TeardownRoad(n); }});
 
 } // namespace
 
