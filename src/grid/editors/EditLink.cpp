@@ -244,8 +244,6 @@ bool TExStringGrid::ShowEditLink(Integer ACol, Integer ARow, TRect R, const QStr
 {
     TEditLink* link = FEditLink;
     link->SetGrid(this);
-    // The link hears when the grid goes, whoever frees them.
-    FreeNotification(link);
     link->SetEditCell({ACol, ARow});
     const bool popup = link->EditStyle() == esPopup;
     if (popup) {
