@@ -598,25 +598,27 @@ void TExStringGrid::HideRows(Integer FromRow, Integer ToRow)
     THiddenRecords& store = *FGridItems;
     RowsAboutToMove(FromRow - store.LowerBound(FromRow));
     const Integer displFrom = FromRow - store.LowerBound(FromRow);
-    // The rows of the range not hidden yet, found beside the records.
-    std::vector<Integer> rows;
+    // The rows of the range not hidden yet, found beside the records, each
+    // with the place its record takes among those there before.
+    std::vector<std::pair<Integer, Integer>> rows;  // (real row, place)
     for (Integer r = FromRow, q = store.LowerBound(FromRow); r <= ToRow; ++r) {
         while (q < store.Count() && store.Items(q)->Idx() < r)
             ++q;
         if (q >= store.Count() || store.Items(q)->Idx() != r)
-            rows.push_back(r);
+            rows.emplace_back(r, q);
     }
     if (rows.empty())
         return;
     // An area over rows that part cannot stay: its cells keep their texts.
     SplitTallMerges(displFrom, displFrom + Integer(rows.size()) - 1, true);
     // The rows to hide stand one after another on screen from displFrom;
-    // each record goes in at its row's place among the others.
+    // each record goes in at its row's place among the others: after the
+    // records of the rows above it, the new ones included.
     Integer d = displFrom;
-    for (Integer r : rows) {
+    for (const auto& [r, q] : rows) {
         if (d >= RowCount())
             break;
-        TGridItem* item = store.Insert(store.LowerBound(r), r);
+        TGridItem* item = store.Insert(q + (d - displFrom), r);
         item->SetLevel(0);
         THiddenSteps::StoreRow(*this, item, d++);
     }

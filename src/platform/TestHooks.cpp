@@ -50,6 +50,16 @@ Qt::KeyboardModifiers QtMods(TShiftState s)
     return m;
 }
 
+// A key event as the keyboard makes it: the numeric pad's keys come with
+// the keypad modifier, which tells them from the main block's.
+QKeyEvent KeyEvent(QEvent::Type type, Word vk, TShiftState shift, const QString& text = QString())
+{
+    Qt::KeyboardModifiers m = QtMods(shift);
+    if (vk >= VK_NUMPAD0 && vk <= VK_DIVIDE)
+        m |= Qt::KeypadModifier;
+    return QKeyEvent(type, TWidgetBridge::QtKey(vk), m, text);
+}
+
 // The deepest visible child under pos (pos becomes local to it).
 QWidget* Deepest(QWidget* w, QPoint& pos)
 {
@@ -180,7 +190,7 @@ void KeyDown(TControl* control, Word vk, TShiftState shift, const QString& text)
     QWidget* w = KeyTarget(control);
     if (w == nullptr)
         return;
-    QKeyEvent e(QEvent::KeyPress, TWidgetBridge::QtKey(vk), QtMods(shift), text);
+    QKeyEvent e = KeyEvent(QEvent::KeyPress, vk, shift, text);
     QApplication::sendEvent(w, &e);
 }
 
@@ -189,7 +199,7 @@ void KeyUp(TControl* control, Word vk, TShiftState shift)
     QWidget* w = KeyTarget(control);
     if (w == nullptr)
         return;
-    QKeyEvent e(QEvent::KeyRelease, TWidgetBridge::QtKey(vk), QtMods(shift));
+    QKeyEvent e = KeyEvent(QEvent::KeyRelease, vk, shift);
     QApplication::sendEvent(w, &e);
 }
 
@@ -235,7 +245,7 @@ bool SendToFocus(QEvent::Type type, Word vk, TShiftState shift, const QString& t
     QWidget* w = FocusTarget();
     if (w == nullptr)
         return false;
-    QKeyEvent e(type, TWidgetBridge::QtKey(vk), QtMods(shift), text);
+    QKeyEvent e = KeyEvent(type, vk, shift, text);
     QApplication::sendEvent(w, &e);
     return true;
 }

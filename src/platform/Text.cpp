@@ -87,7 +87,30 @@ int CompareText(const QString& S1, const QString& S2)
 
 int AnsiCompareText(const QString& S1, const QString& S2)
 {
-    return S1.compare(S2, Qt::CaseInsensitive);
+    // Sorted lists compare their strings many times over, and Qt folds every
+    // character through the Unicode tables: ASCII characters are folded here,
+    // and from the first other character that differs Qt compares the rest.
+    const QChar* a = S1.constData();
+    const QChar* b = S2.constData();
+    const qsizetype n = std::min(S1.size(), S2.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x == y)
+            continue;
+        if (x >= 0x80 || y >= 0x80) {
+            // (a pair of surrogates is compared whole)
+            if (i > 0 && (QChar::isLowSurrogate(x) || QChar::isLowSurrogate(y)))
+                --i;
+            return QStringView(S1).mid(i).compare(QStringView(S2).mid(i), Qt::CaseInsensitive);
+        }
+        if (x >= u'A' && x <= u'Z')
+            x += 32;
+        if (y >= u'A' && y <= u'Z')
+            y += 32;
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return S1.size() == S2.size() ? 0 : S1.size() < S2.size() ? -1 : 1;
 }
 
 bool SameText(const QString& S1, const QString& S2) { return CompareText(S1, S2) == 0; }

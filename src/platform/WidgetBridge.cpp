@@ -1074,8 +1074,13 @@ int TWidgetBridge::QtKey(Word vk)
         if (NamedVirtualKey(k, 0) == vk)
             return k;
     switch (vk) {
+    case VK_MULTIPLY: return Qt::Key_Asterisk;
+    case VK_ADD:
     case 0xBB: return Qt::Key_Plus;
+    case VK_SUBTRACT:
     case 0xBD: return Qt::Key_Minus;
+    case VK_DECIMAL: return Qt::Key_Period;
+    case VK_DIVIDE: return Qt::Key_Slash;
     case 0xBE: return Qt::Key_Period;
     case 0xBF: return Qt::Key_Slash;
     default: return 0;

@@ -1010,10 +1010,11 @@ protected:
 TEST(ControlModel, AControlFreedWhileItsParentsWindowsGoLeavesTheWalkWhole)
 {
     // The roads that take a parent's windows down with its children's: the
-    // parent taken off the form, the parent freed, the form freed; and the
-    // control freed on the way: the one before or the last one.
-    enum TRoad { TakenOff, PanelFreed, FormFreed };
-    for (TRoad road : {TakenOff, PanelFreed, FormFreed})
+    // parent taken off the form, the parent's window made again, the parent
+    // freed, the form freed; and the control freed on the way: the one
+    // before or the last one.
+    enum TRoad { TakenOff, Recreated, PanelFreed, FormFreed };
+    for (TRoad road : {TakenOff, Recreated, PanelFreed, FormFreed})
         for (bool victimFirst : {true, false}) {
             SCOPED_TRACE(testing::Message() << "road " << road << (victimFirst ? ", the first freed" : ", the last freed"));
             auto* form = new TForm(nullptr);
@@ -1046,6 +1047,14 @@ TEST(ControlModel, AControlFreedWhileItsParentsWindowsGoLeavesTheWalkWhole)
                 EXPECT_FALSE(middle->HandleAllocated());
                 EXPECT_TRUE(keptWidget.isNull());
                 delete panel;
+                break;
+            case Recreated:
+                panel->RecreateWnd();
+                EXPECT_EQ(panel->ControlCount(), 3);
+                EXPECT_TRUE(keptWidget.isNull());
+                EXPECT_TRUE(kept->HandleAllocated());
+                EXPECT_TRUE(middle->HandleAllocated());
+                EXPECT_NE(TWidgetBridge::Widget(middle), nullptr);
                 break;
             case PanelFreed:
                 delete panel;

@@ -43,6 +43,26 @@ TEST_F(TextTest, CaseChangesOnlyAsciiLettersUnlessAnsi)
     EXPECT_GT(CompareStr(QStringLiteral("a"), QStringLiteral("B")), 0);
 }
 
+TEST_F(TextTest, CaseBlindComparisonOrdersAsQtDoes)
+{
+    // Every pair in both orders: the sign is Qt's case-insensitive one.
+    const QString texts[] = {
+        QString(), QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("ab"), QStringLiteral("aB"),
+        QStringLiteral("Item 00000123"), QStringLiteral("item 00000124"), QStringLiteral("_"), QStringLiteral("["),
+        QStringLiteral("Z"), QStringLiteral("z"), QString::fromUtf8("\xc3\x84pfel"), QString::fromUtf8("\xc3\xa4PFEL"),
+        QString::fromUtf8("apfel"), QString::fromUtf8("Stra\xc3\x9f" "e"), QString::fromUtf8("STRASSE"),
+        QString::fromUtf8("\xce\xa9mega"), QString::fromUtf8("\xcf\x89MEGA"), QString::fromUtf8("\xd0\x96" "a"),
+        QString::fromUtf8("x\xf0\x9d\x90\x80"), QString::fromUtf8("x\xf0\x9d\x90\x81"), QString::fromUtf8("x\xf0\x90\x90\x80"),
+        QString::fromUtf8("x\xf0\x90\x90\xa8"), QString::fromUtf8("x\xef\xbf\xbd"), QString::fromUtf8("\xe4\xb8\xad\xe6\x96\x87"),
+        QString::fromUtf8("\xe2\x84\xaa" "elvin"), QStringLiteral("kelvin"), QStringLiteral("Kelvim"),
+    };
+    auto sign = [](int v) { return (v > 0) - (v < 0); };
+    for (const QString& s1 : texts)
+        for (const QString& s2 : texts)
+            EXPECT_EQ(sign(AnsiCompareText(s1, s2)), sign(s1.compare(s2, Qt::CaseInsensitive)))
+                << qPrintable(s1) << " against " << qPrintable(s2);
+}
+
 TEST_F(TextTest, PositionsCountFromOne)
 {
     EXPECT_EQ(Pos(QStringLiteral("="), QStringLiteral("STR18 = x")), 7);

@@ -204,6 +204,19 @@ void DeepUnderA(TOwnerTree& f)
 {
     f.deep = f.Add(f.a->FirstChild, 111, 1);
 }
+void FocusADeepUnderA(TOwnerTree& f)
+{
+    DeepUnderA(f);
+    FocusA(f);
+}
+// On a child's expansion, the handler acts on the parent above it.
+void ActOnParentExpanded(TOwnerTree& f)
+{
+    f.tree->OnExpanded = [&f](TBaseNodeTree* t, PDataNode n) {
+        if (t->GetNodeLevel(n) > 0)
+            f.Act(n->Parent);
+    };
+}
 void MeasuredChildOfC(TOwnerTree& f)
 {
     f.tree->TreeOptions()->SetMiscOptions(f.tree->TreeOptions()->MiscOptions() | toVariableNodeHeight);
@@ -489,6 +502,21 @@ const TRefreshRow Rows[] = {
     {"OnExpanded_FullyVisible", DeepUnderA, OnNode(&TNodeTreeEvents::OnExpanded), [](TOwnerTree& f) { f.tree->SetFullyVisible(f.deep, true); }},
     {"OnExpanded_IntoView", DeepUnderA, OnNode(&TNodeTreeEvents::OnExpanded), [](TOwnerTree& f) { f.tree->ScrollIntoView(f.deep, true); }},
     {"OnExpanded_Focus", DeepUnderA, OnNode(&TNodeTreeEvents::OnExpanded), [](TOwnerTree& f) { f.tree->SetFocusedNode(f.deep); }},
+    // The walks that expand (or collapse) every node below one, by key: the
+    // handler deletes the node just toggled or the parent above it, which
+    // the walk started from.
+    {"OnExpanded_FullExpandKey", FocusADeepUnderA, OnNode(&TNodeTreeEvents::OnExpanded),
+     [](TOwnerTree&) { keys::Press(0xBB, ssCtrl | ssShift); }},
+    {"OnExpanded_Multiply", FocusADeepUnderA, OnNode(&TNodeTreeEvents::OnExpanded), [](TOwnerTree&) { keys::Press(VK_MULTIPLY); }},
+    {"OnExpanded_MultiplyDeletesParent", FocusADeepUnderA, ActOnParentExpanded, [](TOwnerTree&) { keys::Press(VK_MULTIPLY); }},
+    {"OnExpanded_FullExpandKeyDeletesParent", FocusADeepUnderA, ActOnParentExpanded,
+     [](TOwnerTree&) { keys::Press(0xBB, ssCtrl | ssShift); }},
+    {"OnCollapsed_Divide",
+     [](TOwnerTree& f) {
+         FocusADeepUnderA(f);
+         f.tree->FullExpand();
+     },
+     OnNode(&TNodeTreeEvents::OnCollapsed), [](TOwnerTree&) { keys::Press(VK_DIVIDE); }},
 };
 
 struct TRefreshCase {
