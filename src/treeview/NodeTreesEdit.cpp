@@ -165,7 +165,14 @@ void TBaseNodeTree::UpdateEditBounds()
     if (!HasTreeState(tsEditing) || !FFocusedNode || !FEditLink || FEditColumn >= FHeader->Columns()->Count() ||
         !IsMainThread())
         return;
-    TRect r = GetDisplayRect(FFocusedNode, FEditColumn, true, !(FFocusedNode->States & vsMultiline), false);
+    // Measuring the rows may raise the owner's events, which may end the
+    // edit or free the node: the bounds follow only an edit that goes on.
+    const TKeptNode node(this, FFocusedNode);
+    const PNtEditLink link = FEditLink;
+    TRect r = GetDisplayRect(node, FEditColumn, true, !(node->States & vsMultiline), false);
+    if (node.Freed() || node != FFocusedNode || link != FEditLink || !HasTreeState(tsEditing) ||
+        FEditColumn >= FHeader->Columns()->Count())
+        return;
     if (FOptions->FMiscOptions & toGridExtensions) {
         TNodeTreeColumns* columns = FHeader->Columns();
         TAlignment alignment = FAlignment;
