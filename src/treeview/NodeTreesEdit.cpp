@@ -162,16 +162,15 @@ bool TBaseNodeTree::CancelEditNode()
 
 void TBaseNodeTree::UpdateEditBounds()
 {
-    if (!HasTreeState(tsEditing) || !FFocusedNode || !FEditLink || FEditColumn >= FHeader->Columns()->Count() ||
-        !IsMainThread())
+    auto editing = [this] { return HasTreeState(tsEditing) && FFocusedNode && FEditLink && FEditColumn < FHeader->Columns()->Count(); };
+    if (!editing() || !IsMainThread())
         return;
     // Measuring the rows may raise the owner's events, which may end the
     // edit or free the node: the bounds follow only an edit that goes on.
     const TKeptNode node(this, FFocusedNode);
     const PNtEditLink link = FEditLink;
     TRect r = GetDisplayRect(node, FEditColumn, true, !(node->States & vsMultiline), false);
-    if (node.Freed() || node != FFocusedNode || link != FEditLink || !HasTreeState(tsEditing) ||
-        FEditColumn >= FHeader->Columns()->Count())
+    if (node.Freed() || node != FFocusedNode || link != FEditLink || !editing())
         return;
     if (FOptions->FMiscOptions & toGridExtensions) {
         TNodeTreeColumns* columns = FHeader->Columns();
