@@ -416,7 +416,7 @@ void ScrollClientRect(TControl* Control, Integer DX, Integer DY, const TRect& Cl
         return;
     TWidgetBridge::DropBacking(Control);
     if (Clip.IsEmpty())
-        w->scroll(DX, DY);
+        TWidgetBridge::ScrollWithChildren(Control, DX, DY);
     else
         w->scroll(DX, DY, QRect(Clip.Left, Clip.Top, Clip.Width(), Clip.Height()));
 }

@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QThread>
 #include <QStyleHints>
@@ -729,6 +730,39 @@ TControl* TWidgetBridge::ControlOf(const QObject* object)
 QWidget* TWidgetBridge::ParentWidget(const TControl* control)
 {
     return Client(control->Parent());
+}
+
+void TWidgetBridge::ScrollWithChildren(TControl* control, Integer DX, Integer DY)
+{
+    QWidget* widget = Widget(control);
+    QWidget* client = Client(control);
+    if (widget == nullptr)
+        return;
+    auto* parent = dynamic_cast<TWinControl*>(control);
+    const bool mirrored = parent != nullptr && parent->MirroredClient();
+    // The child windows by their widgets: a move's hooks may free a child.
+    struct TPlace {
+        QPointer<QWidget> Window;
+        QPoint Was;
+        Integer Left, Top;
+    };
+    std::vector<TPlace> before;
+    if (parent != nullptr)
+        for (TControl* child : parent->FControls)
+            if (QWidget* w = Widget(child); w != nullptr && !w->isWindow() && w->parentWidget() == client)
+                before.push_back({w, w->pos(), child->FLeft, child->FTop});
+    widget->scroll(DX, DY);
+    // Qt moves them only where it scrolls at all (a shown client): each
+    // place follows its window's own move, in the left-to-right client
+    // coordinates the controls keep, unless a hook placed it meanwhile.
+    for (const TPlace& place : before) {
+        TControl* child = place.Window ? ControlOf(place.Window.data()) : nullptr;
+        if (child == nullptr || Widget(child) != place.Window.data() || child->FLeft != place.Left || child->FTop != place.Top)
+            continue;
+        const QPoint moved = place.Window->pos() - place.Was;
+        child->FLeft += mirrored ? -moved.x() : moved.x();
+        child->FTop += moved.y();
+    }
 }
 
 QWidget* TWidgetBridge::Client(const TControl* control)

@@ -178,14 +178,18 @@ bool TBaseNodeTree::ScrollToOffset(TPoint Value, Cardinal Options, const TRect* 
     FOffsetY = y;
     if (HasTreeState(tsHint) && Application)
         Application->CancelHint();
+    // Whether the client's windows (an open editor) moved with the rows.
+    bool windowsMoved = false;
     if (FUpdateCount == 0) {
         // The rows the scroll brings in are measured for the bars, then drawn.
         const TInViewMeasure inView(*this);
         if ((Options & soScrollClientArea) && !HasTreeState(tsToggling) && HandleAllocated()) {
-            if ((FOptions->FPaintOptions & toShowBackground) && !FBackground->Empty())
+            if ((FOptions->FPaintOptions & toShowBackground) && !FBackground->Empty()) {
                 Invalidate();
-            else
+            } else {
                 ScrollClientRect(this, deltaX, deltaY, ClipRect ? *ClipRect : TRect());
+                windowsMoved = !ClipRect || ClipRect->IsEmpty();
+            }
         }
         if (Options & soUpdateScrollBars) {
             if (deltaX != 0 && !HasTreeState(tsSizing) && HasHorizontal(FScrollBarOptions->ScrollBars()))
@@ -202,6 +206,9 @@ bool TBaseNodeTree::ScrollToOffset(TPoint Value, Cardinal Options, const TRect* 
         if (ClientRect().Contains(p) && !HasTreeState(tsPainting))
             HandleHotTrack(p.X, p.Y);
     }
+    // Else the editor is placed over its row again.
+    if (!windowsMoved && HasTreeState(tsEditing))
+        UpdateEditBounds();
     DoScroll(deltaX, deltaY);
     return true;
 }

@@ -24,6 +24,7 @@
 #include "platform/Graphics.h"
 #include "platform/HandleOnShow.h"
 #include "platform/TestHooks.h"
+#include "platform/ScrollFrame.h"
 #include "platform/WidgetBridge.h"
 #include "ReusedAddress.h"
 
@@ -1066,4 +1067,50 @@ TEST(ControlModel, AControlFreedWhileItsParentsWindowsGoLeavesTheWalkWhole)
             EXPECT_TRUE(middleWidget.isNull());
             EXPECT_TRUE(keptWidget.isNull());
         }
+}
+
+// A window's client scrolled whole (as a tree scrolls its rows) moves its
+// child windows: each child's place follows where it now stands, in
+// left-to-right coordinates for a mirrored client, so that the next size
+// change keeps it there. A hidden client moves nothing.
+TEST_F(TFormFixture, ChildWindowsKeepTheirPlacesThroughAScrollOfTheirParent)
+{
+    struct TCase {
+        const char* Name;
+        bool Mirrored;
+        bool Shown;
+        TPoint Moved;  // the child's place after the scroll by (12, -7)
+    };
+    const TCase cases[] = {
+        {"left to right", false, true, {22, 23}},
+        {"mirrored", true, true, {-2, 23}},
+        {"hidden", false, false, {10, 30}},
+    };
+    form->Show();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* parent = new TProbe(form);
+        parent->SetParent(form);
+        parent->SetBounds(0, 0, 200, 150);
+        parent->SetMirroredClient(c.Mirrored);
+        parent->SetVisible(c.Shown);
+        auto* child = new TEdit(form);
+        child->SetParent(parent);
+        child->SetBounds(10, 30, 60, 20);
+        QWidget* shown = TWidgetBridge::Widget(child);
+        ASSERT_NE(shown, nullptr);
+        Application->ProcessMessages();
+        ScrollClientRect(parent, 12, -7, TRect());
+        EXPECT_EQ(child->Left(), c.Moved.X);
+        EXPECT_EQ(child->Top(), c.Moved.Y);
+        // The place it keeps is where it stands, before and after a resize.
+        for (Integer width : {60, 80}) {
+            child->SetWidth(width);
+            TRect at(child->Left(), child->Top(), child->Left() + width, child->Top() + 20);
+            if (c.Mirrored)
+                at = MirroredRect(parent->ClientWidth(), at);
+            EXPECT_EQ(shown->geometry(), QRect(at.Left, at.Top, at.Width(), at.Height())) << width;
+        }
+        delete parent;
+    }
 }

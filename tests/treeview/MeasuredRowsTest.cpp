@@ -18,10 +18,13 @@
 #include <utility>
 
 #include "Keys.h"
+#include "RunFor.h"
 #include "TreeFixture.h"
 #include "platform/Accessibility.h"
 #include "platform/Bitmap.h"
 #include "treeview/NodeTreeAccessibility.h"
+#include "treeview/NodeTreesEditLink.h"
+#include "treeview/header/NodeTreeHeader.h"
 
 namespace {
 
@@ -708,6 +711,245 @@ TEST_F(TShrinkingRows, WhatTheOwnerSortsOrMovesWhileChildrenAreMeasuredIsDoneOnc
                     EXPECT_GT(tree->GetNodeData<TMeasuredRec>(c)->Id, tree->GetNodeData<TMeasuredRec>(c->NextSibling)->Id) << "not sorted";
             }
         }
+    tree->OnMeasureItem = measure;
+    NothingReportedAndTheTreeGoesOn();
+}
+
+// An edit open on a row below rows that measure again: every road that
+// places the editor measures the rows above it first, and the owner's
+// OnMeasureItem may end the edit there (a row added, the edit ended or
+// cancelled, the focus moved), delete the edited node, clear the tree, or
+// do nothing.
+// The editor is placed only for an edit that is still open after the
+// measuring. The roads that begin an edit (F2, code, the delay after a
+// click or a quick click on the focused label) measure the rows on the way
+// to the row first. An edit that goes on keeps its editor over its row
+// when the view settles to the shorter rows, and as the user types.
+TEST_F(TShrinkingRows, TheEditorIsPlacedOnlyForAnEditTheMeasuringLeftOpen)
+{
+    const std::pair<const char*, std::function<void(TShrinkingRows&)>> acts[] = {
+        {"Nothing", [](TShrinkingRows&) {}},
+        {"AddChild", [](TShrinkingRows& f) { f.Add(nullptr); }},
+        {"EndEditNode", [](TShrinkingRows& f) { f.tree->EndEditNode(); }},
+        {"CancelEditNode", [](TShrinkingRows& f) { f.tree->CancelEditNode(); }},
+        {"FocusAnother", [](TShrinkingRows& f) { f.tree->SetFocusedNode(f.Top(0)); }},
+        {"DeleteTheEdited", [](TShrinkingRows& f) {
+             if (PDataNode n = f.tree->FocusedNode())
+                 f.tree->DeleteNode(n);
+         }},
+        {"Clear", [](TShrinkingRows& f) { f.tree->Clear(); }},
+    };
+    enum TStart { EditFirst, EditOnTheRoad, ClickedFirst };
+    struct TEditRoad {
+        const char* Name;
+        TStart Start;
+        std::function<void(TShrinkingRows&)> Go;
+    };
+    // A click arms the edit; the rows measure again before its delay ends.
+    const auto clickLabel = [](TShrinkingRows& f, bool quick) {
+        const TPoint p = f.RowPoint(f.Top(27));
+        quick ? keys::QuickClick(f.tree, p) : keys::Click(f.tree, p);
+    };
+    const TEditRoad roads[] = {
+        {"SetNodeHeight", EditFirst, [](TShrinkingRows& f) { f.tree->SetNodeHeight(f.Top(0), 30); }},
+        {"ColumnWidth", EditFirst, [](TShrinkingRows& f) { f.tree->Header()->Columns()->Items(0)->SetWidth(220); }},
+        {"Paint", EditFirst, [](TShrinkingRows& f) { GrabControl(f.tree); }},
+        {"Wheel", EditFirst, [](TShrinkingRows& f) { TestInput::Wheel(f.tree, 120, TPoint(40, 40)); }},
+        // Scrolled where the client's windows do not move with the rows.
+        {"ScrollInAnUpdate", EditFirst,
+         [](TShrinkingRows& f) {
+             f.tree->BeginUpdate();
+             f.tree->SetOffsetY(f.tree->OffsetY() + 50);
+             f.tree->EndUpdate();
+         }},
+        {"F2", EditOnTheRoad, [](TShrinkingRows&) { keys::Press(VK_F2); }},
+        {"EditNode", EditOnTheRoad, [](TShrinkingRows& f) { f.tree->EditNode(f.Top(27), 0); }},
+        {"ClickOnTheLabel", ClickedFirst, [clickLabel](TShrinkingRows& f) { clickLabel(f, false); }},
+        {"QuickClickOnTheLabel", ClickedFirst, [clickLabel](TShrinkingRows& f) { clickLabel(f, true); }},
+    };
+    TCustomNodeTreeOptions* o = tree->TreeOptions();
+    o->SetMiscOptions(o->MiscOptions() | toEditable | toEditOnClick);
+    tree->SetEditDelay(20);
+    // A column, so that its width places the editor too.
+    tree->Header()->Columns()->Add()->SetWidth(260);
+    tree->Header()->SetOptions(tree->Header()->Options() | hoVisible);
+    const auto measure = tree->OnMeasureItem;
+    for (const TEditRoad& road : roads)
+        for (const auto& [actName, actOn] : acts) {
+            SCOPED_TRACE(std::string(road.Name) + ", the owner's " + actName);
+            tree->OnMeasureItem = measure;
+            tree->CancelEditNode();
+            tree->Clear();
+            Load();
+            tree->SetOffsetY(-100000);
+            keys::Turn();
+            tree->SetFocus();
+            FocusNearTheEnd(*this);
+            keys::Turn();
+            if (road.Start == EditFirst)
+                ASSERT_TRUE(tree->EditNode(Top(27), 0));
+            if (road.Start == ClickedFirst) {
+                road.Go(*this);
+                ASSERT_TRUE(tree->HasTreeState(tsEditPending)) << "the click armed no edit";
+            }
+            // Rows above the edited one measure again from now on.
+            shrinkFrom = 20;
+            Shrink();
+            bool acted = false, whileEditing = false;
+            tree->OnMeasureItem = [&, measure, act = actOn](TBaseNodeTree* t, TCanvas* canvas, PDataNode n, Integer& h) {
+                measure(t, canvas, n, h);
+                if (acted || aiming || !t->GetNodeData<TMeasuredRec>(n)->Small)
+                    return;
+                acted = true;
+                whileEditing = t->IsEditing();
+                act(*this);
+            };
+            if (road.Start == ClickedFirst)
+                RunFor(60);
+            else
+                road.Go(*this);
+            keys::Turn();
+            EXPECT_TRUE(acted) << "the road measured no row again";
+            if (road.Start == EditFirst)
+                EXPECT_TRUE(whileEditing) << "the measuring came after the edit ended";
+            EXPECT_EQ(TreeFaults(tree), "");
+            if (!tree->IsEditing())
+                continue;
+            // The edit went on: its editor stands over the focused row, and
+            // stays there as the user types.
+            auto* link = dynamic_cast<TStringEditLink*>(tree->EditLink());
+            ASSERT_NE(link, nullptr);
+            ASSERT_NE(link->Edit(), nullptr);
+            ASSERT_NE(tree->FocusedNode(), nullptr);
+            for (const QString& typed : {QString(), QStringLiteral("P")}) {
+                if (!typed.isEmpty())
+                    TestInput::TypeText(link->Edit(), typed);
+                const TRect row = tree->GetDisplayRect(tree->FocusedNode(), 0, false);
+                const QRect shown = TWidgetBridge::Widget(link->Edit())->geometry();
+                EXPECT_LT(shown.top(), row.Bottom) << "typed: " << typed.toStdString();
+                EXPECT_GT(shown.bottom(), row.Top) << "typed: " << typed.toStdString();
+                EXPECT_EQ(link->GetBounds().Top, shown.top()) << "the editor's place is not where it stands";
+            }
+        }
+    tree->OnMeasureItem = measure;
+    tree->CancelEditNode();
+    keys::Turn();
+    NothingReportedAndTheTreeGoesOn();
+}
+
+// Where the view scrolls without moving the client's windows (inside an
+// update, or over a background picture, which is drawn again whole), the
+// open editor is placed over its row again; where the windows move with
+// the rows (the wheel, the offset by code), it moves along.
+TEST_F(TShrinkingRows, AnOpenEditorStaysOverItsRowWhateverTheScrollMoves)
+{
+    TCustomNodeTreeOptions* o = tree->TreeOptions();
+    o->SetMiscOptions(o->MiscOptions() | toEditable);
+    const std::pair<const char*, std::function<void(TShrinkingRows&)>> scrolls[] = {
+        {"Wheel", [](TShrinkingRows& f) { TestInput::Wheel(f.tree, 120, TPoint(40, 40)); }},
+        {"SetOffsetY", [](TShrinkingRows& f) { f.tree->SetOffsetY(f.tree->OffsetY() + 50); }},
+        {"InAnUpdate", [](TShrinkingRows& f) {
+             f.tree->BeginUpdate();
+             f.tree->SetOffsetY(f.tree->OffsetY() + 50);
+             f.tree->EndUpdate();
+         }},
+        {"OverABackground", [](TShrinkingRows& f) {
+             QImage pic(8, 8, QImage::Format_RGB32);
+             pic.fill(qRgb(250, 200, 0));
+             TBitmap bmp;
+             bmp.SetImage(pic);
+             TPicture picture;
+             picture.SetGraphic(&bmp);
+             f.tree->SetBackground(&picture);
+             TCustomNodeTreeOptions* options = f.tree->TreeOptions();
+             options->SetPaintOptions(options->PaintOptions() | toShowBackground);
+             f.tree->SetOffsetY(f.tree->OffsetY() + 50);
+         }},
+    };
+    for (const auto& [name, scroll] : scrolls) {
+        SCOPED_TRACE(name);
+        tree->SetOffsetY(-100000);
+        keys::Turn();
+        ASSERT_TRUE(tree->EditNode(Top(27), NoColumn));
+        keys::Turn();
+        const Integer before = tree->OffsetY();
+        scroll(*this);
+        keys::Turn();
+        ASSERT_NE(tree->OffsetY(), before) << "the view did not scroll";
+        ASSERT_TRUE(tree->IsEditing());
+        auto* link = dynamic_cast<TStringEditLink*>(tree->EditLink());
+        ASSERT_NE(link, nullptr);
+        const TRect row = tree->GetDisplayRect(Top(27), NoColumn, false);
+        const QRect shown = TWidgetBridge::Widget(link->Edit())->geometry();
+        EXPECT_EQ(shown.top(), row.Top);
+        EXPECT_EQ(link->GetBounds().Top, shown.top()) << "the editor's place is not where it stands";
+        tree->CancelEditNode();
+    }
+    NothingReportedAndTheTreeGoesOn();
+}
+
+// The worker's call after it builds the cache of row positions places the
+// editor too, measuring the rows up to the edited one from the cache's
+// entry: a row initialised again meanwhile raises the owner's measuring
+// there, which may end the edit (a row added) or delete the edited node.
+TEST_F(TShrinkingRows, TheWorkersCallPlacesTheEditorOnlyForAnEditLeftOpen)
+{
+    TCustomNodeTreeOptions* o = tree->TreeOptions();
+    o->SetMiscOptions(o->MiscOptions() | toEditable);
+    const auto waitFor = [](const std::function<bool()>& done) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < 20000)
+            Application->ProcessMessages();
+        return done();
+    };
+    const auto measure = tree->OnMeasureItem;
+    const std::pair<const char*, std::function<void(TShrinkingRows&)>> acts[] = {
+        {"AddChild", [](TShrinkingRows& f) { f.Add(nullptr); }},
+        {"DeleteTheEdited", [](TShrinkingRows& f) { f.tree->DeleteNode(f.tree->FocusedNode()); }},
+    };
+    for (const auto& [actName, act] : acts) {
+        SCOPED_TRACE(actName);
+        tree->OnMeasureItem = measure;
+        tree->Clear();
+        // Past the rows from which a worker caches the positions.
+        tree->BeginUpdate();
+        for (Integer i = 0; i < 2100; ++i)
+            Add(nullptr);
+        tree->EndUpdate();
+        keys::Turn();
+        ASSERT_TRUE(waitFor([this] { return tree->HasTreeState(tsUseCache); })) << "no cache was built";
+        PDataNode edited = Top(1990);
+        tree->SetFocusedNode(edited);
+        keys::Turn();
+        ASSERT_TRUE(tree->EditNode(edited, NoColumn));
+        keys::Turn();
+        // As the worker's cache is taken into use, a row far above the
+        // edited one is initialised again: the call placing the editor
+        // after it measures that row from the cache's first entry.
+        PDataNode early = Top(100);
+        bool reinitialised = false, acted = false;
+        tree->OnStateChange = [&](TBaseNodeTree* t, TNodeTreeStates enter, TNodeTreeStates) {
+            if (!reinitialised && (enter & tsUseCache)) {
+                reinitialised = true;
+                t->ReinitNode(early, false);
+            }
+        };
+        tree->OnMeasureItem = [&, act = act](TBaseNodeTree* t, TCanvas* canvas, PDataNode n, Integer& h) {
+            measure(t, canvas, n, h);
+            if (reinitialised && !acted && n == early) {
+                acted = true;
+                act(*this);
+            }
+        };
+        tree->InvalidatePositionCache();
+        tree->RequestCacheValidation();
+        EXPECT_TRUE(waitFor([&] { return acted; })) << "the row was not measured again";
+        tree->OnStateChange = nullptr;
+        keys::Turn();
+        EXPECT_FALSE(tree->IsEditing());
+        EXPECT_EQ(TreeFaults(tree), "");
+    }
     tree->OnMeasureItem = measure;
     NothingReportedAndTheTreeGoesOn();
 }
