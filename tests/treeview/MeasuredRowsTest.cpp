@@ -854,15 +854,7 @@ TEST_F(TShrinkingRows, AnOpenEditorStaysOverItsRowWhateverTheScrollMoves)
              f.tree->EndUpdate();
          }},
         {"OverABackground", [](TShrinkingRows& f) {
-             QImage pic(8, 8, QImage::Format_RGB32);
-             pic.fill(qRgb(250, 200, 0));
-             TBitmap bmp;
-             bmp.SetImage(pic);
-             TPicture picture;
-             picture.SetGraphic(&bmp);
-             f.tree->SetBackground(&picture);
-             TCustomNodeTreeOptions* options = f.tree->TreeOptions();
-             options->SetPaintOptions(options->PaintOptions() | toShowBackground);
+             ShowBackgroundPicture(f.tree, qRgb(250, 200, 0));
              f.tree->SetOffsetY(f.tree->OffsetY() + 50);
          }},
     };

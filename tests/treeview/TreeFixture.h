@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Bitmap.h"
 #include "platform/Form.h"
 #include "platform/TestHooks.h"
 #include "treeview/NodeStringTree.h"
@@ -132,6 +133,19 @@ inline std::string TreeFaults(TBaseNodeTree* t)
 inline void CheckInvariants(TBaseNodeTree* t)
 {
     EXPECT_EQ(TreeFaults(t), "");
+}
+
+// A picture of one colour tiled under the tree's rows.
+inline void ShowBackgroundPicture(TBaseNodeTree* tree, QRgb colour)
+{
+    QImage pic(8, 8, QImage::Format_RGB32);
+    pic.fill(colour);
+    TBitmap bmp;
+    bmp.SetImage(pic);
+    TPicture picture;
+    picture.SetGraphic(&bmp);
+    tree->SetBackground(&picture);
+    tree->TreeOptions()->SetPaintOptions(tree->TreeOptions()->PaintOptions() | toShowBackground);
 }
 
 // Pixels darker than light grey in r: lines, frames, marks and text.

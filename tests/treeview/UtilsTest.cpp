@@ -195,14 +195,7 @@ TEST_F(TTreeServices, AlwaysSelectNodeSelectsANeighbourAfterAnUpdate)
 TEST_F(TTreeServices, ABackgroundPictureTilesUnderTheRows)
 {
     tree->SetRootNodeCount(2);
-    QImage pic(8, 8, QImage::Format_RGB32);
-    pic.fill(qRgb(250, 200, 0));
-    TBitmap bmp;
-    bmp.SetImage(pic);
-    TPicture picture;
-    picture.SetGraphic(&bmp);
-    tree->SetBackground(&picture);
-    tree->TreeOptions()->SetPaintOptions(tree->TreeOptions()->PaintOptions() | toShowBackground);
+    ShowBackgroundPicture(tree, qRgb(250, 200, 0));
     ShowForm();
     const QImage img = Grab();
     EXPECT_EQ(QColor(img.pixel(200, 9)), QColor(250, 200, 0)) << "behind a row";
