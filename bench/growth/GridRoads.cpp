@@ -75,13 +75,13 @@ TStep ReadRoad(std::function<void(TExStringGrid*)> Read, std::function<void(TExS
     };
 }
 
-const bool csv = Register({"csv-read", 2000, 200, 1 << 20, [](Integer n) {
+const bool csv = Register({"csv-read", 2000, 200, MaxTallRead(Fields), [](Integer n) {
     const QString file = Folder() + QStringLiteral("/read.csv");
     WriteFile(file, Lines(n, Fields, u','));
     return ReadRoad(
         [file](TExStringGrid* g) { g->LoadFromCSV(file); },
         [n](TExStringGrid* g) { RequireCell("csv-read", g, Fields - 1, n - 1, Field(n - 1, Fields - 1)); });
-}}) && Register({"csv-read-wide", 2000, 200, 1 << 20, [](Integer n) {
+}}) && Register({"csv-read-wide", 2000, 200, MaxWideRead, [](Integer n) {
     // One record of n fields.
     const QString file = Folder() + QStringLiteral("/wide.csv");
     WriteFile(file, Lines(1, n, u','));
@@ -94,13 +94,13 @@ const bool csv = Register({"csv-read", 2000, 200, 1 << 20, [](Integer n) {
     return TStep([g, file] { g->SaveToCSV(file); });
 }});
 
-const bool xml = Register({"xml-read", 1000, 100, 1 << 20, [](Integer n) {
+const bool xml = Register({"xml-read", 1000, 100, MaxTallRead(Fields), [](Integer n) {
     const QString file = Folder() + QStringLiteral("/read.xml");
     WriteFile(file, XmlRecords(n, Fields));
     return ReadRoad(
         [file](TExStringGrid* g) { g->LoadFromXML(file); },
         [n](TExStringGrid* g) { RequireCell("xml-read", g, Fields - 1, n - 1, Field(n - 1, Fields - 1)); });
-}}) && Register({"xml-read-wide", 2000, 200, 1 << 20, [](Integer n) {
+}}) && Register({"xml-read-wide", 2000, 200, MaxWideRead, [](Integer n) {
     const QString file = Folder() + QStringLiteral("/wide.xml");
     WriteFile(file, XmlRecords(1, n));
     return ReadRoad(
@@ -112,7 +112,7 @@ const bool xml = Register({"xml-read", 1000, 100, 1 << 20, [](Integer n) {
     return TStep([g, file] { g->SaveToXML(file, QStringLiteral("LIST"), QStringLiteral("RECORD"), nullptr, true); });
 }});
 
-const bool cellList = Register({"cell-list-read", 1000, 100, 1 << 20, [](Integer n) {
+const bool cellList = Register({"cell-list-read", 1000, 100, MaxTallRead(Fields), [](Integer n) {
     const QString file = Folder() + QStringLiteral("/read.cells");
     SourceGrid(n)->SaveToFile(file);
     return ReadRoad(
@@ -177,7 +177,7 @@ void DropOn(TExStringGrid* G, const QMimeData* Data)
     TestInput::RoutedDrag(G, TestInput::rdDrop, at, Data);
 }
 
-const bool block = Register({"cell-block-read", 500, 50, 1 << 18, [](Integer n) {
+const bool block = Register({"cell-block-read", 500, 50, MaxTallRead(Fields), [](Integer n) {
     const QByteArray bytes = Block(n);
     auto g = NewGrid();
     g->SetColCount(Fields);
@@ -209,7 +209,7 @@ std::shared_ptr<TExStringGrid> DropGrid()
     return g;
 }
 
-const bool drop = Register({"drop-block", 500, 50, 1 << 18, [](Integer n) {
+const bool drop = Register({"drop-block", 500, 50, MaxTallRead(Fields), [](Integer n) {
     const QByteArray bytes = Block(n);
     auto g = DropGrid();
     g->SetColCount(Fields + 1);
@@ -225,7 +225,7 @@ const bool drop = Register({"drop-block", 500, 50, 1 << 18, [](Integer n) {
         DropOn(g.get(), data.get());
         RequireCell("drop-block", g.get(), Fields, n, Field(n - 1, Fields - 1));
     });
-}}) && Register({"drop-text", 1000, 100, 1 << 20, [](Integer n) {
+}}) && Register({"drop-text", 1000, 100, MaxTallRead(Fields), [](Integer n) {
     const QString text = QString::fromUtf8(Lines(n, Fields, u'\t'));
     auto g = DropGrid();
     g->DragDropSettings()->OleInsertRows = true;
@@ -250,7 +250,7 @@ std::shared_ptr<TExStringGrid> PasteGrid()
     g->SetOptions(g->Options() | goEditing);
     return g;
 }
-const bool paste = Register({"paste-block", 500, 50, 1 << 18, [](Integer n) {
+const bool paste = Register({"paste-block", 500, 50, MaxTallRead(Fields), [](Integer n) {
     Clipboard()->Clear();
     Clipboard()->AddFormat(QStringLiteral("TExStringGrid Cells"), Block(n));
     auto g = NewGrid();
@@ -259,7 +259,7 @@ const bool paste = Register({"paste-block", 500, 50, 1 << 18, [](Integer n) {
         g->PasteFromClipboard();
         RequireCell("paste-block", g.get(), Fields - 1, n - 1, Field(n - 1, Fields - 1));
     });
-}}) && Register({"paste-text-wide", 2000, 200, 1 << 20, [](Integer n) {
+}}) && Register({"paste-text-wide", 2000, 200, MaxWideRead, [](Integer n) {
     // One line of n fields.
     Clipboard()->SetAsText(QString::fromUtf8(Lines(1, n, u'\t')));
     auto g = PasteGrid();
@@ -267,7 +267,7 @@ const bool paste = Register({"paste-block", 500, 50, 1 << 18, [](Integer n) {
         g->PasteFromClipboard();
         RequireCell("paste-text-wide", g.get(), n - 1, 0, Field(0, n - 1));
     });
-}}) && Register({"paste-text", 1000, 100, 1 << 20, [](Integer n) {
+}}) && Register({"paste-text", 1000, 100, MaxTallRead(Fields), [](Integer n) {
     Clipboard()->SetAsText(QString::fromUtf8(Lines(n, Fields, u'\t')));
     auto g = PasteGrid();
     return TStep([g, n] {

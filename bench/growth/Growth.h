@@ -17,12 +17,22 @@
 #include <memory>
 #include <vector>
 
+#include "grid/exchange/ExchangeUtil.h"
 #include "platform/Types.h"
 
 class TForm;
 class TExStringGrid;
 
 namespace growth {
+
+// The largest n of a road that reads 8n rows of Cols columns, or a row of
+// 8n columns, into a grid (with its fixed row and column): past it the
+// readers refuse what they are given, as a grid holds no more.
+constexpr Integer MaxTallRead(Integer Cols)
+{
+    return Integer(Max_File_Cells / (8 * (Int64(Cols) + 2)));
+}
+constexpr Integer MaxWideRead = Integer((Max_File_Cols - 8) / 8);
 
 // The measured step of one run; what it works on is made before (untimed)
 // and goes with the step (untimed).

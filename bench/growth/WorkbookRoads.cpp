@@ -7,6 +7,8 @@
 
 #include "Growth.h"
 
+#include <algorithm>
+
 #include <QFileInfo>
 #include <QProcess>
 
@@ -72,7 +74,7 @@ with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
     Require(p.waitForFinished(120000) && p.exitCode() == 0 && QFileInfo::exists(File), "workbook", "the workbook is made");
 }
 
-const bool workbook = Register({"workbook-read", 100, 20, 1 << 16, [](Integer n) {
+const bool workbook = Register({"workbook-read", 100, 20, std::min(1 << 16, MaxTallRead(Fields)), [](Integer n) {
     const QString file = Folder() + QStringLiteral("/read%1.xlsx").arg(n);
     if (!QFileInfo::exists(file))
         FilledGrid(n, Fields)->SaveToXLS(file);
@@ -89,7 +91,7 @@ const bool workbook = Register({"workbook-read", 100, 20, 1 << 16, [](Integer n)
         g->SaveToXLS(file);
         Require(QFileInfo(file).size() > 0, "workbook-write", "the workbook is written");
     });
-}}) && Register({"workbook-read-filtered", 100, 20, 1 << 15, [](Integer n) {
+}}) && Register({"workbook-read-filtered", 100, 20, std::min(1 << 15, MaxTallRead(Fields)), [](Integer n) {
     const QString file = Folder() + QStringLiteral("/filtered%1.xlsx").arg(n);
     if (!QFileInfo::exists(file))
         WriteWorkbook(file, n, true);
