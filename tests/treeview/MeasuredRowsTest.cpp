@@ -810,8 +810,9 @@ TEST_F(TShrinkingRows, TheEditorIsPlacedOnlyForAnEditTheMeasuringLeftOpen)
                 road.Go(*this);
             keys::Turn();
             EXPECT_TRUE(acted) << "the road measured no row again";
-            if (road.Start == EditFirst)
+            if (road.Start == EditFirst) {
                 EXPECT_TRUE(whileEditing) << "the measuring came after the edit ended";
+            }
             EXPECT_EQ(TreeFaults(tree), "");
             if (!tree->IsEditing())
                 continue;
