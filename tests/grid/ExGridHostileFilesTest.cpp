@@ -264,6 +264,9 @@ void ExpectAreasInsideTheGrid(TExStringGrid* G)
             if (!G->HasCellProperties(c, r))
                 continue;
             const TPoint span = G->CellSpan(c, r);
+            // -1 for no area, else a count of cells.
+            EXPECT_GE(span.X, -1) << c << ',' << r;
+            EXPECT_GE(span.Y, -1) << c << ',' << r;
             EXPECT_LT(c + std::max<Integer>(span.X, 0), G->TotalColCount()) << c << ',' << r;
             EXPECT_LT(r + std::max<Integer>(span.Y, 0), G->RowCount()) << c << ',' << r;
         }
@@ -277,13 +280,20 @@ TEST(ExGridHostileFiles, ACellBlockWhoseAreasReachFarPastItIsReadWithThoseAreasS
     // which one base cell spans 8,388,610 rows and a covered cell names a
     // base 262,144 columns to its left; and a covered cell whose column span
     // is -2,147,483,647, so that its base's column, worked out in 32 bits,
-    // wraps (the sanitizer run stops on it). Read from a stream and pasted,
+    // wraps (the sanitizer run stops on it); and a covered cell whose column
+    // span is that, below the -1 of no area, and whose row span is not,
+    // which the cell's base was worked out from as its text was stored.
+    // Read from a stream and pasted,
     // the cells come in (the last block may be refused) and no area reaches
     // past the grid.
     const struct {
         const char* name;
         bool read;
-    } cases[] = {{"spans-far-past-the-grid", true}, {"spans-far-past-the-grid-dropped", true}, {"span-past-the-integer-range", false}};
+        bool sample;  // the 5 x 5 grid the fuzzer's blocks came from
+    } cases[] = {{"spans-far-past-the-grid", true, true},
+                 {"spans-far-past-the-grid-dropped", true, true},
+                 {"span-past-the-integer-range", false, true},
+                 {"span-below-none-dropped", true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QFile f(QStringLiteral(TEST_DATA_DIR "/grid/fuzz-grid-cell-block/found/") + QLatin1String(c.name));
@@ -306,7 +316,7 @@ TEST(ExGridHostileFiles, ACellBlockWhoseAreasReachFarPastItIsReadWithThoseAreasS
                 EXPECT_FALSE(c.read);
             }
         Clipboard()->Clear();
-        if (c.read) {
+        if (c.read && c.sample) {
             EXPECT_EQ(g->ColCount(), 5);
             EXPECT_EQ(g->RowCount(), 5);
             EXPECT_EQ(g->Cells(3, 4), QStringLiteral("Привет ±5 °C"));

@@ -355,6 +355,13 @@ void ReadCellProperties(const TProps& R, TCellProperties* P)
     P->SetIsBaseCell(BoolOf(R, "CellProperties.IsBaseCell", P->IsBaseCell()));
     P->SetCellSpanX(i("CellProperties.CellSpanX", P->CellSpanX()));
     P->SetCellSpanY(i("CellProperties.CellSpanY", P->CellSpanY()));
+    // A span is -1 (no area) or a count of cells: any other value a record
+    // carries names no area.
+    if (P->CellSpanX() < -1 || P->CellSpanY() < -1) {
+        P->SetIsBaseCell(true);
+        P->SetCellSpanX(-1);
+        P->SetCellSpanY(-1);
+    }
     P->SetAlignment(TAlignment(i("CellProperties.Alignment", P->Alignment())));
     P->SetBorderColor(TColor(i("CellProperties.BorderColor", qint32(P->BorderColor()))));
     P->SetBorderWidth(i("CellProperties.BorderWidth", P->BorderWidth()));
