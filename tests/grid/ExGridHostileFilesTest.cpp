@@ -6,9 +6,12 @@
 
 #include "grid/exchange/ExchangeUtil.h"
 #include "platform/Clipboard.h"
+#include "platform/Form.h"
+#include "platform/TestHooks.h"
 #include "platform/Streams.h"
 
 #include <QFile>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -283,9 +286,8 @@ TEST(ExGridHostileFiles, ACellBlockWhoseAreasReachFarPastItIsReadWithThoseAreasS
     // wraps (the sanitizer run stops on it); and a covered cell whose column
     // span is that, below the -1 of no area, and whose row span is not,
     // which the cell's base was worked out from as its text was stored.
-    // Read from a stream and pasted,
-    // the cells come in (the last block may be refused) and no area reaches
-    // past the grid.
+    // Read on every road, the cells come in (the last block may be refused)
+    // and no area reaches past the grid.
     const struct {
         const char* name;
         bool read;
@@ -294,35 +296,68 @@ TEST(ExGridHostileFiles, ACellBlockWhoseAreasReachFarPastItIsReadWithThoseAreasS
                  {"spans-far-past-the-grid-dropped", true, true},
                  {"span-past-the-integer-range", false, true},
                  {"span-below-none-dropped", true, false}};
+    // Every road into the block reader: a stream, a file, a block at a
+    // point by code, a paste and a drop on a shown grid.
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 420, 220);
+    form.Show();
+    QTemporaryDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QFile f(QStringLiteral(TEST_DATA_DIR "/grid/fuzz-grid-cell-block/found/") + QLatin1String(c.name));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray block = f.readAll().mid(1);
-        auto g = Grid();
-        TMemoryStream ms;
-        ms.Write(block.constData(), block.size());
-        ms.SetPosition(0);
-        auto pasted = Grid();
+        const QString file = dir.filePath(QStringLiteral("block.bin"));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(block);
+        out.close();
+        const auto streamOf = [&block] {
+            auto ms = std::make_unique<TMemoryStream>();
+            ms->Write(block.constData(), block.size());
+            ms->SetPosition(0);
+            return ms;
+        };
+        auto g = Grid(), fromFile = Grid(), atPoint = Grid(), pasted = Grid(), dropped = Grid();
         pasted->Navigation()->SetAllowFmtClipboard(true);
+        dropped->SetParent(&form);
+        dropped->SetBounds(0, 0, 400, 200);
+        dropped->SetOptions(dropped->Options() | goEditing);
+        dropped->DragDropSettings()->SetOleDropTarget(true);
         Clipboard()->Clear();
         Clipboard()->AddFormat(QStringLiteral("TExStringGrid Cells"), block);
         Integer rows = 0, cols = 0;
         for (const std::function<void()>& road : std::initializer_list<std::function<void()>>{
-                 [&] { g->LoadFromBinStream(&ms); }, [&] { pasted->PasteFromClipboardAt(1, 1, rows, cols); }})
+                 [&] { g->LoadFromBinStream(streamOf().get()); },
+                 [&] { fromFile->LoadFromBinFile(file); },
+                 [&] { atPoint->LoadAtPointFromBinStream(TPoint(1, 1), streamOf().get()); },
+                 [&] { pasted->PasteFromClipboardAt(1, 1, rows, cols); }})
             try {
                 road();
             } catch (const EReadError&) {
                 EXPECT_FALSE(c.read);
             }
         Clipboard()->Clear();
+        // As a grid's drag carries it: the byte count in 8 bytes, then the block.
+        QByteArray carried(8, '\0');
+        qToLittleEndian<quint32>(quint32(block.size()), carried.data());
+        QMimeData data;
+        data.setData(ClipboardFormatMime(QStringLiteral("TExStringGrid Cells")), carried + block);
+        const TRect cell = dropped->CellRect(2, 2);
+        const TPoint at(cell.Left + 2, cell.Top + 2);
+        for (TestInput::TRoutedDrag step : {TestInput::rdEnter, TestInput::rdMove, TestInput::rdDrop})
+            TestInput::RoutedDrag(dropped.get(), step, at, &data);
+        if (c.read) {
+            EXPECT_NE(Snapshot(dropped.get()), Snapshot(Grid().get())) << "the drop brought nothing";
+            EXPECT_NE(Snapshot(atPoint.get()), Snapshot(Grid().get())) << "the block brought nothing";
+        }
         if (c.read && c.sample) {
             EXPECT_EQ(g->ColCount(), 5);
             EXPECT_EQ(g->RowCount(), 5);
             EXPECT_EQ(g->Cells(3, 4), QStringLiteral("Привет ±5 °C"));
         }
-        ExpectAreasInsideTheGrid(g.get());
-        ExpectAreasInsideTheGrid(pasted.get());
+        for (TExStringGrid* read : {g.get(), fromFile.get(), atPoint.get(), pasted.get(), dropped.get()})
+            ExpectAreasInsideTheGrid(read);
     }
 }
 
