@@ -409,14 +409,14 @@ void InvalidateClientRect(TControl* Control, const TRect& R)
     w->update(R.Left, R.Top, R.Width(), R.Height());
 }
 
-void ScrollClientRect(TControl* Control, Integer DX, Integer DY, const TRect& Clip)
+bool ScrollClientRect(TControl* Control, Integer DX, Integer DY, const TRect& Clip)
 {
     QWidget* w = TWidgetBridge::Widget(Control);
     if (w == nullptr)
-        return;
+        return false;
     TWidgetBridge::DropBacking(Control);
     if (Clip.IsEmpty())
-        TWidgetBridge::ScrollWithChildren(Control, DX, DY);
-    else
-        w->scroll(DX, DY, QRect(Clip.Left, Clip.Top, Clip.Width(), Clip.Height()));
+        return TWidgetBridge::ScrollWithChildren(Control, DX, DY);
+    w->scroll(DX, DY, QRect(Clip.Left, Clip.Top, Clip.Width(), Clip.Height()));
+    return false;
 }

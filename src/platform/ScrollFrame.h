@@ -105,5 +105,6 @@ bool GetScrollBarInfo(TWinControl* Control, LPARAM IdObject, TScrollBarInfo& Inf
 // Marks a rectangle of the control's client area for the next paint.
 void InvalidateClientRect(TControl* Control, const TRect& R);
 // Moves the pixels of Clip by (DX, DY) and marks the uncovered part for the
-// next paint (the platform's ScrollWindow).
-void ScrollClientRect(TControl* Control, Integer DX, Integer DY, const TRect& Clip);
+// next paint (the platform's ScrollWindow). An empty Clip scrolls the whole
+// client with its child windows; true when they moved along.
+bool ScrollClientRect(TControl* Control, Integer DX, Integer DY, const TRect& Clip);

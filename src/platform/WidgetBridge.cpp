@@ -732,12 +732,12 @@ QWidget* TWidgetBridge::ParentWidget(const TControl* control)
     return Client(control->Parent());
 }
 
-void TWidgetBridge::ScrollWithChildren(TControl* control, Integer DX, Integer DY)
+bool TWidgetBridge::ScrollWithChildren(TControl* control, Integer DX, Integer DY)
 {
     QWidget* widget = Widget(control);
     QWidget* client = Client(control);
-    if (widget == nullptr)
-        return;
+    if (widget == nullptr || !widget->isVisible())
+        return false;
     auto* parent = dynamic_cast<TWinControl*>(control);
     const bool mirrored = parent != nullptr && parent->MirroredClient();
     // The child windows by their widgets: a move's hooks may free a child.
@@ -752,8 +752,7 @@ void TWidgetBridge::ScrollWithChildren(TControl* control, Integer DX, Integer DY
             if (QWidget* w = Widget(child); w != nullptr && !w->isWindow() && w->parentWidget() == client)
                 before.push_back({w, w->pos(), child->FLeft, child->FTop});
     widget->scroll(DX, DY);
-    // Qt moves them only where it scrolls at all (a shown client): each
-    // place follows its window's own move, in the left-to-right client
+    // Each place follows its window's own move, in the left-to-right client
     // coordinates the controls keep, unless a hook placed it meanwhile.
     for (const TPlace& place : before) {
         TControl* child = place.Window ? ControlOf(place.Window.data()) : nullptr;
@@ -763,6 +762,7 @@ void TWidgetBridge::ScrollWithChildren(TControl* control, Integer DX, Integer DY
         child->FLeft += mirrored ? -moved.x() : moved.x();
         child->FTop += moved.y();
     }
+    return true;
 }
 
 QWidget* TWidgetBridge::Client(const TControl* control)

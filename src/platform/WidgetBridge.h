@@ -93,8 +93,9 @@ public:
     static QWidget* ParentWidget(const TControl* control);
     // Scrolls the whole client of control by DX, DY (in the widget's
     // coordinates); Qt moves its child windows along, and their controls'
-    // places follow where the windows now stand.
-    static void ScrollWithChildren(TControl* control, Integer DX, Integer DY);
+    // places follow where the windows now stand. False where nothing moved
+    // (a hidden client, which Qt does not scroll).
+    static bool ScrollWithChildren(TControl* control, Integer DX, Integer DY);
     // Qt key to virtual-key code. A key that types a character but has no
     // code of its own (a letter of another script, text with no key) is
     // VK_PACKET, so that it reaches every control as a character key; 0 for

@@ -187,8 +187,7 @@ bool TBaseNodeTree::ScrollToOffset(TPoint Value, Cardinal Options, const TRect* 
             if ((FOptions->FPaintOptions & toShowBackground) && !FBackground->Empty()) {
                 Invalidate();
             } else {
-                ScrollClientRect(this, deltaX, deltaY, ClipRect ? *ClipRect : TRect());
-                windowsMoved = !ClipRect || ClipRect->IsEmpty();
+                windowsMoved = ScrollClientRect(this, deltaX, deltaY, ClipRect ? *ClipRect : TRect());
             }
         }
         if (Options & soUpdateScrollBars) {

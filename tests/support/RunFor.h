@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <functional>
+
 #include "platform/Form.h"
 
 // Runs the message loop for at least Ms milliseconds, and once more after
@@ -19,4 +21,16 @@ inline void RunFor(int Ms)
             break;
         QThread::msleep(2);
     }
+}
+
+// Runs the message loop until Done holds or Ms milliseconds passed (a bound
+// that only stops a hang: a loaded machine or a sanitizer is many times
+// slower); whether Done holds.
+inline bool RunUntil(const std::function<bool()>& Done, int Ms = 60000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!Done() && t.elapsed() < Ms)
+        Application->ProcessMessages();
+    return Done();
 }

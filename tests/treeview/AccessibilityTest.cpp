@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+#include "RunFor.h"
 #include "TreeFixture.h"
 #include "platform/WidgetBridge.h"
 #include "treeview/NodeTreeAccessibility.h"
@@ -312,13 +313,7 @@ TEST_F(TTreeAccessibility, AfterASortOfAVariableHeightTreeAReaderFindsEveryRowTh
         Add(nullptr, i * 7 % RowCount);
     tree->EndUpdate();
     ShowForm();
-    auto waitForCache = [this] {
-        QElapsedTimer t;
-        t.start();
-        while (!tree->HasTreeState(tsUseCache) && t.elapsed() < 10000)
-            Application->ProcessMessages();
-        return tree->HasTreeState(tsUseCache);
-    };
+    auto waitForCache = [this] { return RunUntil([this] { return tree->HasTreeState(tsUseCache); }, 10000); };
     ASSERT_TRUE(waitForCache());
 
     // The rows measured again by the worker's walk, a height changed on the way.

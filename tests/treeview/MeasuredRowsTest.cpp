@@ -889,13 +889,6 @@ TEST_F(TShrinkingRows, TheWorkersCallPlacesTheEditorOnlyForAnEditLeftOpen)
 {
     TCustomNodeTreeOptions* o = tree->TreeOptions();
     o->SetMiscOptions(o->MiscOptions() | toEditable);
-    const auto waitFor = [](const std::function<bool()>& done) {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < 20000)
-            Application->ProcessMessages();
-        return done();
-    };
     const auto measure = tree->OnMeasureItem;
     const std::pair<const char*, std::function<void(TShrinkingRows&)>> acts[] = {
         {"AddChild", [](TShrinkingRows& f) { f.Add(nullptr); }},
@@ -911,7 +904,7 @@ TEST_F(TShrinkingRows, TheWorkersCallPlacesTheEditorOnlyForAnEditLeftOpen)
             Add(nullptr);
         tree->EndUpdate();
         keys::Turn();
-        ASSERT_TRUE(waitFor([this] { return tree->HasTreeState(tsUseCache); })) << "no cache was built";
+        ASSERT_TRUE(RunUntil([this] { return tree->HasTreeState(tsUseCache); })) << "no cache was built";
         PDataNode edited = Top(1990);
         tree->SetFocusedNode(edited);
         keys::Turn();
@@ -937,7 +930,7 @@ TEST_F(TShrinkingRows, TheWorkersCallPlacesTheEditorOnlyForAnEditLeftOpen)
         };
         tree->InvalidatePositionCache();
         tree->RequestCacheValidation();
-        EXPECT_TRUE(waitFor([&] { return acted; })) << "the row was not measured again";
+        EXPECT_TRUE(RunUntil([&] { return acted; })) << "the row was not measured again";
         tree->OnStateChange = nullptr;
         keys::Turn();
         EXPECT_FALSE(tree->IsEditing());

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <functional>
 
+#include "RunFor.h"
 #include "TreeFixture.h"
 
 namespace {
@@ -330,11 +331,7 @@ namespace {
 // machine, or a sanitizer, makes the walk many times slower).
 bool WaitForCache(TBaseNodeTree* tree)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!tree->HasTreeState(tsUseCache) && t.elapsed() < 60000)
-        Application->ProcessMessages();
-    return tree->HasTreeState(tsUseCache);
+    return RunUntil([tree] { return tree->HasTreeState(tsUseCache); });
 }
 
 } // namespace
