@@ -140,6 +140,35 @@ TEST(ExGridHostileFiles, ACellListFileOfAFewBytesAskingForHundredsOfThousandsOfC
     EXPECT_TRUE(File_Grid_Allowed(Max_File_Cols, 64));
 }
 
+TEST(ExGridHostileFiles, ACellListFileThatFitsOnlyWithoutTheGridsHiddenColumnIsRefused)
+{
+    // The fuzzer's file: a size line of 5 columns (bytes follow the digit)
+    // and 696,666 rows, read into a grid with a fixed column and a hidden
+    // one: 6 x 696,667 cells as shown, 7 x 696,667 held, more than a file
+    // may ask for. Read, the grid wrote a list no reader took back.
+    QFile f(QStringLiteral(TEST_DATA_DIR "/grid/fuzz-grid-cell-list/found/size-past-the-hidden-column"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("tall.cls"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(f.readAll().mid(1));
+    out.close();
+    auto g = Grid();
+    g->SetMultilineCells(true);
+    g->SetSaveFixedCells(false);
+    const QString before = Snapshot(g.get());
+    EXPECT_THROW(g->LoadFromFile(file), DOzeDidoRivar);
+    EXPECT_EQ(Snapshot(g.get()), before);
+    // Without the hidden column the same file reads, and its list reads back.
+    g->UnHideColumnsAll();
+    g->SetColCount(5);
+    g->LoadFromFile(file);
+    EXPECT_EQ(g->ColCount(), 6);
+    EXPECT_EQ(g->RowCount(), 696667);
+    EXPECT_EQ(WrittenAndReadBack(g.get())->RowCount(), 696667);
+}
+
 TEST(ExGridHostileFiles, CellsOutsideACellListsGridAreNotTaken)
 {
     // A cell far beyond the counts would make the grid hold every row up to

@@ -141,6 +141,116 @@ TEST(ExGridReaderExtent, TextsAskingForMoreThanAGridHoldsAreRefusedOnEveryReader
     EXPECT_EQ(g->Cells(0, 999), QStringLiteral("x"));
 }
 
+// A grid keeps its hidden rows and columns beside the shown ones, each
+// costing as a shown one: 3 shown columns and rows, one column and 2,100
+// rows hidden. A text of 2,000 fields over 2 records fits the bound as the
+// grid shows it, 2,001 x 2,102 cells do not. Every reader that sets the
+// counts (the cell list from a stream or a file, a whole grid's block, a
+// block pasted, and the text readers) counts the hidden ones and refuses
+// it before the grid changes; a grid read so would write a list no reader
+// takes back.
+TEST(ExGridReaderExtent, ATextThatFitsOnlyWithoutTheHiddenRowsAndColumnsIsRefusedOnEveryReader)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const Integer wide = 2000;
+    const QString csv = dir.filePath(QStringLiteral("wide.csv")), xml = dir.filePath(QStringLiteral("wide.xml")),
+                  fixed = dir.filePath(QStringLiteral("wide.txt")), list = dir.filePath(QStringLiteral("wide.cls")),
+                  bin = dir.filePath(QStringLiteral("wide.cells"));
+    const QString csvText = WideAndLong(u',', wide, 1);
+    Write(csv, csvText.toLatin1());
+    QString xmlText = QStringLiteral("<list><r>");
+    for (Integer c = 0; c < wide; ++c)
+        xmlText += QStringLiteral("<f>1</f>");
+    Write(xml, (xmlText + QStringLiteral("</r><r>x</r></list>")).toLatin1());
+    Write(fixed, "x\nx\n");
+    const QString tabText = WideAndLong(u'\t', wide, 1);
+    // The cell list's size line and one cell, as the grid writes a list: in
+    // UTF-16 to a stream, in the 8-bit code page to a file.
+    const QString listText = QStringLiteral("%1,2\r\n1,1,far\r\n").arg(wide);
+    const QByteArray listBytes(reinterpret_cast<const char*>(listText.utf16()), listText.size() * 2);
+    Write(list, listText.toLatin1());
+    auto source = HeldGrid(wide, 2);
+    source->SaveToBinFile(bin);
+    TMemoryStream block;
+    source->SaveRectToBinStream(TRect(0, 0, wide - 1, 1), &block);
+    const QByteArray blockBytes = QByteArray(static_cast<const char*>(block.Memory()), qsizetype(block.Size()));
+
+    const struct {
+        const char* what;
+        std::function<void(TExStringGrid&)> read;
+    } readers[] = {
+        {"LoadFromStream",
+         [&](TExStringGrid& g) {
+             TMemoryStream ms;
+             ms.WriteBuffer(listBytes);
+             ms.SetPosition(0);
+             g.LoadFromStream(&ms);
+         }},
+        {"LoadFromFile", [&](TExStringGrid& g) { g.LoadFromFile(list); }},
+        {"LoadFromBinFile", [&](TExStringGrid& g) { g.LoadFromBinFile(bin); }},
+        {"block pasted",
+         [&](TExStringGrid& g) {
+             g.Navigation()->SetAllowFmtClipboard(true);
+             g.Navigation()->SetAllowClipboardColGrow(true);
+             Clipboard()->Clear();
+             Clipboard()->AddFormat(QStringLiteral("TExStringGrid Cells"), blockBytes);
+             Integer rows = 0, cols = 0;
+             g.PasteFromClipboardAt(1, 1, rows, cols);
+         }},
+        {"LoadFromCSV", [&](TExStringGrid& g) { g.LoadFromCSV(csv); }},
+        {"InsertFromCSV", [&](TExStringGrid& g) { g.InsertFromCSV(csv); }},
+        {"LoadFromCSVStream",
+         [&](TExStringGrid& g) {
+             TMemoryStream ms;
+             ms.WriteBuffer(csvText.toLatin1());
+             ms.SetPosition(0);
+             g.LoadFromCSVStream(&ms);
+         }},
+        {"PasteFromClipboard",
+         [&](TExStringGrid& g) {
+             g.SetOptions(g.Options() | goEditing);
+             Clipboard()->SetAsText(tabText);
+             g.PasteFromClipboard();
+         }},
+        {"SetSelectionAsText", [&](TExStringGrid& g) { g.SetSelectionAsText(tabText); }},
+        {"LoadFromXML", [&](TExStringGrid& g) { g.LoadFromXML(xml); }},
+        {"LoadFromFixed",
+         [&](TExStringGrid& g) {
+             TIntList positions(0, 0);
+             for (Integer p = 1; p <= wide + 1; ++p)
+                 positions.Add(p);
+             g.LoadFromFixed(fixed, &positions);
+         }},
+    };
+    for (const auto& r : readers) {
+        SCOPED_TRACE(r.what);
+        auto g = HeldGrid(4, 2103);
+        g->HideRows(3, 2102);
+        g->HideColumn(3);
+        ASSERT_EQ(g->RowCount(), 3);
+        ASSERT_EQ(g->ColCount(), 3);
+        ASSERT_TRUE(File_Grid_Allowed(wide, 3));
+        ASSERT_FALSE(File_Grid_Allowed(g->TotalColCount() + wide - 3, g->TotalRowCount()));
+        const QString before = GridSnapshot(g.get());
+        EXPECT_ANY_THROW(r.read(*g));
+        EXPECT_EQ(GridSnapshot(g.get()), before);
+        EXPECT_TRUE(File_Grid_Allowed(g->TotalColCount(), g->TotalRowCount()));
+        Clipboard()->Clear();
+    }
+
+    // The same readers take the text into the grid without its hidden rows
+    // (a pasted line's last field, empty, makes no column).
+    for (const auto& r : readers) {
+        SCOPED_TRACE(std::string(r.what) + " without hidden rows");
+        auto g = HeldGrid(4, 3);
+        g->HideColumn(3);
+        r.read(*g);
+        EXPECT_GE(g->ColCount(), wide - 1);
+        Clipboard()->Clear();
+    }
+}
+
 // The same text as a user gives it to a shown grid: pasted with the key,
 // dropped as text where the drop makes rows of its own and where it does
 // not, and dropped as a CSV file (whose address the cell dropped on takes,

@@ -163,7 +163,7 @@ void TExGridDataExchange::LoadFromFile(const QString& FileName)
     // Checked before anything changes, so that a file without data, or one
     // asking for more cells than a file may, leaves the grid as it was.
     if (cols <= 0 || rows <= 0 || cols > Max_File_Cells || rows > Max_File_Cells
-        || !File_Grid_Allowed(Integer(cols), Integer(rows)))
+        || !GridExtentAllowed(G, cols, rows))
         throw DOzeDidoRivar(QStringLiteral("File contains no data or corrupt file ") + FileName);
     G.SetColCount(Integer(cols));
     G.SetRowCount(Integer(rows));
@@ -261,7 +261,7 @@ void TExGridDataExchange::LoadFromStream(TStream* Stream)
             rows = StrictInt(comma < 0 ? QString() : first.mid(comma + 1)) + Int64(G.SaveStartRow());
             // A list asking for more cells than a file may is broken.
             if (cols < 0 || rows < 0 || cols > Max_File_Cells || rows > Max_File_Cells
-                || !File_Grid_Allowed(Integer(cols), Integer(rows)))
+                || !GridExtentAllowed(G, cols, rows))
                 throw EConvertError(QStringLiteral("'%1' is not a valid grid size").arg(first.left(64)));
         }
     }

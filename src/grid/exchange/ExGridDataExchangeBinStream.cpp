@@ -618,9 +618,12 @@ void TExGridDataExchange::ReadBlock(TPoint Point, TStream* Stream, bool Apply)
     TExStringGrid& G = Grid();
     TRecordReader rd(Stream);
     const TProps head = rd.Read(QStringLiteral("TGridPropIO"), PropIOKnown);
-    if (!File_Grid_Allowed(IntOf(head, "ColCount", 0), IntOf(head, "RowCount", 0)))
-        throw EReadError(QStringLiteral("Invalid block size"));
     const bool full = BoolOf(head, "FullGrid", false);
+    // A whole grid's block sets the counts, beside the hidden columns and
+    // rows the grid keeps.
+    if (!(full ? GridExtentAllowed(G, IntOf(head, "ColCount", 0), IntOf(head, "RowCount", 0))
+               : File_Grid_Allowed(IntOf(head, "ColCount", 0), IntOf(head, "RowCount", 0))))
+        throw EReadError(QStringLiteral("Invalid block size"));
     // A block holds a record for each of its cells: its counts are bounded
     // by the records its bytes can carry, and by what its 16-bit cell
     // positions reach. A block of no rows and many columns (or the other

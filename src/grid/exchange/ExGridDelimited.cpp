@@ -32,10 +32,15 @@ qsizetype SkipBreak(const QString& Text, qsizetype Pos)
 
 } // namespace
 
+bool GridExtentAllowed(const TExStringGrid& Grid, Int64 Cols, Int64 Rows)
+{
+    return Cols >= 0 && Rows >= 0 && File_Grid_Allowed(Cols + Grid.NumHiddenColumns(), Rows + Grid.NumHiddenRows());
+}
+
 void RequireGridExtent(const TExStringGrid& Grid, Int64 Cols, Int64 Rows, const QString& What)
 {
     const bool grows = Cols > Grid.ColCount() || Rows > Grid.RowCount();
-    if (grows && !File_Grid_Allowed(Cols, Rows))
+    if (grows && !GridExtentAllowed(Grid, Cols, Rows))
         throw DOzeDidoRivar(QStringLiteral("%1 asks for a grid of %2 columns and %3 rows, more than a grid may hold")
                                 .arg(What)
                                 .arg(Cols)

@@ -39,12 +39,17 @@ inline bool ScreenExtentAllowed(Int64 Size)
 // Font sizes read from a file, in points (negative: in pixels).
 constexpr Integer Max_File_Font_Size = 1000;
 
+// Cols x Rows as Grid would hold them within the bound above: its hidden
+// columns and rows are held beside the shown ones and cost as much, so a
+// reading that sets the shown counts is bounded with them.
+bool GridExtentAllowed(const TExStringGrid& Grid, Int64 Cols, Int64 Rows);
+
 // The gate of every reader that sets the grid's counts (its own files, CSV,
 // workbooks, databases, XML, the fixed-width text, paste and drops): Cols x
 // Rows, the counts the reading would make the grid pass through, must be
-// within the bound above where they grow it. Else DOzeDidoRivar, naming
-// What, before anything changed. A grid made larger by code is not refused
-// a reading that does not grow it.
+// allowed as above (GridExtentAllowed) where they grow it. Else
+// DOzeDidoRivar, naming What, before anything changed. A grid made larger
+// by code is not refused a reading that does not grow it.
 void RequireGridExtent(const TExStringGrid& Grid, Int64 Cols, Int64 Rows, const QString& What);
 
 // Grows a grid while a reader or a paste fills it. Each change of a count

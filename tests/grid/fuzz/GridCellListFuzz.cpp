@@ -35,7 +35,7 @@ void Fuzz::TestRoad(std::uint8_t how, const std::uint8_t* data, std::size_t size
     // The size line sets the counts, however few cells follow it (a list of
     // empty cells is only that line), up to what a file may hold; cells
     // outside them are not taken, so without it the counts stay.
-    Fuzz::Require(File_Grid_Allowed(g->ColCount(), g->RowCount())
+    Fuzz::Require(File_Grid_Allowed(g->TotalColCount(), g->TotalRowCount())
                       || (g->ColCount() == cols && g->RowCount() == rows),
                   "no bigger grid than the size line asks for");
 
