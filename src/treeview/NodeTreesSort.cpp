@@ -13,7 +13,10 @@ namespace {
 // Sorts the Count nodes from At (stably, by a merge of the first Count div 2
 // and the other (Count + 1) div 2, each sorted the same way) into the order
 // TakeSecond gives: of the heads of two sorted runs the second's is taken
-// only when TakeSecond(first's, second's). Buffer holds Count nodes.
+// only when TakeSecond(first's, second's). Buffer holds Count nodes. Runs
+// that already stand in order (the second's head not before the first's
+// last) are left as the merge would leave them, so that a list sorted again
+// costs a comparison a node.
 template <class Less>
 void MergeSortNodes(PDataNode* At, std::size_t Count, PDataNode* Buffer, const Less& TakeSecond)
 {
@@ -22,6 +25,8 @@ void MergeSortNodes(PDataNode* At, std::size_t Count, PDataNode* Buffer, const L
     const std::size_t half = Count / 2;
     MergeSortNodes(At, half, Buffer, TakeSecond);
     MergeSortNodes(At + half, Count - half, Buffer, TakeSecond);
+    if (!TakeSecond(At[half - 1], At[half]))
+        return;
     std::copy(At, At + Count, Buffer);
     PDataNode *a = Buffer, *aEnd = Buffer + half, *b = aEnd, *bEnd = Buffer + Count;
     PDataNode* out = At;

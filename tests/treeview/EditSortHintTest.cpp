@@ -353,6 +353,37 @@ TEST_F(TSortTest, SortsChildrenByTheCompareEventKeepingEqualsInOrder)
     EXPECT_EQ(Order(tree), (std::vector<Integer>{1, 3, 5, 4, 2, 6}));
 }
 
+TEST_F(TSortTest, AListSortedAgainCostsOneComparisonANodeAndStaysAsItWas)
+{
+    // 1,000 children of 10 values in a scrambled order: a stable sort, then
+    // the same sort again (as the end of every update does under automatic
+    // sorting), which finds each pair of runs in order.
+    tree->BeginUpdate();
+    for (Integer i = 0; i < 1000; ++i)
+        Add(nullptr, i + 1, (i * 7919) % 10);
+    tree->EndUpdate();
+    Integer comparisons = 0;
+    tree->OnCompareNodes = [&](TBaseNodeTree* t, PDataNode n1, PDataNode n2, TColumnIndex column, Integer& result) {
+        ++comparisons;
+        compare(t, n1, n2, column, result);
+    };
+    for (const TSortDirection direction : {sdAscending, sdDescending}) {
+        SCOPED_TRACE(direction == sdAscending ? "ascending" : "descending");
+        tree->Sort(nullptr, 1, direction);
+        const std::vector<Integer> sorted = Order(tree);
+        // Equal values keep the order of their ids, the first sort's order.
+        for (size_t i = 1; i < sorted.size(); ++i) {
+            const Integer a = (sorted[i - 1] - 1) * 7919 % 10, b = (sorted[i] - 1) * 7919 % 10;
+            EXPECT_TRUE(direction == sdAscending ? a <= b : a >= b) << i;
+            EXPECT_TRUE(a != b || sorted[i - 1] < sorted[i]) << i;
+        }
+        comparisons = 0;
+        tree->Sort(nullptr, 1, direction);
+        EXPECT_EQ(comparisons, 999);
+        EXPECT_EQ(Order(tree), sorted);
+    }
+}
+
 TEST_F(TSortTest, AutomaticSortingOnAddingAndExpanding)
 {
     tree->OnCompareNodes = compare;
