@@ -663,9 +663,19 @@ const bool blocks = Register({"rows-remove-block", 2000, 200, 1 << 20, [](Intege
         Require(g->RowCount() == n - n / 2 + 1 && g->Cells(0, 1) == QStringLiteral("r%1").arg(n / 2 + 1),
                 "rows-remove-selected", "the rows after the selection move up");
     });
-}}) && Register({"rows-remove-selected-disjunct", 1000, 100, 1 << 14, [](Integer n) {
-    // Every other row selected by itself (a selection made row by row costs
-    // the square of its rows to make: the sizes stay small).
+}}) && Register({"rows-select-each", 2000, 200, 1 << 20, [](Integer n) {
+    // Every other row selected by itself, as a program selects the rows
+    // matching a condition.
+    auto g = RowGrid(n);
+    g->MouseActions()->SetDisjunctRowSelect(true);
+    return TStep([g, n] {
+        for (Integer r = 1; r <= n; r += 2)
+            g->SetRowSelect(r, true);
+        Require(g->SelectedRows()->Count() == (n + 1) / 2 && g->RowSelect(n - (n % 2 == 0 ? 1 : 0)), "rows-select-each",
+                "every other row is selected");
+    });
+}}) && Register({"rows-remove-selected-disjunct", 2000, 200, 1 << 20, [](Integer n) {
+    // Every other row selected by itself.
     auto g = RowGrid(n);
     g->MouseActions()->SetDisjunctRowSelect(true);
     for (Integer r = 1; r <= n; r += 2)

@@ -403,6 +403,18 @@ bool TExGridMarking::RowSelect(Integer ARow)
     return ARow >= std::min(sel.Top, sel.Bottom) && ARow <= std::max(sel.Top, sel.Bottom);
 }
 
+std::unordered_set<Integer>& TExGridMarking::SelectedRowSet()
+{
+    TExStringGrid& G = Grid();
+    std::unordered_set<Integer>& set = G.FSelectedRowSet;
+    if (qsizetype(set.size()) != G.FSelectedRows->Count()) {
+        set.clear();
+        for (Integer i = 0; i < G.FSelectedRows->Count(); ++i)
+            set.insert(G.FSelectedRows->Items(i));
+    }
+    return set;
+}
+
 void TExGridMarking::SetRowSelect(Integer ARow, bool Value)
 {
     TExStringGrid& G = Grid();
@@ -423,13 +435,14 @@ void TExGridMarking::SetRowSelect(Integer ARow, bool Value)
         if (!was)
             RepaintRow(G.DisplRowIndex(ARow));
         G.FRowSelect->SetItems(ARow, &marker);
-        if (!G.FSelectedRows->HasValue(ARow) && ARow >= G.FixedRows())
+        if (ARow >= G.FixedRows() && SelectedRowSet().insert(ARow).second)
             G.FSelectedRows->Add(ARow);
     } else {
         if (was)
             RepaintRow(G.DisplRowIndex(ARow));
         G.FRowSelect->SetItems(ARow, nullptr);
-        G.FSelectedRows->DeleteValue(ARow);
+        if (SelectedRowSet().erase(ARow) > 0)
+            G.FSelectedRows->DeleteValue(ARow);
     }
     if (G.OnRowDisjunctSelected)
         G.OnRowDisjunctSelected(&G, ARow);
@@ -504,6 +517,7 @@ void TExGridMarking::ClearRowSelect()
                 RepaintRow(i);
         }
     G.FSelectedRows->Clear();
+    G.FSelectedRowSet.clear();
 }
 
 // ------------------------------------------------------------ column selection

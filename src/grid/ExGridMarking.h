@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <unordered_set>
+
 #include "grid/ExGridDefs.h"
 
 class TExStringGrid;
@@ -79,6 +81,8 @@ protected:
     ~TExGridMarking() = default;
 
 private:
+    // The grid's selected-row values, brought up to its list.
+    std::unordered_set<Integer>& SelectedRowSet();
     TExStringGrid& Grid();
     const TExStringGrid& Grid() const;
 };

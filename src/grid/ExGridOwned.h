@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <unordered_set>
 
 #include "grid/ExGridDefs.h"
 
@@ -101,6 +102,10 @@ protected:
     std::unique_ptr<TIntList> FMergedColumns;
     std::unique_ptr<TIntList> FSelectedCells;
     std::unique_ptr<TIntList> FSelectedRows;
+    // The values of FSelectedRows, so that a row selected by itself is
+    // looked up, not searched for (rebuilt when the list's count tells it
+    // was changed elsewhere).
+    std::unordered_set<Integer> FSelectedRowSet;
     std::unique_ptr<TRowIntList> FModifiedRows;
     std::unique_ptr<TRowIntList> FEnabledRows;
     // ---- hints, highlighting, indicator, background, move arrows

@@ -158,6 +158,23 @@ TEST(ExGridSelection, RowsSelectedAsRectangleOrDisjunct)
     g.SetRowSelect(2, true);
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(told, std::vector<Integer>{2});
+    // The list holds each selected row once, in the order selected, and no
+    // fixed row; a row deselected leaves it.
+    ASSERT_EQ(g.FixedRows(), 1);
+    g.SetRowSelect(0, true);
+    g.SetRowSelect(5, true);
+    g.SetRowSelect(4, true);
+    EXPECT_EQ(g.SelectedRows()->StrValue(), QStringLiteral("2,4,5"));
+    g.SetRowSelect(4, false);
+    g.SetRowSelect(4, false);
+    EXPECT_EQ(g.SelectedRows()->StrValue(), QStringLiteral("2,5"));
+    // A list the program changed itself is taken as it stands.
+    g.SelectedRows()->Clear();
+    g.SelectedRows()->Add(5);
+    g.SetRowSelect(5, true);
+    g.SetRowSelect(2, true);
+    EXPECT_EQ(g.SelectedRows()->StrValue(), QStringLiteral("5,2"));
+    g.SetRowSelect(0, false);
 
     g.ClearRowSelect();
     EXPECT_EQ(g.RowSelectCount(), 0);
