@@ -80,6 +80,19 @@ std::unique_ptr<TExStringGrid> ReadFoundCellList(const QString& Name, Int64* Sto
     return g;
 }
 
+// A fuzzer's cell list file (its first byte, which chose the fuzz target's
+// road, left out), written into Dir; its path.
+QString FoundCellListFile(const QString& Name, const QTemporaryDir& Dir)
+{
+    QFile f(QStringLiteral(TEST_DATA_DIR "/grid/fuzz-grid-cell-list/found/") + Name);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << Name.toStdString();
+    const QString file = Dir.filePath(Name + QStringLiteral(".cls"));
+    QFile out(file);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(f.readAll().mid(1));
+    return file;
+}
+
 // The list a grid of ReadFoundCellList writes, read into a new grid of the
 // same settings.
 std::unique_ptr<TExStringGrid> WrittenAndReadBack(TExStringGrid* g)
@@ -122,14 +135,8 @@ TEST(ExGridHostileFiles, ACellListFileOfAFewBytesAskingForHundredsOfThousandsOfC
 {
     // The fuzzer's file: "444444", a size line of 444,446 columns (the
     // fixed ones added) and no row, within the cells a file may ask for.
-    QFile f(QStringLiteral(TEST_DATA_DIR "/grid/fuzz-grid-cell-list/found/wide-size-line"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("wide.cls"));
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(f.readAll().mid(1));
-    out.close();
+    const QString file = FoundCellListFile(QStringLiteral("wide-size-line"), dir);
     auto g = Grid();
     g->SetMultilineCells(true);
     g->SetSaveFixedCells(false);
@@ -146,14 +153,8 @@ TEST(ExGridHostileFiles, ACellListFileThatFitsOnlyWithoutTheGridsHiddenColumnIsR
     // and 696,666 rows, read into a grid with a fixed column and a hidden
     // one: 6 x 696,667 cells as shown, 7 x 696,667 held, more than a file
     // may ask for. Read, the grid wrote a list no reader took back.
-    QFile f(QStringLiteral(TEST_DATA_DIR "/grid/fuzz-grid-cell-list/found/size-past-the-hidden-column"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("tall.cls"));
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(f.readAll().mid(1));
-    out.close();
+    const QString file = FoundCellListFile(QStringLiteral("size-past-the-hidden-column"), dir);
     auto g = Grid();
     g->SetMultilineCells(true);
     g->SetSaveFixedCells(false);

@@ -61,63 +61,84 @@ std::unique_ptr<TExStringGrid> HeldGrid(Integer Cols = 3, Integer Rows = 3)
     return g;
 }
 
+// An XML document of one record of Wide fields, then Rows records of one.
+QString WideXml(Integer Wide, Integer Rows)
+{
+    QString text = QStringLiteral("<list><r>");
+    for (Integer c = 0; c < Wide; ++c)
+        text += QStringLiteral("<f>1</f>");
+    text += QStringLiteral("</r>");
+    for (Integer r = 0; r < Rows; ++r)
+        text += QStringLiteral("<r>x</r>");
+    return text + QStringLiteral("</list>");
+}
+
+struct TReader {
+    const char* what;
+    std::function<void(TExStringGrid&)> read;
+};
+
+// The readers of text into a grid, each given the same Wide x Rows text:
+// as CSV (Csv is its file), pasted and set as the selection's text (tab
+// separated), as XML and as a fixed-width file of Rows + 1 lines cut in
+// Wide + 1 columns.
+struct TTextInputs {
+    QString Csv, Xml, Fixed;
+    QString CsvText, TabText;
+    Integer Wide;
+};
+
+std::vector<TReader> TextReaders(const TTextInputs& In)
+{
+    return {
+        {"LoadFromCSV", [In](TExStringGrid& g) { g.LoadFromCSV(In.Csv); }},
+        {"InsertFromCSV", [In](TExStringGrid& g) { g.InsertFromCSV(In.Csv); }},
+        {"LoadFromCSVStream",
+         [In](TExStringGrid& g) {
+             TMemoryStream ms;
+             ms.WriteBuffer(In.CsvText.toLatin1());
+             ms.SetPosition(0);
+             g.LoadFromCSVStream(&ms);
+         }},
+        {"PasteFromClipboard",
+         [In](TExStringGrid& g) {
+             g.SetOptions(g.Options() | goEditing);
+             Clipboard()->SetAsText(In.TabText);
+             g.PasteFromClipboard();
+         }},
+        {"PasteSelectionFromClipboard",
+         [In](TExStringGrid& g) {
+             g.SetOptions(g.Options() | goEditing);
+             Clipboard()->SetAsText(In.TabText);
+             g.PasteSelectionFromClipboard();
+         }},
+        {"SetSelectionAsText", [In](TExStringGrid& g) { g.SetSelectionAsText(In.TabText); }},
+        {"LoadFromXML", [In](TExStringGrid& g) { g.LoadFromXML(In.Xml); }},
+        {"LoadFromFixed",
+         [In](TExStringGrid& g) {
+             TIntList positions(0, 0);
+             for (Integer p = 1; p <= In.Wide + 1; ++p)
+                 positions.Add(p);
+             g.LoadFromFixed(In.Fixed, &positions);
+         }},
+    };
+}
+
 } // namespace
 
 TEST(ExGridReaderExtent, TextsAskingForMoreThanAGridHoldsAreRefusedOnEveryReader)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString csv = dir.filePath(QStringLiteral("wide.csv")), xml = dir.filePath(QStringLiteral("wide.xml")),
-                  fixed = dir.filePath(QStringLiteral("long.txt"));
-    const QString csvText = WideAndLong(u',', 3000, 50000);
-    Write(csv, csvText.toLatin1());
-    ASSERT_LT(QFileInfo(csv).size(), 160 * 1024);
+    TTextInputs in{dir.filePath(QStringLiteral("wide.csv")), dir.filePath(QStringLiteral("wide.xml")),
+                   dir.filePath(QStringLiteral("long.txt")), WideAndLong(u',', 3000, 50000),
+                   WideAndLong(u'\t', 3000, 50000), 3000};
+    Write(in.Csv, in.CsvText.toLatin1());
+    ASSERT_LT(QFileInfo(in.Csv).size(), 160 * 1024);
     // One record of 3,000 fields and 1,400 of one: 4.2 million cells.
-    QString xmlText = QStringLiteral("<list><r>");
-    for (Integer c = 0; c < 3000; ++c)
-        xmlText += QStringLiteral("<f>1</f>");
-    xmlText += QStringLiteral("</r>");
-    for (Integer r = 0; r < 1400; ++r)
-        xmlText += QStringLiteral("<r>x</r>");
-    Write(xml, (xmlText + QStringLiteral("</list>")).toLatin1());
-    Write(fixed, QByteArray(1400 * 2, '\n').replace("\n", "x\n"));
-    const QString tabText = WideAndLong(u'\t', 3000, 50000);
-
-    const struct {
-        const char* what;
-        std::function<void(TExStringGrid&)> read;
-    } readers[] = {
-        {"LoadFromCSV", [&](TExStringGrid& g) { g.LoadFromCSV(csv); }},
-        {"InsertFromCSV", [&](TExStringGrid& g) { g.InsertFromCSV(csv); }},
-        {"LoadFromCSVStream",
-         [&](TExStringGrid& g) {
-             TMemoryStream ms;
-             ms.WriteBuffer(csvText.toLatin1());
-             ms.SetPosition(0);
-             g.LoadFromCSVStream(&ms);
-         }},
-        {"PasteFromClipboard",
-         [&](TExStringGrid& g) {
-             g.SetOptions(g.Options() | goEditing);
-             Clipboard()->SetAsText(tabText);
-             g.PasteFromClipboard();
-         }},
-        {"PasteSelectionFromClipboard",
-         [&](TExStringGrid& g) {
-             g.SetOptions(g.Options() | goEditing);
-             Clipboard()->SetAsText(tabText);
-             g.PasteSelectionFromClipboard();
-         }},
-        {"SetSelectionAsText", [&](TExStringGrid& g) { g.SetSelectionAsText(tabText); }},
-        {"LoadFromXML", [&](TExStringGrid& g) { g.LoadFromXML(xml); }},
-        {"LoadFromFixed",
-         [&](TExStringGrid& g) {
-             TIntList positions(0, 0);
-             for (Integer p = 1; p <= 3001; ++p)
-                 positions.Add(p);
-             g.LoadFromFixed(fixed, &positions);
-         }},
-    };
+    Write(in.Xml, WideXml(3000, 1400).toLatin1());
+    Write(in.Fixed, QByteArray(1400 * 2, '\n').replace("\n", "x\n"));
+    const std::vector<TReader> readers = TextReaders(in);
     for (const auto& r : readers) {
         SCOPED_TRACE(r.what);
         auto g = HeldGrid();
@@ -154,17 +175,12 @@ TEST(ExGridReaderExtent, ATextThatFitsOnlyWithoutTheHiddenRowsAndColumnsIsRefuse
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const Integer wide = 2000;
-    const QString csv = dir.filePath(QStringLiteral("wide.csv")), xml = dir.filePath(QStringLiteral("wide.xml")),
-                  fixed = dir.filePath(QStringLiteral("wide.txt")), list = dir.filePath(QStringLiteral("wide.cls")),
-                  bin = dir.filePath(QStringLiteral("wide.cells"));
-    const QString csvText = WideAndLong(u',', wide, 1);
-    Write(csv, csvText.toLatin1());
-    QString xmlText = QStringLiteral("<list><r>");
-    for (Integer c = 0; c < wide; ++c)
-        xmlText += QStringLiteral("<f>1</f>");
-    Write(xml, (xmlText + QStringLiteral("</r><r>x</r></list>")).toLatin1());
-    Write(fixed, "x\nx\n");
-    const QString tabText = WideAndLong(u'\t', wide, 1);
+    const QString list = dir.filePath(QStringLiteral("wide.cls")), bin = dir.filePath(QStringLiteral("wide.cells"));
+    TTextInputs in{dir.filePath(QStringLiteral("wide.csv")), dir.filePath(QStringLiteral("wide.xml")),
+                   dir.filePath(QStringLiteral("wide.txt")), WideAndLong(u',', wide, 1), WideAndLong(u'\t', wide, 1), wide};
+    Write(in.Csv, in.CsvText.toLatin1());
+    Write(in.Xml, WideXml(wide, 1).toLatin1());
+    Write(in.Fixed, "x\nx\n");
     // The cell list's size line and one cell, as the grid writes a list: in
     // UTF-16 to a stream, in the 8-bit code page to a file.
     const QString listText = QStringLiteral("%1,2\r\n1,1,far\r\n").arg(wide);
@@ -176,10 +192,7 @@ TEST(ExGridReaderExtent, ATextThatFitsOnlyWithoutTheHiddenRowsAndColumnsIsRefuse
     source->SaveRectToBinStream(TRect(0, 0, wide - 1, 1), &block);
     const QByteArray blockBytes = QByteArray(static_cast<const char*>(block.Memory()), qsizetype(block.Size()));
 
-    const struct {
-        const char* what;
-        std::function<void(TExStringGrid&)> read;
-    } readers[] = {
+    std::vector<TReader> readers = {
         {"LoadFromStream",
          [&](TExStringGrid& g) {
              TMemoryStream ms;
@@ -198,31 +211,9 @@ TEST(ExGridReaderExtent, ATextThatFitsOnlyWithoutTheHiddenRowsAndColumnsIsRefuse
              Integer rows = 0, cols = 0;
              g.PasteFromClipboardAt(1, 1, rows, cols);
          }},
-        {"LoadFromCSV", [&](TExStringGrid& g) { g.LoadFromCSV(csv); }},
-        {"InsertFromCSV", [&](TExStringGrid& g) { g.InsertFromCSV(csv); }},
-        {"LoadFromCSVStream",
-         [&](TExStringGrid& g) {
-             TMemoryStream ms;
-             ms.WriteBuffer(csvText.toLatin1());
-             ms.SetPosition(0);
-             g.LoadFromCSVStream(&ms);
-         }},
-        {"PasteFromClipboard",
-         [&](TExStringGrid& g) {
-             g.SetOptions(g.Options() | goEditing);
-             Clipboard()->SetAsText(tabText);
-             g.PasteFromClipboard();
-         }},
-        {"SetSelectionAsText", [&](TExStringGrid& g) { g.SetSelectionAsText(tabText); }},
-        {"LoadFromXML", [&](TExStringGrid& g) { g.LoadFromXML(xml); }},
-        {"LoadFromFixed",
-         [&](TExStringGrid& g) {
-             TIntList positions(0, 0);
-             for (Integer p = 1; p <= wide + 1; ++p)
-                 positions.Add(p);
-             g.LoadFromFixed(fixed, &positions);
-         }},
     };
+    for (TReader& r : TextReaders(in))
+        readers.push_back(std::move(r));
     for (const auto& r : readers) {
         SCOPED_TRACE(r.what);
         auto g = HeldGrid(4, 2103);
