@@ -131,40 +131,36 @@ TEST(ExGridHostileFiles, CellListsAskingForMoreCellsThanAFileMayAreRefused)
     EXPECT_EQ(g->Cells(1, 19999), QStringLiteral("last"));
 }
 
-TEST(ExGridHostileFiles, ACellListFileOfAFewBytesAskingForHundredsOfThousandsOfColumnsIsRefused)
+TEST(ExGridHostileFiles, CellListFilesOfAFewBytesAskingForMoreCellsThanAFileMayAreRefused)
 {
-    // The fuzzer's file: "444444", a size line of 444,446 columns (the
-    // fixed ones added) and no row, within the cells a file may ask for.
+    // The fuzzer's files, read into a grid of 5 shown columns (one fixed)
+    // and one hidden:
+    // - "444444", a size line of 444,446 columns (the fixed ones added) and
+    //   no row, within the cells a file may ask for but not the columns;
+    // - a size line of 5 columns (bytes follow the digit) and 696,666 rows:
+    //   6 x 696,667 cells as shown, 7 x 696,667 held with the hidden column,
+    //   more than a file may ask for. Read, the grid wrote a list no reader
+    //   took back.
     QTemporaryDir dir;
-    const QString file = FoundCellListFile(QStringLiteral("wide-size-line"), dir);
-    auto g = Grid();
-    g->SetMultilineCells(true);
-    g->SetSaveFixedCells(false);
-    const QString before = Snapshot(g.get());
-    EXPECT_THROW(g->LoadFromFile(file), DOzeDidoRivar);
-    EXPECT_EQ(Snapshot(g.get()), before);
+    for (const char* name : {"wide-size-line", "size-past-the-hidden-column"}) {
+        SCOPED_TRACE(name);
+        const QString file = FoundCellListFile(QLatin1String(name), dir);
+        auto g = Grid();
+        g->SetMultilineCells(true);
+        g->SetSaveFixedCells(false);
+        const QString before = Snapshot(g.get());
+        EXPECT_THROW(g->LoadFromFile(file), DOzeDidoRivar);
+        EXPECT_EQ(Snapshot(g.get()), before);
+    }
     EXPECT_FALSE(File_Grid_Allowed(444446, 1));
     EXPECT_TRUE(File_Grid_Allowed(Max_File_Cols, 64));
-}
-
-TEST(ExGridHostileFiles, ACellListFileThatFitsOnlyWithoutTheGridsHiddenColumnIsRefused)
-{
-    // The fuzzer's file: a size line of 5 columns (bytes follow the digit)
-    // and 696,666 rows, read into a grid with a fixed column and a hidden
-    // one: 6 x 696,667 cells as shown, 7 x 696,667 held, more than a file
-    // may ask for. Read, the grid wrote a list no reader took back.
-    QTemporaryDir dir;
-    const QString file = FoundCellListFile(QStringLiteral("size-past-the-hidden-column"), dir);
+    // Without the hidden column the second file reads, and its list reads
+    // back.
     auto g = Grid();
-    g->SetMultilineCells(true);
     g->SetSaveFixedCells(false);
-    const QString before = Snapshot(g.get());
-    EXPECT_THROW(g->LoadFromFile(file), DOzeDidoRivar);
-    EXPECT_EQ(Snapshot(g.get()), before);
-    // Without the hidden column the same file reads, and its list reads back.
     g->UnHideColumnsAll();
     g->SetColCount(5);
-    g->LoadFromFile(file);
+    g->LoadFromFile(FoundCellListFile(QStringLiteral("size-past-the-hidden-column"), dir));
     EXPECT_EQ(g->ColCount(), 6);
     EXPECT_EQ(g->RowCount(), 696667);
     EXPECT_EQ(WrittenAndReadBack(g.get())->RowCount(), 696667);
