@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <string>
 
 namespace GridFuzz {
@@ -44,9 +45,13 @@ inline QString AsReadBack(const QString& Text)
 // it, not its objects: a check box without text is written as its state's
 // text (the grid's CheckTrue or CheckFalse). The cells a merged area covers
 // are written with its text. The writer takes CR LF, CR and LF alike as a
-// line break, and writes each as one.
+// line break, and writes each as one. The cells are compared in the rows
+// that hold the first million of them: a size line of a few bytes makes a
+// grid of millions of empty cells, which the sanitizers take seconds to
+// compare once more, and what a cell reads back as does not hang on its row.
 inline std::string CellListRoundTripFault(TExStringGrid* G)
 {
+    constexpr Int64 ComparedCells = Int64(1) << 20;
     G->UnHideColumnsAll();
     TMemoryStream out;
     G->SaveToStream(&out);
@@ -61,7 +66,9 @@ inline std::string CellListRoundTripFault(TExStringGrid* G)
     copy.LoadFromStream(&out);
     if (copy.RowCount() != G->RowCount() || copy.ColCount() != G->ColCount())
         return "a written list keeps the counts";
-    for (Integer r = G->SaveStartRow(); r <= G->SaveEndRow(); ++r)
+    const Int64 rowCells = std::max<Int64>(1, Int64(G->SaveEndCol()) - G->SaveStartCol() + 1);
+    const Integer lastRow = Integer(std::min<Int64>(G->SaveEndRow(), G->SaveStartRow() + ComparedCells / rowCells));
+    for (Integer r = G->SaveStartRow(); r <= lastRow; ++r)
         for (Integer c = G->SaveStartCol(); c <= G->SaveEndCol(); ++c) {
             if (G->IsMergedNonBaseCell(c, r))
                 continue;
