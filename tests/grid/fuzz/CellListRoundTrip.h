@@ -46,12 +46,12 @@ inline QString AsReadBack(const QString& Text)
 // text (the grid's CheckTrue or CheckFalse). The cells a merged area covers
 // are written with its text. The writer takes CR LF, CR and LF alike as a
 // line break, and writes each as one. The cells are compared in the rows
-// that hold the first million of them: a size line of a few bytes makes a
+// that hold the first 262,144 of them: a size line of a few bytes makes a
 // grid of millions of empty cells, which the sanitizers take seconds to
-// compare once more, and what a cell reads back as does not hang on its row.
+// compare, and what a cell reads back as does not hang on its row.
 inline std::string CellListRoundTripFault(TExStringGrid* G)
 {
-    constexpr Int64 ComparedCells = Int64(1) << 20;
+    constexpr Int64 ComparedCells = Int64(1) << 18;
     G->UnHideColumnsAll();
     TMemoryStream out;
     G->SaveToStream(&out);
