@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
@@ -92,7 +93,7 @@ Integer TExTabSheet::PageIndex() const
     if (FExPageControl == nullptr)
         return -1;
     const auto& pages = FExPageControl->FPages;
-    auto it = std::find(pages.begin(), pages.end(), this);
+    auto it = FindFromEnds(pages, this);
     return it == pages.end() ? -1 : Integer(it - pages.begin());
 }
 
@@ -301,7 +302,7 @@ TExPageControl::~TExPageControl()
     FActiveFont->OnChange = nullptr;
     FTabMargin->FOnMarginChange = nullptr;
     // The pages belong to their owner: they are let go, not destroyed.
-    std::vector<TExTabSheet*> pages = FPages;
+    std::vector<TExTabSheet*> pages(FPages.begin(), FPages.end());
     FPages.clear();
     FActivePage = nullptr;
     for (TExTabSheet* p : pages) {
@@ -365,15 +366,14 @@ void TExPageControl::InsertPage(TExTabSheet* page)
 
 void TExPageControl::RemovePage(TExTabSheet* page)
 {
-    auto it = std::find(FPages.begin(), FPages.end(), page);
-    if (it == FPages.end())
+    if (FindFromEnds(FPages, page) == FPages.end())
         return;
     TExTabSheet* next = FindNextPage(page, true, !HasState(csDesigning));
     if (next == page)
         next = nullptr;
     ShowTab(page, false);
     page->FExPageControl = nullptr;
-    FPages.erase(std::find(FPages.begin(), FPages.end(), page));
+    EraseFromEnds(FPages, page);
     if (FActivePage == page) {
         FActivePage = nullptr;
         page->SetVisible(false);
@@ -522,7 +522,11 @@ void TExPageControl::SwitchPage(TExTabSheet* page)
             return;
         }
     }
-    page->BringToFront();
+    const bool alone = ControlCount() == FSheetChildren
+                       && std::all_of(FShownSheets.begin(), FShownSheets.end(), [this](TExTabSheet* p) { return p == FActivePage; });
+    FActiveUnraised = alone ? page : nullptr;
+    if (!alone)
+        page->BringToFront();
     page->SetVisible(true);
     if (form != nullptr && FActivePage != nullptr && form->ActiveControl() == FActivePage) {
         if (page->CanFocus())
@@ -580,7 +584,7 @@ TExTabSheet* TExPageControl::FindNextPage(TExTabSheet* CurPage, bool GoForward, 
     const Integer n = PageCount();
     if (n == 0)
         return nullptr;
-    auto it = std::find(FPages.begin(), FPages.end(), CurPage);
+    auto it = FindFromEnds(FPages, CurPage);
     Integer i = it != FPages.end() ? Integer(it - FPages.begin()) : (GoForward ? n - 1 : 0);
     for (Integer k = 0; k < n; ++k) {
         i = GoForward ? (i + 1) % n : (i - 1 + n) % n;
@@ -903,6 +907,14 @@ void TExPageControl::SheetLeaves(TExTabSheet* sheet)
 
 void TExPageControl::SheetShown(TExTabSheet* sheet, bool shown)
 {
+    if (sheet == FActiveUnraised) {
+        if (!shown)
+            FActiveUnraised = nullptr;
+    } else if (shown && FActiveUnraised != nullptr) {
+        // Another page shows: the page shown before lies above it, as
+        // though it had gone to the front when it was switched to.
+        std::exchange(FActiveUnraised, nullptr)->BringToFront();
+    }
     auto it = std::find(FShownSheets.begin(), FShownSheets.end(), sheet);
     if (shown && it == FShownSheets.end())
         FShownSheets.push_back(sheet);

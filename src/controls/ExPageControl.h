@@ -342,6 +342,11 @@ private:
     void SheetShown(TExTabSheet* sheet, bool shown);
     Integer FSheetChildren = 0;
     std::vector<TExTabSheet*> FShownSheets;
+    // The page on show when it was not brought to the front: while every
+    // child is a page and no other page is on show, the order of the pages
+    // shows nowhere, so it goes to the front only once another page shows
+    // beside it (a page switch then walks no list of the others).
+    TExTabSheet* FActiveUnraised = nullptr;
 
     // Tab layout: one rectangle per tab index.
     std::vector<TRect> TabRects() const;
@@ -385,7 +390,7 @@ private:
         Invalidate();
     }
 
-    std::vector<TExTabSheet*> FPages;
+    TTwoEndedArray<TExTabSheet*> FPages;
     TExTabSheet* FActivePage = nullptr;
     std::unique_ptr<TTabMargin> FTabMargin;
     std::unique_ptr<TStringList> FClosedTabList;
@@ -419,7 +424,7 @@ private:
     std::unique_ptr<TBitmap> FCloseGlyph;
 
     // The tab strip (what the platform's tab control keeps elsewhere).
-    std::vector<TTabItem> FTabs;
+    TTwoEndedArray<TTabItem> FTabs;
     mutable Integer FLaid = 0;
     mutable TTabLayKey FLayKey;
     Integer FTabIndex = -1;

@@ -1,7 +1,6 @@
 #include "platform/Component.h"
 
 #include <algorithm>
-#include "platform/EraseLast.h"
 
 TComponent::TComponent(TComponent* AOwner)
 {
@@ -30,7 +29,7 @@ Integer TComponent::ComponentIndex() const
     if (FOwner == nullptr)
         return -1;
     const auto& list = FOwner->FComponents;
-    auto it = std::find(list.begin(), list.end(), this);
+    auto it = FindFromEnds(list, this);
     return it == list.end() ? -1 : Integer(it - list.begin());
 }
 
@@ -100,7 +99,7 @@ void TComponent::Insert(TComponent* AComponent)
 void TComponent::Remove(TComponent* AComponent)
 {
     AComponent->FOwner = nullptr;
-    EraseLast(FComponents, AComponent);
+    EraseFromEnds(FComponents, AComponent);
 }
 
 void TComponent::InsertComponent(TComponent* AComponent)

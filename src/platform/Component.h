@@ -9,6 +9,7 @@
 
 #include <vector>
 #include "platform/Object.h"
+#include "platform/TwoEndedArray.h"
 #include "platform/Types.h"
 
 enum TComponentStateFlag : Word {
@@ -76,7 +77,7 @@ private:
     void Remove(TComponent* AComponent);
 
     TComponent* FOwner = nullptr;
-    std::vector<TComponent*> FComponents;
+    TTwoEndedArray<TComponent*> FComponents;
     std::vector<TComponent*> FFreeNotifies;
     QString FName;
     Integer FTag = 0;

@@ -7,7 +7,6 @@
 
 #include "platform/ActnList.h"
 #include "platform/ControlCanvas.h"
-#include "platform/EraseLast.h"
 #include "platform/Form.h"
 #include "platform/HandleOnShow.h"
 #include "platform/Graphics.h"
@@ -443,7 +442,7 @@ void TControl::BringToFront()
 {
     if (FParent != nullptr) {
         auto& list = FParent->FControls;
-        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+        EraseFromEnds(list, this);
         list.push_back(this);
     }
     if (QWidget* w = TWidgetBridge::Widget(this))
@@ -454,7 +453,7 @@ void TControl::SendToBack()
 {
     if (FParent != nullptr) {
         auto& list = FParent->FControls;
-        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+        EraseFromEnds(list, this);
         list.insert(list.begin(), this);
     }
     if (QWidget* w = TWidgetBridge::Widget(this))
@@ -812,22 +811,19 @@ void TWinControl::CreateChildHandle(TControl* AControl)
 
 void TWinControl::RemoveControl(TControl* AControl)
 {
-    // Children are freed from the end: every search here starts there.
-    if (std::find(FControls.rbegin(), FControls.rend(), AControl) == FControls.rend())
+    if (FindFromEnds(FControls, AControl) == FControls.end())
         return;
     if (auto* wc = AsWinControl(AControl)) {
         if (TCustomForm* form = GetParentForm())
             form->DefocusControl(wc, true);
         wc->DestroyHandle();
-        EraseLast(FTabList, wc);
+        EraseFromEnds(FTabList, wc);
     } else {
         AControl->ParentHandleDestroying();
         // A windowed child in its destructor no longer casts: drop it by address.
-        auto tab = std::find_if(FTabList.rbegin(), FTabList.rend(), [AControl](TWinControl* w) { return static_cast<TControl*>(w) == AControl; });
-        if (tab != FTabList.rend())
-            FTabList.erase(std::next(tab).base());
+        EraseFromEnds(FTabList, AControl);
     }
-    EraseLast(FControls, AControl);
+    EraseFromEnds(FControls, AControl);
     AControl->FParent = nullptr;
     if (AControl->Align() != alNone && !HasState(csDestroying))
         Realign();
@@ -1051,7 +1047,7 @@ void TWinControl::SetTabOrder(Integer value)
     if (Parent() == nullptr)
         return;
     auto& list = Parent()->FTabList;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    EraseFromEnds(list, this);
     value = std::clamp<Integer>(value, 0, Integer(list.size()));
     list.insert(list.begin() + value, this);
 }

@@ -14,6 +14,7 @@
 #include <vector>
 #include "platform/Component.h"
 #include "platform/Messages.h"
+#include "platform/TwoEndedArray.h"
 
 class TFont;
 class TCanvas;
@@ -655,8 +656,8 @@ private:
     void DoAlign();
     void ApplyAnchors(Integer dx, Integer dy);
     void ResizeChildrenFor(const TSize& oldClient);
-    std::vector<TControl*> FControls;
-    std::vector<TWinControl*> FTabList;
+    TTwoEndedArray<TControl*> FControls;
+    TTwoEndedArray<TWinControl*> FTabList;
     bool FTabStop = false;
     TWinControl* FParentWindow = nullptr;
     bool FDoubleBuffered = false;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include "QtPrint.h"
 
+#include <QApplication>
 #include <QImage>
 
 #include <algorithm>
@@ -15,10 +16,12 @@
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/DrawGrid.h"
+#include "platform/ExtCtrls.h"
 #include "platform/Form.h"
 #include "platform/Lists.h"
 #include "platform/StringList.h"
 #include "platform/TestHooks.h"
+#include "platform/WidgetBridge.h"
 
 namespace {
 
@@ -498,6 +501,75 @@ TEST(ExPageControl, HoverColourAndCloseButtonStates)
     // Released elsewhere: nothing closes.
     TestInput::MouseUp(t.tabs, mbLeft, TPoint(200, 200));
     EXPECT_EQ(t.tabs->PageCount(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// Every road that switches the page: the page switched to is the one seen,
+// above a page then shown beside it by code, and above a control that
+// stands on the tab control beside the pages.
+TEST(ExPageControl, ThePageSwitchedToLiesAboveAPageShownBesideItAndAboveOtherChildren)
+{
+    struct TRoad {
+        const char* Name;
+        int To;  // the page shown after the switch
+        std::function<void(TTabForm&)> Switch;
+    };
+    const TRoad roads[] = {
+        {"a click on its tab", 2, [](TTabForm& t) { keys::Click(t.tabs, CenterPoint(t.tabs->PageTabRect(2))); }},
+        {"a quick click on its tab", 2, [](TTabForm& t) { keys::QuickClick(t.tabs, CenterPoint(t.tabs->PageTabRect(2))); }},
+        {"Ctrl+Tab",
+         1,
+         [](TTabForm& t) {
+             t.tabs->SetFocus();
+             TestInput::PressKey(t.tabs, VK_TAB, ssCtrl);
+         }},
+        {"its index set", 2, [](TTabForm& t) { t.tabs->SetActivePageIndex(2); }},
+        {"the page shown freed", 1, [](TTabForm& t) { delete t.pages[0]; }},
+        {"the tab of the page shown hidden", 1, [](TTabForm& t) { t.pages[0]->SetTabVisible(false); }},
+    };
+    for (const bool panel : {false, true})
+        for (const TRoad& road : roads) {
+            SCOPED_TRACE(testing::Message() << road.Name << (panel ? ", with a panel on the tab control" : ""));
+            TTabForm t({"One  ", "Two  ", "Three  ", "Four  "});
+            ASSERT_EQ(t.tabs->ActivePage(), t.pages[0]);
+            QWidget* strip = TWidgetBridge::Widget(t.tabs);
+            ASSERT_NE(strip, nullptr);
+            const TRect area = t.pages[0]->BoundsRect();
+            const QPoint middle((area.Left + area.Right) / 2, (area.Top + area.Bottom) / 2);
+            TPanel* beside = nullptr;
+            if (panel) {
+                beside = new TPanel(&t.form);
+                beside->SetParent(t.tabs);
+                beside->SetBounds(area.Left, area.Top, area.Width(), area.Height());
+                QApplication::processEvents();
+                ASSERT_EQ(strip->childAt(middle), TWidgetBridge::Widget(beside));
+            }
+            road.Switch(t);
+            TExTabSheet* shown = t.pages[size_t(road.To)];
+            ASSERT_EQ(t.tabs->ActivePage(), shown);
+            EXPECT_TRUE(shown->Visible());
+            QWidget* page = TWidgetBridge::Widget(shown);
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(strip->childAt(middle), page);
+            // The last page shown by code beside it stays beneath it.
+            t.pages[3]->SetVisible(true);
+            QApplication::processEvents();
+            EXPECT_TRUE(t.pages[3]->Visible());
+            EXPECT_EQ(strip->childAt(middle), page);
+            const auto place = [&](TControl* c) {
+                for (int i = 0; i < t.tabs->ControlCount(); ++i)
+                    if (t.tabs->Controls(i) == c)
+                        return i;
+                return -1;
+            };
+            EXPECT_GT(place(shown), place(t.pages[3]));
+            if (beside) {
+                EXPECT_GT(place(shown), place(beside));
+            }
+        }
 }
 
 } // namespace

@@ -1114,3 +1114,112 @@ TEST_F(TFormFixture, ChildWindowsKeepTheirPlacesThroughAScrollOfTheirParent)
         delete parent;
     }
 }
+
+// Every road that takes a child out of its parent's lists or moves it in
+// them, at the front, in the middle and at the end: the children, the tab
+// order and the owned components stay in the order they had, less or with
+// the child moved, and each child knows its place.
+TEST(ControlModel, EveryRoadThatTakesOutOrMovesAChildKeepsTheListsInOrder)
+{
+    enum TRoad { Freed, Unparented, Reparented, ToFront, ToBack, FirstInTabOrder, OtherOwner };
+    const std::pair<TRoad, const char*> roads[] = {
+        {Freed, "freed"},
+        {Unparented, "taken off its parent"},
+        {Reparented, "put on another panel"},
+        {ToFront, "brought to the front"},
+        {ToBack, "sent to the back"},
+        {FirstInTabOrder, "first in the tab order"},
+        {OtherOwner, "given to another owner"},
+    };
+    constexpr int count = 7;
+    for (const auto& [road, name] : roads)
+        for (const int at : {0, 1, 3, 5, 6}) {
+            SCOPED_TRACE(testing::Message() << name << ", child " << at);
+            TForm form(nullptr);
+            form.SetClientSize(300, 200);
+            auto* panel = new TPanel(&form);
+            panel->SetParent(&form);
+            panel->SetBounds(0, 0, 150, 200);
+            auto* other = new TPanel(&form);
+            other->SetParent(&form);
+            other->SetBounds(150, 0, 150, 200);
+            // Windowed and windowless children in turn.
+            std::vector<TControl*> children;
+            for (int i = 0; i < count; ++i) {
+                TControl* c = i % 2 == 0 ? static_cast<TControl*>(new TButton(panel)) : new TLabel(panel);
+                c->SetParent(panel);
+                c->SetBounds(0, i * 20, 60, 18);
+                children.push_back(c);
+            }
+            form.Show();
+            TControl* child = children[size_t(at)];
+            auto* windowed = dynamic_cast<TWinControl*>(child);
+            std::vector<TControl*> controls = children, components = children;
+            std::vector<TControl*> tabs;
+            for (TControl* c : children)
+                if (dynamic_cast<TWinControl*>(c))
+                    tabs.push_back(c);
+            auto without = [child](std::vector<TControl*>& list) { list.erase(std::find(list.begin(), list.end(), child)); };
+            switch (road) {
+            case Freed:
+                delete child;
+                without(controls);
+                without(components);
+                if (windowed)
+                    without(tabs);
+                break;
+            case Unparented:
+            case Reparented:
+                child->SetParent(road == Unparented ? nullptr : other);
+                without(controls);
+                if (windowed)
+                    without(tabs);
+                break;
+            case ToFront:
+                child->BringToFront();
+                without(controls);
+                controls.push_back(child);
+                break;
+            case ToBack:
+                child->SendToBack();
+                without(controls);
+                controls.insert(controls.begin(), child);
+                break;
+            case FirstInTabOrder:
+                if (!windowed)
+                    continue;
+                windowed->SetTabOrder(0);
+                without(tabs);
+                tabs.insert(tabs.begin(), child);
+                break;
+            case OtherOwner:
+                panel->RemoveComponent(child);
+                other->InsertComponent(child);
+                without(components);
+                break;
+            }
+            std::vector<TControl*> seen;
+            for (int i = 0; i < panel->ControlCount(); ++i)
+                seen.push_back(panel->Controls(i));
+            EXPECT_EQ(seen, controls);
+            seen.clear();
+            for (int i = 0; i < panel->ComponentCount(); ++i) {
+                seen.push_back(static_cast<TControl*>(panel->Components(i)));
+                EXPECT_EQ(panel->Components(i)->ComponentIndex(), i);
+            }
+            EXPECT_EQ(seen, components);
+            for (size_t i = 0; i < tabs.size(); ++i)
+                EXPECT_EQ(static_cast<TWinControl*>(tabs[i])->TabOrder(), Integer(i));
+            const std::vector<TWinControl*> order = panel->GetTabOrderList();
+            EXPECT_EQ(std::vector<TControl*>(order.begin(), order.end()), tabs);
+            if (road == Reparented) {
+                ASSERT_EQ(other->ControlCount(), 1);
+                EXPECT_EQ(other->Controls(0), child);
+            }
+            if (road == OtherOwner) {
+                ASSERT_EQ(other->ComponentCount(), 1);
+                EXPECT_EQ(other->Components(0), child);
+                EXPECT_EQ(child->ComponentIndex(), 0);
+            }
+        }
+}

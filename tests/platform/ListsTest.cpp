@@ -8,6 +8,7 @@
 
 #include "platform/Lists.h"
 #include "platform/ListsChunked.h"
+#include "platform/TwoEndedArray.h"
 
 namespace {
 
@@ -265,6 +266,74 @@ TEST(ChunkedListTest, EveryChangeAndLookupAgreesWithAPlainArray)
         list.assign(std::move(all));
         for (size_t i = 0; i < plain.size(); ++i)
             ASSERT_EQ(list[i], plain[i]);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The two-ended array against a plain array, through random changes at
+// both ends and in the middle (items moved on either side), searches for
+// items from both ends, and clearing. On a difference the steps that led
+// to it are printed.
+TEST(TwoEndedArrayTest, EveryChangeAndSearchAgreesWithAPlainArray)
+{
+    for (const unsigned seed : {1u, 7u, 2024u}) {
+        std::mt19937 random(seed);
+        TTwoEndedArray<QString> list;
+        std::vector<QString> plain;
+        QStringList steps;
+        auto pick = [&](size_t n) { return size_t(random() % (n + 1)); };
+        for (int step = 0; step < 4000; ++step) {
+            const unsigned op = random() % 12;
+            const QString item = QStringLiteral("i%1").arg(step);
+            if (op < 3 || plain.empty()) {
+                list.push_back(item);
+                plain.push_back(item);
+                steps << QStringLiteral("push_back");
+            } else if (op < 5) {
+                const size_t at = op == 3 ? 0 : pick(plain.size());
+                EXPECT_EQ(*list.insert(list.begin() + at, item), item);
+                plain.insert(plain.begin() + std::ptrdiff_t(at), item);
+                steps << QStringLiteral("insert %1").arg(at);
+            } else if (op < 9) {
+                // Mostly from the front, as a page control's first pages go.
+                const size_t at = op < 7 ? 0 : op == 7 ? plain.size() - 1 : pick(plain.size() - 1);
+                const QString* next = list.erase(list.begin() + at);
+                plain.erase(plain.begin() + std::ptrdiff_t(at));
+                ASSERT_EQ(next - list.begin(), std::ptrdiff_t(at));
+                steps << QStringLiteral("erase %1").arg(at);
+            } else if (op < 11) {
+                // Every item is distinct: each found where it stands, or not at all.
+                const size_t at = pick(plain.size() - 1);
+                const QString wanted = op == 9 ? plain[at] : QStringLiteral("none");
+                const QString* found = FindFromEnds(list, wanted);
+                const auto expected = std::find(plain.begin(), plain.end(), wanted);
+                ASSERT_EQ(found - list.begin(), expected - plain.begin()) << wanted.toStdString();
+                if (op == 9 && step % 2 == 0) {
+                    EXPECT_TRUE(EraseFromEnds(list, wanted));
+                    plain.erase(expected);
+                    steps << QStringLiteral("erase found %1").arg(at);
+                }
+                EXPECT_FALSE(EraseFromEnds(list, QStringLiteral("none")));
+            } else if (step % 500 == 11) {
+                list.clear();
+                plain.clear();
+                steps << QStringLiteral("clear");
+            }
+            const std::vector<QString> seen(list.begin(), list.end());
+            ASSERT_EQ(seen, plain) << "seed " << seed << ": " << steps.join(QStringLiteral(", ")).toStdString();
+            ASSERT_EQ(list.size(), plain.size());
+            ASSERT_EQ(list.empty(), plain.empty());
+            if (!plain.empty()) {
+                ASSERT_EQ(list.front(), plain.front());
+                ASSERT_EQ(list.back(), plain.back());
+                ASSERT_EQ(list.at(plain.size() - 1), plain.back());
+                ASSERT_EQ(*list.rbegin(), plain.back());
+            }
+            ASSERT_THROW(list.at(plain.size()), std::out_of_range);
+        }
     }
 }
 
