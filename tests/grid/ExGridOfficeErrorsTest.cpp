@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // Puts PATH back when a test ends, also when it fails.
@@ -118,4 +120,46 @@ TEST(ExGridOffice, DatabaseQueryOfMoreFieldsThanAGridHoldsIsRefused)
     EXPECT_EQ(g.ColCount(), 2);
     EXPECT_EQ(g.RowCount(), 3);
     EXPECT_EQ(g.Cells(1, 0), QStringLiteral("held"));
+}
+
+// A database answer of 2,000 fields fits the grid as it is shown, but not
+// with its 2,100 hidden rows and its hidden column beside it: the table and
+// the query are refused before the grid changes, and each is read into the
+// grid without its hidden rows.
+TEST(ExGridOffice, ADatabaseAnswerThatFitsOnlyWithoutTheHiddenRowsIsRefused)
+{
+    QTemporaryDir dir;
+    const TPathGuard path;
+    const QString db = StandInDatabase(dir, "#!/bin/sh\n/bin/cat > /dev/null\n"
+                                            "i=1; while [ $i -lt 2000 ]; do printf 'F%d\\037' $i; i=$((i + 1)); done; printf 'last\\n1\\n'\n");
+    const struct {
+        const char* what;
+        std::function<void(TExStringGrid&)> read;
+    } roads[] = {
+        {"a table", [&](TExStringGrid& g) { g.LoadFromMDBTable(db, QStringLiteral("Wide")); }},
+        {"a query", [&](TExStringGrid& g) { g.LoadFromMDBSQL(db, QStringLiteral("SELECT * FROM Wide")); }},
+    };
+    for (const auto& road : roads)
+        for (const bool hiddenRows : {true, false}) {
+            SCOPED_TRACE(testing::Message() << road.what << (hiddenRows ? ", rows hidden" : ", no rows hidden"));
+            TExStringGrid g(nullptr);
+            g.SetFixedCols(0);
+            g.SetFixedRows(1);
+            g.SetColCount(3);
+            g.SetRowCount(hiddenRows ? 2103 : 3);
+            g.SetCells(1, 0, QStringLiteral("held"));
+            g.HideColumn(2);
+            if (hiddenRows)
+                g.HideRows(3, 2102);
+            ASSERT_EQ(g.RowCount(), 3);
+            if (hiddenRows) {
+                EXPECT_THROW(road.read(g), DOzeDidoRivar);
+                EXPECT_EQ(g.ColCount(), 2);
+                EXPECT_EQ(g.Cells(1, 0), QStringLiteral("held"));
+            } else {
+                road.read(g);
+                EXPECT_EQ(g.ColCount(), 2000);
+                EXPECT_EQ(g.Cells(1999, 0), QStringLiteral("last"));
+            }
+        }
 }

@@ -380,6 +380,38 @@ TEST(ExGridOffice, WorkbookAskingForMoreCellsThanAGridHoldsIsRefused)
     EXPECT_EQ(g.Cells(1, 1), QStringLiteral("held"));
 }
 
+// The used area of 200 x 20,000 cells fits the grid as it is shown, but
+// not with its 1,000 hidden rows and its hidden column beside it: the
+// workbook is refused before the grid changes, and read into the grid
+// without its hidden rows.
+TEST(ExGridOffice, AWorksheetThatFitsOnlyWithoutTheHiddenRowsIsRefused)
+{
+    if (!OfficeInstalled())
+        GTEST_SKIP() << "LibreOffice is not installed (scripts/install-deps installs it)";
+    for (const bool hiddenRows : {true, false}) {
+        SCOPED_TRACE(hiddenRows ? "rows hidden" : "no rows hidden");
+        TExStringGrid g(nullptr);
+        g.SetFixedCols(0);
+        g.SetFixedRows(0);
+        g.SetColCount(3);
+        g.SetRowCount(hiddenRows ? 1002 : 2);
+        g.SetCells(1, 1, QStringLiteral("held"));
+        g.HideColumn(2);
+        if (hiddenRows)
+            g.HideRows(2, 1001);
+        ASSERT_EQ(g.RowCount(), 2);
+        if (hiddenRows) {
+            EXPECT_THROW(g.LoadFromXLS(QStringLiteral(TEST_DATA_DIR "/grid/exchange/far-apart.xlsx")), DOzeDidoRivar);
+            EXPECT_EQ(g.ColCount(), 2);
+            EXPECT_EQ(g.Cells(1, 1), QStringLiteral("held"));
+        } else {
+            g.LoadFromXLS(QStringLiteral(TEST_DATA_DIR "/grid/exchange/far-apart.xlsx"));
+            EXPECT_EQ(g.ColCount(), 200);
+            EXPECT_EQ(g.Cells(199, 19999), QStringLiteral("last"));
+        }
+    }
+}
+
 // Workbooks LibreOffice made from CSV, whose numbers have formats of their
 // own, read as the sheet shows them: a date, a time, truth values and a
 // percentage as their texts, not the numbers under them; a used area of

@@ -246,14 +246,24 @@ TEST(ExGridReaderExtent, ATextThatFitsOnlyWithoutTheHiddenRowsAndColumnsIsRefuse
 // dropped as text where the drop makes rows of its own and where it does
 // not, and dropped as a CSV file (whose address the cell dropped on takes,
 // as a dropped address). The grid's error box says why, and the grid stays
-// as it was.
+// as it was: for a text larger than any grid, and for one that fits the
+// grid as it is shown but not with its hidden rows and column, which the
+// same roads take into the grid without its hidden rows.
 TEST(ExGridReaderExtent, TextAskingForMoreThanAGridHoldsIsRefusedWhenPastedOrDropped)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString text = WideAndLong(u'\t', 3000, 50000);
-    const QString csv = dir.filePath(QStringLiteral("wide.csv"));
-    Write(csv, WideAndLong(u',', 3000, 50000).toLatin1());
+    struct TInput {
+        const char* what;
+        QString text, csv;
+        bool hidden;  // 2,100 rows and a column hidden, without which the text fits
+    };
+    const TInput inputs[] = {
+        {"larger than any grid", WideAndLong(u'\t', 3000, 50000), dir.filePath(QStringLiteral("wide.csv")), false},
+        {"fitting only without the hidden rows", WideAndLong(u'\t', 2000, 1), dir.filePath(QStringLiteral("fits.csv")), true},
+    };
+    Write(inputs[0].csv, WideAndLong(u',', 3000, 50000).toLatin1());
+    Write(inputs[1].csv, WideAndLong(u',', 2000, 1).toLatin1());
     const auto drop = [](TShownReaderGrid& shown, const QMimeData& mime) {
         const TPoint at = shown.Middle(2, 2);
         ASSERT_TRUE(TestInput::RoutedDrag(shown.Grid, TestInput::rdEnter, at, &mime));
@@ -261,52 +271,75 @@ TEST(ExGridReaderExtent, TextAskingForMoreThanAGridHoldsIsRefusedWhenPastedOrDro
     };
     const struct {
         const char* what;
-        std::function<void(TShownReaderGrid&)> road;
+        std::function<void(TShownReaderGrid&, const TInput&)> road;
         bool address = false;  // the cell dropped on takes the file's address
     } roads[] = {
         {"Ctrl+V",
-         [&](TShownReaderGrid& shown) {
-             Clipboard()->SetAsText(text);
+         [&](TShownReaderGrid& shown, const TInput& in) {
+             Clipboard()->SetAsText(in.text);
              keys::Click(shown.Grid, shown.Middle(2, 2));
              keys::Press('V', TShiftState(ssCtrl));
          }},
         {"text dropped, rows inserted",
-         [&](TShownReaderGrid& shown) {
+         [&](TShownReaderGrid& shown, const TInput& in) {
              shown.Grid->DragDropSettings()->OleInsertRows = true;
              QMimeData mime;
-             mime.setText(text);
+             mime.setText(in.text);
              drop(shown, mime);
          }},
         {"text dropped over the cells",
-         [&](TShownReaderGrid& shown) {
+         [&](TShownReaderGrid& shown, const TInput& in) {
              QMimeData mime;
-             mime.setText(text);
+             mime.setText(in.text);
              drop(shown, mime);
          }},
         {"CSV file dropped",
-         [&](TShownReaderGrid& shown) {
+         [&](TShownReaderGrid& shown, const TInput& in) {
              QMimeData mime;
-             mime.setUrls({QUrl::fromLocalFile(csv)});
+             mime.setUrls({QUrl::fromLocalFile(in.csv)});
              drop(shown, mime);
          },
          true},
     };
-    for (const auto& r : roads) {
-        SCOPED_TRACE(r.what);
-        TShownReaderGrid shown;
-        const QString before = GridSnapshot(shown.Grid);
-        DialogSeam::Clear();
-        DialogSeam::QueueAnswer(IDOK);
-        r.road(shown);
-        ASSERT_EQ(DialogSeam::Shown().size(), 1u);
-        EXPECT_TRUE(DialogSeam::Shown()[0].Text.contains(QStringLiteral("more than a grid may hold")))
-            << DialogSeam::Shown()[0].Text.toStdString();
-        if (r.address) {
-            EXPECT_EQ(shown.Grid->Cells(2, 2), QUrl::fromLocalFile(csv).toString());
-            shown.Grid->SetCells(2, 2, QString());
+    for (const TInput& in : inputs)
+        for (const auto& r : roads) {
+            SCOPED_TRACE(testing::Message() << r.what << ", " << in.what);
+            TShownReaderGrid shown;
+            if (in.hidden) {
+                shown.Grid->SetColCount(5);
+                shown.Grid->SetRowCount(2105);
+                shown.Grid->HideRows(5, 2104);
+                shown.Grid->HideColumn(4);
+                ASSERT_EQ(shown.Grid->ColCount(), 4);
+                ASSERT_EQ(shown.Grid->RowCount(), 5);
+            }
+            const QString before = GridSnapshot(shown.Grid);
+            DialogSeam::Clear();
+            DialogSeam::QueueAnswer(IDOK);
+            r.road(shown, in);
+            if (DialogSeam::Shown().size() != 1u) {
+                ADD_FAILURE() << DialogSeam::Shown().size() << " error boxes";
+                continue;
+            }
+            EXPECT_TRUE(DialogSeam::Shown()[0].Text.contains(QStringLiteral("more than a grid may hold")))
+                << DialogSeam::Shown()[0].Text.toStdString();
+            if (r.address) {
+                EXPECT_EQ(shown.Grid->Cells(2, 2), QUrl::fromLocalFile(in.csv).toString());
+                shown.Grid->SetCells(2, 2, QString());
+            }
+            EXPECT_EQ(GridSnapshot(shown.Grid), before);
+            EXPECT_TRUE(File_Grid_Allowed(shown.Grid->TotalColCount(), shown.Grid->TotalRowCount()));
+            if (!in.hidden)
+                continue;
+            // The same text into the grid with its column hidden only.
+            TShownReaderGrid taking;
+            taking.Grid->SetColCount(5);
+            taking.Grid->HideColumn(4);
+            DialogSeam::Clear();
+            r.road(taking, in);
+            EXPECT_TRUE(DialogSeam::Shown().empty());
+            EXPECT_GE(taking.Grid->ColCount(), 2000);
         }
-        EXPECT_EQ(GridSnapshot(shown.Grid), before);
-    }
     DialogSeam::Clear();
 }
 
