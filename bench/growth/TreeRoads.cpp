@@ -5,9 +5,13 @@
 // what a caller does to a tree it holds: deleting its top-level nodes one by
 // one (from the top, reading an index between the deletions, from the middle,
 // every other one with and without an update), adding nodes the tree sorts
-// in as they come, expanding and collapsing all, sorting and filtering.
+// in as they come, expanding and collapsing all, sorting and filtering; and
+// beside them a plain walk over records in no memory order, the measure of
+// what memory alone adds at the trees' sizes.
 
 #include <algorithm>
+#include <numeric>
+#include <random>
 #include <vector>
 
 #include "Growth.h"
@@ -284,6 +288,32 @@ const bool treeOps = Register({"tree-delete-top", 5000, 1000, 1 << 20, [](Intege
             t->SetFiltered(node, false);
         Render();
         Require(t->VisibleCount() == Cardinal(n / 5 * 5), "tree-filter", "every node is shown again");
+    });
+}}) && Register({"memory-walk", 5000, 1000, 1 << 23, [](Integer n) {
+    // No program code: one walk along n records of a node's size linked in
+    // no memory order, as sorted siblings lie. Its steps grow as n does, so
+    // its ratio is what the machine's caches add at these sizes: a tree road
+    // near it is bound by memory, not by its count of steps.
+    struct TRecord {
+        TRecord* Next;
+        Integer Key;
+        char Rest[52];
+    };
+    auto records = std::make_shared<std::vector<TRecord>>(size_t(n));
+    std::vector<size_t> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::shuffle(order.begin(), order.end(), std::mt19937(1));
+    for (size_t i = 0; i < order.size(); ++i) {
+        TRecord& r = (*records)[order[i]];
+        r.Next = i + 1 < order.size() ? &(*records)[order[i + 1]] : nullptr;
+        r.Key = 1;
+    }
+    TRecord* first = &(*records)[order[0]];
+    return TStep([records, first, n] {
+        Integer walked = 0;
+        for (const TRecord* r = first; r; r = r->Next)
+            walked += r->Key;
+        Require(walked == n, "memory-walk", "every record is walked");
     });
 }});
 
