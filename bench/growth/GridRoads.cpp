@@ -674,6 +674,21 @@ const bool blocks = Register({"rows-remove-block", 2000, 200, 1 << 20, [](Intege
         Require(g->SelectedRows()->Count() == (n + 1) / 2 && g->RowSelect(n - (n % 2 == 0 ? 1 : 0)), "rows-select-each",
                 "every other row is selected");
     });
+}}) && Register({"rows-unselect-each", 2000, 200, 1 << 20, [](Integer n) {
+    // Every other row selected by itself, then each let go by itself in the
+    // order selected (the first of the list goes each time), then the same
+    // from the last selected.
+    auto g = RowGrid(n);
+    g->MouseActions()->SetDisjunctRowSelect(true);
+    return TStep([g, n] {
+        for (const bool firstFirst : {true, false}) {
+            for (Integer r = 1; r <= n; r += 2)
+                g->SetRowSelect(r, true);
+            for (Integer i = 0; i < (n + 1) / 2; ++i)
+                g->SetRowSelect(firstFirst ? 1 + 2 * i : 1 + 2 * ((n + 1) / 2 - 1 - i), false);
+            Require(g->SelectedRows()->Count() == 0 && !g->RowSelect(1), "rows-unselect-each", "no row is left selected");
+        }
+    });
 }}) && Register({"rows-remove-selected-disjunct", 2000, 200, 1 << 20, [](Integer n) {
     // Every other row selected by itself.
     auto g = RowGrid(n);

@@ -407,12 +407,26 @@ std::unordered_set<Integer>& TExGridMarking::SelectedRowSet()
 {
     TExStringGrid& G = Grid();
     std::unordered_set<Integer>& set = G.FSelectedRowSet;
-    if (qsizetype(set.size()) != G.FSelectedRows->Count()) {
+    if (G.FSelectedRowSetAt != G.FSelectedRows->Changes()) {
         set.clear();
         for (Integer i = 0; i < G.FSelectedRows->Count(); ++i)
             set.insert(G.FSelectedRows->Items(i));
+        G.FSelectedRowSetAt = G.FSelectedRows->Changes();
     }
     return set;
+}
+
+// One change of the selected-row list by the grid itself, whose set was
+// changed alike: the set still holds unless the list's change handler
+// changed the list further.
+void TExGridMarking::SelectedRowsChange(const std::function<void()>& Change)
+{
+    TExStringGrid& G = Grid();
+    const bool held = G.FSelectedRowSetAt == G.FSelectedRows->Changes();
+    const std::uint64_t before = G.FSelectedRows->Changes();
+    Change();
+    if (held && G.FSelectedRows->Changes() == before + 1)
+        G.FSelectedRowSetAt = before + 1;
 }
 
 void TExGridMarking::SetRowSelect(Integer ARow, bool Value)
@@ -436,13 +450,27 @@ void TExGridMarking::SetRowSelect(Integer ARow, bool Value)
             RepaintRow(G.DisplRowIndex(ARow));
         G.FRowSelect->SetItems(ARow, &marker);
         if (ARow >= G.FixedRows() && SelectedRowSet().insert(ARow).second)
-            G.FSelectedRows->Add(ARow);
+            SelectedRowsChange([&] { G.FSelectedRows->Add(ARow); });
     } else {
         if (was)
             RepaintRow(G.DisplRowIndex(ARow));
         G.FRowSelect->SetItems(ARow, nullptr);
         if (SelectedRowSet().erase(ARow) > 0)
-            G.FSelectedRows->DeleteValue(ARow);
+            SelectedRowsChange([&] {
+                // Looked for from both ends: rows are let go in the order
+                // they were selected as often as in the other.
+                TIntList& list = *G.FSelectedRows;
+                for (Integer low = 0, high = list.Count() - 1; low <= high; ++low, --high) {
+                    if (list.Items(low) == ARow) {
+                        list.Delete(low);
+                        return;
+                    }
+                    if (list.Items(high) == ARow) {
+                        list.Delete(high);
+                        return;
+                    }
+                }
+            });
     }
     if (G.OnRowDisjunctSelected)
         G.OnRowDisjunctSelected(&G, ARow);
@@ -518,6 +546,7 @@ void TExGridMarking::ClearRowSelect()
         }
     G.FSelectedRows->Clear();
     G.FSelectedRowSet.clear();
+    G.FSelectedRowSetAt = G.FSelectedRows->Changes();
 }
 
 // ------------------------------------------------------------ column selection

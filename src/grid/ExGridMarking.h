@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <unordered_set>
 
 #include "grid/ExGridDefs.h"
@@ -83,6 +84,7 @@ protected:
 private:
     // The grid's selected-row values, brought up to its list.
     std::unordered_set<Integer>& SelectedRowSet();
+    void SelectedRowsChange(const std::function<void()>& Change);
     TExStringGrid& Grid();
     const TExStringGrid& Grid() const;
 };

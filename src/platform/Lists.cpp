@@ -26,6 +26,7 @@ void TList::CheckIndex(Integer Index) const
 Integer TList::Add(void* Item)
 {
     items_.push_back(Item);
+    ++changes_;
     if (Item)
         Notify(Item, lnAdded);
     return Count() - 1;
@@ -36,6 +37,7 @@ void TList::Insert(Integer Index, void* Item)
     if (Index < 0 || Index > Count())
         Error(Index);
     items_.insert(items_.begin() + Index, Item);
+    ++changes_;
     if (Item)
         Notify(Item, lnAdded);
 }
@@ -45,6 +47,7 @@ void TList::Delete(Integer Index)
     CheckIndex(Index);
     void* item = items_[size_t(Index)];
     items_.erase(items_.begin() + Index);
+    ++changes_;
     if (item)
         Notify(item, lnDeleted);
 }
@@ -63,6 +66,7 @@ void* TList::Extract(void* Item)
     if (i < 0)
         return nullptr;
     items_.erase(items_.begin() + i);
+    ++changes_;
     if (Item)
         Notify(Item, lnExtracted);
     return Item;
@@ -80,6 +84,7 @@ void TList::Exchange(Integer Index1, Integer Index2)
     CheckIndex(Index1);
     CheckIndex(Index2);
     std::swap(items_[size_t(Index1)], items_[size_t(Index2)]);
+    ++changes_;
 }
 
 void TList::Move(Integer CurIndex, Integer NewIndex)
@@ -91,6 +96,7 @@ void TList::Move(Integer CurIndex, Integer NewIndex)
     void* item = items_[size_t(CurIndex)];
     items_.erase(items_.begin() + CurIndex);
     items_.insert(items_.begin() + NewIndex, item);
+    ++changes_;
 }
 
 Integer TList::IndexOf(const void* Item) const
@@ -111,13 +117,15 @@ void* TList::Last() const
 
 void TList::Pack()
 {
-    items_.erase(std::remove(items_.begin(), items_.end(), nullptr), items_.end());
+    items_.resize(std::size_t(std::remove(items_.begin(), items_.end(), nullptr) - items_.begin()));
+    ++changes_;
 }
 
 void TList::Sort(const std::function<int(void*, void*)>& Compare)
 {
     if (Compare)
         std::stable_sort(items_.begin(), items_.end(), [&](void* a, void* b) { return Compare(a, b) < 0; });
+    ++changes_;
 }
 
 void TList::SetCount(Integer NewCount)
@@ -127,6 +135,7 @@ void TList::SetCount(Integer NewCount)
     while (Count() > NewCount)
         Delete(Count() - 1);
     items_.resize(size_t(NewCount), nullptr);
+    ++changes_;
 }
 
 void* TList::Items(Integer Index) const
@@ -142,6 +151,7 @@ void TList::SetItems(Integer Index, void* Item)
     if (old == Item)
         return;
     items_[size_t(Index)] = Item;
+    ++changes_;
     if (old)
         Notify(old, lnDeleted);
     if (Item)

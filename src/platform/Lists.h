@@ -3,11 +3,13 @@
 // items (TCollection, TCollectionItem).
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <vector>
 
 #include "Object.h"
+#include "TwoEndedArray.h"
 #include "Types.h"
 
 // Raised for an index out of range.
@@ -49,6 +51,10 @@ public:
     void SetCount(Integer NewCount);
     void* Items(Integer Index) const;
     void SetItems(Integer Index, void* Item);
+    // How many changes the entries have seen (any entry added, taken out,
+    // replaced or moved): whoever keeps something made from them sees
+    // whether it still holds.
+    std::uint64_t Changes() const { return changes_; }
 
 protected:
     // Told of every entry added, extracted or deleted (not of nullptr ones).
@@ -57,7 +63,10 @@ protected:
 
 private:
     void CheckIndex(Integer Index) const;
-    std::vector<void*> items_;
+    // Entries leave either end without moving the others (a list emptied
+    // from its first entry costs what it holds).
+    TTwoEndedArray<void*> items_;
+    std::uint64_t changes_ = 0;
 };
 
 // A list of objects that, when OwnsObjects (the default), deletes the

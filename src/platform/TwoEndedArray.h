@@ -92,6 +92,14 @@ public:
         FHead = 0;
     }
 
+    // Items taken from the end, or Value added there.
+    void resize(std::size_t Count, const T& Value = T())
+    {
+        FItems.resize(FHead + Count, Value);
+        if (empty())
+            clear();
+    }
+
 private:
     void Compact()
     {

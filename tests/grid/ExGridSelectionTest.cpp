@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -123,6 +125,64 @@ TEST(ExGridSelection, Fills)
         }
     g.TextFill(false, QStringLiteral("t"));
     EXPECT_EQ(g.Cells(2, 2), QStringLiteral("t"));
+}
+
+// Rows selected and deselected one by one after the program changed the
+// selected-row list itself, by every change a list takes (some keeping its
+// count, one from its change handler): the list is taken as it stands, no
+// row enters it twice, and each row deselected leaves it.
+TEST(ExGridSelection, TheSelectedRowListChangedByTheProgramIsTakenAsItStands)
+{
+    const struct {
+        const char* what;
+        std::function<void(TIntList&)> change;
+        QString changed;  // the list after the change
+    } changes[] = {
+        {"an entry replaced", [](TIntList& l) { l.SetInteger(1, 6); }, QStringLiteral("2,6")},
+        {"one deleted, one added", [](TIntList& l) { l.Delete(0); l.Add(7); }, QStringLiteral("4,7")},
+        {"one inserted, one deleted", [](TIntList& l) { l.Insert(0, 8); l.Delete(2); }, QStringLiteral("8,2")},
+        {"two exchanged", [](TIntList& l) { l.Exchange(0, 1); }, QStringLiteral("4,2")},
+        {"one moved", [](TIntList& l) { l.Move(1, 0); }, QStringLiteral("4,2")},
+        {"its text set", [](TIntList& l) { l.SetStrValue(QStringLiteral("5,3")); }, QStringLiteral("5,3")},
+        {"cleared, two added", [](TIntList& l) { l.Clear(); l.Add(3); l.Add(9); }, QStringLiteral("3,9")},
+        {"its handler adding a row to the grid's own",
+         [](TIntList& l) {
+             l.OnChange = [&l](TObject*, Integer, Integer) {
+                 if (l.Count() == 3 && !l.HasValue(9))
+                     l.Add(9);
+             };
+         },
+         QStringLiteral("2,4")},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        TExStringGrid g(nullptr);
+        g.SetRowCount(10);
+        g.MouseActions()->SetDisjunctRowSelect(true);
+        g.SetRowSelect(2, true);
+        g.SetRowSelect(4, true);
+        c.change(*g.SelectedRows());
+        EXPECT_EQ(g.SelectedRows()->StrValue(), c.changed);
+        std::vector<Integer> expected;
+        for (const QString& v : c.changed.split(u','))
+            expected.push_back(v.toInt());
+        for (Integer r = 2; r <= 9; ++r) {
+            g.SetRowSelect(r, true);
+            if (std::find(expected.begin(), expected.end(), r) == expected.end())
+                expected.push_back(r);
+            // The handler adds its row once the grid's makes three.
+            if (g.SelectedRows()->OnChange && expected.size() == 3 && std::find(expected.begin(), expected.end(), 9) == expected.end())
+                expected.push_back(9);
+        }
+        std::vector<Integer> seen;
+        for (Integer i = 0; i < g.SelectedRows()->Count(); ++i)
+            seen.push_back(g.SelectedRows()->Items(i));
+        EXPECT_EQ(seen, expected);
+        g.SelectedRows()->OnChange = nullptr;
+        for (Integer r = 2; r <= 9; ++r)
+            g.SetRowSelect(r, false);
+        EXPECT_EQ(g.SelectedRows()->Count(), 0);
+    }
 }
 
 TEST(ExGridSelection, RowsSelectedAsRectangleOrDisjunct)

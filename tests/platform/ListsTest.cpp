@@ -275,7 +275,7 @@ namespace {
 
 // The two-ended array against a plain array, through random changes at
 // both ends and in the middle (items moved on either side), searches for
-// items from both ends, and clearing. On a difference the steps that led
+// items from both ends, cutting or growing at the end, and clearing. On a difference the steps that led
 // to it are printed.
 TEST(TwoEndedArrayTest, EveryChangeAndSearchAgreesWithAPlainArray)
 {
@@ -317,6 +317,12 @@ TEST(TwoEndedArrayTest, EveryChangeAndSearchAgreesWithAPlainArray)
                     steps << QStringLiteral("erase found %1").arg(at);
                 }
                 EXPECT_FALSE(EraseFromEnds(list, QStringLiteral("none")));
+            } else if (step % 7 == 0) {
+                // Cut at the end, or grown there by one.
+                const size_t to = pick(plain.size() + 1);
+                list.resize(to, item);
+                plain.resize(to, item);
+                steps << QStringLiteral("resize %1").arg(to);
             } else if (step % 500 == 11) {
                 list.clear();
                 plain.clear();
