@@ -18,6 +18,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "Screenshot.h"
@@ -417,6 +419,80 @@ TEST_F(MouseTable, ComboCellOpensItsListOnTheSecondClick)
     ASSERT_NE(grid->Combobox(), nullptr);
     EXPECT_TRUE(grid->Combobox()->Visible());
     testsupport::SaveScreenshot(GrabControl(form), QStringLiteral("TExColumnGrid-mouse-combo-open"));
+}
+
+// Every road that selects rows one by one or lets them go (clicks, keys,
+// check boxes, the search and the grid's own calls), from rows 2 and 4
+// selected: the selected-row list holds each selected row once and no
+// other. The same after the program replaced an entry of the list itself:
+// no row enters it twice.
+TEST_F(MouseTable, EveryRoadThatSelectsRowsKeepsTheSelectedRowListWhole)
+{
+    const auto key = [this](Word vk, TShiftState shift) {
+        grid->SetFocus();
+        TestInput::PressKey(grid, vk, shift);
+    };
+    const auto ctrlClick = [this](TPoint at) {
+        TestInput::KeyDown(grid, VK_CONTROL);
+        TestInput::Click(grid, at, mbLeft, TShiftState(ssCtrl));
+        TestInput::KeyUp(grid, VK_CONTROL);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> road;
+        std::vector<Integer> selected;  // the rows selected after it
+        bool checkBoxes = false;        // column 0 holds each row's check box
+    } roads[] = {
+        {"a click", [&] { TestInput::Click(grid, Center(2, 3)); }, {3}},
+        {"Ctrl+click on a row not selected", [&] { ctrlClick(Center(2, 3)); }, {2, 3, 4}},
+        {"Ctrl+click on a selected row", [&] { ctrlClick(Center(2, 4)); }, {2}},
+        {"Down", [&] { key(VK_DOWN, {}); }, {2}},
+        {"Ctrl+Down", [&] { key(VK_DOWN, TShiftState(ssCtrl)); }, {1, 2, 4}},
+        {"Shift+Down", [&] { key(VK_DOWN, TShiftState(ssShift)); }, {1, 2}},
+        {"Space", [&] { key(VK_SPACE, {}); }, {1, 2, 4}},
+        {"Ctrl+A", [&] { key('A', TShiftState(ssCtrl)); }, {1, 2, 3, 4}},
+        {"a row's check box", [&] { TestInput::Click(grid, Center(0, 3)); }, {2, 3, 4}, true},
+        {"a selected row's check box", [&] { TestInput::Click(grid, Center(0, 2)); }, {4}, true},
+        {"the header's check box", [&] { TestInput::Click(grid, Center(0, 0)); }, {1, 2, 3, 4}, true},
+        {"the search", [&] { grid->FindFirst(QStringLiteral("Rule 3"), FindParam(fnAutoGoto)); }, {3}},
+        {"SelectRows", [&] { grid->SelectRows(1, 3); }, {1, 2, 3, 4}},
+        {"UnSelectRows", [&] { grid->UnSelectRows(2, 2); }, {4}},
+        {"SelectionToRowSelect",
+         [&] {
+             grid->SetSelection(TGridRect{1, 3, 2, 4});
+             grid->SelectionToRowSelect(true);
+         },
+         {3, 4}},
+        {"ClearRowSelect", [&] { grid->ClearRowSelect(); }, {}},
+    };
+    for (const bool edited : {false, true})
+        for (const auto& r : roads) {
+            SCOPED_TRACE(testing::Message() << r.what << (edited ? ", the list replaced in part" : ""));
+            grid->MouseActions()->SetDisjunctRowSelect(true);
+            grid->MouseActions()->SetHotmailRowSelect(r.checkBoxes);
+            grid->MouseActions()->SetCheckAllCheck(r.checkBoxes);
+            grid->SetOptions(grid->Options() | goRangeSelect);
+            grid->FocusCell(2, 1);
+            grid->ClearRowSelect();
+            grid->SetRowSelect(2, true);
+            grid->SetRowSelect(4, true);
+            if (edited)
+                grid->SelectedRows()->SetInteger(0, 3);  // "3,4": row 2 stays marked, row 3 is listed
+            r.road();
+            std::vector<Integer> listed, marked;
+            for (Integer i = 0; i < grid->SelectedRows()->Count(); ++i)
+                listed.push_back(grid->SelectedRows()->Items(i));
+            for (Integer row = grid->FixedRows(); row < grid->RowCount(); ++row)
+                if (grid->RowSelect(row))
+                    marked.push_back(row);
+            std::vector<Integer> once = listed;
+            std::sort(once.begin(), once.end());
+            EXPECT_EQ(std::adjacent_find(once.begin(), once.end()), once.end()) << "a row listed twice";
+            if (!edited) {
+                EXPECT_EQ(marked, r.selected);
+                EXPECT_EQ(once, marked);
+            }
+        }
 }
 
 TEST_F(MouseTable, CtrlClicksCollectDisjunctRows)
