@@ -689,6 +689,32 @@ const bool blocks = Register({"rows-remove-block", 2000, 200, 1 << 20, [](Intege
             Require(g->SelectedRows()->Count() == 0 && !g->RowSelect(1), "rows-unselect-each", "no row is left selected");
         }
     });
+}}) && Register({"cells-select-each", 1000, 200, 8000, [](Integer n) {
+    // Every other cell of the first column selected by itself, each asked
+    // after, then each let go by itself in the order selected (a selected
+    // cell is kept by a row of 16 bits: 8n stays within 65,535 rows).
+    auto g = RowGrid(n);
+    g->MouseActions()->SetDisjunctCellSelect(true);
+    return TStep([g, n] {
+        for (Integer r = 1; r <= n; r += 2)
+            g->SetSelectedCells(1, r, true);
+        Integer asked = 0;
+        for (Integer r = 1; r <= n; ++r)
+            asked += g->SelectedCells(1, r) ? 1 : 0;
+        const Integer selected = g->SelectedCellsCount();
+        for (Integer r = 1; r <= n; r += 2)
+            g->SetSelectedCells(1, r, false);
+        Require(asked == (n + 1) / 2 && selected == asked && g->SelectedCellsCount() == 0, "cells-select-each",
+                "every other cell was selected, then none");
+    });
+}}) && Register({"cells-selected-count", 1000, 200, 8000, [](Integer n) {
+    // The cells of a selected block counted (their list is made; 8n rows
+    // stay within the 65,535 a selected cell keeps).
+    auto g = RowGrid(n);
+    g->SetSelection(TGridRect{1, 1, 2, n});
+    return TStep([g, n] {
+        Require(g->SelectedCellsCount() == 2 * n, "cells-selected-count", "every cell of the block is counted");
+    });
 }}) && Register({"rows-remove-selected-disjunct", 2000, 200, 1 << 20, [](Integer n) {
     // Every other row selected by itself.
     auto g = RowGrid(n);

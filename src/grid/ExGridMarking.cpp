@@ -403,32 +403,6 @@ bool TExGridMarking::RowSelect(Integer ARow)
     return ARow >= std::min(sel.Top, sel.Bottom) && ARow <= std::max(sel.Top, sel.Bottom);
 }
 
-std::unordered_set<Integer>& TExGridMarking::SelectedRowSet()
-{
-    TExStringGrid& G = Grid();
-    std::unordered_set<Integer>& set = G.FSelectedRowSet;
-    if (G.FSelectedRowSetAt != G.FSelectedRows->Changes()) {
-        set.clear();
-        for (Integer i = 0; i < G.FSelectedRows->Count(); ++i)
-            set.insert(G.FSelectedRows->Items(i));
-        G.FSelectedRowSetAt = G.FSelectedRows->Changes();
-    }
-    return set;
-}
-
-// One change of the selected-row list by the grid itself, whose set was
-// changed alike: the set still holds unless the list's change handler
-// changed the list further.
-void TExGridMarking::SelectedRowsChange(const std::function<void()>& Change)
-{
-    TExStringGrid& G = Grid();
-    const bool held = G.FSelectedRowSetAt == G.FSelectedRows->Changes();
-    const std::uint64_t before = G.FSelectedRows->Changes();
-    Change();
-    if (held && G.FSelectedRows->Changes() == before + 1)
-        G.FSelectedRowSetAt = before + 1;
-}
-
 void TExGridMarking::SetRowSelect(Integer ARow, bool Value)
 {
     TExStringGrid& G = Grid();
@@ -449,28 +423,13 @@ void TExGridMarking::SetRowSelect(Integer ARow, bool Value)
         if (!was)
             RepaintRow(G.DisplRowIndex(ARow));
         G.FRowSelect->SetItems(ARow, &marker);
-        if (ARow >= G.FixedRows() && SelectedRowSet().insert(ARow).second)
-            SelectedRowsChange([&] { G.FSelectedRows->Add(ARow); });
+        if (ARow >= G.FixedRows() && !G.FSelectedRowIndex.Has(*G.FSelectedRows, ARow))
+            G.FSelectedRowIndex.Add(*G.FSelectedRows, ARow);
     } else {
         if (was)
             RepaintRow(G.DisplRowIndex(ARow));
         G.FRowSelect->SetItems(ARow, nullptr);
-        if (SelectedRowSet().erase(ARow) > 0)
-            SelectedRowsChange([&] {
-                // Looked for from both ends: rows are let go in the order
-                // they were selected as often as in the other.
-                TIntList& list = *G.FSelectedRows;
-                for (Integer low = 0, high = list.Count() - 1; low <= high; ++low, --high) {
-                    if (list.Items(low) == ARow) {
-                        list.Delete(low);
-                        return;
-                    }
-                    if (list.Items(high) == ARow) {
-                        list.Delete(high);
-                        return;
-                    }
-                }
-            });
+        G.FSelectedRowIndex.Delete(*G.FSelectedRows, ARow);
     }
     if (G.OnRowDisjunctSelected)
         G.OnRowDisjunctSelected(&G, ARow);
@@ -544,9 +503,7 @@ void TExGridMarking::ClearRowSelect()
             if (i < G.RowCount())
                 RepaintRow(i);
         }
-    G.FSelectedRows->Clear();
-    G.FSelectedRowSet.clear();
-    G.FSelectedRowSetAt = G.FSelectedRows->Changes();
+    G.FSelectedRowIndex.Clear(*G.FSelectedRows);
 }
 
 // ------------------------------------------------------------ column selection

@@ -5,9 +5,6 @@
 
 #include <QString>
 
-#include <functional>
-#include <unordered_set>
-
 #include "grid/ExGridDefs.h"
 
 class TExStringGrid;
@@ -82,9 +79,6 @@ protected:
     ~TExGridMarking() = default;
 
 private:
-    // The grid's selected-row values, brought up to its list.
-    std::unordered_set<Integer>& SelectedRowSet();
-    void SelectedRowsChange(const std::function<void()>& Change);
     TExStringGrid& Grid();
     const TExStringGrid& Grid() const;
 };

@@ -5,11 +5,10 @@
 // in the grid's constructor and freed after its destructor has run.
 
 #include <array>
-#include <cstdint>
 #include <memory>
-#include <unordered_set>
 
 #include "grid/ExGridDefs.h"
+#include "grid/ExObjLists.h"
 
 class TBackGround;
 class TBalloonSettings;
@@ -103,11 +102,10 @@ protected:
     std::unique_ptr<TIntList> FMergedColumns;
     std::unique_ptr<TIntList> FSelectedCells;
     std::unique_ptr<TIntList> FSelectedRows;
-    // The values of FSelectedRows, so that a row selected by itself is
-    // looked up, not searched for; made again when the list's count of
-    // changes is not the one it was made at (the program changed the list).
-    std::unordered_set<Integer> FSelectedRowSet;
-    std::uint64_t FSelectedRowSetAt = 0;
+    // Their values, so that a cell or row selected or let go by itself is
+    // looked up, not searched for.
+    TListValueIndex FSelectedCellIndex;
+    TListValueIndex FSelectedRowIndex;
     std::unique_ptr<TRowIntList> FModifiedRows;
     std::unique_ptr<TRowIntList> FEnabledRows;
     // ---- hints, highlighting, indicator, background, move arrows

@@ -25,7 +25,7 @@ bool TExGridSelectionQueries::SelectedCells(Integer ACol, Integer ARow) const
 {
     const TExStringGrid& G = Grid();
     if (G.FMouseActions->DisjunctCellSelect())
-        return G.FSelectedCells->HasValue(PackCell(ACol, ARow));
+        return const_cast<TExStringGrid&>(G).FSelectedCellIndex.Has(*G.FSelectedCells, PackCell(ACol, ARow));
     return GridRect(G.Selection().TopLeft(), G.Selection().BottomRight()).Contains(ACol, ARow);
 }
 
@@ -33,12 +33,12 @@ void TExGridSelectionQueries::SetSelectedCells(Integer ACol, Integer ARow, bool 
 {
     TExStringGrid& G = Grid();
     const Integer cell = PackCell(ACol, ARow);
-    if (G.FSelectedCells->HasValue(cell) == Value)
+    if (G.FSelectedCellIndex.Has(*G.FSelectedCells, cell) == Value)
         return;
     if (Value)
-        G.FSelectedCells->Add(cell);
+        G.FSelectedCellIndex.Add(*G.FSelectedCells, cell);
     else
-        G.FSelectedCells->DeleteValue(cell);
+        G.FSelectedCellIndex.Delete(*G.FSelectedCells, cell);
     G.RepaintCell(ACol, ARow);
 }
 
@@ -47,15 +47,16 @@ Integer TExGridSelectionQueries::SelectedCellsCount()
     TExStringGrid& G = Grid();
     if (G.FMouseActions->DisjunctCellSelect())
         return G.FSelectedCells->Count();
-    G.FSelectedCells->Clear();
+    TListValueIndex& index = G.FSelectedCellIndex;
+    index.Clear(*G.FSelectedCells);
     const TGridRect s = G.Selection();
     if (s.Left == s.Right && s.Top == s.Bottom) {
-        G.FSelectedCells->Add(PackCell(G.Col(), G.Row()));
+        index.Add(*G.FSelectedCells, PackCell(G.Col(), G.Row()));
     } else {
         for (Integer c = s.Left; c <= s.Right; ++c)
             for (Integer r = s.Top; r <= s.Bottom; ++r)
-                if (!G.FSelectedCells->HasValue(PackCell(c, r)))
-                    G.FSelectedCells->Add(PackCell(c, r));
+                if (!index.Has(*G.FSelectedCells, PackCell(c, r)))
+                    index.Add(*G.FSelectedCells, PackCell(c, r));
     }
     return G.FSelectedCells->Count();
 }

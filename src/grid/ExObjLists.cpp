@@ -83,6 +83,70 @@ void TIntList::Changed()
         OnChange(this, FCol, FRow);
 }
 
+// ------------------------------------------------------------ TListValueIndex
+
+void TListValueIndex::Bring(const TIntList& List)
+{
+    if (FAt == List.Changes())
+        return;
+    FCounts.clear();
+    for (Integer i = 0; i < List.Count(); ++i)
+        ++FCounts[List.Items(i)];
+    FAt = List.Changes();
+}
+
+bool TListValueIndex::Has(const TIntList& List, Integer Value)
+{
+    Bring(List);
+    return FCounts.count(Value) != 0;
+}
+
+void TListValueIndex::Add(TIntList& List, Integer Value)
+{
+    Bring(List);
+    const std::uint64_t before = List.Changes();
+    List.Add(Value);
+    // What the change handler did (it may have come back here) is taken
+    // from the list when next asked.
+    if (List.Changes() == before + 1 && FAt == before) {
+        ++FCounts[Value];
+        FAt = before + 1;
+    }
+}
+
+void TListValueIndex::Delete(TIntList& List, Integer Value)
+{
+    Bring(List);
+    const auto it = FCounts.find(Value);
+    if (it == FCounts.end())
+        return;
+    Integer at = -1;
+    if (it->second > 1) {
+        for (Integer i = 0; i < List.Count() && at < 0; ++i)
+            if (List.Items(i) == Value)
+                at = i;
+    } else {
+        for (Integer low = 0, high = List.Count() - 1; low <= high && at < 0; ++low, --high)
+            at = List.Items(low) == Value ? low : List.Items(high) == Value ? high : -1;
+    }
+    if (at < 0)
+        return;
+    const std::uint64_t before = List.Changes();
+    List.Delete(at);
+    if (List.Changes() == before + 1 && FAt == before) {
+        if (const auto left = FCounts.find(Value); left != FCounts.end() && --left->second == 0)
+            FCounts.erase(left);
+        FAt = before + 1;
+    }
+}
+
+void TListValueIndex::Clear(TIntList& List)
+{
+    List.Clear();
+    FCounts.clear();
+    FAt = List.Changes();
+}
+
 // ------------------------------------------------------------ TSortIndexList
 
 namespace {

@@ -3,6 +3,9 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <unordered_map>
+
 #include "grid/ExObjTypes.h"
 #include "platform/Control.h"
 #include "platform/Lists.h"
@@ -38,6 +41,28 @@ private:
     void Changed();
     Integer FCol;
     Integer FRow;
+};
+
+// The values of an integer list kept beside it, so that whether a value is
+// listed is looked up, not searched for, and a value is taken out by
+// looking from both ends of the list. Made again from the list whenever the
+// list changed since (the program may change the list itself); changes made
+// through it keep it in step, unless the list's change handler changes the
+// list further.
+class TListValueIndex {
+public:
+    bool Has(const TIntList& List, Integer Value);
+    // Appends Value to List.
+    void Add(TIntList& List, Integer Value);
+    // Takes one entry equal to Value out of List: the first of several, the
+    // only one wherever it stands.
+    void Delete(TIntList& List, Integer Value);
+    void Clear(TIntList& List);
+
+private:
+    void Bring(const TIntList& List);
+    std::unordered_map<Integer, Integer> FCounts;  // how often each value stands in the list
+    std::uint64_t FAt = 0;                         // the list's count of changes it matches
 };
 
 // Sort columns: the column index in bits 0 to 30, bit 31 set for descending.

@@ -495,6 +495,67 @@ TEST_F(MouseTable, EveryRoadThatSelectsRowsKeepsTheSelectedRowListWhole)
         }
 }
 
+// Every road that selects cells one by one or lets them go (clicks with
+// and without Ctrl and Shift, a drag, keys, the grid's own calls), from
+// cells (2, 2) and (3, 4) selected: the cells listed are those selected,
+// each once, and every cell of the grid answers as the list says.
+TEST_F(MouseTable, EveryRoadThatSelectsCellsAnswersAsItsListSays)
+{
+    const auto ctrlClick = [this](TPoint at) {
+        TestInput::KeyDown(grid, VK_CONTROL);
+        TestInput::Click(grid, at, mbLeft, TShiftState(ssCtrl));
+        TestInput::KeyUp(grid, VK_CONTROL);
+    };
+    using TCells = std::vector<std::pair<Integer, Integer>>;
+    const struct {
+        const char* what;
+        std::function<void()> road;
+        TCells selected;  // the cells selected after it
+    } roads[] = {
+        {"a cell selected", [&] { grid->SetSelectedCells(3, 3, true); }, {{2, 2}, {3, 3}, {3, 4}}},
+        {"a cell let go", [&] { grid->SetSelectedCells(2, 2, false); }, {{3, 4}}},
+        {"a click", [&] { TestInput::Click(grid, Center(4, 1)); }, {{4, 1}}},
+        {"Ctrl+click on a cell not selected", [&] { ctrlClick(Center(4, 1)); }, {{2, 2}, {3, 4}, {4, 1}}},
+        {"Ctrl+click on a selected cell", [&] { ctrlClick(Center(3, 4)); }, {{2, 2}}},
+        {"a drag over a block",
+         [&] {
+             TestInput::MouseDown(grid, mbLeft, Center(2, 1));
+             TestInput::MouseMove(grid, Center(3, 2));
+             TestInput::MouseUp(grid, mbLeft, Center(3, 2));
+         },
+         {{2, 1}, {2, 2}, {3, 1}, {3, 2}}},
+        {"ClearSelectedCells", [&] { grid->ClearSelectedCells(); }, {}},
+        {"the cells of a block counted without disjunct cells",
+         [&] {
+             grid->MouseActions()->SetDisjunctCellSelect(false);
+             grid->SetSelection(TGridRect{4, 2, 5, 3});
+             EXPECT_EQ(grid->SelectedCellsCount(), 4);
+             grid->MouseActions()->SetDisjunctCellSelect(true);
+         },
+         {{4, 2}, {4, 3}, {5, 2}, {5, 3}}},
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.what);
+        grid->MouseActions()->SetDisjunctCellSelect(true);
+        grid->ClearSelectedCells();
+        grid->FocusCell(2, 2);
+        grid->SetSelectedCells(2, 2, true);
+        grid->SetSelectedCells(3, 4, true);
+        r.road();
+        TCells listed;
+        for (Integer i = 0; i < grid->SelectedCellsCount(); ++i) {
+            const TGridCoord c = grid->SelectedCell(i);
+            listed.emplace_back(c.X, c.Y);
+        }
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, r.selected);
+        for (Integer row = 0; row < grid->RowCount(); ++row)
+            for (Integer col = 0; col < grid->ColCount(); ++col)
+                EXPECT_EQ(grid->SelectedCells(col, row), std::binary_search(listed.begin(), listed.end(), std::make_pair(col, row)))
+                    << col << "," << row;
+    }
+}
+
 TEST_F(MouseTable, CtrlClicksCollectDisjunctRows)
 {
     grid->MouseActions()->SetDisjunctRowSelect(true);

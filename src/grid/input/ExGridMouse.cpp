@@ -1077,17 +1077,17 @@ void TExStringGrid::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, I
                 return;
             const Integer e = entry(b.X, b.Y);
             if (KeyHeld(VK_SHIFT)) {
-                FSelectedCells->Add(entry(ACol, ARow));
+                FSelectedCellIndex.Add(*FSelectedCells, entry(ACol, ARow));
             } else if (KeyHeld(VK_CONTROL)) {
-                if (FSelectedCells->HasValue(e))
-                    FSelectedCells->DeleteValue(e);
+                if (FSelectedCellIndex.Has(*FSelectedCells, e))
+                    FSelectedCellIndex.Delete(*FSelectedCells, e);
                 else
-                    FSelectedCells->Add(e);
+                    FSelectedCellIndex.Add(*FSelectedCells, e);
             } else {
                 for (Integer i = 0; i < FSelectedCells->Count(); ++i)
                     RepaintCell(FSelectedCells->Items(i) & 0xFFFF, FSelectedCells->Items(i) >> 16);
-                FSelectedCells->Clear();
-                FSelectedCells->Add(e);
+                FSelectedCellIndex.Clear(*FSelectedCells);
+                FSelectedCellIndex.Add(*FSelectedCells, e);
             }
         } else if (!KeyHeld(VK_CONTROL) && !IsFixed(ACol, ARow)) {
             FSelectedCells->Clear();
@@ -1097,8 +1097,8 @@ void TExStringGrid::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, I
         if (s.Left != s.Right || s.Top != s.Bottom) {
             for (Integer c = s.Left; c <= s.Right; ++c)
                 for (Integer r = s.Top; r <= s.Bottom; ++r)
-                    if (!(c == b.X && r == b.Y) && !FSelectedCells->HasValue(entry(c, r)))
-                        FSelectedCells->Add(entry(c, r));
+                    if (!(c == b.X && r == b.Y) && !FSelectedCellIndex.Has(*FSelectedCells, entry(c, r)))
+                        FSelectedCellIndex.Add(*FSelectedCells, entry(c, r));
             for (Integer i = 0; i < FSelectedCells->Count(); ++i)
                 RepaintCell(FSelectedCells->Items(i) & 0xFFFF, FSelectedCells->Items(i) >> 16);
         }
@@ -1232,7 +1232,7 @@ void TExStringGrid::WMRButtonDown(TMessage& Msg)
     const bool valid = ACol >= 0 && ARow >= 0;
     auto isSelected = [&](Integer c, Integer r) {
         if (FMouseActions->DisjunctCellSelect())
-            return FSelectedCells->HasValue((r << 16) | (c & 0xFFFF));
+            return FSelectedCellIndex.Has(*FSelectedCells, (r << 16) | (c & 0xFFFF));
         return Selection().Contains(c, r);
     };
     if (FMouseActions->SelectOnRightClick() && valid && !IsFixed(ACol, ARow)

@@ -137,7 +137,7 @@ void TExStringGrid::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawSta
     }
     // 13. Disjunct cell selection.
     if (FMouseActions->DisjunctCellSelect() && ShowSelection()) {
-        if (FSelectedCells->HasValue((ARow << 16) | (ACol & 0xFFFF))) {
+        if (FSelectedCellIndex.Has(*FSelectedCells, (ARow << 16) | (ACol & 0xFFFF))) {
             applySelection(true);
             State |= gdSelected;
         } else if (dc == Col() && ARow == Row()) {
