@@ -3,6 +3,8 @@
 // a time, then painted; a tab control's pages freed one at a time; and a
 // panel of n buttons made and freed with them.
 
+#include <vector>
+
 #include "Growth.h"
 
 #include "controls/ExPageControl.h"
@@ -104,7 +106,29 @@ const bool tabs = Register({"tabs-paint", 100, 50, 800, [](Integer n) { return P
                   && Register({"tabs-remove-pages", 100, 50, 6400, [](Integer n) { return RemovePagesRoad(n); }})
                   // Qt paints a widget's children one recursion level per
                   // child: 8 x 2048 buttons on one panel stay within the stack.
-                  && Register({"controls-teardown", 200, 50, 1 << 11, [](Integer n) { return TeardownRoad(n); }});
+                  && Register({"controls-teardown", 200, 50, 1 << 11, [](Integer n) { return TeardownRoad(n); }})
+                  // N components that each ask to hear of one they share (as
+                  // controls of one popup menu or image list do), then freed.
+                  && Register({"components-shared-notice", 1000, 100, 1 << 20, [](Integer n) {
+                         auto shared = std::make_shared<TComponent>(nullptr);
+                         return TStep([shared, n] {
+                             std::vector<TComponent*> all;
+                             for (Integer i = 0; i < n; ++i) {
+                                 all.push_back(new TComponent(nullptr));
+                                 all.back()->FreeNotification(shared.get());
+                             }
+                             for (TComponent* c : all)
+                                 delete c;
+                             // Once more, freed from the last.
+                             all.clear();
+                             for (Integer i = 0; i < n; ++i) {
+                                 all.push_back(new TComponent(nullptr));
+                                 all.back()->FreeNotification(shared.get());
+                             }
+                             for (auto it = all.rbegin(); it != all.rend(); ++it)
+                                 delete *it;
+                         });
+                     }});
 
 } // namespace
 

@@ -1,7 +1,5 @@
 #include "platform/Component.h"
 
-#include <algorithm>
-
 TComponent::TComponent(TComponent* AOwner)
 {
     if (AOwner != nullptr)
@@ -11,12 +9,13 @@ TComponent::TComponent(TComponent* AOwner)
 TComponent::~TComponent()
 {
     Destroying();
-    // Tell everyone who asked that this component goes.
-    const auto notifies = FFreeNotifies;
-    FFreeNotifies.clear();
-    for (TComponent* c : notifies) {
-        auto& back = c->FFreeNotifies;
-        back.erase(std::remove(back.begin(), back.end(), this), back.end());
+    // Tell everyone who asked that this component goes, in the order they
+    // asked; each link is gone from both lists before its side hears (and
+    // one a handler makes meanwhile is undone in turn).
+    while (!FFreeNotifies.empty()) {
+        TComponent* c = FFreeNotifies.front();
+        FFreeNotifies.erase(FFreeNotifies.begin());
+        EraseFromEnds(c->FFreeNotifies, this);
         c->Notification(this, opRemove);
     }
     DestroyComponents();
@@ -155,21 +154,28 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation)
         RemoveFreeNotification(AComponent);
 }
 
+// Whether the two are linked: a link stands in both lists or in neither, so
+// the shorter one tells (a control and the menu it shares with thousands).
+bool TComponent::NotifiesLinked(const TComponent* AComponent) const
+{
+    const auto& mine = FFreeNotifies;
+    const auto& theirs = AComponent->FFreeNotifies;
+    return mine.size() <= theirs.size() ? FindFromEnds(mine, AComponent) != mine.end()
+                                        : FindFromEnds(theirs, this) != theirs.end();
+}
+
 void TComponent::FreeNotification(TComponent* AComponent)
 {
-    if (AComponent == nullptr || AComponent == this)
+    if (AComponent == nullptr || AComponent == this || NotifiesLinked(AComponent))
         return;
-    if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) == FFreeNotifies.end())
-        FFreeNotifies.push_back(AComponent);
-    if (std::find(AComponent->FFreeNotifies.begin(), AComponent->FFreeNotifies.end(), this) == AComponent->FFreeNotifies.end())
-        AComponent->FFreeNotifies.push_back(this);
+    FFreeNotifies.push_back(AComponent);
+    AComponent->FFreeNotifies.push_back(this);
 }
 
 void TComponent::RemoveFreeNotification(TComponent* AComponent)
 {
-    if (AComponent == nullptr)
+    if (AComponent == nullptr || !NotifiesLinked(AComponent))
         return;
-    FFreeNotifies.erase(std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent), FFreeNotifies.end());
-    auto& back = AComponent->FFreeNotifies;
-    back.erase(std::remove(back.begin(), back.end(), this), back.end());
+    EraseFromEnds(FFreeNotifies, AComponent);
+    EraseFromEnds(AComponent->FFreeNotifies, this);
 }

@@ -75,10 +75,14 @@ protected:
 private:
     void Insert(TComponent* AComponent);
     void Remove(TComponent* AComponent);
+    bool NotifiesLinked(const TComponent* AComponent) const;
 
     TComponent* FOwner = nullptr;
     TTwoEndedArray<TComponent*> FComponents;
-    std::vector<TComponent*> FFreeNotifies;
+    // Who hears of this one going, and whom this one hears of: each link
+    // stands in both lists or in neither (a menu shared by many controls
+    // lists them all, each of them only it).
+    TTwoEndedArray<TComponent*> FFreeNotifies;
     QString FName;
     Integer FTag = 0;
     TComponentState FComponentState = 0;

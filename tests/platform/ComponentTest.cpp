@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include "QtPrint.h"
 
+#include <utility>
 #include <vector>
 #include "platform/Component.h"
 
@@ -83,6 +84,109 @@ TEST(Component, FreeNotificationTellsTheOtherSideOnce)
     watcher2->FreeNotification(&target);
     delete watcher2;
     EXPECT_EQ(target.heard.size(), 1u);
+}
+
+// One component that four watchers asked to hear of, and every road that
+// ends a notice: the shared one freed (each watcher hears once, in the order
+// they asked), a watcher freed at the front, in the middle or at the end of
+// the shared one's list, a notice withdrawn from either side, asked twice,
+// and asked again by a handler while the shared one goes. Whoever is left
+// hears exactly what still links them; nothing freed is told of anything
+// (the sanitizer run would see it).
+TEST(Component, EveryRoadThatEndsANoticeLeavesTheOthersWhole)
+{
+    enum TRoad { SharedFreed, WatcherFreed, WithdrawnByWatcher, WithdrawnByShared, AskedTwice, AskedAgainWhileGoing };
+    const struct {
+        const char* what;
+        TRoad road;
+        int watcher;  // the watcher the road takes, 0 to 3
+    } roads[] = {
+        {"the shared one freed", SharedFreed, 0},
+        {"the first watcher freed", WatcherFreed, 0},
+        {"a middle watcher freed", WatcherFreed, 2},
+        {"the last watcher freed", WatcherFreed, 3},
+        {"withdrawn by a watcher", WithdrawnByWatcher, 1},
+        {"withdrawn by the shared one", WithdrawnByShared, 2},
+        {"asked twice", AskedTwice, 1},
+        {"asked again by a handler while the shared one goes", AskedAgainWhileGoing, 0},
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.what);
+        std::vector<QString> log;
+        struct TWatcher : TComponent {
+            std::vector<QString>* Log = nullptr;
+            TComponent* AskAgain = nullptr;
+            using TComponent::TComponent;
+            void Notification(TComponent* c, TOperation op) override
+            {
+                TComponent::Notification(c, op);
+                if (op != opRemove)
+                    return;
+                Log->push_back(Name() + QStringLiteral(" heard ") + c->Name());
+                if (AskAgain != nullptr)
+                    std::exchange(AskAgain, nullptr)->FreeNotification(c);
+            }
+        };
+        auto* shared = new TWatcher(nullptr);
+        shared->SetName(QStringLiteral("Shared"));
+        shared->Log = &log;
+        std::vector<TWatcher*> watchers;
+        for (int i = 0; i < 4; ++i) {
+            watchers.push_back(new TWatcher(nullptr));
+            watchers.back()->SetName(QStringLiteral("W%1").arg(i));
+            watchers.back()->Log = &log;
+            watchers.back()->FreeNotification(shared);
+        }
+        TWatcher* taken = watchers[size_t(r.watcher)];
+        std::vector<QString> expected;
+        switch (r.road) {
+        case SharedFreed:
+            delete shared;
+            shared = nullptr;
+            for (int i = 0; i < 4; ++i)
+                expected.push_back(QStringLiteral("W%1 heard Shared").arg(i));
+            break;
+        case WatcherFreed:
+            delete taken;
+            watchers.erase(watchers.begin() + r.watcher);
+            expected.push_back(QStringLiteral("Shared heard W%1").arg(r.watcher));
+            break;
+        case WithdrawnByWatcher:
+            taken->RemoveFreeNotification(shared);
+            break;
+        case WithdrawnByShared:
+            shared->RemoveFreeNotification(taken);
+            break;
+        case AskedTwice:
+            taken->FreeNotification(shared);
+            break;
+        case AskedAgainWhileGoing:
+            // The last watcher, hearing the shared one go, has the first one
+            // (told already) ask for it again: the first hears it again, and
+            // keeps no link to what is gone.
+            watchers[3]->AskAgain = watchers[0];
+            delete shared;
+            shared = nullptr;
+            for (int i = 0; i < 4; ++i)
+                expected.push_back(QStringLiteral("W%1 heard Shared").arg(i));
+            expected.push_back(QStringLiteral("W0 heard Shared"));
+            break;
+        }
+        EXPECT_EQ(log, expected);
+        // What is left: each watcher still linked hears of the shared one.
+        log.clear();
+        expected.clear();
+        if (shared != nullptr) {
+            const bool withdrawn = r.road == WithdrawnByWatcher || r.road == WithdrawnByShared;
+            delete shared;
+            for (TWatcher* w : watchers)
+                if (!(withdrawn && w == taken))
+                    expected.push_back(w->Name() + QStringLiteral(" heard Shared"));
+        }
+        for (TWatcher* w : watchers)
+            delete w;
+        EXPECT_EQ(log, expected);
+    }
 }
 
 TEST(Component, OwnerHearsInsertAndRemoveAndDestroyingStateReachesOwned)
