@@ -22,6 +22,7 @@
 #include <functional>
 #include <vector>
 
+#include "Keys.h"
 #include "Screenshot.h"
 
 namespace {
@@ -443,7 +444,8 @@ TEST_F(MouseTable, EveryRoadThatSelectsRowsKeepsTheSelectedRowListWhole)
         std::vector<Integer> selected;  // the rows selected after it
         bool checkBoxes = false;        // column 0 holds each row's check box
     } roads[] = {
-        {"a click", [&] { TestInput::Click(grid, Center(2, 3)); }, {3}},
+        {"a quick click", [&] { TestInput::Click(grid, Center(2, 3)); }, {3}},
+        {"a slow click", [&] { keys::Click(grid, Center(2, 3)); }, {3}},
         {"Ctrl+click on a row not selected", [&] { ctrlClick(Center(2, 3)); }, {2, 3, 4}},
         {"Ctrl+click on a selected row", [&] { ctrlClick(Center(2, 4)); }, {2}},
         {"Down", [&] { key(VK_DOWN, {}); }, {2}},
@@ -452,6 +454,7 @@ TEST_F(MouseTable, EveryRoadThatSelectsRowsKeepsTheSelectedRowListWhole)
         {"Space", [&] { key(VK_SPACE, {}); }, {1, 2, 4}},
         {"Ctrl+A", [&] { key('A', TShiftState(ssCtrl)); }, {1, 2, 3, 4}},
         {"a row's check box", [&] { TestInput::Click(grid, Center(0, 3)); }, {2, 3, 4}, true},
+        {"a row's check box clicked slowly", [&] { keys::Click(grid, Center(0, 3)); }, {2, 3, 4}, true},
         {"a selected row's check box", [&] { TestInput::Click(grid, Center(0, 2)); }, {4}, true},
         {"the header's check box", [&] { TestInput::Click(grid, Center(0, 0)); }, {1, 2, 3, 4}, true},
         {"the search", [&] { grid->FindFirst(QStringLiteral("Rule 3"), FindParam(fnAutoGoto)); }, {3}},
@@ -514,7 +517,8 @@ TEST_F(MouseTable, EveryRoadThatSelectsCellsAnswersAsItsListSays)
     } roads[] = {
         {"a cell selected", [&] { grid->SetSelectedCells(3, 3, true); }, {{2, 2}, {3, 3}, {3, 4}}},
         {"a cell let go", [&] { grid->SetSelectedCells(2, 2, false); }, {{3, 4}}},
-        {"a click", [&] { TestInput::Click(grid, Center(4, 1)); }, {{4, 1}}},
+        {"a quick click", [&] { TestInput::Click(grid, Center(4, 1)); }, {{4, 1}}},
+        {"a slow click", [&] { keys::Click(grid, Center(4, 1)); }, {{4, 1}}},
         {"Ctrl+click on a cell not selected", [&] { ctrlClick(Center(4, 1)); }, {{2, 2}, {3, 4}, {4, 1}}},
         {"Ctrl+click on a selected cell", [&] { ctrlClick(Center(3, 4)); }, {{2, 2}}},
         {"a drag over a block",
