@@ -4,6 +4,8 @@
 
 #include "grid/ExGrid.h"
 
+#include <optional>
+
 TExStringGrid& TExGridSelectionQueries::Grid() { return static_cast<TExStringGrid&>(*this); }
 const TExStringGrid& TExGridSelectionQueries::Grid() const { return static_cast<const TExStringGrid&>(*this); }
 
@@ -13,33 +15,56 @@ Cardinal TExGridSelectionQueries::VersionNr() const { return Grid().GetVersionNr
 
 namespace {
 
-// One cell of the disjunct cell list: row in the high, column in the low 16 bits.
-Integer PackCell(Integer ACol, Integer ARow)
+// One cell of the disjunct cell list: row in the high, column in the low 16
+// bits. A cell past either has no entry.
+std::optional<Integer> CellEntry(Integer ACol, Integer ARow)
 {
-    return Integer((Cardinal(ARow) << 16) | (Cardinal(ACol) & 0xFFFF));
+    if (ACol < 0 || ARow < 0 || ACol > 0xFFFF || ARow > 0xFFFF)
+        return std::nullopt;
+    return Integer((Cardinal(ARow) << 16) | Cardinal(ACol));
 }
 
 } // namespace
+
+bool TExGridSelectionQueries::CellListed(Integer ACol, Integer ARow) const
+{
+    const TExStringGrid& G = Grid();
+    const std::optional<Integer> e = CellEntry(ACol, ARow);
+    return e && const_cast<TExStringGrid&>(G).FSelectedCellIndex.Has(*G.FSelectedCells, *e);
+}
+
+bool TExGridSelectionQueries::ListCell(Integer ACol, Integer ARow)
+{
+    TExStringGrid& G = Grid();
+    const std::optional<Integer> e = CellEntry(ACol, ARow);
+    if (!e || G.FSelectedCellIndex.Has(*G.FSelectedCells, *e))
+        return false;
+    G.FSelectedCellIndex.Add(*G.FSelectedCells, *e);
+    return true;
+}
+
+bool TExGridSelectionQueries::UnlistCell(Integer ACol, Integer ARow)
+{
+    TExStringGrid& G = Grid();
+    const std::optional<Integer> e = CellEntry(ACol, ARow);
+    if (!e || !G.FSelectedCellIndex.Has(*G.FSelectedCells, *e))
+        return false;
+    G.FSelectedCellIndex.Delete(*G.FSelectedCells, *e);
+    return true;
+}
 
 bool TExGridSelectionQueries::SelectedCells(Integer ACol, Integer ARow) const
 {
     const TExStringGrid& G = Grid();
     if (G.FMouseActions->DisjunctCellSelect())
-        return const_cast<TExStringGrid&>(G).FSelectedCellIndex.Has(*G.FSelectedCells, PackCell(ACol, ARow));
+        return CellListed(ACol, ARow);
     return GridRect(G.Selection().TopLeft(), G.Selection().BottomRight()).Contains(ACol, ARow);
 }
 
 void TExGridSelectionQueries::SetSelectedCells(Integer ACol, Integer ARow, bool Value)
 {
-    TExStringGrid& G = Grid();
-    const Integer cell = PackCell(ACol, ARow);
-    if (G.FSelectedCellIndex.Has(*G.FSelectedCells, cell) == Value)
-        return;
-    if (Value)
-        G.FSelectedCellIndex.Add(*G.FSelectedCells, cell);
-    else
-        G.FSelectedCellIndex.Delete(*G.FSelectedCells, cell);
-    G.RepaintCell(ACol, ARow);
+    if (Value ? ListCell(ACol, ARow) : UnlistCell(ACol, ARow))
+        Grid().RepaintCell(ACol, ARow);
 }
 
 Integer TExGridSelectionQueries::SelectedCellsCount()
@@ -47,16 +72,14 @@ Integer TExGridSelectionQueries::SelectedCellsCount()
     TExStringGrid& G = Grid();
     if (G.FMouseActions->DisjunctCellSelect())
         return G.FSelectedCells->Count();
-    TListValueIndex& index = G.FSelectedCellIndex;
-    index.Clear(*G.FSelectedCells);
+    G.FSelectedCellIndex.Clear(*G.FSelectedCells);
     const TGridRect s = G.Selection();
     if (s.Left == s.Right && s.Top == s.Bottom) {
-        index.Add(*G.FSelectedCells, PackCell(G.Col(), G.Row()));
+        ListCell(G.Col(), G.Row());
     } else {
         for (Integer c = s.Left; c <= s.Right; ++c)
             for (Integer r = s.Top; r <= s.Bottom; ++r)
-                if (!index.Has(*G.FSelectedCells, PackCell(c, r)))
-                    index.Add(*G.FSelectedCells, PackCell(c, r));
+                ListCell(c, r);
     }
     return G.FSelectedCells->Count();
 }

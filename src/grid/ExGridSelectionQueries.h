@@ -38,6 +38,14 @@ public:
 
 protected:
     ~TExGridSelectionQueries() = default;
+    // The disjunct cell list, through the one place that packs a cell into
+    // its entry. A cell whose row or column does not fit 16 bits is never
+    // listed: its entry would be another cell's.
+    bool CellListed(Integer ACol, Integer ARow) const;
+    // Adds the cell when it is missing and can be listed; true when added.
+    bool ListCell(Integer ACol, Integer ARow);
+    // Takes the cell out when listed; true when taken out.
+    bool UnlistCell(Integer ACol, Integer ARow);
 
 private:
     TExStringGrid& Grid();

@@ -612,6 +612,115 @@ struct MouseStringGrid : ::testing::Test {
 
 } // namespace
 
+// A grid past 65,536 rows in the disjunct cell mode. The cell list keeps a
+// row in 16 bits, so a cell of a row past that is never listed: on no road
+// does it answer for the cell 65,536 rows above, nor that cell for it. A
+// row that fits but sets the entry's top bit (past 32,767) is listed and
+// read back on every road. Each road starts from (2, 1) listed and the
+// current cell one row above the cell it takes.
+TEST_F(MouseStringGrid, EveryRoadThatTakesACellPastTheListsRowsTakesNoOtherCell)
+{
+    constexpr Integer far = 65537, high = 40000;
+    grid->SetRowCount(far + 3);
+    grid->SetOptions((grid->Options() & ~goEditing) | goRangeSelect);
+    grid->MouseActions()->SetDisjunctCellSelect(true);
+    const auto show = [this](Integer row) {
+        grid->SetTopRow(row - 2);
+        grid->FocusCell(2, row - 1);
+    };
+    const auto withKey = [this](Word vk, const std::function<void()>& click) {
+        TestInput::KeyDown(grid, vk);
+        click();
+        TestInput::KeyUp(grid, vk);
+    };
+    using TCells = std::vector<std::pair<Integer, Integer>>;
+    const struct {
+        const char* what;
+        std::function<void(Integer)> road;
+        std::function<TCells(Integer)> listed;  // when the row fits
+    } roads[] = {
+        {"SetSelectedCells", [&](Integer at) { grid->SetSelectedCells(2, at, true); },
+         [](Integer at) { return TCells{{2, 1}, {2, at}}; }},
+        {"a quick click", [&](Integer at) { TestInput::Click(grid, Mid(2, at)); },
+         [](Integer at) { return TCells{{2, at}}; }},
+        {"a slow click", [&](Integer at) { keys::Click(grid, Mid(2, at)); }, [](Integer at) { return TCells{{2, at}}; }},
+        {"Ctrl+click",
+         [&](Integer at) {
+             withKey(VK_CONTROL, [&] { TestInput::Click(grid, Mid(2, at), mbLeft, TShiftState(ssCtrl)); });
+         },
+         [](Integer at) { return TCells{{2, 1}, {2, at}}; }},
+        {"Shift+click",
+         [&](Integer at) {
+             withKey(VK_SHIFT, [&] { TestInput::Click(grid, Mid(2, at), mbLeft, TShiftState(ssShift)); });
+         },
+         [](Integer at) { return TCells{{2, at}}; }},
+        {"a drag",
+         [&](Integer at) {
+             TestInput::MouseDown(grid, mbLeft, Mid(2, at - 1));
+             TestInput::MouseMove(grid, Mid(2, at), TShiftState(ssLeft));
+             TestInput::MouseUp(grid, mbLeft, Mid(2, at));
+         },
+         [](Integer at) { return TCells{{2, at - 1}, {2, at}}; }},
+        {"Down, then Space",
+         [&](Integer) {
+             TestInput::PressKey(grid, VK_DOWN, {});
+             TestInput::PressKey(grid, VK_SPACE, {});
+         },
+         [](Integer at) { return TCells{{2, at}}; }},
+        {"Shift+Down", [&](Integer) { TestInput::PressKey(grid, VK_DOWN, TShiftState(ssShift)); },
+         [](Integer at) { return TCells{{2, 1}, {2, at}}; }},
+        {"a block counted without disjunct cells",
+         [&](Integer at) {
+             grid->MouseActions()->SetDisjunctCellSelect(false);
+             grid->SetSelection(TGridRect{2, at - 1, 2, at});
+             grid->SelectedCellsCount();
+             grid->MouseActions()->SetDisjunctCellSelect(true);
+         },
+         [](Integer at) { return TCells{{2, at - 1}, {2, at}}; }},
+    };
+    for (const Integer at : {high, far})
+        for (const auto& r : roads) {
+            SCOPED_TRACE(testing::Message() << r.what << " at row " << at);
+            grid->ClearSelectedCells();
+            grid->SetSelectedCells(2, 1, true);
+            show(at);
+            r.road(at);
+            TCells listed;
+            for (Integer i = 0; i < grid->SelectedCellsCount(); ++i) {
+                const TGridCoord c = grid->SelectedCell(i);
+                listed.emplace_back(c.X, c.Y);
+            }
+            std::sort(listed.begin(), listed.end());
+            TCells expected = r.listed(at);
+            std::erase_if(expected, [](const auto& c) { return c.second > 0xFFFF; });
+            EXPECT_EQ(listed, expected);
+            for (const Integer row : {1, at - 1, at, at - 65536})
+                if (row > 0) {
+                    const bool isListed = std::binary_search(listed.begin(), listed.end(), std::make_pair(2, row));
+                    EXPECT_EQ(grid->SelectedCells(2, row), isListed) << "row " << row;
+                    EXPECT_EQ(grid->IsSelected(2, row), isListed) << "row " << row;
+                }
+        }
+
+    // Painted: with row 1's cell listed, the far row's cell is drawn as the
+    // one beside it, not selected.
+    grid->ClearSelectedCells();
+    grid->SetSelectedCells(2, 1, true);
+    grid->SetSelectedCells(2, high, true);
+    show(far);
+    grid->FocusCell(1, far - 1);
+    const QImage shot = GrabControl(grid);
+    testsupport::SaveScreenshot(shot, QStringLiteral("TExStringGrid-disjunct-cell-far-row"));
+    const TPoint cell = Mid(2, far), beside = Mid(3, far);
+    EXPECT_EQ(shot.pixel(cell.X, cell.Y), shot.pixel(beside.X, beside.Y));
+    show(high + 1);
+    grid->FocusCell(1, high);
+    const QImage highShot = GrabControl(grid);
+    testsupport::SaveScreenshot(highShot, QStringLiteral("TExStringGrid-disjunct-cell-high-row"));
+    const TPoint listedCell = Mid(2, high), unlisted = Mid(3, high);
+    EXPECT_NE(highShot.pixel(listedCell.X, listedCell.Y), highShot.pixel(unlisted.X, unlisted.Y)) << "the listed cell is drawn selected";
+}
+
 TEST_F(MouseStringGrid, FormControlAndCellLinkInMiniHtmlCells)
 {
     grid->SetCells(1, 1, QStringLiteral("<CONTROL TYPE=\"CHECK\" ID=\"c1\" VALUE=\"TRUE\" WIDTH=\"16\">"));

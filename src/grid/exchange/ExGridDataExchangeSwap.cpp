@@ -19,7 +19,7 @@ bool TExGridDataExchange::IsSelected(Integer ACol, Integer ARow)
     if (ARow < G.FixedRows() || ACol < G.FixedCols())
         return false;
     if (G.FMouseActions->DisjunctCellSelect())
-        return G.FSelectedCellIndex.Has(*G.FSelectedCells, ARow * 65536 + (ACol & 0xFFFF));
+        return G.CellListed(ACol, ARow);
     if (G.FMouseActions->DisjunctRowSelect())
         return G.RowSelect(G.FMouseActions->RowSelectPersistent() ? G.RealRowIndex(ARow) : ARow);
     if (G.FMouseActions->DisjunctColSelect())

@@ -1068,26 +1068,27 @@ void TExStringGrid::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, I
     if (FMouseActions->DisjunctCellSelect() && Button == mbLeft && ACol >= 0 && ARow >= 0) {
         const TPoint bc = BaseCell(RealColIndex(ACol), ARow);
         const TPoint b{RealToDisplCol(bc.X), bc.Y};
-        auto entry = [](Integer c, Integer r) { return (r << 16) | (c & 0xFFFF); };
+        const auto repaintListed = [this] {
+            for (Integer i = 0; i < FSelectedCells->Count(); ++i) {
+                const TGridCoord g = SelectedCell(i);
+                RepaintCell(g.X, g.Y);
+            }
+        };
         if (!IsFixed(b.X, b.Y)) {
             bool canSelect = true;
             if (OnSelectCell)
                 OnSelectCell(this, b.X, b.Y, canSelect);
             if (!canSelect)
                 return;
-            const Integer e = entry(b.X, b.Y);
             if (KeyHeld(VK_SHIFT)) {
-                FSelectedCellIndex.Add(*FSelectedCells, entry(ACol, ARow));
+                ListCell(ACol, ARow);
             } else if (KeyHeld(VK_CONTROL)) {
-                if (FSelectedCellIndex.Has(*FSelectedCells, e))
-                    FSelectedCellIndex.Delete(*FSelectedCells, e);
-                else
-                    FSelectedCellIndex.Add(*FSelectedCells, e);
+                if (!UnlistCell(b.X, b.Y))
+                    ListCell(b.X, b.Y);
             } else {
-                for (Integer i = 0; i < FSelectedCells->Count(); ++i)
-                    RepaintCell(FSelectedCells->Items(i) & 0xFFFF, FSelectedCells->Items(i) >> 16);
+                repaintListed();
                 FSelectedCellIndex.Clear(*FSelectedCells);
-                FSelectedCellIndex.Add(*FSelectedCells, e);
+                ListCell(b.X, b.Y);
             }
         } else if (!KeyHeld(VK_CONTROL) && !IsFixed(ACol, ARow)) {
             FSelectedCells->Clear();
@@ -1097,10 +1098,9 @@ void TExStringGrid::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, I
         if (s.Left != s.Right || s.Top != s.Bottom) {
             for (Integer c = s.Left; c <= s.Right; ++c)
                 for (Integer r = s.Top; r <= s.Bottom; ++r)
-                    if (!(c == b.X && r == b.Y) && !FSelectedCellIndex.Has(*FSelectedCells, entry(c, r)))
-                        FSelectedCellIndex.Add(*FSelectedCells, entry(c, r));
-            for (Integer i = 0; i < FSelectedCells->Count(); ++i)
-                RepaintCell(FSelectedCells->Items(i) & 0xFFFF, FSelectedCells->Items(i) >> 16);
+                    if (!(c == b.X && r == b.Y))
+                        ListCell(c, r);
+            repaintListed();
         }
         RepaintCell(ACol, ARow);
     }
@@ -1232,7 +1232,7 @@ void TExStringGrid::WMRButtonDown(TMessage& Msg)
     const bool valid = ACol >= 0 && ARow >= 0;
     auto isSelected = [&](Integer c, Integer r) {
         if (FMouseActions->DisjunctCellSelect())
-            return FSelectedCellIndex.Has(*FSelectedCells, (r << 16) | (c & 0xFFFF));
+            return CellListed(c, r);
         return Selection().Contains(c, r);
     };
     if (FMouseActions->SelectOnRightClick() && valid && !IsFixed(ACol, ARow)

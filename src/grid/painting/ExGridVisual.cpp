@@ -137,7 +137,7 @@ void TExStringGrid::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawSta
     }
     // 13. Disjunct cell selection.
     if (FMouseActions->DisjunctCellSelect() && ShowSelection()) {
-        if (FSelectedCellIndex.Has(*FSelectedCells, (ARow << 16) | (ACol & 0xFFFF))) {
+        if (CellListed(ACol, ARow)) {
             applySelection(true);
             State |= gdSelected;
         } else if (dc == Col() && ARow == Row()) {
