@@ -343,3 +343,82 @@ TEST(ExGridOle, DroppedBlockWithAFarReachingMergedCellLandsWhole)
     TestInput::Click(t.b, TwoGrids::Middle(t.b, 2, 4));
     EXPECT_EQ(t.b->Row(), 4);
 }
+
+// A block reaching past the 65,536 rows a cell block numbers: saved to a
+// file it is refused before any file is made; copied with Ctrl+C or dragged
+// it travels as text only, and arrives whole. A block ending on the last
+// row a cell block numbers still travels as one and reads back.
+TEST(ExGridOle, EveryRoadThatWritesACellBlockPastItsRowsKeepsTheCellsWhole)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        const char* what;
+        // Carries rows Bottom - 1 and Bottom of t.a to t.b. Answers the row
+        // of t.b where the second arrives (-1 when the road refused the
+        // block) and whether it went as a cell block.
+        std::function<std::pair<Integer, bool>(TwoGrids&, Integer Bottom)> road;
+    } roads[] = {
+        {"saved to a file",
+         [&](TwoGrids& t, Integer Bottom) {
+             const QString path = dir.filePath(QStringLiteral("block%1.bin").arg(Bottom));
+             try {
+                 t.a->SaveToBinFile(path);
+             } catch (const EWriteError&) {
+                 EXPECT_FALSE(QFile::exists(path)) << "a refused block leaves no file";
+                 return std::pair{-1, false};
+             }
+             t.b->LoadFromBinFile(path);
+             return std::pair{Bottom, true};
+         }},
+        {"Ctrl+C",
+         [](TwoGrids& t, Integer) {
+             Clipboard()->SetAsText(QStringLiteral("before"));
+             t.a->Navigation()->SetAllowClipboardShortCuts(true);
+             t.a->SetFocus();
+             TestInput::KeyDown(t.a, 'C', TShiftState(ssCtrl));
+             TestInput::KeyUp(t.a, 'C', TShiftState(ssCtrl));
+             const bool block = Clipboard()->HasFormat(QStringLiteral("TExStringGrid Cells"));
+             t.b->SetSelection(TGridRect{2, 3, 2, 3});
+             t.b->PasteSelectionFromClipboard();
+             return std::pair{4, block};
+         }},
+        {"a drag",
+         [](TwoGrids& t, Integer Bottom) {
+             bool block = false;
+             DragSeam::QueueDrag([&](const QMimeData* Data, Integer) {
+                 const TPoint at = TwoGrids::Middle(t.b, 2, 3);
+                 TestInput::RoutedDrag(t.b, TestInput::rdEnter, at, Data);
+                 block = t.b->OleDropTargetObject()->DropFormats().Contains(dfGridCells);
+                 return TestInput::RoutedDrag(t.b, TestInput::rdDrop, at, Data) ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+             });
+             const TPoint p = TwoGrids::Middle(t.a, 1, Bottom - 1);
+             TestInput::RoutedMouse(t.a, TestInput::rmDown, p);
+             TestInput::RoutedMouse(t.a, TestInput::rmMove, TPoint(p.X + 12, p.Y + 6));
+             TestInput::RoutedMouse(t.a, TestInput::rmUp, TPoint(p.X + 12, p.Y + 6));
+             return std::pair{4, block};
+         }},
+    };
+    for (const Integer bottom : {0xFFFF, 0xFFFF + 3})
+        for (const auto& r : roads) {
+            SCOPED_TRACE(testing::Message() << r.what << ", the block ending on row " << bottom);
+            TwoGrids t;
+            t.a->Navigation()->SetAllowFmtClipboard(true);
+            t.b->Navigation()->SetAllowFmtClipboard(true);
+            t.a->DragDropSettings()->OleCopyAlways = true;
+            t.a->SetRowCount(bottom + 1);
+            t.a->SetCells(1, bottom - 1, QStringLiteral("far 1"));
+            t.a->SetCells(2, bottom, QStringLiteral("far 2"));
+            t.a->SetTopRow(bottom - 3);
+            t.a->SetSelection(TGridRect{1, bottom - 1, 2, bottom});
+            const auto [row, block] = r.road(t, bottom);
+            const bool fits = bottom <= 0xFFFF;
+            EXPECT_EQ(block, fits);
+            if (row < 0)
+                continue;
+            const Integer col = row == bottom ? 2 : 3;
+            EXPECT_EQ(t.b->Cells(col - 1, row - 1), QStringLiteral("far 1"));
+            EXPECT_EQ(t.b->Cells(col, row), QStringLiteral("far 2"));
+            EXPECT_EQ(t.a->Cells(2, bottom), QStringLiteral("far 2")) << "the source keeps its cells";
+        }
+}

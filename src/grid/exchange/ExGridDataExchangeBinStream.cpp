@@ -536,6 +536,8 @@ void ReadBlockHeader(TStream* Stream, Integer& Cols, Integer& Rows, Integer& ID)
 void TExGridDataExchange::SaveRectToBinStream(TRect Rect, TStream* Stream)
 {
     TExStringGrid& G = Grid();
+    if (!CellBlockFits(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom))
+        throw EWriteError(QStringLiteral("The cells do not fit a cell block: at most 65,536 rows and columns"));
     TRecordWriter w(Stream);
     QStringList widths, heights;
     for (Integer c = Rect.Left; c <= Rect.Right; ++c)
@@ -561,8 +563,8 @@ void TExGridDataExchange::SaveRectToBinStream(TRect Rect, TStream* Stream)
         for (Integer c = Rect.Left; c <= Rect.Right; ++c) {
             const bool hasProp = G.HasCellProperties(c, r);
             w.Begin("TGridCellIO");
-            w.Int("Col", c & 0xFFFF);
-            w.Int("Row", r & 0xFFFF);
+            w.Int("Col", c);
+            w.Int("Row", r);
             w.Str("Cell", G.Cells(c, r));
             w.Bool("HasProp", hasProp);
             w.End();

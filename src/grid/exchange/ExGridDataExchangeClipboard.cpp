@@ -164,7 +164,8 @@ void TExGridDataExchange::CopyRangeToClipboard(const TGridRect& ARect, bool Disj
     Clipboard()->SetAsText(GetRangeAsText(ARect, Disjunct));
     if (G.FNavigation->AllowRTFClipboard())
         CopyCellAsRTF(ARect.Left, ARect.Top);
-    if (G.FNavigation->AllowFmtClipboard())
+    // A range too large for a cell block goes as text only.
+    if (G.FNavigation->AllowFmtClipboard() && CellBlockFits(ARect.Left, ARect.Top, ARect.Right, ARect.Bottom))
         CopyRangeAsCells(ARect);
 }
 

@@ -483,7 +483,8 @@ bool TExGridDataExchange::StartOleDragFromMouse(TShiftState Shift, Integer X, In
     }
     G.FDropSelection = G.Selection();
     std::unique_ptr<TMemoryStream> cells;
-    if (G.FNavigation->AllowFmtClipboard()) {
+    const TGridRect& d = G.FDropSelection;
+    if (G.FNavigation->AllowFmtClipboard() && CellBlockFits(d.Left, d.Top, d.Right, d.Bottom)) {
         cells = std::make_unique<TMemoryStream>();
         SaveRectToBinStream(
             TRect(G.FDropSelection.Left, G.FDropSelection.Top, G.FDropSelection.Right, G.FDropSelection.Bottom),

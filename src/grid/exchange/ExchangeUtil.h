@@ -27,6 +27,15 @@ inline bool File_Grid_Allowed(Int64 Cols, Int64 Rows)
            && Cols * Rows <= Max_File_Cells;
 }
 
+// Whether the grid's cells Left..Right, Top..Bottom go into a cell block that
+// reads back: the block keeps each cell's position in 16 bits and declares a
+// size the reader takes.
+inline bool CellBlockFits(Integer Left, Integer Top, Integer Right, Integer Bottom)
+{
+    return Left >= 0 && Top >= 0 && Right <= 0xFFFF && Bottom <= 0xFFFF
+           && File_Grid_Allowed(Int64(Right) - Left + 1, Int64(Bottom) - Top + 1);
+}
+
 // The largest size (a column's width, a row's height, a mark's or a line's
 // size, an offset) a file may set: what a screen can show, whose
 // coordinates are 16-bit. Beyond it a size only makes painting and layout
