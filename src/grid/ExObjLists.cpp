@@ -201,7 +201,7 @@ QString TSortIndexList::SaveToString() const
     QStringList parts;
     for (Integer i = 0; i < Count(); ++i)
         parts << (SortDirections(i) ? QStringLiteral("u") : QStringLiteral("d"))
-                     + QString::number(Cardinal(GetInteger(i)) & 0xFFFFu);
+                     + QString::number(SortColumns(i));
     return parts.join(QLatin1Char(';'));
 }
 

@@ -105,6 +105,16 @@ TEST(SortIndexList, DirectionsAndText)
     l.LoadFromString("u12abc;;d");
     ASSERT_EQ(l.Count(), 1);
     EXPECT_EQ(l.SortColumns(0), 12);
+
+    // A column past 16 bits is saved as it stands and read back so.
+    l.Clear();
+    l.AddIndex(70000, false);
+    l.AddIndex(65536, true);
+    EXPECT_EQ(l.SaveToString(), QStringLiteral("d70000;u65536"));
+    l.LoadFromString(l.SaveToString());
+    ASSERT_EQ(l.Count(), 2);
+    EXPECT_EQ(l.SortColumns(0), 70000);
+    EXPECT_EQ(l.SortColumns(1), 65536);
 }
 
 TEST(ControlList, CellsAndWindows)
