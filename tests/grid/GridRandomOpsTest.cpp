@@ -524,7 +524,7 @@ void RecoverActivation(TOpsGrid& S)
 // Steps that show rows while the grid may be grouped: every filter
 // removed, every node contracted or expanded, a click (slow or quick) on
 // the button of a node shown.
-const std::vector<std::string> kShowOps = {"RemoveAllFilters", "ContractAll", "ExpandAll", "NodeClick"};
+const std::vector<std::string> kShowOps = {"RemoveAllFilters", "ContractAll", "ExpandAll", "NodeClick", "CollectCells"};
 
 void ApplyShow(TOpsGrid& S, size_t Op, uint32_t A)
 {
@@ -556,6 +556,28 @@ void ApplyShow(TOpsGrid& S, size_t Op, uint32_t A)
             keys::Click(G, at);
         else
             keys::QuickClick(G, at);
+        break;
+    }
+    case 4: {  // CollectCells: the disjunct cell mode on, a cell taken or let go by click, Ctrl, Shift or code
+        if (DataRows(G) <= 0 || G->ColCount() < 2 || G->FixedCols() >= G->ColCount() || Editing(G))
+            break;
+        G->MouseActions()->SetDisjunctCellSelect(true);
+        const Integer r = ShownRow(G, A), c = G->FixedCols() + Pick(A, G->ColCount() - G->FixedCols());
+        const Word held[] = {0, VK_CONTROL, VK_SHIFT};
+        const TShiftState shifts[] = {TShiftState(), TShiftState(ssCtrl), TShiftState(ssShift)};
+        const Integer how = Pick(A, 4);
+        if (how == 3) {
+            G->SetSelectedCells(c, r, Pick(A, 2) == 0);
+            break;
+        }
+        if (held[how] != 0)
+            TestInput::KeyDown(G, held[how], shifts[how]);
+        if (how == 0 && Pick(A, 2) == 0)
+            keys::Click(G, Middle(G, c, r));  // slow: a turn of the event loop between press and release
+        else
+            TestInput::Click(G, Middle(G, c, r), mbLeft, shifts[how]);
+        if (held[how] != 0)
+            TestInput::KeyUp(G, held[how], shifts[how]);
         break;
     }
     default:
@@ -966,6 +988,17 @@ std::string Check(TOpsGrid& S)
                 continue;
             return "row " + label.toStdString() + " holds \"" + t.toStdString() + "\" in column " + h.toStdString()
                    + " (" + std::to_string(c) + "), not \"" + want.toStdString() + "\"";
+        }
+    }
+    // The disjunct cell list: each cell once, and each answers as listed.
+    if (G->MouseActions()->DisjunctCellSelect()) {
+        std::set<std::pair<Integer, Integer>> listed;
+        for (Integer i = 0; i < G->SelectedCellsCount(); ++i) {
+            const TGridCoord c = G->SelectedCell(i);
+            if (!listed.insert({c.X, c.Y}).second)
+                return "cell " + std::to_string(c.X) + "," + std::to_string(c.Y) + " listed twice";
+            if (!G->SelectedCells(c.X, c.Y))
+                return "listed cell " + std::to_string(c.X) + "," + std::to_string(c.Y) + " answers as not selected";
         }
     }
     if (S.UnHidAll && G->NumHiddenRows() > 0)
