@@ -53,6 +53,15 @@ bool TExGridSelectionQueries::UnlistCell(Integer ACol, Integer ARow)
     return true;
 }
 
+void TExGridSelectionQueries::RepaintListedCells()
+{
+    TExStringGrid& G = Grid();
+    for (Integer i = 0; i < G.FSelectedCells->Count(); ++i) {
+        const TGridCoord g = SelectedCell(i);
+        G.RepaintCell(g.X, g.Y);
+    }
+}
+
 bool TExGridSelectionQueries::SelectedCells(Integer ACol, Integer ARow) const
 {
     const TExStringGrid& G = Grid();

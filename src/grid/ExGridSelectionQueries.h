@@ -46,6 +46,7 @@ protected:
     bool ListCell(Integer ACol, Integer ARow);
     // Takes the cell out when listed; true when taken out.
     bool UnlistCell(Integer ACol, Integer ARow);
+    void RepaintListedCells();
 
 private:
     TExStringGrid& Grid();

@@ -486,9 +486,7 @@ bool TExGridDataExchange::StartOleDragFromMouse(TShiftState Shift, Integer X, In
     const TGridRect& d = G.FDropSelection;
     if (G.FNavigation->AllowFmtClipboard() && CellBlockFits(d.Left, d.Top, d.Right, d.Bottom)) {
         cells = std::make_unique<TMemoryStream>();
-        SaveRectToBinStream(
-            TRect(G.FDropSelection.Left, G.FDropSelection.Top, G.FDropSelection.Right, G.FDropSelection.Bottom),
-            cells.get());
+        SaveRectToBinStream(TRect(d.Left, d.Top, d.Right, d.Bottom), cells.get());
     }
     const HRESULT res = StartOleTextDrag(&source, SelectedText(), G.Cells(ACol, ARow), effect, ok, cells.get());
     if (res != DRAGDROP_S_CANCEL) {

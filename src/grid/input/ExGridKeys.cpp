@@ -607,10 +607,7 @@ void TExStringGrid::KeyUp(Word& Key, TShiftState Shift)
                 if (Shift.Contains(ssCtrl)) {
                     SetSelectedCells(bc, b.Y, !SelectedCells(bc, b.Y));
                 } else {
-                    for (Integer i = 0; i < FSelectedCells->Count(); ++i) {
-                        const TGridCoord g = SelectedCell(i);
-                        RepaintCell(g.X, g.Y);
-                    }
+                    RepaintListedCells();
                     FSelectedCells->Clear();
                     SetSelectedCells(bc, b.Y, true);
                 }

@@ -1068,12 +1068,6 @@ void TExStringGrid::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, I
     if (FMouseActions->DisjunctCellSelect() && Button == mbLeft && ACol >= 0 && ARow >= 0) {
         const TPoint bc = BaseCell(RealColIndex(ACol), ARow);
         const TPoint b{RealToDisplCol(bc.X), bc.Y};
-        const auto repaintListed = [this] {
-            for (Integer i = 0; i < FSelectedCells->Count(); ++i) {
-                const TGridCoord g = SelectedCell(i);
-                RepaintCell(g.X, g.Y);
-            }
-        };
         if (!IsFixed(b.X, b.Y)) {
             bool canSelect = true;
             if (OnSelectCell)
@@ -1086,7 +1080,7 @@ void TExStringGrid::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, I
                 if (!UnlistCell(b.X, b.Y))
                     ListCell(b.X, b.Y);
             } else {
-                repaintListed();
+                RepaintListedCells();
                 FSelectedCellIndex.Clear(*FSelectedCells);
                 ListCell(b.X, b.Y);
             }
@@ -1100,7 +1094,7 @@ void TExStringGrid::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, I
                 for (Integer r = s.Top; r <= s.Bottom; ++r)
                     if (!(c == b.X && r == b.Y))
                         ListCell(c, r);
-            repaintListed();
+            RepaintListedCells();
         }
         RepaintCell(ACol, ARow);
     }
