@@ -4,6 +4,12 @@
 //   bench_growth csv tree        only the roads whose name starts so
 //   bench_growth --quick         small sizes, as the CTest test runs it
 //   GROWTH_N=<n> bench_growth    every road at that n (a size of one's choice)
+//   bench_growth --road <name>   that road alone, in this process
+//
+// Each road of a run of several is measured in a process of its own, so
+// that no road finds the memory an earlier one left resident: a step that
+// reuses such memory at n but must take new memory at 8n would show the
+// system's page faults as growth.
 //
 // A speed is only printed here, never checked: a ratio over 10 gets a
 // warning line, and only a road that did not do its work fails the run.
@@ -13,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -282,12 +289,48 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     Load_Default_Texts();
     bool quick = false;
+    QString only;  // --road: the one road this process measures
     std::vector<QString> filters;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0)
             quick = true;
+        else if (std::strcmp(argv[i], "--road") == 0 && i + 1 < argc)
+            only = QString::fromLocal8Bit(argv[++i]);
         else
             filters.push_back(QString::fromLocal8Bit(argv[i]));
+    }
+    std::vector<growth::TRoad> roads = growth::Roads();
+    std::sort(roads.begin(), roads.end(),
+              [](const growth::TRoad& a, const growth::TRoad& b) { return std::strcmp(a.Name, b.Name) < 0; });
+    std::erase_if(roads, [&](const growth::TRoad& road) {
+        const QString name = QString::fromLatin1(road.Name);
+        if (!only.isEmpty())
+            return name != only;
+        return !filters.empty()
+               && std::none_of(filters.begin(), filters.end(), [&](const QString& f) { return name.startsWith(f); });
+    });
+    if (roads.empty()) {
+        std::fprintf(stderr, "no road starts with the names given\n");
+        return 2;
+    }
+    if (roads.size() > 1) {
+        // One process a road, its lines passed on as they come; a road that
+        // did not do its work fails the run.
+        int failed = 0;
+        for (const growth::TRoad& road : roads) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            QStringList args{QStringLiteral("--road"), QString::fromLatin1(road.Name)};
+            if (quick)
+                args.prepend(QStringLiteral("--quick"));
+            child.start(QCoreApplication::applicationFilePath(), args);
+            if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+                std::fprintf(stderr, "road %s failed (exit %d)\n", road.Name, child.exitCode());
+                failed = 1;
+            }
+            std::fflush(stdout);
+        }
+        return failed;
     }
     QTemporaryDir folder;
     growth::g_folder = &folder;
@@ -304,22 +347,7 @@ int main(int argc, char** argv)
     window->Show();
     growth::Settle();
 
-    std::vector<growth::TRoad> roads = growth::Roads();
-    std::sort(roads.begin(), roads.end(),
-              [](const growth::TRoad& a, const growth::TRoad& b) { return std::strcmp(a.Name, b.Name) < 0; });
-    int ran = 0;
-    for (const growth::TRoad& road : roads) {
-        const QString name = QString::fromLatin1(road.Name);
-        if (!filters.empty()
-            && std::none_of(filters.begin(), filters.end(), [&](const QString& f) { return name.startsWith(f); }))
-            continue;
-        growth::Measure(road, quick);
-        ++ran;
-    }
-    if (ran == 0) {
-        std::fprintf(stderr, "no road starts with the names given\n");
-        return 2;
-    }
+    growth::Measure(roads.front(), quick);
     window.reset();
     growth::Settle();
     return 0;
