@@ -473,6 +473,23 @@ const bool groupingHidden = Register({"group-hidden", 2000, 200, 1 << 20, [](Int
         Require(g->GroupColumn() <= 0 && g->RowCount() + g->NumHiddenRows() == n + 1, "ungroup-hidden",
                 "the rows are back without headers");
     });
+}}) && Register({"group-keys-hidden", 2000, 200, 1 << 20, [](Integer n) {
+    // Grouped by a column whose every row holds a value of its own, so that
+    // the header rows grow with the rows, a third of them hidden.
+    auto g = ThirdHidden(n);
+    return TStep([g, n] {
+        g->Group(2);
+        Require(g->GroupColumn() == 2 && g->NumHiddenRows() == n / 3 && g->RowCount() > n - n / 3,
+                "group-keys-hidden", "grouped, a header above rows, the rows still hidden");
+    });
+}}) && Register({"ungroup-keys-hidden", 2000, 200, 1 << 20, [](Integer n) {
+    auto g = ThirdHidden(n);
+    g->Group(2);
+    return TStep([g, n] {
+        g->UnGroup();
+        Require(g->GroupColumn() <= 0 && g->RowCount() + g->NumHiddenRows() == n + 1, "ungroup-keys-hidden",
+                "the rows are back without headers");
+    });
 }});
 
 const bool nodesEach = Register({"nodes-expand-each", 2000, 200, 1 << 20, [](Integer n) {
