@@ -408,7 +408,7 @@ TEST_F(ChangesUnderEdit, EveryChangeEndsTheEditFirstAndNoKeyWritesElsewhere)
         {"LinearFill", nullptr, [](TExStringGrid* g) { g->LinearFill(false); }},
         {"FormatFill", nullptr, [](TExStringGrid* g) { g->FormatFill(false, "x"); }},
         {"LoadFromStream", nullptr,
-         [this](TExStringGrid* g) {
+         [](TExStringGrid* g) {
              TMemoryStream m;
              TExStringGrid source(nullptr);
              Fill(&source, QStringLiteral("s"));
