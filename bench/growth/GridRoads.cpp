@@ -459,37 +459,37 @@ std::shared_ptr<TExStringGrid> ThirdHidden(Integer N)
     return EveryKthHidden(N, 3);
 }
 
+// Grouped by Column (1 holds 16 keys; 2 a value a row, so that the header
+// rows grow with the rows) with a third of the rows hidden, and ungrouped.
+TStep GroupHiddenRoad(Integer N, Integer Column, const char* Road)
+{
+    auto g = ThirdHidden(N);
+    return TStep([g, N, Column, Road] {
+        g->Group(Column);
+        Require(g->GroupColumn() == Column && g->NumHiddenRows() == N / 3 && g->RowCount() > N - N / 3, Road,
+                "grouped, header rows among the rows shown, the rows still hidden");
+    });
+}
+
+TStep UngroupHiddenRoad(Integer N, Integer Column, const char* Road)
+{
+    auto g = ThirdHidden(N);
+    g->Group(Column);
+    return TStep([g, N, Road] {
+        g->UnGroup();
+        Require(g->GroupColumn() <= 0 && g->RowCount() + g->NumHiddenRows() == N + 1, Road,
+                "the rows are back without headers");
+    });
+}
+
 const bool groupingHidden = Register({"group-hidden", 2000, 200, 1 << 20, [](Integer n) {
-    auto g = ThirdHidden(n);
-    return TStep([g, n] {
-        g->Group(1);
-        Require(g->GroupColumn() == 1 && g->NumHiddenRows() == n / 3, "group-hidden", "grouped, the rows still hidden");
-    });
+    return GroupHiddenRoad(n, 1, "group-hidden");
 }}) && Register({"ungroup-hidden", 2000, 200, 1 << 20, [](Integer n) {
-    auto g = ThirdHidden(n);
-    g->Group(1);
-    return TStep([g, n] {
-        g->UnGroup();
-        Require(g->GroupColumn() <= 0 && g->RowCount() + g->NumHiddenRows() == n + 1, "ungroup-hidden",
-                "the rows are back without headers");
-    });
+    return UngroupHiddenRoad(n, 1, "ungroup-hidden");
 }}) && Register({"group-keys-hidden", 2000, 200, 1 << 20, [](Integer n) {
-    // Grouped by a column whose every row holds a value of its own, so that
-    // the header rows grow with the rows, a third of them hidden.
-    auto g = ThirdHidden(n);
-    return TStep([g, n] {
-        g->Group(2);
-        Require(g->GroupColumn() == 2 && g->NumHiddenRows() == n / 3 && g->RowCount() > n - n / 3,
-                "group-keys-hidden", "grouped, a header above rows, the rows still hidden");
-    });
+    return GroupHiddenRoad(n, 2, "group-keys-hidden");
 }}) && Register({"ungroup-keys-hidden", 2000, 200, 1 << 20, [](Integer n) {
-    auto g = ThirdHidden(n);
-    g->Group(2);
-    return TStep([g, n] {
-        g->UnGroup();
-        Require(g->GroupColumn() <= 0 && g->RowCount() + g->NumHiddenRows() == n + 1, "ungroup-keys-hidden",
-                "the rows are back without headers");
-    });
+    return UngroupHiddenRoad(n, 2, "ungroup-keys-hidden");
 }});
 
 const bool nodesEach = Register({"nodes-expand-each", 2000, 200, 1 << 20, [](Integer n) {
