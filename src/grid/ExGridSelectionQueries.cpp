@@ -62,6 +62,13 @@ void TExGridSelectionQueries::RepaintListedCells()
     }
 }
 
+void TExGridSelectionQueries::ClearListedCells()
+{
+    TExStringGrid& G = Grid();
+    RepaintListedCells();
+    G.FSelectedCellIndex.Clear(*G.FSelectedCells);
+}
+
 bool TExGridSelectionQueries::SelectedCells(Integer ACol, Integer ARow) const
 {
     const TExStringGrid& G = Grid();

@@ -47,6 +47,8 @@ protected:
     // Takes the cell out when listed; true when taken out.
     bool UnlistCell(Integer ACol, Integer ARow);
     void RepaintListedCells();
+    // Lets every listed cell go, each repainted.
+    void ClearListedCells();
 
 private:
     TExStringGrid& Grid();

@@ -607,8 +607,7 @@ void TExStringGrid::KeyUp(Word& Key, TShiftState Shift)
                 if (Shift.Contains(ssCtrl)) {
                     SetSelectedCells(bc, b.Y, !SelectedCells(bc, b.Y));
                 } else {
-                    RepaintListedCells();
-                    FSelectedCells->Clear();
+                    ClearListedCells();
                     SetSelectedCells(bc, b.Y, true);
                 }
                 if (s.Left != s.Right || s.Top != s.Bottom)

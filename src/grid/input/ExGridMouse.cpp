@@ -1080,8 +1080,7 @@ void TExStringGrid::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, I
                 if (!UnlistCell(b.X, b.Y))
                     ListCell(b.X, b.Y);
             } else {
-                RepaintListedCells();
-                FSelectedCellIndex.Clear(*FSelectedCells);
+                ClearListedCells();
                 ListCell(b.X, b.Y);
             }
         } else if (!KeyHeld(VK_CONTROL) && !IsFixed(ACol, ARow)) {
